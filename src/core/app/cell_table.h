@@ -1,0 +1,56 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mosaicor {
+
+enum class ColumnKind { Text, CheckBox, List, Combo };
+
+// How one data column of a table is edited and shown.
+struct ColumnSpec {
+  std::string header;
+  ColumnKind kind = ColumnKind::Text;
+  int max_length = 0;              // 0: no limit
+  std::vector<std::string> items;  // List and Combo entries
+  std::string hint;                // header hint
+  bool hidden = false;
+  int width = 64;
+};
+
+// An editing table: every cell holds text. Row 0 is the header row and column 0 the
+// row-number column; data rows are 1..row_count()-1 and data columns 1..column_count()-1.
+// The row count is fixed; hidden columns keep their values. Check-box cells hold "Y"/"N".
+class CellTable {
+ public:
+  CellTable(int data_rows, std::vector<ColumnSpec> data_columns);
+
+  int row_count() const { return rows_; }
+  int column_count() const { return cols_; }
+  int data_row_count() const { return rows_ - 1; }
+
+  const std::string& cell(int row, int col) const { return cells_[index(row, col)]; }
+  void set_cell(int row, int col, std::string text) { cells_[index(row, col)] = std::move(text); }
+
+  // Data column c (1-based) spec.
+  const ColumnSpec& column(int c) const { return columns_[c - 1]; }
+  ColumnSpec& column(int c) { return columns_[c - 1]; }
+  void set_hidden(int c, bool hidden) { columns_[c - 1].hidden = hidden; }
+  void set_header(int c, std::string header);
+
+  // Empties every data cell of a row, hidden columns included.
+  void clear_row(int row);
+  // Empties every data cell of the table.
+  void clear();
+  // The shown data columns, in order.
+  std::vector<int> shown_columns() const;
+
+ private:
+  std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }
+  int rows_;
+  int cols_;
+  std::vector<ColumnSpec> columns_;
+  std::vector<std::string> cells_;
+};
+
+}  // namespace mosaicor

@@ -1,0 +1,60 @@
+#include "app/row_operations.h"
+
+#include "common/strings.h"
+
+namespace mosaicor {
+
+void Insert_Row(CellTable& t, int r) {
+  for (int i = t.row_count() - 2; i >= r; --i)
+    for (int c = 1; c < t.column_count(); ++c) t.set_cell(i + 1, c, t.cell(i, c));
+  t.clear_row(r);
+}
+
+void Delete_Row(CellTable& t, int r) {
+  for (int i = r; i <= t.row_count() - 2; ++i)
+    for (int c = 1; c < t.column_count(); ++c) t.set_cell(i, c, t.cell(i + 1, c));
+  t.clear_row(t.row_count() - 1);
+}
+
+void Copy_Row(const CellTable& t, int r, CopiedRow& buffer) {
+  buffer.clear();
+  for (int c : t.shown_columns()) buffer.push_back(t.cell(r, c));
+}
+
+int paste_error_text(PasteOutcome outcome) {
+  switch (outcome) {
+    case PasteOutcome::NotCopied: return 2402;
+    case PasteOutcome::CountMismatch: return 2401;
+    default: return 0;
+  }
+}
+
+PasteOutcome Paste_Row(CellTable& t, int r, bool copied, const CopiedRow& buffer,
+                       const std::function<bool()>& confirm_overwrite) {
+  if (!copied) return PasteOutcome::NotCopied;
+  const std::vector<int> shown = t.shown_columns();
+  if (shown.size() != buffer.size()) return PasteOutcome::CountMismatch;
+  bool in_use = false;
+  for (int c : shown)
+    if (t.column(c).kind != ColumnKind::CheckBox && !is_blank(t.cell(r, c))) in_use = true;
+  if (in_use && !(confirm_overwrite && confirm_overwrite())) return PasteOutcome::Declined;
+  for (std::size_t i = 0; i < shown.size(); ++i) t.set_cell(r, shown[i], buffer[i]);
+  return PasteOutcome::Pasted;
+}
+
+bool Jump_Next_Field(const CellTable& t, CellCursor& cur, int key, bool jump_enabled) {
+  if (!jump_enabled || key != kEnterKey) return false;
+  if (cur.col > 0 && cur.row > 0) {
+    if (cur.col < t.column_count() - 1) {
+      ++cur.col;
+    } else {
+      cur.col = 1;
+      cur.row = cur.row < t.row_count() - 1 ? cur.row + 1 : 1;
+    }
+  }
+  return true;
+}
+
+bool should_auto_size(int row, bool auto_size_enabled) { return auto_size_enabled && row == 0; }
+
+}  // namespace mosaicor

@@ -1,0 +1,50 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/cell_table.h"
+
+namespace mosaicor {
+
+// The copied-row buffer: the shown cells of the last copied row, one for the whole program.
+using CopiedRow = std::vector<std::string>;
+
+// An empty row at r; rows r and below move down by one, the last row's content is lost.
+void Insert_Row(CellTable& table, int r);
+// Row r removed; rows below move up by one; the last row becomes empty.
+void Delete_Row(CellTable& table, int r);
+// The buffer takes the shown cells of row r.
+void Copy_Row(const CellTable& table, int r, CopiedRow& buffer);
+
+enum class PasteOutcome {
+  Pasted,
+  NotCopied,      // text 2402
+  CountMismatch,  // text 2401
+  Declined,       // the overwrite question (text 2400) was not answered Yes
+};
+// Text index of the error a failed paste shows; 0 for Pasted and Declined.
+int paste_error_text(PasteOutcome outcome);
+
+// Pastes the buffer into the shown cells of row r. `copied` tells whether a row of this
+// table was copied. When the row is in use, `confirm_overwrite` is asked (text 2400).
+PasteOutcome Paste_Row(CellTable& table, int r, bool copied, const CopiedRow& buffer,
+                       const std::function<bool()>& confirm_overwrite);
+
+// The cell cursor of a table view.
+struct CellCursor {
+  int row = 1;
+  int col = 1;
+};
+
+inline constexpr int kEnterKey = 13;
+
+// Moves the cursor when Enter is pressed and the flag allows; returns true when the
+// key is consumed (it then does not reach the cell editor).
+bool Jump_Next_Field(const CellTable& table, CellCursor& cursor, int key, bool jump_enabled);
+
+// True when Auto_Size_Column should fit the column: the flag is on and the double
+// click was in the header row.
+bool should_auto_size(int row, bool auto_size_enabled);
+
+}  // namespace mosaicor

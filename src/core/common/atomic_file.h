@@ -1,0 +1,27 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace mosaicor {
+
+enum class FileAccess { Normal, OwnerOnly };
+
+// Replaces the file at path with bytes: writes a temporary file beside it, flushes it
+// and renames it over the old one, so a failed save leaves the old file whole.
+// OwnerOnly creates the file readable and writable by its owner alone (it holds secrets).
+// Returns the file system's message on failure.
+Status write_file_atomically(const std::string& path, std::string_view bytes,
+                             FileAccess access = FileAccess::Normal);
+
+// The steps of a save, for tests that make one of them fail.
+enum class WriteStep { Open, Write, Flush, Rename };
+
+// Test seam: when set, called before each step; returning true makes that step fail
+// (a Write failure writes half of the bytes first, as a full disk would).
+using WriteFaultInjector = std::function<bool(WriteStep, const std::string& path)>;
+void set_write_fault_injector(WriteFaultInjector injector);
+
+}  // namespace mosaicor

@@ -1,0 +1,140 @@
+#include "common/text_decoding.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+namespace mosaicor {
+namespace {
+
+// Windows-1252 0x80..0x9F; 0 marks the five undefined bytes (kept as U+0080.. controls).
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+void append_utf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+std::string decode_utf16(std::string_view b, bool big_endian) {
+  std::string out;
+  out.reserve(b.size() / 2);
+  auto unit = [&](std::size_t i) -> char16_t {
+    const auto hi = static_cast<unsigned char>(b[big_endian ? i : i + 1]);
+    const auto lo = static_cast<unsigned char>(b[big_endian ? i + 1 : i]);
+    return static_cast<char16_t>((hi << 8) | lo);
+  };
+  for (std::size_t i = 0; i + 1 < b.size(); i += 2) {
+    char32_t cp = unit(i);
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < b.size()) {
+      const char16_t low = unit(i + 2);
+      if (low >= 0xDC00 && low < 0xE000) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      } else {
+        cp = 0xFFFD;
+      }
+    } else if (cp >= 0xD800 && cp < 0xE000) {
+      cp = 0xFFFD;
+    }
+    append_utf8(out, cp);
+  }
+  return out;
+}
+
+std::string decode_cp1252(std::string_view b) {
+  std::string out;
+  out.reserve(b.size());
+  for (const char ch : b) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else if (c < 0xA0) {
+      const char16_t m = kCp1252High[c - 0x80];
+      append_utf8(out, m ? m : c);
+    } else {
+      append_utf8(out, c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string decode_text(std::string_view b) {
+  if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+  if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE") return decode_utf16(b.substr(2), false);
+  if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF") return decode_utf16(b.substr(2), true);
+  return decode_cp1252(b);
+}
+
+std::string to_windows_1252(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int len;
+    if (c < 0x80) { cp = c; len = 1; }
+    else if ((c >> 5) == 6) { cp = c & 0x1F; len = 2; }
+    else if ((c >> 4) == 14) { cp = c & 0x0F; len = 3; }
+    else if ((c >> 3) == 30) { cp = c & 0x07; len = 4; }
+    else { out += '?'; ++i; continue; }
+    if (i + len > s.size()) { out += '?'; break; }
+    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += len;
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
+    char mapped = '?';
+    for (int k = 0; k < 32; ++k)
+      if (kCp1252High[k] == cp || (kCp1252High[k] == 0 && cp == static_cast<char32_t>(0x80 + k))) {
+        mapped = static_cast<char>(0x80 + k);
+        break;
+      }
+    out += mapped;
+  }
+  return out;
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') continue;
+    lines.push_back(text.substr(start, i - start));
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < text.size()) lines.push_back(text.substr(start));
+  return lines;
+}
+
+Result<std::string> read_file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno));
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
+  return bytes;
+}
+
+Result<std::string> read_text_file(const std::string& path) {
+  auto bytes = read_file_bytes(path);
+  if (!bytes) return bytes;
+  return decode_text(*bytes);
+}
+
+}  // namespace mosaicor

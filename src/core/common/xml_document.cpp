@@ -1,0 +1,66 @@
+#include "common/xml_document.h"
+
+#include <memory>
+#include <sstream>
+
+namespace mosaicor {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+Result<XmlDocument> describe_failure(const pugi::xml_parse_result& r, const std::string& where) {
+  std::string message = "XML error";
+  if (!where.empty()) message += " in " + where;
+  message += " at offset " + std::to_string(r.offset) + ": " + r.description();
+  return Result<XmlDocument>::failure(message);
+}
+
+}  // namespace
+
+XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
+
+Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
+  XmlDocument d;
+  const auto r = d.doc_->load_file(path.c_str(), kParseOptions);
+  if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
+    return Result<XmlDocument>::failure("Cannot read " + path);
+  if (!r) return describe_failure(r, path);
+  return d;
+}
+
+Result<XmlDocument> XmlDocument::load_text(std::string_view text) {
+  XmlDocument d;
+  const auto r = d.doc_->load_buffer(text.data(), text.size(), kParseOptions);
+  if (!r) return describe_failure(r, "");
+  return d;
+}
+
+pugi::xml_node XmlDocument::root() const {
+  // Declarations and processing instructions are not the document's first node.
+  pugi::xml_node n = doc_->first_child();
+  while (n && (n.type() == pugi::node_declaration || n.type() == pugi::node_pi)) n = n.next_sibling();
+  return n.type() == pugi::node_element ? n : pugi::xml_node();
+}
+
+std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {
+  if (!parent) return std::nullopt;
+  const pugi::xml_node child = parent.child(name);
+  if (!child) return std::nullopt;
+  return std::string(child.text().get());
+}
+
+void append_version_comment(pugi::xml_document& doc) {
+  doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + std::string(kSoftwareVersion)).c_str());
+}
+
+std::string to_xml_text(const pugi::xml_document& doc) {
+  std::ostringstream out;
+  doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
+
+Status save_xml(const pugi::xml_document& doc, const std::string& path, FileAccess access) {
+  return write_file_atomically(path, to_xml_text(doc), access);
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,46 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <pugixml.hpp>
+
+#include "common/atomic_file.h"
+#include "common/result.h"
+
+namespace mosaicor {
+
+inline constexpr std::string_view kSoftwareVersion = "1.203";
+
+// The one way documents are read: the document's first node is the root; a document
+// whose first node is not an element (a comment, say) has no root, so every key takes
+// its default. A document that is not well-formed gives the XML reader's error.
+class XmlDocument {
+ public:
+  static Result<XmlDocument> load_file(const std::string& path);
+  static Result<XmlDocument> load_text(std::string_view text);
+
+  // The root element, or an empty handle when the first node is not an element.
+  pugi::xml_node root() const;
+  pugi::xml_document& doc() { return *doc_; }
+
+ private:
+  XmlDocument();
+  std::shared_ptr<pugi::xml_document> doc_;
+};
+
+// Text of the child element `name` of `parent`; nullopt when it is missing.
+std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
+
+// Appends the comment "SW_VERSION = 1.203" after the root element.
+void append_version_comment(pugi::xml_document& doc);
+
+// Serialises a document without an XML declaration, UTF-8, indented.
+std::string to_xml_text(const pugi::xml_document& doc);
+
+// Serialises and writes a document atomically.
+Status save_xml(const pugi::xml_document& doc, const std::string& path,
+                FileAccess access = FileAccess::Normal);
+
+}  // namespace mosaicor
