@@ -1,0 +1,91 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace mosaicor {
+
+// Document paths of the active project (empty folder part while none is active).
+struct DocumentPaths {
+  std::string par_gen;        // ParGen.xml
+  std::string bacnet_access;  // BACnet_Master_Access.xml
+  std::string snmp_trap;      // SNMP_Trap.xml
+  std::vector<std::string> other_editors;  // the 17 documents no window of this product edits
+};
+
+// The settings kept in Mosaicor.xml, with their defaults.
+struct AppSettings {
+  std::string project_name;               // projectname
+  std::string ip_address = "192.168.2.205";  // ipaddress
+  std::string language = "English";       // language
+  bool enable_internet = false;           // enable_internet
+  bool enable_update = false;             // enable_update
+  std::string ede_folder;                 // EDE_File_Path
+};
+
+// The workspace state: one instance for the whole run, kept by the main window.
+struct Workspace {
+  std::string program_folder;
+  std::string master_folder;
+  std::string projects_folder;
+  std::string language_folder;
+  std::string settings_file;  // program folder + Mosaicor.xml
+
+  std::string project_name;    // active configuration name
+  std::string project_folder;  // empty exactly when no configuration is active
+  std::string ip_address = "192.168.2.205";
+  std::string language = "English";
+  bool enable_internet = false;
+  bool enable_update = false;
+  bool jump_next_field = false;   // never saved: off at every start
+  bool auto_size_columns = false; // never saved: off at every start
+  std::string ede_folder;
+  DocumentPaths paths;
+
+  bool has_project() const { return !project_folder.empty(); }
+};
+
+// Joins a folder and a name with the platform's separator.
+std::string join_path(const std::string& folder, const std::string& name);
+
+// Sets the folder paths from the program folder and creates MASTER, PROJECTS and LANGUAGE
+// where they are missing.
+void set_up_workspace(Workspace& ws, const std::string& program_folder);
+
+// Reads Mosaicor.xml; a missing or malformed file gives every default.
+AppSettings read_settings(const std::string& settings_file);
+// Writes Mosaicor.xml atomically.
+Status write_settings(const std::string& settings_file, const AppSettings& settings);
+
+// The settings reader of the start sequence: fills the workspace from the settings file.
+void load_settings(Workspace& ws);
+// Save_Setting: writes the workspace's saved values.
+Status Save_Setting(const Workspace& ws);
+
+// Recomputes every document path from the project folder.
+void Set_Files(Workspace& ws);
+
+// Reopening the last configuration at start: active when the remembered name is not
+// empty and its folder exists; a blank EDE folder becomes the project folder or, without
+// a project, the PROJECTS folder.
+void reopen_last_project(Workspace& ws);
+
+// Makes `name` the active configuration (empty name: none is active) and runs Set_Files.
+void activate_project(Workspace& ws, const std::string& name);
+
+// Create_New_Project's checks and folder creation: returns 0 on success (the project is
+// then active) or the text index of the error (107 empty, 106 exists, 105 not valid).
+int create_project(Workspace& ws, const std::string& name);
+
+// Load_Existing_Configuration: names of the subfolders of PROJECTS, unsorted, without
+// hidden or system folders.
+std::vector<std::string> Load_Existing_Configuration(const Workspace& ws);
+
+// Index of the first name equal to `name` ignoring case, or -1.
+int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name);
+
+// The active configuration's name as the open window derives it from the project folder.
+std::string active_name_from_folder(const Workspace& ws);
+
+}  // namespace mosaicor
