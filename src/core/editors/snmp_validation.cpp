@@ -1,0 +1,102 @@
+#include "editors/snmp_validation.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ip_address.h"
+#include "common/integer_text.h"
+#include "app/workspace.h"
+#include "common/strings.h"
+#include "compiler/compile_driver.h"
+#include "editors/project_validation.h"
+#include "texts/text_table.h"
+
+namespace mosaicor {
+namespace {
+
+// Where a table keeps each examined cell and which text each rule shows. Column 0 means
+// the table has no such cell and the rule does not apply.
+struct TableRules {
+  int community, type, on_timer, time, position, bit, num_bits, description, ip, conversion;
+  int t_community, t_type, t_time, t_position, t_bit, t_string_bit, t_int_bits, t_string_bytes,
+      t_description, t_ip, t_conversion;
+};
+
+constexpr TableRules kReadRules = {
+    snmp_read_col::Community_Name, snmp_read_col::Type, snmp_read_col::On_Timer, snmp_read_col::Time,
+    snmp_read_col::Position, snmp_read_col::Bit, snmp_read_col::NumBits, snmp_read_col::Description,
+    snmp_read_col::IP_Address, snmp_read_col::Conversion,
+    2576, 2561, 2562, 2563, 2564, 2565, 2566, 2567, 2577, 2568, 2585};
+
+constexpr TableRules kWriteRules = {
+    snmp_write_col::Community_Name, snmp_write_col::Type, 0, 0,
+    snmp_write_col::Position, snmp_write_col::Bit, snmp_write_col::NumBits, snmp_write_col::Description,
+    0, snmp_write_col::Conversion,
+    2578, 2569, 0, 2570, 2571, 2572, 2573, 2574, 2579, 0, 2586};
+
+bool is_yes(const std::string& cell) { return upper_ascii(cell) == "Y"; }
+
+// The text index of the first rule a row breaks, or 0.
+int row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion,
+              std::vector<std::string>& descriptions) {
+  if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return k.t_community;
+  if (trim(g.cell(r, k.type)).empty()) return k.t_type;
+  const bool is_int = upper_ascii(g.cell(r, k.type)) == "INT";
+  if (k.on_timer && is_yes(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
+    return k.t_time;
+  if (trim(g.cell(r, k.position)).empty()) return k.t_position;
+  const std::string_view bit = trim(g.cell(r, k.bit));
+  if (bit.empty()) return k.t_bit;
+  if (!is_int && bit != "0") return k.t_string_bit;
+  if (is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 32)) return k.t_int_bits;
+  if (!is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 16)) return k.t_string_bytes;
+  if (Check_Error_CommName_Desc(g.cell(r, k.description), 1)) return k.t_description;
+  descriptions.push_back(g.cell(r, k.description));
+  if (k.ip && Check_IP_Text(g.cell(r, k.ip)).error) return k.t_ip;
+  if (check_conversion && trim(g.cell(r, k.conversion)).empty()) return k.t_conversion;
+  return 0;
+}
+
+Status check_table(const CellTable& g, const TableRules& k, bool check_conversion,
+                   std::vector<std::string>& descriptions) {
+  for (int r = 1; r < g.row_count(); ++r) {
+    if (trim(g.cell(r, k.community)).empty()) break;
+    if (!is_yes(g.cell(r, 1))) continue;
+    if (const int text = row_error(g, r, k, check_conversion, descriptions))
+      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(text));
+  }
+  return {};
+}
+
+}  // namespace
+
+bool Check_Error_CommName_Desc(std::string_view text, int Check_Type) {
+  for (char c : text) {
+    const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    if (!ok) return true;
+  }
+  if (Check_Type == 1 && !text.empty() && !(text[0] >= 'a' && text[0] <= 'z')) return true;
+  return false;
+}
+
+Status Controllo_dati(const SnmpTables& t) {
+  std::vector<std::string> SL_Check_Desc;
+  const bool check_conversion = t.conversion_shown();
+  if (Status s = check_table(t.read, kReadRules, check_conversion, SL_Check_Desc); !s) return s;
+  if (Status s = check_table(t.write, kWriteRules, check_conversion, SL_Check_Desc); !s) return s;
+  for (std::size_t i = 0; i < SL_Check_Desc.size(); ++i)
+    for (std::size_t j = i + 1; j < SL_Check_Desc.size(); ++j)
+      if (SL_Check_Desc[i] == SL_Check_Desc[j]) return Status::failure(texts::tr(2580));
+  return {};
+}
+
+Document_Check validate_snmp_document(const std::string& project_folder) {
+  SnmpTables tables;
+  const int map_type = snmp_window_map_type(join_path(project_folder, kParGenFile));
+  if (Status s = Show_SNMP_Tables(tables, map_type, join_path(project_folder, kSNMPTrapFile)); !s)
+    return Document_Check::failure(s.error());
+  if (Status s = Controllo_dati(tables); !s) return std::optional<std::string>(s.error());
+  return std::optional<std::string>();
+}
+
+}  // namespace mosaicor

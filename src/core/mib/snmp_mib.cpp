@@ -1,0 +1,142 @@
+#include "mib/snmp_mib.h"
+
+#include "build_settings.h"
+#include "common/atomic_file.h"
+#include "common/strings.h"
+#include "common/text_decoding.h"
+#include "project/snmp_trap_document.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr const char* kEol = "\r\n";
+constexpr const char* kReadOnlyInt =
+    " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-only STATUS current DESCRIPTION ";
+constexpr const char* kReadOnlyString =
+    " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only STATUS current DESCRIPTION ";
+constexpr const char* kReadWriteInt =
+    " OBJECT-TYPE SYNTAX INTEGER MAX-ACCESS read-write STATUS current DESCRIPTION ";
+constexpr const char* kReadWriteString =
+    " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION ";
+
+std::vector<MibObject> enabled_objects(const std::vector<SnmpDocRow>& rows) {
+  std::vector<MibObject> list;
+  for (const SnmpDocRow& row : rows) {
+    const auto& enable = row.get(SnmpAttr::Enable);
+    if (!enable || upper_ascii(*enable) != "Y") continue;
+    const auto& type = row.get(SnmpAttr::Type);
+    list.push_back({row.get(SnmpAttr::Description).value_or(""), type && upper_ascii(*type) == "INT"});
+  }
+  return list;
+}
+
+class Lines {
+ public:
+  void add(std::string_view line) {
+    text_ += line;
+    text_ += kEol;
+  }
+  std::string& text() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// One object line: its name, the syntax piece, its quoted description and its place.
+void add_object(Lines& out, const std::string& name, const char* syntax, const std::string& description,
+                const std::string& parent, std::size_t number) {
+  out.add(name + syntax + "\"" + description + "\" ::= { " + parent + " " + std::to_string(number) + " }");
+}
+
+void add_blocks(Lines& out, const std::string& prefix, const char* access) {
+  for (int n = 1; n <= 8; ++n) {
+    const std::string k = std::to_string(n);
+    out.add(prefix + "blk" + k + " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS " + access +
+            " STATUS current DESCRIPTION \"data block n." + k + "\" ::= { " + prefix + " " + k + " }");
+  }
+}
+
+void add_values(Lines& out, const std::vector<MibObject>& list, const std::string& parent,
+                const char* int_syntax, const char* string_syntax) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const MibObject& o = list[i];
+    const std::string name = o.description.empty() ? parent + std::to_string(i + 1) : o.description;
+    add_object(out, name, o.is_int ? int_syntax : string_syntax, o.description, parent, i + 1);
+  }
+}
+
+void add_header(Lines& out) {
+  out.add("GATEWAY DEFINITIONS ::= BEGIN");
+  out.add("IMPORTS");
+  out.add("       MODULE-IDENTITY,OBJECT-TYPE");
+  out.add("         FROM SNMPv2-SMI");
+  out.add("         DisplayString, TimeStamp");
+  out.add("         FROM SNMPv2-TC");
+  out.add("         enterprises");
+  out.add("         FROM RFC1155-SMI;");
+  out.add("");
+  out.add("identity MODULE-IDENTITY");
+  out.add("    LAST-UPDATED \"201701310000Z\"");
+  out.add(std::string("    ORGANIZATION \"") + build::kMibOrganization + "\"");
+  out.add("    CONTACT-INFO");
+  out.add(std::string("\t \"") + build::kMibContact[0]);
+  out.add(std::string("    ") + build::kMibContact[1]);
+  out.add(std::string("    ") + build::kMibContact[2]);
+  out.add(std::string("    ") + build::kMibContact[3] + "\"");
+  out.add("    DESCRIPTION");
+  out.add("\t\"MIB objects for agent module \"");
+  out.add("    REVISION     \"201701310000Z\"");
+  out.add("    DESCRIPTION");
+  out.add("\t\"Corrected notification \"");
+  out.add("    REVISION     \"200202060000Z\"");
+  out.add("    DESCRIPTION");
+  out.add("\t\"First draft\"");
+  out.add("    ::= { velmora 2 }");
+  out.add(std::string("velmora          OBJECT IDENTIFIER ::= { enterprises ") + build::kMibEnterprise + " }");
+  out.add("gateway OBJECT IDENTIFIER::= { velmora 1 }");
+  out.add("application OBJECT IDENTIFIER::= { gateway 1 }");
+  out.add("data OBJECT IDENTIFIER::= { application 1 }");
+  out.add("hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  "
+          "DESCRIPTION \"\" ::= { data 1}");
+  out.add("countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  "
+          "DESCRIPTION \"\" ::= { data 2}");
+  out.add("countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  "
+          "DESCRIPTION \"\" ::= { data 3}");
+}
+
+}  // namespace
+
+Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {
+  auto doc = read_snmp_trap_document(snmp_trap_path);
+  if (!doc) return Result<MibObjects>::failure(doc.error());
+  return MibObjects{enabled_objects(doc->read), enabled_objects(doc->write)};
+}
+
+std::string mib_module_text(const MibObjects& objects) {
+  Lines out;
+  add_header(out);
+  out.add("bufferin OBJECT IDENTIFIER::= { data 4 }");
+  add_blocks(out, "bufferin", "read-only");
+  out.add(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
+  add_values(out, objects.read, "bufferinval", kReadOnlyInt, kReadOnlyString);
+  out.add("bufferout OBJECT IDENTIFIER::= { data 5 }");
+  add_blocks(out, "bufferout", "read-write");
+  out.add(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
+  add_values(out, objects.write, "bufferoutval", kReadWriteInt, kReadWriteString);
+  out.add("traps OBJECT IDENTIFIER::= { application 2 }");
+  out.add(" trapsval OBJECT IDENTIFIER::= { traps 1 }");
+  for (std::size_t i = 0; i < objects.read.size(); ++i) {
+    const MibObject& o = objects.read[i];
+    add_object(out, "trapval" + std::to_string(i + 1), o.is_int ? kReadOnlyInt : kReadOnlyString, o.description,
+               "trapsval", i + 1);
+  }
+  out.add("END");
+  // Descriptions are held as UTF-8; the file is 8-bit text.
+  return to_windows_1252(out.text());
+}
+
+Status Write_MIB_File(const MibObjects& objects, const std::string& file_name) {
+  return write_file_atomically(file_name, mib_module_text(objects));
+}
+
+}  // namespace mosaicor
