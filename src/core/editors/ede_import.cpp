@@ -1,0 +1,182 @@
+#include "editors/ede_import.h"
+
+#include <algorithm>
+
+#include "app/ip_address.h"
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "project/bacnet_vocabulary.h"
+#include "texts/text_table.h"
+
+namespace mosaicor {
+namespace {
+
+std::string yes_no(bool b) { return b ? "Y" : "N"; }
+
+// The next free byte of a table: the largest Position + NByte over the filled rows whose
+// Position and NByte are both numbers of 0 or more; 0 when there is none.
+std::int64_t next_free_position(const CellTable& t, int key, int position_col, int nbyte_col) {
+  std::int64_t next = 0;
+  for (int r = 1; r < t.row_count(); ++r) {
+    if (is_blank(t.cell(r, key))) continue;
+    const auto position = read_integer(t.cell(r, position_col));
+    const auto nbyte = read_integer(t.cell(r, nbyte_col));
+    if (position && nbyte && *position >= 0 && *nbyte >= 0)
+      next = std::max<std::int64_t>(next, std::int64_t{*position} + *nbyte);
+  }
+  return next;
+}
+
+// Where a table's new rows go: from the first row with a blank key cell, skipping the
+// filled rows below it.
+class RowCursor {
+ public:
+  RowCursor(CellTable& t, int key, int position_col, int nbyte_col)
+      : table_(t), key_(key), next_position_(next_free_position(t, key, position_col, nbyte_col)) {
+    advance();
+  }
+  bool has_room() const { return row_ < table_.row_count(); }
+  int row() const { return row_; }
+  std::int64_t position() const { return next_position_; }
+  void filled(int nbyte) {
+    next_position_ += nbyte;
+    ++row_;
+    advance();
+  }
+
+ private:
+  void advance() {
+    while (row_ < table_.row_count() && !is_blank(table_.cell(row_, key_))) ++row_;
+  }
+  CellTable& table_;
+  int key_;
+  int row_ = 1;
+  std::int64_t next_position_;
+};
+
+std::string mnemonic_of(const TBACnet_Var& v) { return v.object_name + " - " + v.description; }
+
+void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
+                   std::int64_t position) {
+  using namespace read_col;
+  t.clear_row(r);
+  t.set_cell(r, Enable, "Y");
+  t.set_cell(r, Address, std::string(address));
+  t.set_cell(r, ObjectType, Get_ObjType_EDE(v.object_type));
+  t.set_cell(r, Instance, std::to_string(v.object_instance));
+  t.set_cell(r, Property, "Present Value (85)");
+  t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
+  t.set_cell(r, EnDest, "N");
+  t.set_cell(r, PollTime, "1000");
+  t.set_cell(r, MaxErr, "0");
+  t.set_cell(r, Position, std::to_string(position));
+  t.set_cell(r, StartBit, "0");
+  t.set_cell(r, Swap, yes_no(v.Swap_Read));
+  t.set_cell(r, FloatToInt, "N");
+  t.set_cell(r, Mnemonic, mnemonic_of(v));
+}
+
+void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
+                    std::int64_t position) {
+  using namespace write_col;
+  t.clear_row(r);
+  t.set_cell(r, Enable, "Y");
+  t.set_cell(r, Address, std::string(address));
+  t.set_cell(r, ObjectType, Get_ObjType_EDE(v.object_type));
+  t.set_cell(r, DataType, Get_DataType_EDE(v.object_type));
+  t.set_cell(r, Instance, std::to_string(v.object_instance));
+  t.set_cell(r, Property, "Present Value (85)");
+  t.set_cell(r, Priority, "0");
+  t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
+  t.set_cell(r, EnDest, "N");
+  t.set_cell(r, OnChange, "N");
+  t.set_cell(r, OnTimer, "N");
+  t.set_cell(r, PollTime, "1000");
+  t.set_cell(r, MaxErr, "0");
+  t.set_cell(r, Position, std::to_string(position));
+  t.set_cell(r, StartBit, "0");
+  t.set_cell(r, Swap, yes_no(v.Swap_Write));
+  t.set_cell(r, IntToFloat, "N");
+  t.set_cell(r, Mnemonic, mnemonic_of(v));
+}
+
+}  // namespace
+
+std::array<std::string, ede_col::Count - 1> ede_grid_cells(const TBACnet_Var& v) {
+  return {yes_no(v.import), yes_no(v.read), yes_no(v.write), v.object_name,
+          std::to_string(v.object_type), std::to_string(v.object_instance), v.description,
+          yes_no(v.commandable), yes_no(v.Swap_Read), yes_no(v.Swap_Write)};
+}
+
+Status set_variable_check(std::vector<TBACnet_Var>& vars, int row, int column, bool ticked) {
+  if (row < 1 || row > static_cast<int>(vars.size())) return {};
+  TBACnet_Var& v = vars[row - 1];
+  switch (column) {
+    case ede_col::Import: v.import = ticked; break;
+    case ede_col::Read: v.read = ticked; break;
+    case ede_col::Write:
+      if (!v.commandable)
+        return Status::failure(texts::tr(713) + std::to_string(row) + texts::tr(714));
+      v.write = ticked;
+      break;
+    case ede_col::ReadSwap: v.Swap_Read = ticked; break;
+    case ede_col::WriteSwap: v.Swap_Write = ticked; break;
+    default: break;
+  }
+  return {};
+}
+
+void set_all_imports(std::vector<TBACnet_Var>& vars, bool import) {
+  for (auto& v : vars) v.import = import;
+}
+
+void toggle_swap(std::vector<TBACnet_Var>& vars, int column) {
+  if (vars.empty() || (column != ede_col::ReadSwap && column != ede_col::WriteSwap)) return;
+  const bool read = column == ede_col::ReadSwap;
+  const bool set = !(read ? vars.front().Swap_Read : vars.front().Swap_Write);
+  for (auto& v : vars) (read ? v.Swap_Read : v.Swap_Write) = set;
+}
+
+Status check_import_address(std::string_view address, int bacnet_type) {
+  if (bacnet_type == 0 && Check_IP_Text(address).error) return Status::failure(texts::tr(716));
+  if (bacnet_type == 1 && !is_integer_in(address, 0, 254)) return Status::failure(texts::tr(717));
+  return {};
+}
+
+EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
+                                      std::string_view address, BACnetAccessTables& tables) {
+  const int key = key_column(tables.bacnet_type);
+  RowCursor read(tables.read, key, read_col::Position, read_col::NByte);
+  RowCursor write(tables.write, key, write_col::Position, write_col::NByte);
+  EdeImportOutcome outcome;
+  for (const TBACnet_Var& v : vars) {
+    if (!v.import) continue;
+    if (v.read) {
+      if (read.has_room()) {
+        fill_read_row(tables.read, read.row(), v, address, read.position());
+        read.filled(Get_NumByte_EDE(v.object_type));
+        ++outcome.read_rows;
+      } else {
+        ++outcome.read_left_out;
+      }
+    }
+    if (v.write) {
+      if (write.has_room()) {
+        fill_write_row(tables.write, write.row(), v, address, write.position());
+        write.filled(Get_NumByte_EDE(v.object_type));
+        ++outcome.write_rows;
+      } else {
+        ++outcome.write_left_out;
+      }
+    }
+  }
+  return outcome;
+}
+
+std::string import_left_out_notice(const EdeImportOutcome& o) {
+  if (o.read_left_out == 0 && o.write_left_out == 0) return {};
+  return "The tables are full: " + std::to_string(o.read_left_out) + " read row(s) and " +
+         std::to_string(o.write_left_out) + " write row(s) were not imported.";
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,56 @@
+#pragma once
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "editors/bacnet_tables.h"
+#include "project/ede_reader.h"
+
+namespace mosaicor {
+
+// The EDE import without its window: the variable grid's cells and check boxes, the
+// device address check, and the row builder that appends the chosen objects to the
+// BACnet tables.
+
+// Columns of the variable grid.
+namespace ede_col {
+enum : int { Import = 1, Read, Write, Name, ObjectType, Instance, Description, Commandable,
+             ReadSwap, WriteSwap, Count };
+}
+
+// The texts of grid columns 1 to 10 for one variable (check boxes "Y"/"N").
+std::array<std::string, ede_col::Count - 1> ede_grid_cells(const TBACnet_Var& var);
+
+// A click on a check box of grid row `row` (variable row - 1). A Write tick on a variable
+// that is not commandable is refused with texts 713, the row and 714, and nothing changes.
+Status set_variable_check(std::vector<TBACnet_Var>& vars, int row, int column, bool ticked);
+
+// Select All / Unselect All.
+void set_all_imports(std::vector<TBACnet_Var>& vars, bool import);
+
+// Double click on the Read Swap or Write Swap header: when the first variable's flag is
+// set, clears that flag of every variable, otherwise sets it.
+void toggle_swap(std::vector<TBACnet_Var>& vars, int column);
+
+// OK of the import window: the device address must suit the BACnet type (texts 716, 717).
+Status check_import_address(std::string_view address, int bacnet_type);
+
+struct EdeImportOutcome {
+  int read_rows = 0;       // rows added to the read table
+  int write_rows = 0;      // rows added to the write table
+  int read_left_out = 0;   // chosen read rows for which no empty row was left
+  int write_left_out = 0;
+};
+
+// Appends one read row and/or one write row per chosen variable, from the first row with
+// an empty key cell, with consecutive positions after the largest Position + NByte in use.
+// Rows whose key cell is filled are never overwritten: the builder moves past them.
+EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
+                                      std::string_view address, BACnetAccessTables& tables);
+
+// The notice for rows that did not fit, or an empty text when all did.
+std::string import_left_out_notice(const EdeImportOutcome& outcome);
+
+}  // namespace mosaicor

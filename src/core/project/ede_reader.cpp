@@ -1,0 +1,161 @@
+#include "project/ede_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "common/text_decoding.h"
+#include "project/bacnet_vocabulary.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr std::string_view kMandatory = "mandatory";
+constexpr std::string_view kDefaultSeparator = ";";
+constexpr int kSeparatedFields = 15;  // field 16 takes the rest of the line
+
+// A line with a leading "#" dropped, trimmed before and after.
+std::string_view without_hash(std::string_view line) {
+  line = trim(line);
+  if (!line.empty() && line.front() == '#') line = trim(line.substr(1));
+  return line;
+}
+
+bool is_mandatory_line(std::string_view line) { return without_hash(line).starts_with(kMandatory); }
+
+std::size_t utf8_characters(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+int integer_field(std::string_view field) { return read_integer(field).value_or(-1); }
+
+// Object types whose present value is commandable when the settable field is empty.
+bool commandable_by_default(int object_type) {
+  constexpr std::array<int, 11> kTypes{1, 2, 4, 5, 14, 19, 30, 45, 46, 48, 54};
+  return std::find(kTypes.begin(), kTypes.end(), object_type) != kTypes.end();
+}
+
+bool commandable_of(std::string_view settable, int object_type) {
+  const std::string s = normalized(settable);
+  if (s.empty()) return commandable_by_default(object_type);
+  return s == "Y";
+}
+
+// Splits a data line: fields 1 to 15 each up to the next separator, trimmed; a field
+// without a separator after it comes out empty, and so do all after it. Field 16 is the
+// remainder, trimmed, with one trailing separator cut off.
+std::array<std::string_view, 16> split_fields(std::string_view line, std::string_view sep) {
+  std::array<std::string_view, 16> f{};
+  std::string_view rest = trim(line);
+  for (int k = 0; k < kSeparatedFields; ++k) {
+    const std::size_t p = rest.find(sep);
+    if (p == std::string_view::npos) return f;
+    f[k] = trim(rest.substr(0, p));
+    rest = trim(rest.substr(p + sep.size()));
+  }
+  if (rest.ends_with(sep)) rest = trim(rest.substr(0, rest.size() - sep.size()));
+  f[15] = rest;
+  return f;
+}
+
+TBACnet_Var variable_of(const std::array<std::string_view, 16>& f) {
+  TBACnet_Var v;
+  v.keyname = f[0];
+  v.device_obj_instance = integer_field(f[1]);
+  v.object_name = f[2];
+  v.object_type = integer_field(f[3]);
+  v.object_instance = integer_field(f[4]);
+  v.description = f[5];
+  v.present_value_default = f[6];
+  v.min_present_value = f[7];
+  v.max_present_value = f[8];
+  v.commandable = commandable_of(f[9], v.object_type);
+  v.support_COV = normalized(f[10]) == "Y";
+  v.hi_limit = f[11];
+  v.low_limit = f[12];
+  v.stete_text_reference = f[13];
+  v.unit_code = f[14];
+  v.vendor_specific_address = f[15];
+  v.write = v.commandable;
+  return v;
+}
+
+// UTF-16 written without a byte-order mark shows a zero in every other byte of its
+// (mostly ASCII) text; returns the mark that decode_text needs, or an empty view.
+std::string_view missing_utf16_mark(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return {};
+  const std::size_t sample = std::min<std::size_t>(bytes.size(), 512) & ~std::size_t{1};
+  if (sample < 4) return {};
+  std::size_t zero_even = 0, zero_odd = 0;
+  for (std::size_t i = 0; i < sample; ++i)
+    if (bytes[i] == '\0') ++(i % 2 ? zero_odd : zero_even);
+  const std::size_t units = sample / 2;
+  if (zero_even == 0 && zero_odd * 10 >= units * 9) return "\xFF\xFE";
+  if (zero_odd == 0 && zero_even * 10 >= units * 9) return "\xFE\xFF";
+  return {};
+}
+
+}  // namespace
+
+std::string FindSeparetor(std::string_view line, std::string_view default_separator) {
+  if (!line.starts_with(kMandatory)) return std::string(default_separator);
+  std::string_view after = line.substr(kMandatory.size());
+  after = trim(after.substr(0, after.find(kMandatory)));
+  if (!after.empty() && utf8_characters(after) == 1) return std::string(after);
+  return std::string(default_separator);
+}
+
+EdeFile parse_ede_text(std::string_view text) {
+  EdeFile file;
+  const std::vector<std::string_view> lines = split_lines(text);
+  std::size_t data_start = 0;
+  if (lines.size() > 6 && is_mandatory_line(lines[6])) {
+    file.mandatory_line_found = true;
+    file.separator = FindSeparetor(without_hash(lines[6]), kDefaultSeparator);
+    data_start = 8;
+  } else {
+    // The last "mandatory" line of the file wins.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (!is_mandatory_line(lines[i])) continue;
+      file.mandatory_line_found = true;
+      file.separator = FindSeparetor(without_hash(lines[i]), kDefaultSeparator);
+      data_start = i + 2;
+    }
+  }
+  if (!file.mandatory_line_found) return file;
+
+  for (std::size_t i = data_start; i < lines.size(); ++i) {
+    if (is_blank(lines[i])) continue;
+    const auto fields = split_fields(lines[i], file.separator);
+    if (!is_known_ede_object_type(integer_field(fields[3]))) continue;
+    if (file.variables.size() == kMaxEdeVariables) {
+      ++file.objects_left_out;
+      continue;
+    }
+    file.variables.push_back(variable_of(fields));
+  }
+  return file;
+}
+
+Result<EdeFile> Load_EDE_File(const std::string& path) {
+  // Only a regular file has a size to check (a device would be read forever).
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+    return Result<EdeFile>::failure(path + " is not a file");
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec && size > kMaxEdeFileBytes)
+    return Result<EdeFile>::failure(path + " is larger than " +
+                                    std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +
+                                    " MB: it is not an EDE file");
+  auto bytes = read_file_bytes(path);
+  if (!bytes) return Result<EdeFile>::failure(bytes.error());
+  const std::string_view mark = missing_utf16_mark(*bytes);
+  if (!mark.empty()) bytes->insert(0, mark);
+  return parse_ede_text(decode_text(*bytes));
+}
+
+}  // namespace mosaicor

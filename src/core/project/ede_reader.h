@@ -1,0 +1,64 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+
+namespace mosaicor {
+
+// One object of an EDE file: the first sixteen fields of its line and the engineer's
+// choices for the import.
+struct TBACnet_Var {
+  std::string keyname;
+  int device_obj_instance = -1;
+  std::string object_name;
+  int object_type = -1;
+  int object_instance = -1;
+  std::string description;
+  std::string present_value_default;
+  std::string min_present_value;
+  std::string max_present_value;
+  bool commandable = false;
+  bool support_COV = false;
+  std::string hi_limit;
+  std::string low_limit;
+  std::string stete_text_reference;
+  std::string unit_code;
+  std::string vendor_specific_address;
+
+  bool import = true;
+  bool read = true;
+  bool write = false;  // starts equal to commandable
+  bool Swap_Read = false;
+  bool Swap_Write = false;
+};
+
+// What Load_EDE_File found.
+struct EdeFile {
+  std::vector<TBACnet_Var> variables;  // objects of the sixteen known types, in file order
+  bool mandatory_line_found = false;   // false: not an EDE file, the list is empty
+  std::string separator = ";";
+  std::size_t objects_left_out = 0;    // known objects beyond kMaxEdeVariables
+};
+
+// Bounds that keep a wrong file (a disk image renamed .csv) from eating the memory:
+// larger files are refused; objects beyond the count are counted, not kept.
+inline constexpr std::uintmax_t kMaxEdeFileBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxEdeVariables = 100000;
+
+// The separator a "mandatory" line names: the text between the first two "mandatory"
+// words, trimmed, when it is one character; otherwise the default.
+std::string FindSeparetor(std::string_view line, std::string_view default_separator);
+
+// Reads decoded EDE text (UTF-8).
+EdeFile parse_ede_text(std::string_view text);
+
+// Reads an EDE file: a byte-order mark selects UTF-8 or UTF-16, else Windows-1252
+// (UTF-16 without a mark is recognised by its zero bytes). Fails when the file cannot be
+// read or is larger than kMaxEdeFileBytes.
+Result<EdeFile> Load_EDE_File(const std::string& path);
+
+}  // namespace mosaicor
