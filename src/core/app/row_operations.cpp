@@ -1,5 +1,7 @@
 #include "app/row_operations.h"
 
+#include <algorithm>
+
 #include "common/strings.h"
 
 namespace mosaicor {
@@ -44,11 +46,14 @@ PasteOutcome Paste_Row(CellTable& t, int r, bool copied, const CopiedRow& buffer
 
 bool Jump_Next_Field(const CellTable& t, CellCursor& cur, int key, bool jump_enabled) {
   if (!jump_enabled || key != kEnterKey) return false;
-  if (cur.col > 0 && cur.row > 0) {
-    if (cur.col < t.column_count() - 1) {
-      ++cur.col;
+  const std::vector<int> shown = t.shown_columns();
+  if (cur.col > 0 && cur.row > 0 && !shown.empty()) {
+    // The cursor walks the shown columns only: a hidden column is not a cell of the view.
+    const auto next = std::upper_bound(shown.begin(), shown.end(), cur.col);
+    if (next != shown.end()) {
+      cur.col = *next;
     } else {
-      cur.col = 1;
+      cur.col = shown.front();
       cur.row = cur.row < t.row_count() - 1 ? cur.row + 1 : 1;
     }
   }

@@ -6,7 +6,7 @@
 
 namespace mosaicor {
 
-// Document paths of the active project (empty folder part while none is active).
+// Document paths of the active project (all empty while none is active).
 struct DocumentPaths {
   std::string par_gen;        // ParGen.xml
   std::string bacnet_access;  // BACnet_Master_Access.xml

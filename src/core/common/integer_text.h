@@ -17,6 +17,10 @@ std::optional<std::int64_t> read_integer64(std::string_view text);
 // read_integer with the default the reading operation states for a text that is no number.
 std::int32_t read_integer_or(std::string_view text, std::int32_t fallback);
 
+// The integer rule restricted to decimal digits (no hexadecimal prefix): for texts that
+// must be a "decimal whole number", such as address parts and language-file indexes.
+std::optional<std::int32_t> read_decimal_integer(std::string_view text);
+
 // True when the text reads as an integer from lo to hi inclusive.
 bool is_integer_in(std::string_view text, std::int64_t lo, std::int64_t hi);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace mosaicor {
@@ -124,11 +125,19 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 Result<std::string> read_file_bytes(const std::string& path) {
+  // A folder opens like a file on some systems and then throws from the first read.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    return Result<std::string>::failure("Cannot read " + path + ": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno));
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
-  return bytes;
+  try {
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
+    return bytes;
+  } catch (const std::ios_base::failure& e) {
+    return Result<std::string>::failure("Cannot read " + path + ": " + e.what());
+  }
 }
 
 Result<std::string> read_text_file(const std::string& path) {

@@ -1,5 +1,9 @@
 #include "texts/text_table.h"
 
+#include <filesystem>
+
+#include "texts/language_file.h"
+
 namespace mosaicor::texts {
 
 TextTable::TextTable() { Load_Default_Texts(); }
@@ -18,6 +22,30 @@ void TextTable::Load_Default_Texts() {
   texts_.clear();
   texts_.reserve(kTextCount);
   for (int i = 0; i < kTextCount; ++i) texts_.emplace_back(built_in_english(i));
+}
+
+bool TextTable::Load_Language_File(const std::string& path) {
+  auto entries = read_language_file(path);
+  if (!entries) return false;
+  // In file order, so that a later line with the same index wins.
+  for (LanguageEntry& e : *entries) set(e.index, std::move(e.text));
+  return true;
+}
+
+void TextTable::Load_Language(const std::string& language_folder, std::string& language) {
+  namespace fs = std::filesystem;
+  Load_Default_Texts();
+  auto file_of = [&](const std::string& name) {
+    return (fs::path(language_folder) / fs::path(name + ".lng")).string();
+  };
+  std::error_code ec;
+  if (fs::exists(file_of(language), ec)) {
+    // A file that exists but cannot be read leaves the table in English.
+    Load_Language_File(file_of(language));
+    return;
+  }
+  language = "English";
+  if (fs::exists(file_of(language), ec)) Load_Language_File(file_of(language));
 }
 
 TextTable& table() {

@@ -1,0 +1,38 @@
+// mosaicor-cli texts [--file FILE.lng]: the text table as the program would show it, so a
+// translator can see what a language file changes.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "texts/language_file.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::cli {
+namespace {
+
+int print_texts(const std::string& file) {
+  texts::TextTable table;  // the built-in English texts
+  if (!file.empty()) {
+    auto entries = texts::read_language_file(file);
+    if (!entries) {
+      std::cerr << "mosaicor-cli texts: cannot read the language file: " << entries.error() << "\n";
+      return 1;
+    }
+    for (texts::LanguageEntry& e : *entries) table.set(e.index, std::move(e.text));
+  }
+  std::string out;
+  for (int i = 0; i < table.size(); ++i) out += std::to_string(i) + "\t" + table[i] + "\n";
+  std::cout << out << std::flush;
+  return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("texts", "Print the 2,900 texts as INDEX<TAB>TEXT");
+  auto file = std::make_shared<std::string>();
+  cmd->add_option("--file", *file, "Language file (.lng) laid over the built-in English texts");
+  cmd->callback([file, &exit_code] { exit_code = print_texts(*file); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli

@@ -1,0 +1,81 @@
+// Reader and writer of Mosaicor.xml, the program's own settings.
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "common/strings.h"
+#include "common/xml_document.h"
+
+namespace mosaicor {
+namespace {
+
+// The value element `value` inside the first-level element `group` of the root.
+std::optional<std::string> setting(pugi::xml_node root, const char* group, const char* value) {
+  return child_text(root.child(group), value);
+}
+
+void add_setting(pugi::xml_node group, const char* name, const std::string& value) {
+  group.append_child(name).text().set(value.c_str());
+}
+
+const char* flag_text(bool on) { return on ? "1" : "0"; }
+
+}  // namespace
+
+AppSettings read_settings(const std::string& settings_file) {
+  AppSettings s;
+  std::error_code ec;
+  if (!std::filesystem::exists(settings_file, ec)) return s;
+  // A file that is not well-formed starts the program with every default.
+  const auto doc = XmlDocument::load_file(settings_file);
+  if (!doc) return s;
+  const pugi::xml_node root = doc->root();
+  if (!root) return s;
+
+  // Each value on its own: a missing element gives that value alone its default.
+  if (auto v = setting(root, "lastproj", "projectname")) s.project_name = *v;
+  if (auto v = setting(root, "lastipadd", "ipaddress")) s.ip_address = *v;
+  if (auto v = setting(root, "lastlang", "language")) s.language = *v;
+  s.enable_internet = setting(root, "lastinternet", "enable_internet") == "1";
+  s.enable_update = setting(root, "lastinternet", "enable_update") == "1";
+  if (auto v = setting(root, "EDE_File_Path", "EDE_File_Path"); v && !is_blank(*v)) s.ede_folder = *v;
+  return s;
+}
+
+Status write_settings(const std::string& settings_file, const AppSettings& s) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Conf_Settings");
+  add_setting(root.append_child("lastproj"), "projectname", s.project_name);
+  add_setting(root.append_child("lastipadd"), "ipaddress", s.ip_address);
+  add_setting(root.append_child("lastlang"), "language", s.language);
+  pugi::xml_node internet = root.append_child("lastinternet");
+  add_setting(internet, "enable_internet", flag_text(s.enable_internet));
+  add_setting(internet, "enable_update", flag_text(s.enable_update));
+  add_setting(root.append_child("EDE_File_Path"), "EDE_File_Path", s.ede_folder);
+  append_version_comment(doc);
+  return save_xml(doc, settings_file);
+}
+
+void load_settings(Workspace& ws) {
+  const AppSettings s = read_settings(ws.settings_file);
+  // The project folder is set only when the configuration is reopened.
+  ws.project_name = s.project_name;
+  ws.project_folder.clear();
+  ws.ip_address = s.ip_address;
+  ws.language = s.language;
+  ws.enable_internet = s.enable_internet;
+  ws.enable_update = s.enable_update;
+  ws.ede_folder = s.ede_folder;
+}
+
+Status Save_Setting(const Workspace& ws) {
+  AppSettings s;
+  s.project_name = ws.project_name;
+  s.ip_address = ws.ip_address;
+  s.language = ws.language;
+  s.enable_internet = ws.enable_internet;
+  s.enable_update = ws.enable_update;
+  s.ede_folder = ws.ede_folder;
+  return write_settings(ws.settings_file, s);
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,162 @@
+#include "app/workspace.h"
+
+#include <array>
+#include <filesystem>
+
+#include "common/strings.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace mosaicor {
+namespace fs = std::filesystem;
+namespace {
+
+// The documents of the editors that this product does not offer; only their paths are kept.
+constexpr std::array<const char*, 17> kOtherEditorDocuments = {
+    "Modbus_Master_Access.xml",     "Modbus_TCP_Master_Access.xml",
+    "CAN_Receive_Frames.xml",       "CAN_Send_Frames.xml",
+    "CAN_Receive_Info.xml",         "CAN_Send_Info.xml",
+    "CANopen_SDO_Server.xml",       "CANopen_SDO_Client.xml",
+    "CANopen_PDO_Access.xml",       "DeviceNet_Master_Network.xml",
+    "DeviceNet_Master_Define_Offset.xml", "NMEA_2000_Receive.xml",
+    "NMEA_2000_Transmit.xml",       "J1939_Receive.xml",
+    "J1939_Transmit.xml",           "KNX_SetAccess.xml",
+    "DMX_Default_Values.xml"};
+
+constexpr int kNameNotValid = 105;
+constexpr int kNameExists = 106;
+constexpr int kNameEmpty = 107;
+
+// A project name must name one folder inside PROJECTS: no separators, no "." or "..",
+// no root, no control characters. Anything else could create or reopen a folder elsewhere.
+bool is_safe_project_name(const std::string& name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
+  }
+  return !fs::path(name).has_root_path();
+}
+
+bool is_hidden_or_system(const fs::directory_entry& entry) {
+  const std::string name = entry.path().filename().string();
+  if (!name.empty() && name[0] == '.') return true;
+#ifdef _WIN32
+  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+    return true;
+#endif
+  return false;
+}
+
+// Folder names of PROJECTS, in the order the file system lists them.
+std::vector<std::string> project_folders(const std::string& projects_folder, bool include_hidden) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(projects_folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code type_ec;
+    if (!it->is_directory(type_ec)) continue;
+    if (!include_hidden && is_hidden_or_system(*it)) continue;
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// True when a folder of that name exists in PROJECTS, letters compared without case
+// (as a Windows file system does, on every platform).
+bool project_exists(const std::string& projects_folder, const std::string& name) {
+  std::error_code ec;
+  if (fs::is_directory(join_path(projects_folder, name), ec)) return true;
+  for (const std::string& existing : project_folders(projects_folder, true))
+    if (iequals_ascii(existing, name)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string join_path(const std::string& folder, const std::string& name) {
+  return (fs::path(folder) / fs::path(name)).string();
+}
+
+void set_up_workspace(Workspace& ws, const std::string& program_folder) {
+  ws.program_folder = program_folder;
+  ws.master_folder = join_path(program_folder, "MASTER");
+  ws.projects_folder = join_path(program_folder, "PROJECTS");
+  ws.language_folder = join_path(program_folder, "LANGUAGE");
+  ws.settings_file = join_path(program_folder, "Mosaicor.xml");
+  for (const std::string* folder : {&ws.master_folder, &ws.projects_folder, &ws.language_folder}) {
+    std::error_code ec;  // a folder that cannot be created shows up when it is used
+    fs::create_directory(*folder, ec);
+  }
+}
+
+void Set_Files(Workspace& ws) {
+  DocumentPaths& p = ws.paths;
+  p.other_editors.clear();
+  // Without an active configuration every path is empty, so nothing can be read or written
+  // beside the program by mistake.
+  auto path_of = [&](const char* file) {
+    return ws.has_project() ? join_path(ws.project_folder, file) : std::string();
+  };
+  p.par_gen = path_of("ParGen.xml");
+  p.bacnet_access = path_of("BACnet_Master_Access.xml");
+  p.snmp_trap = path_of("SNMP_Trap.xml");
+  for (const char* file : kOtherEditorDocuments) p.other_editors.push_back(path_of(file));
+}
+
+void activate_project(Workspace& ws, const std::string& name) {
+  ws.project_name = name;
+  ws.project_folder = name.empty() ? std::string() : join_path(ws.projects_folder, name);
+  Set_Files(ws);
+}
+
+void reopen_last_project(Workspace& ws) {
+  std::error_code ec;
+  const std::string name = ws.project_name;
+  // A remembered name is trusted only in safe form: the settings file may have been edited.
+  const bool found = is_safe_project_name(name) &&
+                     fs::is_directory(join_path(ws.projects_folder, name), ec);
+  activate_project(ws, found ? name : std::string());
+  if (is_blank(ws.ede_folder)) ws.ede_folder = found ? ws.project_folder : ws.projects_folder;
+}
+
+int create_project(Workspace& ws, const std::string& name) {
+  if (name.empty()) return kNameEmpty;
+  if (!is_safe_project_name(name)) return kNameNotValid;
+  if (project_exists(ws.projects_folder, name)) return kNameExists;
+
+  const std::string folder = join_path(ws.projects_folder, name);
+  std::error_code ec;
+  if (!fs::create_directory(folder, ec) || ec) return kNameNotValid;
+  fs::create_directories(join_path(folder, "bin"), ec);
+  if (ec) {
+    // Leave nothing half-made behind: the name is refused as a whole.
+    std::error_code ignore;
+    fs::remove_all(folder, ignore);
+    return kNameNotValid;
+  }
+  activate_project(ws, name);
+  return 0;
+}
+
+std::vector<std::string> Load_Existing_Configuration(const Workspace& ws) {
+  return project_folders(ws.projects_folder, false);
+}
+
+int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name) {
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (iequals_ascii(names[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+std::string active_name_from_folder(const Workspace& ws) {
+  if (!ws.has_project()) return {};
+  const std::string prefix = join_path(ws.projects_folder, "");
+  if (ws.project_folder.compare(0, prefix.size(), prefix) == 0) return ws.project_folder.substr(prefix.size());
+  return fs::path(ws.project_folder).filename().string();
+}
+
+}  // namespace mosaicor

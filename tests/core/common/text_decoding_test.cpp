@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "common/text_decoding.h"
+#include "support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+TEST(TextDecoding, ByteOrderMarkSelectsEncoding) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string utf8;
+  } cases[] = {
+      {"utf8 bom", "\xEF\xBB\xBF" "a\xC2\xB6\xE2\x82\xAC", "a\xC2\xB6\xE2\x82\xAC"},
+      {"utf16 le", std::string("\xFF\xFE" "a\0\xB6\0\xAC\x20", 8), "a\xC2\xB6\xE2\x82\xAC"},
+      {"utf16 be", std::string("\xFE\xFF\0a\0\xB6\x20\xAC", 8), "a\xC2\xB6\xE2\x82\xAC"},
+      {"utf16 le surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "\xF0\x9F\x98\x80"},
+      {"cp1252 euro and pilcrow", "a\xB6\x80\xE9", "a\xC2\xB6\xE2\x82\xAC\xC3\xA9"},
+      {"plain ascii", "STR0001 = x", "STR0001 = x"},
+      {"empty", "", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(decode_text(c.bytes), c.utf8) << c.name;
+}
+
+TEST(TextDecoding, SplitLinesAtEveryLineEnd) {
+  const auto lines = split_lines("a\r\nb\nc\rd\r\n\r\ne");
+  EXPECT_EQ(lines, (std::vector<std::string_view>{"a", "b", "c", "d", "", "e"}));
+  EXPECT_TRUE(split_lines("").empty());
+}
+
+TEST(TextDecoding, Windows1252RoundTrip) {
+  EXPECT_EQ(to_windows_1252("a\xC2\xB6\xE2\x82\xAC\xC3\xA9"), "a\xB6\x80\xE9");
+  EXPECT_EQ(to_windows_1252("\xE4\xB8\xAD"), "?");  // no such character in the code page
+}
+
+TEST(TextDecoding, UnreadableFilesFailWithAMessage) {
+  test::TempDir dir;
+  EXPECT_FALSE(read_text_file((dir.path() / "missing.txt").string()));
+  const auto folder = read_text_file(dir.str());
+  ASSERT_FALSE(folder);
+  EXPECT_NE(folder.error().find(dir.str()), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mosaicor
