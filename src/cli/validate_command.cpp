@@ -1,0 +1,28 @@
+// mosaicor-cli validate PROJECT_DIR: the three documents checked as their windows check them.
+// Exit 0 all OK, 1 a rule failed, 2 a document cannot be read.
+#include <iostream>
+#include <memory>
+
+#include "cli/command_registry.h"
+#include "cli/project_folder_check.h"
+#include "editors/project_validation.h"
+
+namespace mosaicor::cli {
+namespace {
+
+int run_validate(const std::string& folder) {
+  if (!project_folder_exists(folder)) return 2;
+  const Project_Validation v = validate_project(folder);
+  std::cout << v.text;
+  return v.exit_code;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("validate", "Check the project's documents as the windows do");
+  auto folder = std::make_shared<std::string>();
+  cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
+  cmd->callback([folder, &exit_code] { exit_code = run_validate(*folder); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli

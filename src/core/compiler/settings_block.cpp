@@ -1,0 +1,77 @@
+#include "compiler/settings_block.h"
+
+#include <algorithm>
+#include <numeric>
+
+#include "compiler/little_endian.h"
+
+namespace mosaicor {
+
+void Default_Settings(Compile_State& state) {
+  state.Settings = Settings_Values{};
+  state.BACnet_Record_Count = 0;
+  state.SNMP_Read_Count = 0;
+  state.SNMP_Write_Count = 0;
+  state.SNMP_Read_Address = 0;
+  state.SNMP_Write_Address = 0;
+}
+
+std::uint32_t Settings_Checksum(std::span<const std::uint8_t> block) {
+  const auto end = block.begin() + static_cast<std::ptrdiff_t>(
+                                        std::min(block.size(), settings_offset::Checksum));
+  return std::accumulate(block.begin(), end, std::uint32_t{0},
+                         [](std::uint32_t sum, std::uint8_t b) { return sum + b; });
+}
+
+std::int32_t Put_Settings_Block(Compile_State& state, std::int32_t position) {
+  namespace at = settings_offset;
+  std::uint8_t* block = state.Bank1.data() + position;
+  std::fill(block, block + kSettingsBlockSize, std::uint8_t{0});
+  const Settings_Values& s = state.Settings;
+  const auto put_ip = [&](std::size_t offset, const Ipv4Bytes& ip) {
+    std::copy(ip.begin(), ip.end(), block + offset);
+  };
+
+  put_u32(block + at::Fixed_0, s.Fixed_0);
+  put_u32(block + at::Ser_Baud, s.Ser_Baud);
+  put_u16(block + at::Fixed_16, s.Fixed_16);
+  put_u16(block + at::Ser_Parity, s.Ser_Parity);
+  put_ip(at::SNMP_IP, s.SNMP_IP);
+  put_ip(at::SNMP_SM, s.SNMP_SM);
+  put_ip(at::SNMP_GAT, s.SNMP_GAT);
+  put_u16(block + at::Fixed_52, s.Fixed_52);
+  put_u16(block + at::Fixed_54, s.Fixed_54);
+  put_u16(block + at::BACnet_Port, s.BACnet_Port);
+  put_u32(block + at::Fixed_60, s.Fixed_60);
+  put_u16(block + at::Fixed_64, s.Fixed_64);
+  put_text(block + at::Device_Name, s.Device_Name, kNameFieldWidth);
+  block[at::BACnet_Type_Flags] = s.BACnet_Type_Flags;
+  block[at::Fixed_98] = s.Fixed_98;
+  put_u32(block + at::BACnet_Table_Address, s.BACnet_Table_Address);
+  block[at::Ser_MAC_Address] = s.Ser_MAC_Address;
+  block[at::Ser_Max_Master] = s.Ser_Max_Master;
+  block[at::Ser_Max_Info_Frames] = s.Ser_Max_Info_Frames;
+  put_u32(block + at::BACnet_Record_Count, state.BACnet_Record_Count);
+  put_u32(block + at::TimeOut_Polling, s.TimeOut_Polling);
+  put_ip(at::BACnet_IP, s.BACnet_IP);
+  put_ip(at::BACnet_SM, s.BACnet_SM);
+  put_ip(at::BACnet_GAT, s.BACnet_GAT);
+  put_u32(block + at::BACnet_Dev_Instance, s.BACnet_Dev_Instance);
+  put_u32(block + at::Ser_Dev_Instance, s.Ser_Dev_Instance);
+  put_u32(block + at::SNMP_Read_Count, state.SNMP_Read_Count);
+  put_u32(block + at::SNMP_Write_Count, state.SNMP_Write_Count);
+  put_u32(block + at::SNMP_Read_Address, state.SNMP_Read_Address);
+  put_u32(block + at::SNMP_Write_Address, state.SNMP_Write_Address);
+  put_u32(block + at::SNMP_Flags, s.SNMP_Flags);
+  put_text(block + at::SNMP_Name, s.SNMP_Name, kNameFieldWidth);
+  put_text(block + at::SNMP_Contact, s.SNMP_Contact, kNameFieldWidth);
+  put_text(block + at::SNMP_Location, s.SNMP_Location, kNameFieldWidth);
+  put_text(block + at::SNMP_User, s.SNMP_User, kUserFieldWidth);
+  put_text(block + at::SNMP_Auth_Pass, s.SNMP_Auth_Pass, kPassFieldWidth);
+  put_text(block + at::SNMP_Privacy, s.SNMP_Privacy, kPassFieldWidth);
+
+  put_u32(block + at::Checksum, Settings_Checksum({block, kSettingsBlockSize}));
+  return position + static_cast<std::int32_t>(kSettingsBlockSize);
+}
+
+}  // namespace mosaicor

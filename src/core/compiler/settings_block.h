@@ -1,0 +1,88 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "common/result.h"
+#include "compiler/compile_state.h"
+
+namespace mosaicor {
+
+// Offsets of the named fields inside the 2048-byte settings block.
+namespace settings_offset {
+inline constexpr std::size_t Fixed_0 = 0;
+inline constexpr std::size_t Ser_Baud = 12;
+inline constexpr std::size_t Fixed_16 = 16;
+inline constexpr std::size_t Ser_Parity = 18;
+inline constexpr std::size_t SNMP_IP = 40;
+inline constexpr std::size_t SNMP_SM = 44;
+inline constexpr std::size_t SNMP_GAT = 48;
+inline constexpr std::size_t Fixed_52 = 52;
+inline constexpr std::size_t Fixed_54 = 54;
+inline constexpr std::size_t BACnet_Port = 56;
+inline constexpr std::size_t Fixed_60 = 60;
+inline constexpr std::size_t Fixed_64 = 64;
+inline constexpr std::size_t Device_Name = 80;
+inline constexpr std::size_t BACnet_Type_Flags = 96;
+inline constexpr std::size_t Fixed_98 = 98;
+inline constexpr std::size_t BACnet_Table_Address = 252;
+inline constexpr std::size_t Ser_MAC_Address = 256;
+inline constexpr std::size_t Ser_Max_Master = 257;
+inline constexpr std::size_t Ser_Max_Info_Frames = 258;
+inline constexpr std::size_t BACnet_Record_Count = 260;
+inline constexpr std::size_t TimeOut_Polling = 264;
+inline constexpr std::size_t BACnet_IP = 304;
+inline constexpr std::size_t BACnet_SM = 308;
+inline constexpr std::size_t BACnet_GAT = 312;
+inline constexpr std::size_t BACnet_Dev_Instance = 352;
+inline constexpr std::size_t Ser_Dev_Instance = 412;
+inline constexpr std::size_t SNMP_Read_Count = 416;
+inline constexpr std::size_t SNMP_Write_Count = 420;
+inline constexpr std::size_t SNMP_Read_Address = 424;
+inline constexpr std::size_t SNMP_Write_Address = 428;
+inline constexpr std::size_t SNMP_Flags = 432;
+inline constexpr std::size_t SNMP_Name = 440;
+inline constexpr std::size_t SNMP_Contact = 456;
+inline constexpr std::size_t SNMP_Location = 472;
+inline constexpr std::size_t SNMP_User = 488;
+inline constexpr std::size_t SNMP_Auth_Pass = 508;
+inline constexpr std::size_t SNMP_Privacy = 524;
+inline constexpr std::size_t Checksum = 2044;
+}  // namespace settings_offset
+
+// Widths of the text fields.
+inline constexpr std::size_t kNameFieldWidth = 16;      // device name, system name, contact, location
+inline constexpr std::size_t kUserFieldWidth = 20;      // SNMPv3 user
+inline constexpr std::size_t kPassFieldWidth = 16;      // SNMPv3 pass phrases, privacy key
+inline constexpr std::size_t kNameMaxCharacters = 15;   // device and system names keep a zero byte
+
+// SNMP flag bits (offset 432).
+namespace snmp_flag {
+inline constexpr std::uint32_t Version1 = 0x001;
+inline constexpr std::uint32_t Version2 = 0x002;
+inline constexpr std::uint32_t Version3 = 0x004;
+inline constexpr std::uint32_t Auth = 0x010;
+inline constexpr std::uint32_t Priv = 0x020;
+inline constexpr std::uint32_t Auth_MD5 = 0x040;
+inline constexpr std::uint32_t Auth_SHA = 0x080;
+inline constexpr std::uint32_t Priv_DES = 0x100;
+inline constexpr std::uint32_t Priv_AES = 0x200;
+}  // namespace snmp_flag
+
+// Every settings value to its default, BACnet_Table_Address to 0x52000.
+void Default_Settings(Compile_State& state);
+
+// Bank_Type 0, the fixed values 52 and 98, BACnet_Table_Address 0x52000; then, when the
+// file at `par_gen_path` exists, its keys into the settings and Bank_Type. A document that
+// is not well-formed XML: the reader's message, nothing changed.
+Status Read_ParGen(Compile_State& state, const std::string& par_gen_path);
+
+// Writes the 2048-byte block with its checksum into state.Bank1 at `position`; returns
+// `position` + 2048.
+std::int32_t Put_Settings_Block(Compile_State& state, std::int32_t position);
+
+// Sum of the block's first 2044 bytes modulo 2^32.
+std::uint32_t Settings_Checksum(std::span<const std::uint8_t> block);
+
+}  // namespace mosaicor

@@ -1,0 +1,21 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "editors/communication_form.h"
+
+namespace mosaicor {
+
+// Hex mode of the privacy value: the Hex box is showing (map type not "Fixed Map", privacy
+// mode not "DES") and ticked.
+bool Hex_Privacy_Mode(const Communication_Form& form);
+
+// True when every character is 0-9, A-F or a-f.
+bool check_Hex_Privacy_Pass(std::string_view text);
+
+// Runs the rules in order and returns the message of the first that fails (the text the
+// error box shows), or nullopt when the entries may be saved.
+std::optional<std::string> Controllo_Dati(const Communication_Form& form);
+
+}  // namespace mosaicor

@@ -1,0 +1,100 @@
+#include "project/par_gen.h"
+
+#include <filesystem>
+
+#include "common/integer_text.h"
+#include "common/strings.h"
+
+namespace mosaicor {
+
+const std::array<const char*, kParGenKeyCount>& ParGen_Key_Names() {
+  static const std::array<const char*, kParGenKeyCount> names = {
+      "BACnet_Master_Type",
+      "BACnet_Master_IP1", "BACnet_Master_IP2", "BACnet_Master_IP3", "BACnet_Master_IP4",
+      "BACnet_Master_SM1", "BACnet_Master_SM2", "BACnet_Master_SM3", "BACnet_Master_SM4",
+      "BACnet_Master_EN_GAT",
+      "BACnet_Master_GAT1", "BACnet_Master_GAT2", "BACnet_Master_GAT3", "BACnet_Master_GAT4",
+      "BACnet_Master_Port",
+      "BACnet_Master_IP_Device_Name",
+      "BACnet_Master_Dev_Instance",
+      "BACnet_Master_TimeOut_Polling",
+      "BACnet_Master_Ser_Baud",
+      "BACnet_Master_Ser_Par",
+      "BACnet_Master_Ser_Device_Name",
+      "BACnet_Master_Ser_MAC_Address",
+      "BACnet_Master_Ser_Max_Master",
+      "BACnet_Master_Ser_Max_Info_Frames",
+      "BACnet_Master_Ser_Dev_Instance",
+      "SNMP_IP1", "SNMP_IP2", "SNMP_IP3", "SNMP_IP4",
+      "SNMP_SM1", "SNMP_SM2", "SNMP_SM3", "SNMP_SM4",
+      "SNMP_GAT1", "SNMP_GAT2", "SNMP_GAT3", "SNMP_GAT4",
+      "SNMP_EN_GAT",
+      "SNMP_Name_of_Station",
+      "SNMP_Contact",
+      "SNMP_Location",
+      "SNMP_MapType",
+      "SNMP_VERSION1", "SNMP_VERSION2", "SNMP_VERSION3",
+      "SNMP_VER3_USER",
+      "SNMP_VER3_SECURITY_LEVEL",
+      "SNMP_VER3_AUTHORITY",
+      "SNMP_VER3_AUTHORITY_MODE",
+      "SNMP_VER3_PRIVACY",
+      "SNMP_VER3_PRIVACY_MODE",
+      "SNMP_VER3_PRIVACY_HEX",
+  };
+  return names;
+}
+
+Status Write_ParGen(const std::string& path, const ParGen_Values& values) {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Par_Gen");
+  const auto& names = ParGen_Key_Names();
+  for (std::size_t k = 0; k < kParGenKeyCount; ++k)
+    root.append_child(names[k]).text().set(values[k].c_str());
+  append_version_comment(doc);
+  return save_xml(doc, path, FileAccess::OwnerOnly);
+}
+
+Result<ParGen_Document> ParGen_Document::load(const std::string& path) {
+  ParGen_Document d;
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return d;
+  auto loaded = XmlDocument::load_file(path);
+  if (!loaded) return Result<ParGen_Document>::failure(loaded.error());
+  d.doc_ = std::move(*loaded);
+  return d;
+}
+
+std::optional<std::string> ParGen_Document::key(ParGen_Key k) const {
+  if (!doc_) return std::nullopt;
+  return child_text(doc_->root(), ParGen_Key_Names()[k]);
+}
+
+Result<std::optional<std::string>> Read_ParGen_Key(const std::string& path, ParGen_Key k) {
+  auto doc = ParGen_Document::load(path);
+  if (!doc) return Result<std::optional<std::string>>::failure(doc.error());
+  return doc->key(k);
+}
+
+int Security_Level_Code(std::string_view text) {
+  const std::string t = normalized(text);
+  if (t == "AUTH NOPRIV") return 1;
+  if (t == "AUTH PRIV") return 2;
+  return 0;
+}
+
+int Auth_Mode_Code(std::string_view text) { return normalized(text) == "SHA" ? 1 : 0; }
+
+int Priv_Mode_Code(std::string_view text) { return normalized(text) == "AES" ? 1 : 0; }
+
+Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Fallbacks fallbacks) {
+  auto doc = ParGen_Document::load(par_gen_path);
+  if (!doc) return Result<int>::failure(doc.error());
+  if (!doc->exists()) return fallbacks.no_document;
+  if (!doc->has_root()) return fallbacks.no_root;
+  const auto text = doc->key(par_gen::SNMP_MapType);
+  if (!text) return fallbacks.key_absent;
+  return read_integer_or(*text, 0);
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,108 @@
+#pragma once
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+#include "common/xml_document.h"
+
+namespace mosaicor {
+
+// ParGen.xml: the communication settings of a project, 52 keys under the root Par_Gen.
+inline constexpr std::size_t kParGenKeyCount = 52;
+
+// The keys in the order the writer emits them: par_gen::SNMP_MapType and so on.
+namespace par_gen {
+enum Key : std::size_t {
+  BACnet_Master_Type,
+  BACnet_Master_IP1, BACnet_Master_IP2, BACnet_Master_IP3, BACnet_Master_IP4,
+  BACnet_Master_SM1, BACnet_Master_SM2, BACnet_Master_SM3, BACnet_Master_SM4,
+  BACnet_Master_EN_GAT,
+  BACnet_Master_GAT1, BACnet_Master_GAT2, BACnet_Master_GAT3, BACnet_Master_GAT4,
+  BACnet_Master_Port,
+  BACnet_Master_IP_Device_Name,
+  BACnet_Master_Dev_Instance,
+  BACnet_Master_TimeOut_Polling,
+  BACnet_Master_Ser_Baud,
+  BACnet_Master_Ser_Par,
+  BACnet_Master_Ser_Device_Name,
+  BACnet_Master_Ser_MAC_Address,
+  BACnet_Master_Ser_Max_Master,
+  BACnet_Master_Ser_Max_Info_Frames,
+  BACnet_Master_Ser_Dev_Instance,
+  SNMP_IP1, SNMP_IP2, SNMP_IP3, SNMP_IP4,
+  SNMP_SM1, SNMP_SM2, SNMP_SM3, SNMP_SM4,
+  SNMP_GAT1, SNMP_GAT2, SNMP_GAT3, SNMP_GAT4,
+  SNMP_EN_GAT,
+  SNMP_Name_of_Station,
+  SNMP_Contact,
+  SNMP_Location,
+  SNMP_MapType,
+  SNMP_VERSION1, SNMP_VERSION2, SNMP_VERSION3,
+  SNMP_VER3_USER,
+  SNMP_VER3_SECURITY_LEVEL,
+  SNMP_VER3_AUTHORITY,
+  SNMP_VER3_AUTHORITY_MODE,
+  SNMP_VER3_PRIVACY,
+  SNMP_VER3_PRIVACY_MODE,
+  SNMP_VER3_PRIVACY_HEX,
+};
+}  // namespace par_gen
+using ParGen_Key = par_gen::Key;
+
+// Element name of each key, indexed by ParGen_Key.
+const std::array<const char*, kParGenKeyCount>& ParGen_Key_Names();
+
+// The 52 values as text, indexed by ParGen_Key.
+using ParGen_Values = std::array<std::string, kParGenKeyCount>;
+
+// Replaces the whole file: root, the 52 keys in order, the comment "SW_VERSION = 1.203".
+// Written readable by its owner only: it holds the SNMPv3 pass phrases in the clear.
+Status Write_ParGen(const std::string& path, const ParGen_Values& values);
+
+// A loaded ParGen.xml, or the absence of one. Keys are found among the root's children by
+// exact name; a document whose first node is not an element has no keys.
+class ParGen_Document {
+ public:
+  // A missing file gives a document that does not exist; one that is not well-formed
+  // XML gives the XML reader's error.
+  static Result<ParGen_Document> load(const std::string& path);
+
+  bool exists() const { return doc_.has_value(); }
+  bool has_root() const { return doc_ && doc_->root(); }
+  // The key's text; nullopt when there is no document or no such key.
+  std::optional<std::string> key(ParGen_Key k) const;
+
+ private:
+  std::optional<XmlDocument> doc_;
+};
+
+// Reads one key: nullopt when the file does not exist or the root has no such child.
+Result<std::optional<std::string>> Read_ParGen_Key(const std::string& path, ParGen_Key k);
+
+// SNMPv3 name-to-code rules (text trimmed, upper-cased):
+int Security_Level_Code(std::string_view text);  // "AUTH NOPRIV" 1, "AUTH PRIV" 2, else 0
+int Auth_Mode_Code(std::string_view text);       // "SHA" 1, else 0 (MD5)
+int Priv_Mode_Code(std::string_view text);       // "AES" 1, else 0 (DES)
+
+// The SNMP map type of a project (SNMP_MapType read as an integer, 0 for a non-number),
+// with the reader's own fallbacks.
+struct Map_Type_Fallbacks {
+  int no_document = 1;  // ParGen.xml does not exist
+  int no_root = 1;      // the first node is not an element
+  int key_absent = 0;   // the root has no SNMP_MapType
+};
+Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Fallbacks fallbacks);
+
+// The main window's rule: no document or no root element gives 1, no key 0.
+inline Result<int> Select_Type_Map_Type(const std::string& par_gen_path) {
+  return Read_Map_Type(par_gen_path, {1, 1, 0});
+}
+// The device update's rule: no document gives 1; no root element or no key 0.
+inline Result<int> Get_Map_Type_164(const std::string& par_gen_path) {
+  return Read_Map_Type(par_gen_path, {1, 0, 0});
+}
+
+}  // namespace mosaicor
