@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/result.h"
+#include "update/update_protocol.h"
+
+namespace mosaicor::update {
+
+// The device side of the update protocol, as a gateway's boot loader answers it: takes
+// request datagrams, checks what it receives as the gateway would, keeps the accepted
+// images and serves them back. No sockets: the simulator feeds it datagrams.
+class Gateway_Device {
+ public:
+  // Keeps an accepted image (the simulator writes it to its folder). A failure refuses
+  // the transfer with the message.
+  using Store = std::function<Status(Target, std::string_view bytes)>;
+  // One line about what happened (accepted images, the configuration now running).
+  using Report = std::function<void(std::string_view line)>;
+
+  Gateway_Device(std::string description, Store store, Report report);
+
+  // An image kept from an earlier run, served by the read-backs.
+  void restore(Target target, std::string bytes);
+  const std::optional<std::string>& stored(Target target) const;
+
+  // The reply datagram to a request; empty when the datagram is no readable request
+  // (the updater then repeats it).
+  std::string handle(std::string_view datagram);
+
+ private:
+  struct Incoming {
+    Target target = Target::None;
+    std::uint32_t session = 0;
+    std::uint32_t image_crc = 0;
+    std::string bytes;
+    std::vector<bool> received;  // one flag per block
+  };
+
+  Message answer(const Message& request);
+  Message begin_write(const Message& request);
+  Message write_block(const Message& request);
+  Message end_write(const Message& request);
+  Message begin_read(const Message& request) const;
+  Message read_block(const Message& request) const;
+  Message accept(const Message& request, const Incoming& image);
+  std::optional<std::string>& slot(Target target);
+
+  std::string description_;
+  Store store_;
+  Report report_;
+  std::optional<std::string> firmware_, bank1_, bank2_;
+  std::optional<Incoming> incoming_;
+  // bank1 accepted in this session, waiting for its bank2: the two are stored together.
+  std::optional<std::string> pending_bank1_;
+  std::uint32_t pending_session_ = 0;
+  // The last reply, sent again when its request is repeated (its reply was lost).
+  std::optional<std::pair<std::uint32_t, std::uint32_t>> last_request_;
+  std::string last_reply_;
+};
+
+}  // namespace mosaicor::update

@@ -1,0 +1,52 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace mosaicor::platform {
+
+enum class Echo_Result { Answered, Not_Answered, Error };
+
+struct Echo_Outcome {
+  Echo_Result result = Echo_Result::Error;
+  std::string reason;  // with Error: why no echo could be sent (resolution, permission)
+};
+
+inline constexpr std::chrono::milliseconds kEchoReplyTimeout{400};
+
+// One ICMP echo request over IPv4 to `host` (a dotted address or a name), sequence number
+// 0, the host text as its data; waits up to `reply_timeout` for the reply. Answered when a
+// reply with data came back. On Linux it uses an unprivileged ICMP datagram socket and
+// falls back to a raw socket; when the system allows neither, the outcome is Error with
+// the reason, so nobody is told the device is missing when it could not be asked.
+Echo_Outcome Icmp_Echo(const std::string& host,
+                       std::chrono::milliseconds reply_timeout = kEchoReplyTimeout);
+
+// The update window's ping: echoes until two have been answered or the time is up.
+struct Ping_Limits {
+  std::chrono::milliseconds total{10000};
+  std::chrono::milliseconds per_attempt{kEchoReplyTimeout};
+  int answers_wanted = 2;
+};
+
+enum class Ping_State { Found, Not_Found, Error };
+
+struct Ping_Outcome {
+  Ping_State state = Ping_State::Not_Found;
+  int attempts = 0;
+  int answers = 0;
+  std::string reason;  // with Error
+  // What the window shows: text 2312, 2313, or 2314 followed by the reason.
+  std::string message() const;
+};
+
+using Echo_Function = std::function<Echo_Outcome(const std::string& host,
+                                                 std::chrono::milliseconds reply_timeout)>;
+
+// Repeats the echo; after each one it waits at least one 10 ms step, calling
+// `between_waits` (the window handles its messages there). Found when the last echo sent
+// was answered. The first Error ends the loop. `echo` defaults to Icmp_Echo.
+Ping_Outcome Ping_Device(const std::string& host, const std::function<void()>& between_waits = {},
+                         const Ping_Limits& limits = {}, const Echo_Function& echo = {});
+
+}  // namespace mosaicor::platform

@@ -1,0 +1,54 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.h"
+
+namespace mosaicor::platform {
+
+// An IPv4 address and port, in host order.
+struct Udp_Peer {
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  bool operator==(const Udp_Peer&) const = default;
+  std::string text() const;  // "127.0.0.1:2007"
+};
+
+struct Udp_Datagram {
+  std::string bytes;
+  Udp_Peer from;
+};
+
+// A UDP socket over IPv4: bound to a local address (the simulator) or connected to one
+// peer (the updater). Closed when the object dies.
+class Udp_Socket {
+ public:
+  // Listens on address:port; the address is a dotted IPv4 address or a host name.
+  static Result<Udp_Socket> bind(const std::string& address, std::uint16_t port);
+  // Talks to address:port only: datagrams from anyone else are not received.
+  static Result<Udp_Socket> connect(const std::string& address, std::uint16_t port);
+
+  Udp_Socket(Udp_Socket&& other) noexcept;
+  Udp_Socket& operator=(Udp_Socket&& other) noexcept;
+  Udp_Socket(const Udp_Socket&) = delete;
+  Udp_Socket& operator=(const Udp_Socket&) = delete;
+  ~Udp_Socket();
+
+  Status send(std::string_view datagram);  // connected sockets
+  Status send_to(std::string_view datagram, const Udp_Peer& to);
+  // The next datagram within `timeout`; nullopt when none arrives. A refusal reported by
+  // the network (nobody listening on the peer's port) counts as no datagram.
+  std::optional<Udp_Datagram> receive(std::chrono::milliseconds timeout);
+
+ private:
+  explicit Udp_Socket(int fd) : fd_(fd) {}
+  int fd_ = -1;
+};
+
+// Resolves an IPv4 address or host name.
+Result<std::uint32_t> resolve_ipv4(const std::string& host);
+
+}  // namespace mosaicor::platform
