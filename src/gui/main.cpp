@@ -1,10 +1,58 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gui/app/application.h"
+#include "gui/common/program_font.h"
+#include "gui/main/main_window.h"
+#include "platform/program_folder.h"
+
+namespace {
+
+// Start-up measurement for bench/startup.sh (MOSAICOR_STARTUP_BENCH set): reports the time
+// from the start of main() to the first painting of the main window, then closes it as
+// the user would (so the settings are saved as in a normal run).
+class FirstPaintReporter : public QObject {
+ public:
+  FirstPaintReporter(QWidget* window, const QElapsedTimer& since_start) : window_(window), since_start_(since_start) {
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Paint && !reported_) {
+      reported_ = true;
+      const qint64 elapsed = since_start_.elapsed();
+      QTimer::singleShot(0, window_, [this, elapsed] {
+        std::printf("main window shown after %lld ms\n", static_cast<long long>(elapsed));
+        std::fflush(stdout);
+        window_->close();
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  const QElapsedTimer& since_start_;
+  bool reported_ = false;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  QElapsedTimer since_start;
+  since_start.start();
   QApplication app(argc, argv);
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Velmora - Configurator CS48153 - BACnet Master / SNMP "));
-  window.show();
+  mosaicor::gui::apply_program_font();
+
+  mosaicor::gui::Application windows(mosaicor::platform::program_folder(), mosaicor::gui::default_services());
+  auto& main_window = windows.main_window();
+  std::unique_ptr<FirstPaintReporter> reporter;
+  if (std::getenv("MOSAICOR_STARTUP_BENCH")) reporter = std::make_unique<FirstPaintReporter>(&main_window, since_start);
+  main_window.show();
   return app.exec();
 }

@@ -1,0 +1,37 @@
+#include "gui/app/application.h"
+
+#include "gui/about/about_window.h"
+#include "gui/main/main_window.h"
+#include "gui/options/soft_options_window.h"
+#include "gui/project/new_project_window.h"
+#include "gui/project/open_conf_window.h"
+
+namespace mosaicor::gui {
+
+Application::Application(const std::string& program_folder, Services services)
+    : main_(std::make_unique<TFMosaicoreFirmWare>(program_folder, services)) {
+  TFMosaicoreFirmWare* main = main_.get();
+  Workspace& ws = main->workspace();
+
+  // Creation order: new configuration, open configuration, About, software options,
+  // communication settings, device update, BACnet access, EDE import, SNMP access.
+  new_project_ = new TFNew_Project(ws, main);
+  open_conf_ = new TFOpenConf(ws, main);
+  about_ = new TFAbout(services, main);
+  options_ = new TFSoftOptions(ws, services, [main] { main->Change_Language(); }, main);
+  main->attach({new_project_, open_conf_, about_, options_});
+
+  // Change_Language refreshes these after the main window (About takes no table texts).
+  main->register_localized(new_project_);
+  main->register_localized(open_conf_);
+  main->register_localized(options_);
+
+  // The step windows plug in here: create the window with `main` as parent, register it
+  // for Change_Language when it shows table texts, and set its hook.
+  StepWindows steps;
+  main->set_step_windows(std::move(steps));
+}
+
+Application::~Application() = default;
+
+}  // namespace mosaicor::gui

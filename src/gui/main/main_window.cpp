@@ -1,0 +1,273 @@
+#include "gui/main/main_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QShowEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+
+#include "app/version_check.h"
+#include "build_settings.h"
+#include "gui/about/about_window.h"
+#include "gui/common/click_label.h"
+#include "gui/common/identity.h"
+#include "gui/common/qt_text.h"
+#include "gui/common/window_layout.h"
+#include "gui/message_box.h"
+#include "gui/options/soft_options_window.h"
+#include "gui/project/new_project_window.h"
+#include "gui/project/open_conf_window.h"
+#include "project/par_gen.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::gui {
+
+namespace {
+
+constexpr int kClientWidth = 694;
+constexpr int kStepButtonWidth = 170;
+constexpr int kStepButtonHeight = 36;
+constexpr int kCreateBinTop = 332;
+
+QToolButton* place_picture_button(QWidget* parent, const char* name, int left, QStyle::StandardPixmap icon) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setGeometry(left, 8, 50, 50);
+  button->setIcon(parent->style()->standardIcon(icon));
+  button->setIconSize(QSize(32, 32));
+  return button;
+}
+
+}  // namespace
+
+TFMosaicoreFirmWare::TFMosaicoreFirmWare(const std::string& program_folder, Services services, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)) {
+  setObjectName(QStringLiteral("TFMosaicoreFirmWare"));
+  FormCreate(program_folder);
+}
+
+void TFMosaicoreFirmWare::FormCreate(const std::string& program_folder) {
+  texts::table().Load_Default_Texts();
+  create_controls();
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+  setFixedSize(kClientWidth, kCreateBinTop + 152);
+  center_on_screen(this);
+
+  set_up_workspace(ws_, program_folder);
+  load_settings(ws_);
+  enable_update_timer(ws_.enable_internet && ws_.enable_update);
+
+  setWindowTitle(QString::fromLatin1(kMainWindowTitle));
+  L_SW_Code_->setText(qstr(std::string(kSoftwareCode)));
+  L_SW_Desc_->setText(QString::fromLatin1(kProductDescription));
+  fit_label(L_SW_Code_);
+  fit_label(L_SW_Desc_);
+
+  texts::table().Load_Language(ws_.language_folder, ws_.language);
+  reopen_last_project(ws_);
+  Set_Lang();
+  Set_Files(ws_);
+  copied_row_.clear();
+}
+
+void TFMosaicoreFirmWare::create_controls() {
+  L_SW_Code_ = place_label(this, "L_SW_Code", 16, 8);
+  make_grey(L_SW_Code_, false, 32);
+  L_SW_Desc_ = place_label(this, "L_SW_Desc", 16, 42);
+  make_grey(L_SW_Desc_, true);
+  L_Begin_ = place_label(this, "L_Begin", 16, 84);
+  make_grey(L_Begin_, true);
+
+  auto* shape2 = new QFrame(this);
+  shape2->setObjectName(QStringLiteral("Shape2"));
+  shape2->setGeometry(80, 70, 348, 36);
+  shape2->setStyleSheet(QStringLiteral("QFrame#Shape2 { border: 1px solid #c0c0c0; background: transparent; }"));
+  L_Name_Conf_ = place_label(this, "L_Name_Conf", 87, 75);
+  L_Name_Conf_L2_ = place_label(this, "L_Name_Conf_L2", 87, 88);
+
+  LL_Update_ = place_label(this, "LL_Update", 208, 19);
+  LL_Update_->resize(294, 17);
+  LL_Update_->setTextFormat(Qt::RichText);
+  LL_Update_->hide();
+  connect(LL_Update_, &QLabel::linkActivated, this, &TFMosaicoreFirmWare::open_link);
+
+  Btn_Info_ = place_picture_button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
+  Btn_Opz_ = place_picture_button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
+  Btn_Close_ = place_picture_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+
+  for (int k = 1; k <= 8; ++k) {
+    const QByteArray name = "L_Step_" + QByteArray::number(k);
+    QLabel* label = place_label(this, name.constData(), 16, 128 + 44 * (k - 1));
+    make_grey(label, true);
+    label->setVisible(k <= 6);  // steps 7 and 8 belong to editors this product does not offer
+    L_Step_.push_back(label);
+  }
+
+  const auto step_button = [this](const char* name, int left, int top) {
+    return place_button(this, name, left, top, kStepButtonWidth, kStepButtonHeight);
+  };
+  Btn_New_ = step_button("Btn_New", 80, 112);
+  Btn_Open_ = step_button("Btn_Open", 258, 112);
+  Btn_Prm_Gen_ = step_button("Btn_Prm_Gen", 80, 156);
+  Btn_Set_BACnet_Access_ = step_button("Btn_Set_BACnet_Access", 80, 200);
+  Btn_SNMP_Trap_ = step_button("Btn_SNMP_Trap", 80, 244);
+  Btn_SNMP_MIB_ = step_button("Btn_SNMP_MIB", 80, 288);
+  Btn_CreateBin_ = step_button("Btn_CreateBin", 80, kCreateBinTop);
+
+  for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+           Btn_Info_, Btn_Opz_, Btn_Close_, Btn_New_, Btn_Open_, Btn_Prm_Gen_, Btn_Set_BACnet_Access_,
+           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_})
+    connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
+
+  auto* velmora = new ClickLabel(this);
+  velmora->setObjectName(QStringLiteral("L_Velmora"));
+  velmora->move(565, 348);
+  velmora->setCursor(Qt::PointingHandCursor);
+  QFont bold = velmora->font();
+  bold.setBold(true);
+  velmora->setFont(bold);
+  velmora->setText(qstr(web_site_display()));
+  fit_label(velmora);
+  connect(velmora, &ClickLabel::clicked, this, [this] { services_.open_url(home_page_url(build::kWebSite)); });
+  L_Velmora_ = velmora;
+
+  auto* shape1 = new QFrame(this);
+  shape1->setObjectName(QStringLiteral("Shape1"));
+  shape1->setGeometry(10, kCreateBinTop + 51, 674, 1);
+  shape1->setStyleSheet(QStringLiteral("background: #a0a0a0;"));
+
+  Timer_Update_ = new QTimer(this);
+  Timer_Update_->setObjectName(QStringLiteral("Timer_Update"));
+  Timer_Update_->setInterval(kFirstCheckMs);
+  connect(Timer_Update_, &QTimer::timeout, this, &TFMosaicoreFirmWare::Timer_UpdateTimer);
+}
+
+void TFMosaicoreFirmWare::Set_Lang() {
+  L_Begin_->setText(qtr(0));
+  for (int k = 1; k <= 8; ++k) L_Step_[k - 1]->setText(qtr(k));
+  Btn_Info_->setToolTip(qtr(12));
+  Btn_Opz_->setToolTip(qtr(13));
+  Btn_Close_->setToolTip(qtr(14));
+  Btn_New_->setText(qtr(15));
+  Btn_Open_->setText(qtr(16));
+  Btn_CreateBin_->setText(qtr(17));
+  Btn_Prm_Gen_->setText(qtr(20));
+  Btn_Set_BACnet_Access_->setText(qtr(21));
+  Btn_SNMP_Trap_->setText(qtr(42));
+  Btn_SNMP_MIB_->setText(qtr(43));
+  fit_label(L_Begin_);
+  for (QLabel* label : L_Step_) fit_label(label);
+  show_active_configuration();
+}
+
+void TFMosaicoreFirmWare::Change_Language() {
+  Set_Lang();
+  for (LocalizedWindow* window : localized_) window->Set_Lang();
+}
+
+void TFMosaicoreFirmWare::show_active_configuration() {
+  if (ws_.has_project()) {
+    L_Name_Conf_->setText(qtr(11));
+    L_Name_Conf_L2_->setText(qstr(ws_.project_name));
+  } else {
+    L_Name_Conf_->setText(qtr(9));
+    L_Name_Conf_L2_->setText(qtr(10));
+  }
+  fit_label(L_Name_Conf_);
+  fit_label(L_Name_Conf_L2_);
+}
+
+int TFMosaicoreFirmWare::Select_Type() {
+  const Result<int> map_type = Select_Type_Map_Type(ws_.paths.par_gen);
+  if (!map_type) {
+    // The two buttons keep their state.
+    message_boxes().error(this, qstr(map_type.error()));
+    return -1;
+  }
+  Btn_SNMP_Trap_->setEnabled(*map_type == 1);
+  Btn_SNMP_MIB_->setEnabled(*map_type == 1);
+  return *map_type;
+}
+
+void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
+  if (button == Btn_New_) {
+    Create_New_Project();
+  } else if (button == Btn_Open_) {
+    Open_Project();
+  } else if (button == Btn_Close_) {
+    close();
+  } else if (button == Btn_Info_) {
+    dialogs_.about->exec();
+  } else if (button == Btn_Opz_) {
+    if (dialogs_.options->exec() == QDialog::Accepted) {
+      if (const Status saved = Save_Setting(ws_); !saved) message_boxes().error(this, qstr(saved.error()));
+      enable_update_timer(ws_.enable_internet && ws_.enable_update);
+    }
+  } else if (!ws_.has_project()) {
+    message_boxes().error(this, qtr(18));
+  } else if (button == Btn_Prm_Gen_) {
+    if (steps_.communication) steps_.communication();
+    Select_Type();
+  } else if (button == Btn_Set_BACnet_Access_) {
+    if (steps_.bacnet_access) steps_.bacnet_access();
+  } else if (button == Btn_SNMP_Trap_) {
+    if (steps_.snmp_access) steps_.snmp_access();
+  } else if (button == Btn_SNMP_MIB_) {
+    if (steps_.snmp_mib) steps_.snmp_mib();
+  } else if (button == Btn_CreateBin_) {
+    Update_Device();
+  }
+}
+
+void TFMosaicoreFirmWare::Create_New_Project() {
+  if (dialogs_.new_project->exec() == QDialog::Accepted) show_active_configuration();
+}
+
+void TFMosaicoreFirmWare::Open_Project() {
+  if (dialogs_.open_conf->exec() != QDialog::Accepted) return;
+  activate_project(ws_, dialogs_.open_conf->Name_Conf);
+  show_active_configuration();
+}
+
+void TFMosaicoreFirmWare::Timer_UpdateTimer() {
+  Timer_Update_->stop();
+  if (services_.check_version()) {
+    LL_Update_->setText(link_html(download_page_url(build::kWebSite), qtr(19)));
+    LL_Update_->show();
+  } else {
+    LL_Update_->hide();
+  }
+  Timer_Update_->setInterval(kLaterChecksMs);
+  Timer_Update_->start();
+}
+
+void TFMosaicoreFirmWare::enable_update_timer(bool on) {
+  if (!on) {
+    Timer_Update_->stop();
+  } else if (!Timer_Update_->isActive()) {
+    Timer_Update_->start();
+  }
+}
+
+void TFMosaicoreFirmWare::open_link(const QString& url) { services_.open_url(to_std(url)); }
+
+void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) Select_Type();
+}
+
+void TFMosaicoreFirmWare::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TFMosaicoreFirmWare::FormClose() {
+  if (const Status saved = Save_Setting(ws_); !saved) message_boxes().error(this, qstr(saved.error()));
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,102 @@
+#pragma once
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "app/row_operations.h"
+#include "app/workspace.h"
+#include "gui/common/localized_window.h"
+#include "gui/main/services.h"
+#include "gui/main/step_windows.h"
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+namespace mosaicor::gui {
+
+class TFNew_Project;
+class TFOpenConf;
+class TFAbout;
+class TFSoftOptions;
+
+// The dialogs of the application shell, created after the main window.
+struct ShellDialogs {
+  TFNew_Project* new_project = nullptr;
+  TFOpenConf* open_conf = nullptr;
+  TFAbout* about = nullptr;
+  TFSoftOptions* options = nullptr;
+};
+
+// The main window: the numbered steps, the active configuration, the version check timer.
+// It owns the workspace state and the text table for the whole run.
+class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
+  Q_OBJECT
+ public:
+  static constexpr int kFirstCheckMs = 60000;
+  static constexpr int kLaterChecksMs = 7200000;
+
+  // Runs FormCreate: the start sequence over the given program folder.
+  TFMosaicoreFirmWare(const std::string& program_folder, Services services, QWidget* parent = nullptr);
+
+  Workspace& workspace() { return ws_; }
+  CopiedRow& copied_row() { return copied_row_; }  // shared by the table windows
+  int Bank_Type = 0;                               // of the last compilation
+
+  void attach(const ShellDialogs& dialogs) { dialogs_ = dialogs; }
+  void set_step_windows(StepWindows steps) { steps_ = std::move(steps); }
+  // Windows that Change_Language refreshes after the main window, in this order.
+  void register_localized(LocalizedWindow* window) { localized_.push_back(window); }
+
+  void Set_Lang() override;
+  void Change_Language();
+  int Select_Type();
+  void Btn_Click(QObject* button);
+  void Update_Device();
+  void Timer_UpdateTimer();
+  void Create_New_Project();
+  void Open_Project();
+  // Enables or disables the version-check timer (a restart when it was off).
+  void enable_update_timer(bool on);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FormCreate(const std::string& program_folder);
+  void create_controls();
+  void FormClose();
+  void show_active_configuration();
+  void open_link(const QString& url);
+
+  Workspace ws_;
+  Services services_;
+  StepWindows steps_;
+  ShellDialogs dialogs_;
+  std::vector<LocalizedWindow*> localized_;
+  CopiedRow copied_row_;
+
+  QLabel* L_SW_Code_ = nullptr;
+  QLabel* L_SW_Desc_ = nullptr;
+  QLabel* L_Begin_ = nullptr;
+  QLabel* L_Name_Conf_ = nullptr;
+  QLabel* L_Name_Conf_L2_ = nullptr;
+  QLabel* LL_Update_ = nullptr;
+  QLabel* L_Velmora_ = nullptr;
+  std::vector<QLabel*> L_Step_;  // L_Step_1 ... L_Step_8
+  QToolButton* Btn_Info_ = nullptr;
+  QToolButton* Btn_Opz_ = nullptr;
+  QToolButton* Btn_Close_ = nullptr;
+  QPushButton* Btn_New_ = nullptr;
+  QPushButton* Btn_Open_ = nullptr;
+  QPushButton* Btn_Prm_Gen_ = nullptr;
+  QPushButton* Btn_Set_BACnet_Access_ = nullptr;
+  QPushButton* Btn_SNMP_Trap_ = nullptr;
+  QPushButton* Btn_SNMP_MIB_ = nullptr;
+  QPushButton* Btn_CreateBin_ = nullptr;
+  QTimer* Timer_Update_ = nullptr;
+};
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,46 @@
+#include "gui_fixture.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTimer>
+#include <filesystem>
+
+namespace mosaicor::gui::test {
+
+Services ShellFixture::fake_services() {
+  return {[this] {
+            ++version_checks;
+            return newer_version;
+          },
+          [this](const std::string& url) { opened_urls.push_back(url); }};
+}
+
+Application& ShellFixture::start() {
+  app.reset();
+  app = std::make_unique<Application>(dir.str(), fake_services());
+  return *app;
+}
+
+QString ShellFixture::caption(QWidget& window, const char* name) {
+  QObject* found = window.findChild<QObject*>(QString::fromLatin1(name));
+  if (auto* label = qobject_cast<QLabel*>(found)) return label->text();
+  if (auto* button = qobject_cast<QAbstractButton*>(found)) return button->text();
+  ADD_FAILURE() << "no label or button " << name;
+  return {};
+}
+
+void ShellFixture::write(const std::string& relative, const std::string& bytes) {
+  const auto path = dir.path() / relative;
+  std::filesystem::create_directories(path.parent_path());
+  mosaicor::test::write_file(path, bytes);
+}
+
+void on_next_modal(std::function<void(QDialog&)> act) {
+  QTimer::singleShot(0, [act = std::move(act)] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr) << "no modal dialog is open";
+    act(*dialog);
+  });
+}
+
+}  // namespace mosaicor::gui::test

@@ -1,0 +1,72 @@
+#pragma once
+#include <QApplication>
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "gui/app/application.h"
+#include "gui/message_box.h"
+#include "support/test_support.h"
+
+namespace mosaicor::gui::test {
+
+// Message boxes answered by the test: every box is recorded; questions take the queued
+// answers in order (No once the queue is empty).
+class FakeMessageBoxes : public MessageBoxes {
+ public:
+  struct Box {
+    std::string kind;  // "error", "information", "question"
+    QString text;
+  };
+  void error(QWidget*, const QString& text) override { shown.push_back({"error", text}); }
+  void information(QWidget*, const QString& text) override { shown.push_back({"information", text}); }
+  bool question(QWidget*, const QString& text) override {
+    shown.push_back({"question", text});
+    if (answers.empty()) return false;
+    const bool yes = answers.front();
+    answers.erase(answers.begin());
+    return yes;
+  }
+  std::vector<Box> shown;
+  std::vector<bool> answers;
+};
+
+// A program folder in a fresh temporary folder, fake boxes, a fake web site and browser.
+class ShellFixture : public ::testing::Test {
+ protected:
+  ShellFixture() { set_message_boxes(&boxes); }
+  ~ShellFixture() override { set_message_boxes(nullptr); }
+
+  // Runs the start sequence and creates every window over the program folder.
+  Application& start();
+  Services fake_services();
+
+  // The control with this object name inside `window` (fails the test when missing).
+  template <typename T>
+  T* control(QWidget& window, const char* name) {
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << "no control " << name;
+    return found;
+  }
+  QString caption(QWidget& window, const char* name);
+
+  void write(const std::string& relative, const std::string& bytes);
+  std::string folder(const std::string& relative) const { return (dir.path() / relative).string(); }
+
+  mosaicor::test::TempDir dir;
+  FakeMessageBoxes boxes;
+  bool newer_version = false;
+  int version_checks = 0;
+  std::vector<std::string> opened_urls;
+  std::unique_ptr<Application> app;
+};
+
+// Runs `act` on the modal dialog that the next exec() opens, from inside its event loop.
+void on_next_modal(std::function<void(QDialog&)> act);
+
+}  // namespace mosaicor::gui::test

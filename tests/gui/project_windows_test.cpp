@@ -1,0 +1,116 @@
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "gui/main/main_window.h"
+#include "gui/project/new_project_window.h"
+#include "gui/project/open_conf_window.h"
+#include "gui_fixture.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ProjectWindowsTest : public ShellFixture {
+ protected:
+  void SetUp() override { start(); }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  Workspace& ws() { return main().workspace(); }
+};
+
+TEST_F(ProjectWindowsTest, NewConfigurationRefusesBadNamesAndKeepsTheWindowOpen) {
+  fs::create_directories(dir.path() / "PROJECTS" / "Existing");
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"", "Error! Name Project is not valid"},
+      {"Existing", "Error! Name project is not valid because directory already exists"},
+      {"a/b", "Error! Name project is not valid"},
+      {"..", "Error! Name project is not valid"},
+  };
+  TFNew_Project& window = app->new_project();
+  auto* name = control<QLineEdit>(window, "E_New_Proj");
+  for (const auto& c : cases) {
+    boxes.shown.clear();
+    window.show();
+    name->setText(QString::fromUtf8(c.name));
+    control<QPushButton>(window, "Btn_OK")->click();
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+    EXPECT_EQ(boxes.shown[0].text, c.message);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(name->text(), QString::fromUtf8(c.name));  // kept as typed
+    window.hide();
+  }
+  EXPECT_FALSE(ws().has_project());
+}
+
+TEST_F(ProjectWindowsTest, EnterInTheNameBoxCreatesAndActivatesTheConfiguration) {
+  on_next_modal([&](QDialog& dialog) {
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
+    EXPECT_TRUE(name->text().isEmpty());
+    QTest::keyClicks(name, QStringLiteral(" Plant B"));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  control<QPushButton>(main(), "Btn_New")->click();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(ws().project_name, " Plant B");  // not trimmed
+  EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / " Plant B" / "bin"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "PROJECTS" / " Plant B" / "bin"));
+  EXPECT_EQ(caption(main(), "L_Name_Conf"), "Opened Configuration of the Converter : ");
+  EXPECT_EQ(caption(main(), "L_Name_Conf_L2"), " Plant B");
+  EXPECT_FALSE(ws().paths.par_gen.empty());
+}
+
+TEST_F(ProjectWindowsTest, OpenWindowSelectsTheActiveConfigurationIgnoringCase) {
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) fs::create_directories(dir.path() / "PROJECTS" / name);
+  TFOpenConf& window = app->open_conf();
+  auto* list = control<QListWidget>(window, "ListBox1");
+
+  window.show();  // none active: the first item
+  EXPECT_EQ(list->count(), 3);
+  EXPECT_EQ(list->currentRow(), 0);
+  EXPECT_EQ(window.Name_Conf, window.SL[0]);
+  window.hide();
+
+  activate_project(ws(), "BETA");  // another letter case than the folder
+  window.show();
+  ASSERT_GE(list->currentRow(), 0);
+  EXPECT_EQ(window.SL[static_cast<std::size_t>(list->currentRow())], "Beta");
+  EXPECT_EQ(window.Name_Conf, "Beta");
+  list->setCurrentRow((list->currentRow() + 1) % 3);  // by mouse or keyboard
+  EXPECT_EQ(window.Name_Conf, window.SL[static_cast<std::size_t>(list->currentRow())]);
+  window.hide();
+}
+
+TEST_F(ProjectWindowsTest, OpenConfigurationActivatesTheChosenOneAndCancelChangesNothing) {
+  for (const char* name : {"Alpha", "Beta"}) fs::create_directories(dir.path() / "PROJECTS" / name);
+  on_next_modal([](QDialog& dialog) {
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    const auto items = list->findItems(QStringLiteral("Beta"), Qt::MatchExactly);
+    list->setCurrentItem(items.at(0));
+    dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+  });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_EQ(ws().project_name, "Beta");
+  EXPECT_EQ(caption(main(), "L_Name_Conf_L2"), "Beta");
+  EXPECT_TRUE(ws().paths.par_gen.find("Beta") != std::string::npos);
+
+  on_next_modal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click(); });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_EQ(ws().project_name, "Beta");
+}
+
+TEST_F(ProjectWindowsTest, OpenWithAnEmptyListLeavesNoConfigurationActive) {
+  on_next_modal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click(); });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_FALSE(ws().has_project());
+  EXPECT_EQ(caption(main(), "L_Name_Conf"), "None Configuration Opened ");
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
