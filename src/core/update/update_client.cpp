@@ -147,15 +147,16 @@ class Update_Run {
   std::optional<Message> await_reply(const Message& request) {
     const auto deadline = Clock::now() + policy_.reply_timeout;
     for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-      if (left.count() <= 0) return std::nullopt;
+      const auto left = std::max(
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()),
+          std::chrono::milliseconds(0));
       std::optional<std::string> datagram = link_.receive(left);
       if (!datagram) return std::nullopt;
       Result<Message> reply = decode(*datagram);
       if (reply && !is_request(reply->type) && reply->session == request.session &&
           reply->sequence == request.sequence)
         return std::move(*reply);
+      if (Clock::now() >= deadline) return std::nullopt;
     }
   }
 

@@ -1,0 +1,27 @@
+// A program for the process-start tests (built apart from platform_tests; the .cc keeps it
+// out of the test glob).
+//   child_program record FILE ARGS...  writes ARGS to FILE, one per line; prints two lines
+//                                      on stdout and one on stderr; exits with 7
+//   child_program sleep MS             sleeps MS milliseconds, then exits with 0
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+int main(int argc, char** argv) {
+  if (argc >= 3 && std::strcmp(argv[1], "record") == 0) {
+    std::ofstream out(argv[2], std::ios::binary);
+    for (int i = 3; i < argc; ++i) out << argv[i] << '\n';
+    std::cout << "first line\nsecond line" << std::endl;
+    std::cerr << "a warning" << std::endl;
+    std::cout << "no line end";
+    return 7;
+  }
+  if (argc == 3 && std::strcmp(argv[1], "sleep") == 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[2])));
+    return 0;
+  }
+  return 2;
+}
