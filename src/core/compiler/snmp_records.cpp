@@ -5,6 +5,7 @@
 #include "app/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
+#include "compiler/little_endian.h"
 #include "compiler/passes.h"
 #include "compiler/text_field.h"
 
@@ -35,20 +36,6 @@ std::uint32_t ip_value(const std::optional<std::string>& v) {
   std::uint32_t value = 0;
   for (int octet : ip.octets) value = (value << 8) | static_cast<std::uint32_t>(octet & 0xFF);
   return value;
-}
-
-void put_u16(std::uint8_t* p, std::uint16_t v) {
-  p[0] = static_cast<std::uint8_t>(v);
-  p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put_u32(std::uint8_t* p, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-std::uint16_t get_u16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-std::uint32_t get_u32(const std::uint8_t* p) {
-  std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
-  return v;
 }
 
 // Compiles the enabled rows into `table` from index 0; rows beyond its 256 records are

@@ -1,11 +1,9 @@
 #include "editors/snmp_tables.h"
 
 #include <algorithm>
-#include <filesystem>
 
-#include "common/integer_text.h"
 #include "common/strings.h"
-#include "common/xml_document.h"
+#include "project/par_gen.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -129,13 +127,9 @@ SnmpTables::SnmpTables() : read(kSnmpRows, read_columns()), write(kSnmpRows, wri
 }
 
 int snmp_window_map_type(const std::string& par_gen_path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(par_gen_path, ec)) return 1;
-  auto doc = XmlDocument::load_file(par_gen_path);
-  if (!doc) return 1;
-  const std::optional<std::string> text = child_text(doc->root(), "SNMP_MapType");
-  if (!text) return 0;
-  return read_integer_or(*text, 0);
+  // A document that cannot be read counts as the dynamic map, like a missing one.
+  const Result<int> map_type = Read_Map_Type(par_gen_path, {.no_document = 1, .no_root = 0, .key_absent = 0});
+  return map_type ? *map_type : 1;
 }
 
 void Set_Lang(SnmpTables& t) {

@@ -197,6 +197,7 @@ TEST_F(SnmpTablesTest, MapTypeAsThisWindowReadsIt) {
                         {"<ParGen><SNMP_MapType>2</SNMP_MapType></ParGen>", 2},
                         {"<ParGen><SNMP_MapType>abc</SNMP_MapType></ParGen>", 0},
                         {"<ParGen><Other>1</Other></ParGen>", 0},
+                        {"<!-- no root --><ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>", 0},
                         {"<ParGen><SNMP_MapType>1</SNMP_MapType>", 1}};
   for (const Case& c : cases) {
     std::filesystem::remove(par_gen_path());

@@ -1,0 +1,40 @@
+// mosaicor-cli mib PROJECT_DIR OUT.mib: the MIB module of the project's SNMP tables, as the
+// main window's "SNMP MIB" button writes it. Exit 1, and no file, when SNMP_Trap.xml cannot
+// be read or the module cannot be written.
+#include <iostream>
+#include <memory>
+
+#include "app/workspace.h"
+#include "cli/command_registry.h"
+#include "cli/project_folder_check.h"
+#include "compiler/compile_driver.h"
+#include "mib/snmp_mib.h"
+
+namespace mosaicor::cli {
+namespace {
+
+int run_mib(const std::string& folder, const std::string& out_file) {
+  if (!project_folder_exists(folder)) return 1;
+  const auto objects = Load_MIB_Objects(join_path(folder, kSNMPTrapFile));
+  if (!objects) {
+    std::cerr << "mosaicor-cli mib: " << objects.error() << "\n";
+    return 1;
+  }
+  if (const Status s = Write_MIB_File(*objects, out_file); !s) {
+    std::cerr << "mosaicor-cli mib: " << s.error() << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("mib", "Write the MIB module of the project's SNMP tables");
+  auto folder = std::make_shared<std::string>();
+  auto out = std::make_shared<std::string>();
+  cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
+  cmd->add_option("OUT", *out, "MIB file to write (replaced when it exists)")->required();
+  cmd->callback([folder, out, &exit_code] { exit_code = run_mib(*folder, *out); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli
