@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
@@ -13,7 +14,8 @@
 namespace {
 
 // Start-up measurement for bench/startup.sh (MOSAICOR_STARTUP_BENCH set): reports the time
-// from the start of main() to the first painting of the main window, then closes it as
+// from the start of main() to the first painting of the main window and the clock time of
+// that painting (the script knows when it started the process), then closes the window as
 // the user would (so the settings are saved as in a normal run).
 class FirstPaintReporter : public QObject {
  public:
@@ -26,8 +28,10 @@ class FirstPaintReporter : public QObject {
     if (watched == window_ && event->type() == QEvent::Paint && !reported_) {
       reported_ = true;
       const qint64 elapsed = since_start_.elapsed();
-      QTimer::singleShot(0, window_, [this, elapsed] {
-        std::printf("main window shown after %lld ms\n", static_cast<long long>(elapsed));
+      const qint64 epoch = QDateTime::currentMSecsSinceEpoch();
+      QTimer::singleShot(0, window_, [this, elapsed, epoch] {
+        std::printf("main window shown after %lld ms in main(), at epoch %lld ms\n", static_cast<long long>(elapsed),
+                    static_cast<long long>(epoch));
         std::fflush(stdout);
         window_->close();
       });

@@ -1,10 +1,12 @@
 #include "gui/app/application.h"
 
 #include "gui/about/about_window.h"
+#include "gui/communication/par_gen_window.h"
 #include "gui/main/main_window.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
+#include "gui/snmp/snmp_access_window.h"
 
 namespace mosaicor::gui {
 
@@ -29,6 +31,12 @@ Application::Application(const std::string& program_folder, Services services)
   // The step windows plug in here: create the window with `main` as parent, register it
   // for Change_Language when it shows table texts, and set its hook.
   StepWindows steps;
+  auto* par_gen = new TFParGen(ws, main);
+  main->register_localized(par_gen);
+  steps.communication = [par_gen] { par_gen->Show_Modal(); };
+  auto* snmp_access = new TFSNMP_Trap_Access(ws, main->copied_row(), main);
+  main->register_localized(snmp_access);
+  steps.snmp_access = [snmp_access] { snmp_access->exec(); };
   main->set_step_windows(std::move(steps));
 }
 

@@ -35,6 +35,7 @@ TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), 
   }
 
   auto* buttons = new QHBoxLayout;
+  buttons->setSpacing(8);
   buttons->addStretch();
   buttons->addWidget(Btn_OK_);
   buttons->addWidget(Btn_Cancel_);

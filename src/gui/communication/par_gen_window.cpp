@@ -1,0 +1,319 @@
+#include "gui/communication/par_gen_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QToolButton>
+#include <algorithm>
+
+#include "editors/communication_validation.h"
+#include "gui/common/qt_text.h"
+#include "gui/common/window_layout.h"
+#include "gui/communication/typed_edit.h"
+#include "gui/message_box.h"
+
+namespace mosaicor::gui {
+
+namespace {
+
+constexpr int kButtonWidth = 112;
+constexpr int kButtonHeight = 28;
+constexpr int kOKLeft = 71;
+constexpr int kCancelLeft = 192;
+
+Octet_Texts octets(const std::array<TypedEdit*, 4>& boxes) {
+  Octet_Texts t;
+  for (std::size_t i = 0; i < 4; ++i) t[i] = to_std(boxes[i]->text());
+  return t;
+}
+
+void show_octets(const std::array<TypedEdit*, 4>& boxes, const Octet_Texts& t) {
+  for (std::size_t i = 0; i < 4; ++i) boxes[i]->show_text(qstr(t[i]));
+}
+
+void show_text(TypedEdit* edit, const std::string& text) { edit->show_text(qstr(text)); }
+std::string text_of(const TypedEdit* edit) { return to_std(edit->text()); }
+
+void set_rows_visible(const std::vector<QWidget*>& row, bool visible) {
+  for (QWidget* w : row) w->setVisible(visible);
+}
+
+}  // namespace
+
+TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
+  setObjectName(QStringLiteral("TFParGen"));
+  make_fixed_window(this, kCommunicationClientWidth, kFirstGroupTop);
+  QPalette background = palette();
+  background.setColor(QPalette::Window, QColor(248, 247, 237));
+  setPalette(background);
+  setAutoFillBackground(true);
+  L_SW_Desc_ = make_title_panel(this, kCommunicationClientWidth).L_SW_Desc;
+
+  groups_.reserve(4);
+  create_bacnet_type_group();
+  create_bacnet_ip_group();
+  create_bacnet_serial_group();
+  create_snmp_group();
+  Btn_OK_ = place_button(this, "Btn_OK", kOKLeft, 0, kButtonWidth, kButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", kCancelLeft, 0, kButtonWidth, kButtonHeight);
+  connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
+  connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
+
+  show_form(Communication_Form{});  // the creation defaults
+  connect_changes();
+  for (TypedEdit* box : bacnet_address_boxes_) box->installEventFilter(this);
+  for (TypedEdit* box : snmp_address_boxes_) box->installEventFilter(this);
+  Collapse_Expand_Creation();
+  Move_GroupBoxs();
+  Set_Lang();
+}
+
+void TFParGen::Set_Lang() {
+  setWindowTitle(qtr(400));
+  L_SW_Desc_->setText(qtr(401));
+  fit_label(L_SW_Desc_);
+  Btn_OK_->setText(qtr(402));
+  Btn_Cancel_->setText(qtr(403));
+  GB_BACnet_Type_->setTitle(qtr(404));
+  GB_BACnet_->setTitle(qtr(406));
+  GB_BACnet_Serial_->setTitle(qtr(413));
+  GB_SNMP_->setTitle(qtr(558));
+  for (const auto& [control, index] : captions_) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+      label->setText(qtr(index));
+      fit_label(label);
+    } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+      box->setText(qtr(index));
+      // A longer translation widens the box rather than cutting its caption.
+      box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
+    }
+  }
+  for (const Collapsible& g : groups_) {
+    g.collapse->setToolTip(qtr(445));
+    g.expand->setToolTip(qtr(446));
+  }
+}
+
+void TFParGen::connect_changes() {
+  for (TypedEdit* edit : findChildren<TypedEdit*>())
+    connect(edit, &QLineEdit::textChanged, this, &TFParGen::On_Change);
+  // `activated` comes from the user alone: setting an index from code raises no change.
+  const std::array layout_lists{CB_BACnet_Type_, CB_SNMP_Map_Type_, CB_SNMP_Version_, CB_SNMP_Secure_Lev_,
+                                CB_SNMP_Priv_Mode_};
+  for (QComboBox* list : findChildren<QComboBox*>()) {
+    const bool lays_out = std::find(layout_lists.begin(), layout_lists.end(), list) != layout_lists.end();
+    connect(list, &QComboBox::activated, this, [this, lays_out] {
+      On_Change();
+      if (lays_out) Move_GroupBoxs();
+    });
+  }
+  for (QCheckBox* box : findChildren<QCheckBox*>()) connect(box, &QCheckBox::clicked, this, &TFParGen::On_Change);
+}
+
+void TFParGen::On_Change() { Is_Change = true; }
+
+Communication_Form TFParGen::form() const {
+  Communication_Form f;
+  f.CB_BACnet_Type = CB_BACnet_Type_->currentIndex();
+  f.E_IP = octets(E_IP_);
+  f.E_SM = octets(E_SM_);
+  f.CB_EN_GAT = CB_EN_GAT_->isChecked();
+  f.E_GAT = octets(E_GAT_);
+  f.E_PORT = text_of(E_PORT_);
+  f.E_BACnet_Name_Station = text_of(E_BACnet_Name_Station_);
+  f.E_BACnet_Dev_Ide = text_of(E_BACnet_Dev_Ide_);
+  f.E_BACnet_TO_Poll = text_of(E_BACnet_TO_Poll_);
+  f.CB_BACnet_Ser_Baud = CB_BACnet_Ser_Baud_->currentIndex();
+  f.CB_BACnet_Ser_Parity = CB_BACnet_Ser_Parity_->currentIndex();
+  f.E_BACnet_Ser_Name_Station = text_of(E_BACnet_Ser_Name_Station_);
+  f.E_BACnet_Ser_ID = text_of(E_BACnet_Ser_ID_);
+  f.E_BACnet_Ser_MaxMaster = text_of(E_BACnet_Ser_MaxMaster_);
+  f.E_BACnet_Ser_MaxInfoFrames = text_of(E_BACnet_Ser_MaxInfoFrames_);
+  f.E_BACnetSer_Dev_Ide = text_of(E_BACnetSer_Dev_Ide_);
+  f.E_SNMP_IP = octets(E_SNMP_IP_);
+  f.E_SNMP_SM = octets(E_SNMP_SM_);
+  f.CB_SNMP_En_Gat = CB_SNMP_En_Gat_->isChecked();
+  f.E_SNMP_GAT = octets(E_SNMP_GAT_);
+  f.E_SNMP_Name_Of_Station = text_of(E_SNMP_Name_Of_Station_);
+  f.E_SNMP_Contact = text_of(E_SNMP_Contact_);
+  f.E_SNMP_Location = text_of(E_SNMP_Location_);
+  f.CB_SNMP_Map_Type = CB_SNMP_Map_Type_->currentIndex();
+  f.CB_SNMP_Version = CB_SNMP_Version_->currentIndex();
+  f.E_SNMP_User = text_of(E_SNMP_User_);
+  f.CB_SNMP_Secure_Lev = CB_SNMP_Secure_Lev_->currentIndex();
+  f.E_SNMP_Auth_Pass = text_of(E_SNMP_Auth_Pass_);
+  f.CB_SNMP_Auth_Mode = CB_SNMP_Auth_Mode_->currentIndex();
+  f.E_SNMP_Priv_Pass = text_of(E_SNMP_Priv_Pass_);
+  f.CB_SNMP_Priv_Mode = CB_SNMP_Priv_Mode_->currentIndex();
+  f.CB_SNMP_Priv_Pass_Hex = CB_SNMP_Priv_Pass_Hex_->isChecked();
+  return f;
+}
+
+void TFParGen::show_form(const Communication_Form& f) {
+  // An index outside a list (-1 included) leaves the list without a selected entry.
+  const auto select = [](QComboBox* list, int index) { list->setCurrentIndex(index < list->count() ? index : -1); };
+  select(CB_BACnet_Type_, f.CB_BACnet_Type);
+  show_octets(E_IP_, f.E_IP);
+  show_octets(E_SM_, f.E_SM);
+  CB_EN_GAT_->setChecked(f.CB_EN_GAT);
+  show_octets(E_GAT_, f.E_GAT);
+  show_text(E_PORT_, f.E_PORT);
+  show_text(E_BACnet_Name_Station_, f.E_BACnet_Name_Station);
+  show_text(E_BACnet_Dev_Ide_, f.E_BACnet_Dev_Ide);
+  show_text(E_BACnet_TO_Poll_, f.E_BACnet_TO_Poll);
+  select(CB_BACnet_Ser_Baud_, f.CB_BACnet_Ser_Baud);
+  select(CB_BACnet_Ser_Parity_, f.CB_BACnet_Ser_Parity);
+  show_text(E_BACnet_Ser_Name_Station_, f.E_BACnet_Ser_Name_Station);
+  show_text(E_BACnet_Ser_ID_, f.E_BACnet_Ser_ID);
+  show_text(E_BACnet_Ser_MaxMaster_, f.E_BACnet_Ser_MaxMaster);
+  show_text(E_BACnet_Ser_MaxInfoFrames_, f.E_BACnet_Ser_MaxInfoFrames);
+  show_text(E_BACnetSer_Dev_Ide_, f.E_BACnetSer_Dev_Ide);
+  show_octets(E_SNMP_IP_, f.E_SNMP_IP);
+  show_octets(E_SNMP_SM_, f.E_SNMP_SM);
+  CB_SNMP_En_Gat_->setChecked(f.CB_SNMP_En_Gat);
+  show_octets(E_SNMP_GAT_, f.E_SNMP_GAT);
+  show_text(E_SNMP_Name_Of_Station_, f.E_SNMP_Name_Of_Station);
+  show_text(E_SNMP_Contact_, f.E_SNMP_Contact);
+  show_text(E_SNMP_Location_, f.E_SNMP_Location);
+  select(CB_SNMP_Map_Type_, f.CB_SNMP_Map_Type);
+  select(CB_SNMP_Version_, f.CB_SNMP_Version);
+  show_text(E_SNMP_User_, f.E_SNMP_User);
+  select(CB_SNMP_Secure_Lev_, f.CB_SNMP_Secure_Lev);
+  show_text(E_SNMP_Auth_Pass_, f.E_SNMP_Auth_Pass);
+  select(CB_SNMP_Auth_Mode_, f.CB_SNMP_Auth_Mode);
+  show_text(E_SNMP_Priv_Pass_, f.E_SNMP_Priv_Pass);
+  select(CB_SNMP_Priv_Mode_, f.CB_SNMP_Priv_Mode);
+  CB_SNMP_Priv_Pass_Hex_->setChecked(f.CB_SNMP_Priv_Pass_Hex);
+}
+
+bool TFParGen::FormShow() {
+  // Starting from what the controls hold: without a document the SNMP controls keep it.
+  Communication_Form f = form();
+  if (const Status loaded = load_communication_form(f, ws_.paths.par_gen); !loaded) {
+    message_boxes().error(parentWidget(), qstr(loaded.error()));
+    return false;
+  }
+  show_form(f);
+  Move_GroupBoxs();
+  Is_Change = false;  // filling the edit boxes raised their change events
+  return true;
+}
+
+int TFParGen::Show_Modal() {
+  if (!FormShow()) return QDialog::Rejected;
+  return exec();
+}
+
+void TFParGen::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  center_on_screen(this);  // the height follows the layout, so centre at every showing
+  keep_top_on_screen();
+}
+
+bool TFParGen::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) keep_top_on_screen();
+  return QDialog::event(event);
+}
+
+void TFParGen::keep_top_on_screen() {
+  // A window taller than the screen keeps its caption bar reachable.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  const int screen_top = screen ? screen->availableGeometry().top() : 0;
+  if (frameGeometry().top() < screen_top) move(x(), y() + screen_top - frameGeometry().top());
+}
+
+void TFParGen::keyPressEvent(QKeyEvent* event) {
+  // Escape is Cancel, with its question, not a silent reject.
+  if (event->key() == Qt::Key_Escape) {
+    Btn_CancelClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
+  // Only the 24 address boxes are watched. A "." never enters them; in the BACnet/IP boxes
+  // it moves on to the next box (none after E_GAT4), in the SNMP boxes it does nothing.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->text() == QStringLiteral(".")) {
+    const auto at = std::find(bacnet_address_boxes_.begin(), bacnet_address_boxes_.end(), watched);
+    if (at != bacnet_address_boxes_.end() && std::next(at) != bacnet_address_boxes_.end()) {
+      TypedEdit* next = *std::next(at);
+      if (next->isVisible() && next->isEnabled()) next->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TFParGen::Collapse_Expand_Creation() {
+  flags = Group_Flags{};
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    groups_[i].collapse->show();
+    groups_[i].expand->hide();
+    connect(groups_[i].collapse, &QToolButton::clicked, this, [this, i] { Btn_GB_Collapse(groups_[i], true); });
+    connect(groups_[i].expand, &QToolButton::clicked, this, [this, i] { Btn_GB_Collapse(groups_[i], false); });
+  }
+}
+
+void TFParGen::Btn_GB_Collapse(Collapsible& group, bool collapse) {
+  set_rows_visible(group.first_row, !collapse);
+  group.collapse->setVisible(!collapse);
+  group.expand->setVisible(collapse);
+  flags.*group.flag = !collapse;
+  Move_GroupBoxs();  // the height: 26 while collapsed, the group's own when expanded
+}
+
+void TFParGen::Show_SNMP_Objects(const SNMP_Rows& rows) {
+  set_rows_visible(version_row_, rows.version);
+  set_rows_visible(user_row_, rows.user);
+  set_rows_visible(security_level_row_, rows.security_level);
+  set_rows_visible(authentication_rows_, rows.authentication);
+  set_rows_visible(privacy_rows_, rows.privacy);
+  CB_SNMP_Priv_Pass_Hex_->setVisible(rows.hex_box);
+  const Control_Box& pass = rows.E_SNMP_Priv_Pass;
+  E_SNMP_Priv_Pass_->setGeometry(pass.left, pass.top, pass.width, pass.height);
+}
+
+void TFParGen::Move_GroupBoxs() {
+  const Communication_Layout l = mosaicor::Move_GroupBoxs(form(), flags);
+  const auto place = [](QGroupBox* box, const Group_Place& at) {
+    box->setGeometry(kGroupLeft, at.top, kGroupWidth, at.height);
+    box->show();
+  };
+  place(GB_BACnet_Type_, l.GB_BACnet_Type);
+  (l.bacnet_ip ? GB_BACnet_Serial_ : GB_BACnet_)->hide();
+  place(l.bacnet_ip ? GB_BACnet_ : GB_BACnet_Serial_, l.bacnet);
+  Show_SNMP_Objects(l.snmp);
+  place(GB_SNMP_, l.GB_SNMP);
+  Btn_OK_->move(kOKLeft, l.buttons_top);
+  Btn_Cancel_->move(kCancelLeft, l.buttons_top);
+  setFixedSize(kCommunicationClientWidth, l.client_height);
+}
+
+void TFParGen::Btn_OKClick() {
+  const Communication_Form f = form();
+  if (const auto error = Controllo_Dati(f)) {
+    message_boxes().error(this, qstr(*error));
+    return;
+  }
+  // A failed save keeps the window open with every entry (and Is_Change) as it was.
+  if (const Status saved = save_communication_form(f, ws_.paths.par_gen); !saved) {
+    message_boxes().error(this, qstr(saved.error()));
+    return;
+  }
+  accept();
+}
+
+void TFParGen::Btn_CancelClick() {
+  if (Is_Change && !message_boxes().question(this, qtr(443))) return;
+  reject();
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,278 @@
+#include "gui/grid/cell_grid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <climits>
+
+#include "app/row_operations.h"
+#include "common/strings.h"
+#include "gui/common/qt_text.h"
+#include "gui/grid/cell_delegate.h"
+#include "gui/grid/tsv_text.h"
+
+namespace mosaicor::gui {
+
+namespace {
+
+constexpr int kRowHeight = 20;
+
+bool is_checked(std::string_view text) { return upper_ascii(text) == "Y"; }
+QString check_text(bool checked) { return checked ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+}  // namespace
+
+CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
+  model_ = new CellTableModel(&placeholder_, this);
+  delegate_ = new CellDelegate(model_, this);
+  setModel(model_);
+  setItemDelegate(delegate_);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                  QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setWordWrap(false);
+  setCornerButtonEnabled(false);
+
+  // Fixed row heights keep a 512-row grid cheap to lay out and scroll.
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(kRowHeight);
+  verticalHeader()->setMinimumWidth(32);
+  verticalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setSectionsClickable(false);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+
+  // A double click on a header sizes its column only while the option allows it, also on
+  // the border between two headers, where the view would otherwise always size it.
+  disconnect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &QTableView::resizeColumnToContents);
+  connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, &CellGrid::header_double_click);
+  connect(horizontalHeader(), &QHeaderView::sectionDoubleClicked, this, &CellGrid::header_double_click);
+  connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+    emit cell_clicked(CellTableModel::table_row(index), CellTableModel::table_col(index));
+  });
+  connect(model_, &CellTableModel::cell_edited, this, &CellGrid::cell_edited);
+
+  // The corner above the row numbers shows the header of column 0.
+  if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
+}
+
+void CellGrid::set_table(CellTable* table) {
+  model_->set_table(table);
+  apply_hidden_columns();
+  apply_column_widths();
+  set_current_cell(1, 1);
+}
+
+void CellGrid::refresh() {
+  model_->refresh();
+  if (auto* corner = findChild<QAbstractButton*>()) corner->update();
+}
+
+void CellGrid::apply_hidden_columns() {
+  const CellTable& t = table();
+  for (int c = 1; c < t.column_count(); ++c) setColumnHidden(c - 1, t.column(c).hidden);
+}
+
+void CellGrid::apply_column_widths() {
+  const CellTable& t = table();
+  for (int c = 1; c < t.column_count(); ++c) setColumnWidth(c - 1, t.column(c).width);
+}
+
+int CellGrid::current_data_row() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? CellTableModel::table_row(current) : 1;
+}
+
+int CellGrid::current_data_col() const {
+  const QModelIndex current = currentIndex();
+  return current.isValid() ? CellTableModel::table_col(current) : 1;
+}
+
+void CellGrid::set_current_cell(int row, int col) {
+  const QModelIndex index = model_->cell_index(row, col);
+  if (!index.isValid()) return;
+  selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+  scrollTo(index);
+}
+
+void CellGrid::header_double_click(int section) {
+  if (should_auto_size(0, auto_size_columns_)) resizeColumnToContents(section);
+  emit header_double_clicked(section + 1);
+}
+
+void CellGrid::jump_next_field() {
+  CellCursor cursor{current_data_row(), current_data_col()};
+  if (Jump_Next_Field(table(), cursor, kEnterKey, jump_next_field_)) set_current_cell(cursor.row, cursor.col);
+}
+
+bool CellGrid::set_check_box(int row, int col, bool checked) {
+  if (veto_ && !veto_(row, col, checked)) {
+    // A refused tick shows the box as it was (and as the table holds it).
+    update(model_->cell_index(row, col));
+    return false;
+  }
+  model_->set_cell_text(row, col, check_text(checked));
+  emit check_box_toggled(row, col, checked);
+  return true;
+}
+
+void CellGrid::toggle_check_box(int row, int col) {
+  if (!model_->is_check_column(col) || model_->is_read_only(col)) return;
+  set_check_box(row, col, !is_checked(table().cell(row, col)));
+}
+
+void CellGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Copy)) {
+    copy_selection();
+    event->accept();
+    return;
+  }
+  if (event->matches(QKeySequence::Paste)) {
+    paste_clipboard();
+    event->accept();
+    return;
+  }
+  const QModelIndex current = currentIndex();
+  if (event->key() == Qt::Key_Space && current.isValid() && state() != EditingState &&
+      model_->is_check_column(CellTableModel::table_col(current))) {
+    toggle_check_box(CellTableModel::table_row(current), CellTableModel::table_col(current));
+    event->accept();
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && jump_next_field_) {
+    jump_next_field();
+    event->accept();
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void CellGrid::mousePressEvent(QMouseEvent* event) {
+  QTableView::mousePressEvent(event);
+  const QModelIndex index = indexAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || !index.isValid()) return;
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return;  // extending a selection
+  const int col = CellTableModel::table_col(index);
+  if (!model_->is_check_column(col)) return;
+  if (CellDelegate::check_rect(visualRect(index), this).contains(event->position().toPoint()))
+    toggle_check_box(CellTableModel::table_row(index), col);
+}
+
+void CellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  // Enter in an editor commits it (SubmitModelCache); with the option on the cursor then
+  // moves on instead of staying.
+  if (hint == QAbstractItemDelegate::SubmitModelCache && jump_next_field_) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    jump_next_field();
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
+}
+
+QString CellGrid::selection_text() const {
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty()) return {};
+  int top = INT_MAX, left = INT_MAX, bottom = 0, right = 0;
+  for (const QModelIndex& index : selected) {
+    top = std::min(top, CellTableModel::table_row(index));
+    bottom = std::max(bottom, CellTableModel::table_row(index));
+    left = std::min(left, CellTableModel::table_col(index));
+    right = std::max(right, CellTableModel::table_col(index));
+  }
+  QList<QStringList> rows;
+  for (int r = top; r <= bottom; ++r) {
+    QStringList row;
+    for (int c = left; c <= right; ++c) {
+      if (isColumnHidden(c - 1)) continue;
+      row.append(selectionModel()->isSelected(model_->cell_index(r, c)) ? model_->cell_text(r, c) : QString());
+    }
+    rows.append(row);
+  }
+  return format_tsv(rows);
+}
+
+void CellGrid::paste_text(const QString& text) {
+  const QList<QStringList> rows = parse_tsv(text);
+  if (rows.isEmpty()) return;
+  int top = current_data_row();
+  int left = current_data_col();
+  const QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (!selected.isEmpty()) {
+    top = left = INT_MAX;
+    for (const QModelIndex& index : selected) {
+      top = std::min(top, CellTableModel::table_row(index));
+      left = std::min(left, CellTableModel::table_col(index));
+    }
+  }
+  const CellTable& t = table();
+  std::vector<int> columns;  // the shown columns from `left` on
+  for (int c = left; c < t.column_count(); ++c)
+    if (!isColumnHidden(c - 1)) columns.push_back(c);
+
+  int bottom = top;
+  int right = left;
+  for (qsizetype i = 0; i < rows.size() && top + i < t.row_count(); ++i) {
+    const int r = top + static_cast<int>(i);
+    const QStringList& cells = rows[i];
+    const auto count = std::min<std::size_t>(columns.size(), static_cast<std::size_t>(cells.size()));
+    for (std::size_t j = 0; j < count; ++j) {
+      const int c = columns[j];
+      if (model_->is_read_only(c)) continue;
+      const QString& value = cells[static_cast<qsizetype>(j)];
+      if (model_->is_check_column(c)) {
+        const bool checked = normalized(to_std(value)) == "Y";
+        if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
+        else model_->set_cell_text(r, c, check_text(checked));
+      } else {
+        const int max_length = t.column(c).max_length;
+        model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
+      }
+      right = std::max(right, c);
+    }
+    bottom = r;
+  }
+  QItemSelection block(model_->cell_index(top, left), model_->cell_index(bottom, right));
+  selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
+  emit block_pasted(top, left, bottom, right);
+}
+
+void CellGrid::copy_selection() {
+  const QString text = selection_text();
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
+}
+
+void CellGrid::paste_clipboard() {
+  if (state() == EditingState) return;  // the editor has the keys
+  paste_text(QApplication::clipboard()->text());
+}
+
+bool CellGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Paint) {
+    if (auto* corner = qobject_cast<QAbstractButton*>(watched)) {
+      paint_corner(corner);
+      return true;
+    }
+  }
+  return QTableView::eventFilter(watched, event);
+}
+
+void CellGrid::paint_corner(QWidget* corner) {
+  QPainter painter(corner);
+  QStyleOptionHeader option;
+  option.initFrom(corner);
+  option.rect = corner->rect();
+  option.position = QStyleOptionHeader::OnlyOneSection;
+  option.textAlignment = Qt::AlignCenter;
+  option.text = qstr(table().cell(0, 0));
+  option.state |= QStyle::State_Raised;
+  style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}
+
+}  // namespace mosaicor::gui

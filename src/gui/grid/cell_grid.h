@@ -1,0 +1,101 @@
+#pragma once
+#include <QList>
+#include <QStringList>
+#include <QTableView>
+#include <functional>
+
+#include "app/cell_table.h"
+#include "gui/grid/cell_table_model.h"
+
+namespace mosaicor::gui {
+
+class CellDelegate;
+
+// The editing grid of the table windows over a core CellTable: a fixed header row (the
+// table's row 0, with the column hints as tooltips), a fixed row-number column (the
+// table's column 0, its header in the corner), one editor per column kind created on
+// demand, check boxes toggled by a click on the box or by Space, hidden columns that keep
+// their values, Enter jumping to the next field and header double clicks sizing a column
+// while their options are on, and spreadsheet copy and paste of blocks as tab-separated
+// text (Ctrl+C / Ctrl+V).
+//
+// Every row and column number of this interface is a table coordinate: data rows and
+// data columns count from 1.
+class CellGrid : public QTableView {
+  Q_OBJECT
+ public:
+  // Asked before a check box changes (by a click, Space or a paste); false keeps the box.
+  using CheckBoxVeto = std::function<bool(int row, int col, bool checked)>;
+
+  explicit CellGrid(QWidget* parent = nullptr);
+
+  // Shows `table` (kept by the caller for the grid's lifetime); applies its hidden columns
+  // and widths and makes data cell (1, 1) current.
+  void set_table(CellTable* table);
+  CellTable& table() const { return model_->table(); }
+  CellTableModel* cell_model() const { return model_; }
+
+  // Call after the table changed behind the grid (core row operations, loading).
+  void refresh();
+  // Hides and shows the view's columns as the table's ColumnSpec::hidden says.
+  void apply_hidden_columns();
+  // Gives every column its ColumnSpec::width.
+  void apply_column_widths();
+
+  // The current cell; row 1 / column 1 when there is none.
+  int current_data_row() const;
+  int current_data_col() const;
+  void set_current_cell(int row, int col);
+
+  // The table options of the software options window.
+  void set_jump_next_field(bool on) { jump_next_field_ = on; }
+  void set_auto_size_columns(bool on) { auto_size_columns_ = on; }
+  void set_check_box_veto(CheckBoxVeto veto) { veto_ = std::move(veto); }
+  void set_cell_hint(CellTableModel::CellHint hint) { model_->set_cell_hint(std::move(hint)); }
+  void set_read_only_column(int col, bool read_only) { model_->set_read_only_column(col, read_only); }
+
+  // Toggles a check box as a click does (veto, store "Y"/"N", check_box_toggled).
+  void toggle_check_box(int row, int col);
+
+  // The selected block as tab-separated text: the bounding rectangle of the selection
+  // over the shown columns, unselected cells inside it empty.
+  QString selection_text() const;
+  // Fills the cells from the top-left selected cell (or the current one) with a
+  // tab-separated block, row by row over the shown columns, clipped to the table.
+  // Read-only columns are skipped, texts are cut to the column's maximum length and
+  // check-box cells take "Y" for a text "Y" (any case) and "N" for any other.
+  void paste_text(const QString& text);
+  // The same through the clipboard.
+  void copy_selection();
+  void paste_clipboard();
+
+ signals:
+  void cell_clicked(int row, int col);
+  void cell_edited(int row, int col);
+  void check_box_toggled(int row, int col, bool checked);
+  void header_double_clicked(int col);
+  // A paste changed the block from (top, left) to (bottom, right).
+  void block_pasted(int top, int left, int bottom, int right);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void header_double_click(int section);
+  void jump_next_field();
+  // Stores a check box's new state unless vetoed; true when stored.
+  bool set_check_box(int row, int col, bool checked);
+  void paint_corner(QWidget* corner);
+
+  CellTableModel* model_ = nullptr;
+  CellDelegate* delegate_ = nullptr;
+  CellTable placeholder_{1, {}};
+  bool jump_next_field_ = false;
+  bool auto_size_columns_ = false;
+  CheckBoxVeto veto_;
+};
+
+}  // namespace mosaicor::gui
