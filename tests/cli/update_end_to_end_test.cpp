@@ -1,0 +1,170 @@
+// A configuration goes from the project folder to a simulated gateway on this machine:
+// mosaicor-cli compiles, pings and starts TCP_48153_Update, which talks to gw48153-sim on a
+// 127.x.y.z address at port 2007. Every wait is bounded; nothing leaves 127.0.0.0/8.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+#include "cli/program_run.h"
+#include "core/update/update_project_fixture.h"
+#include "platform/icmp_echo.h"
+#include "platform/process_start.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::contains;
+
+const fs::path kBin = MOSAICOR_BIN_DIR;
+
+// A program folder of its own (the programs, MASTER with small fake images), a compiled
+// project, and a simulator listening on a random loopback address.
+class UpdateEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* program : {"mosaicor-cli", "TCP_48153_Update"}) {
+      std::error_code ec;
+      fs::create_hard_link(kBin / program, prog.path() / program, ec);
+      if (ec) fs::copy_file(kBin / program, prog.path() / program);
+    }
+    for (const char* image : {"Sim48153_IP.sim", "Sim48153_IP_FixMap.sim", "Sim48153_MSTP.sim",
+                              "Sim48153_MSTP_FixMap.sim"}) {
+      std::string bytes;
+      while (bytes.size() < 3000) bytes += std::string("fake firmware ") + image + "\n";
+      test::write_file(prog.path() / "MASTER" / image, bytes);
+    }
+    test::write_update_project(project.path());
+    const auto compiled = test::run_program(cli(), {"compile", project.str()});
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+  }
+
+  void TearDown() override {
+    if (sim) {
+      drain_sim();
+      sim->terminate();
+    }
+  }
+
+  std::string cli() const { return (prog.path() / "mosaicor-cli").string(); }
+  std::string updater() const { return (prog.path() / "TCP_48153_Update").string(); }
+  fs::path bin() const { return project.path() / "bin"; }
+  fs::path stored(const char* name) const { return store.path() / name; }
+
+  // Starts gw48153-sim on a random 127.x.y.z at port 2007 and waits (10 s at most) until it
+  // listens; another address is tried when one is taken.
+  void start_sim(std::vector<std::string> extra = {}) {
+    std::random_device rd;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      address = "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
+                std::to_string(1 + rd() % 254);
+      std::vector<std::string> args{"--address", address, "--port", "2007", "--store", store.str(),
+                                    "--lifetime", "120"};
+      args.insert(args.end(), extra.begin(), extra.end());
+      auto child = platform::Child_Process::start((kBin / "gw48153-sim").string(), args, true);
+      ASSERT_TRUE(child) << child.error();
+      sim.emplace(std::move(*child));
+      const auto deadline = std::chrono::steady_clock::now() + 10s;
+      while (!contains(sim_output, "listening") && std::chrono::steady_clock::now() < deadline) {
+        if (sim->wait_for(50ms, collect())) break;  // ended: the address was taken
+      }
+      if (contains(sim_output, "listening")) return;
+      sim->terminate();
+      sim.reset();
+    }
+    FAIL() << "the simulator did not start: " << sim_output;
+  }
+
+  platform::Line_Callback collect() {
+    return [this](platform::Output_Stream, std::string_view line) {
+      sim_output += std::string(line) + "\n";
+    };
+  }
+  void drain_sim() { sim->wait_for(100ms, collect()); }
+
+  bool can_ping() {
+    const platform::Echo_Outcome e = platform::Icmp_Echo(address);
+    if (e.result == platform::Echo_Result::Error) skip_reason = e.reason;
+    return e.result == platform::Echo_Result::Answered;
+  }
+
+  test::TempDir prog, project, store;
+  std::optional<platform::Child_Process> sim;
+  std::string address, sim_output, skip_reason;
+};
+
+TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
+  start_sim();
+  if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
+  const auto r = test::run_program(cli(), {"update", project.str(), "--address", address});
+  ASSERT_TRUE(r.ended);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, address + ": Device Found!")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Read back bank2: identical to the file")) << r.out;
+  EXPECT_TRUE(contains(r.out, "Update finished: every step succeeded")) << r.out;
+
+  EXPECT_EQ(test::read_file(stored("bank1.bin")), test::read_file(bin() / "bank1.bin"));
+  EXPECT_EQ(test::read_file(stored("bank2.bin")), test::read_file(bin() / "bank2.bin"));
+  EXPECT_EQ(fs::file_size(stored("bank2.bin")), 25u * 48);
+  EXPECT_EQ(test::read_file(stored("firmware.sim")),
+            test::read_file(prog.path() / "MASTER" / "Sim48153_IP.sim"));
+  drain_sim();
+  EXPECT_TRUE(contains(sim_output, "BACnet/IP 192.168.0.10 port 47808")) << sim_output;
+  EXPECT_TRUE(contains(sim_output, "Device name: Boiler room")) << sim_output;
+  EXPECT_TRUE(contains(sim_output, "BACnet records: 25")) << sim_output;
+  EXPECT_TRUE(contains(sim_output, "SNMP version: v2c")) << sim_output;
+}
+
+TEST_F(UpdateEndToEnd, MissingUpdaterIsAFailure) {
+  start_sim();
+  if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
+  fs::remove(prog.path() / "TCP_48153_Update");
+  const auto r = test::run_program(cli(), {"update", project.str(), "--address", address});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(contains(r.err, "TCP_48153_Update")) << r.err;
+}
+
+TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {
+  start_sim();
+  const fs::path damaged = project.path() / "damaged";
+  fs::create_directories(damaged);
+  std::string bank1 = test::read_file(bin() / "bank1.bin");
+  bank1[300] = static_cast<char>(bank1[300] ^ 0x01);  // one byte of the settings block
+  test::write_file(damaged / "bank1.bin", bank1);
+  fs::copy_file(bin() / "bank2.bin", damaged / "bank2.bin");
+
+  const auto r = test::run_program(
+      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", damaged.string()});
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.exit_code, 6) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "The device refused bank1: settings checksum")) << r.err;
+  EXPECT_FALSE(fs::exists(stored("bank1.bin")));
+  EXPECT_FALSE(fs::exists(stored("bank2.bin")));
+}
+
+TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
+  start_sim({"--drop-block", "3"});
+  const auto r = test::run_program(
+      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", bin().string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "sending bank1 block 3 again (attempt 2 of")) << r.out;
+  EXPECT_EQ(test::read_file(stored("bank1.bin")), test::read_file(bin() / "bank1.bin"));
+  EXPECT_EQ(test::read_file(stored("bank2.bin")), test::read_file(bin() / "bank2.bin"));
+  drain_sim();
+  EXPECT_TRUE(contains(sim_output, "dropping data block 3 once")) << sim_output;
+}
+
+TEST_F(UpdateEndToEnd, SilentDeviceIsGivenUpInBoundedTime) {
+  start_sim({"--silent-after", "4"});
+  const auto r = test::run_program(
+      updater(), {address, "2007", "NO", "NO", "PW", "NO", "0", "unused.sim", bin().string()}, 60s);
+  ASSERT_TRUE(r.ended) << "the updater was still waiting after 60 s";
+  EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "No answer from the device to bank1 block 2")) << r.err;
+  EXPECT_LT(r.took, 30s);
+}
+
+}  // namespace
+}  // namespace mosaicor
