@@ -91,7 +91,8 @@ Status check_write_row(const CellTable& c, int r, int bacnet_type) {
   if (normalized(c.cell(r, EnDest)) == "Y")
     if (auto s = check_destination(t, false, r, c.cell(r, DNet), c.cell(r, DLen), c.cell(r, DAdd)); !s)
       return s;
-  if (upper_ascii(c.cell(r, OnTimer)) == "Y" && !is_integer_in(c.cell(r, PollTime), 0, 100000000))
+  // Trimmed like the compiler reads it, so a timer the device runs always has a checked period.
+  if (normalized(c.cell(r, OnTimer)) == "Y" && !is_integer_in(c.cell(r, PollTime), 0, 100000000))
     return row_error(t, r, 655);
   if (!is_integer_in(c.cell(r, MaxErr), 0, 65535)) return row_error(t, r, 656);
   return {};

@@ -109,7 +109,7 @@ std::string FindSeparetor(std::string_view line, std::string_view default_separa
   return std::string(default_separator);
 }
 
-EdeFile parse_ede_text(std::string_view text) {
+EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
   EdeFile file;
   const std::vector<std::string_view> lines = split_lines(text);
   std::size_t data_start = 0;
@@ -132,7 +132,7 @@ EdeFile parse_ede_text(std::string_view text) {
     if (is_blank(lines[i])) continue;
     const auto fields = split_fields(lines[i], file.separator);
     if (!is_known_ede_object_type(integer_field(fields[3]))) continue;
-    if (file.variables.size() == kMaxEdeVariables) {
+    if (file.variables.size() >= max_variables) {
       ++file.objects_left_out;
       continue;
     }

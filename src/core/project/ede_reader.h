@@ -53,8 +53,8 @@ inline constexpr std::size_t kMaxEdeVariables = 100000;
 // words, trimmed, when it is one character; otherwise the default.
 std::string FindSeparetor(std::string_view line, std::string_view default_separator);
 
-// Reads decoded EDE text (UTF-8).
-EdeFile parse_ede_text(std::string_view text);
+// Reads decoded EDE text (UTF-8), keeping at most max_variables objects.
+EdeFile parse_ede_text(std::string_view text, std::size_t max_variables = kMaxEdeVariables);
 
 // Reads an EDE file: a byte-order mark selects UTF-8 or UTF-16, else Windows-1252
 // (UTF-16 without a mark is recognised by its zero bytes). Fails when the file cannot be

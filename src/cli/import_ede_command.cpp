@@ -1,0 +1,92 @@
+// mosaicor-cli import-ede FILE.csv PROJECT_DIR --address ADDR [--no-read] [--no-write]:
+// appends every object of an EDE file to the project's BACnet tables as the import window
+// does, and saves the document only when both tables then pass the window's validation.
+// Exit 0 saved, 1 refused (address, validation, nothing to import, rows that would be
+// lost), 2 a file cannot be read or written.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "cli/command_registry.h"
+#include "cli/project_folder_check.h"
+#include "editors/bacnet_validation.h"
+#include "editors/ede_import.h"
+#include "project/ede_reader.h"
+
+namespace mosaicor::cli {
+namespace {
+
+struct ImportOptions {
+  std::string file;
+  std::string folder;
+  std::string address;
+  bool no_read = false;
+  bool no_write = false;
+};
+
+int run_import(const ImportOptions& o) {
+  if (!project_folder_exists(o.folder)) return 2;
+  auto ede = Load_EDE_File(o.file);
+  if (!ede) {
+    std::cerr << ede.error() << "\n";
+    return 2;
+  }
+  if (!ede->mandatory_line_found) {
+    std::cerr << o.file << ": no \"mandatory\" line, so no objects: not an EDE file\n";
+    return 1;
+  }
+  if (ede->objects_left_out > 0)
+    std::cerr << o.file << ": only the first " << ede->variables.size() << " objects are read; "
+              << ede->objects_left_out << " more were left out\n";
+
+  BACnetAccessTables tables;
+  const BACnetShowOutcome shown = show_bacnet_tables(tables, o.folder);
+  if (shown.document_unreadable) {
+    std::cerr << shown.messages.back() << "\n";
+    return 2;
+  }
+  for (const std::string& m : shown.messages) std::cerr << m << "\n";  // the BACnet type note
+  if (shown.rows_left_out > 0) {
+    std::cerr << "The BACnet document holds " << shown.rows_left_out
+              << " rows beyond the 512 of a table; saving would lose them. Nothing saved.\n";
+    return 1;
+  }
+  if (Status s = check_import_address(o.address, tables.bacnet_type); !s) {
+    std::cerr << s.error() << "\n";
+    return 1;
+  }
+
+  std::vector<TBACnet_Var> vars = std::move(ede->variables);
+  for (TBACnet_Var& v : vars) {
+    v.read = !o.no_read;
+    v.write = v.commandable && !o.no_write;
+  }
+  const EdeImportOutcome added = import_ede_variables(vars, o.address, tables);
+  if (Status s = Controllo_dati(tables); !s) {
+    std::cout << s.error() << "\n";
+    return 1;
+  }
+  if (Status s = save_bacnet_tables(tables, o.folder); !s) {
+    std::cerr << s.error() << "\n";
+    return 2;
+  }
+  std::cout << "read rows added: " << added.read_rows << "\n"
+            << "write rows added: " << added.write_rows << "\n";
+  if (const std::string notice = import_left_out_notice(added); !notice.empty())
+    std::cout << notice << "\n";
+  return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("import-ede", "Append the objects of an EDE file to the BACnet tables");
+  auto o = std::make_shared<ImportOptions>();
+  cmd->add_option("FILE", o->file, "EDE file (.csv)")->required();
+  cmd->add_option("PROJECT_DIR", o->folder, "Project folder")->required();
+  cmd->add_option("--address", o->address, "IP address or Slave ID of the BACnet device")->required();
+  cmd->add_flag("--no-read", o->no_read, "Make no read rows");
+  cmd->add_flag("--no-write", o->no_write, "Make no write rows");
+  cmd->callback([o, &exit_code] { exit_code = run_import(*o); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli
