@@ -1,0 +1,31 @@
+#pragma once
+// Runs the built mosaicor-cli for the command-line tests.
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace mosaicor::test {
+
+struct CliRun {
+  int status = -1;  // exit status; -1 when the program did not end normally
+  std::string out;  // standard output (add "2>&1" to the arguments for standard error too)
+};
+
+// Runs mosaicor-cli with arguments, already quoted for the shell.
+inline CliRun run_cli(const std::string& args) {
+  const std::string command = std::string("\"") + MOSAICOR_BIN_DIR "/mosaicor-cli\" " + args;
+  CliRun r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
+  const int raw = pclose(pipe);
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return r;
+}
+
+inline std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+
+}  // namespace mosaicor::test
