@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "compiler/bank_dump.h"
+#include "compiler/compile_driver.h"
+#include "compiler/little_endian.h"
 #include "compiler/passes.h"
 #include "compiler/snmp_records.h"
 #include "support/test_support.h"
@@ -161,6 +163,26 @@ TEST_F(SnmpPass, CompilingTwiceGivesTheSameTables) {
   ASSERT_TRUE(compile(worked_row("Int", "16")));
   ASSERT_EQ(Put_SNMP_Records(*state, 2048), 26624);
   EXPECT_EQ(Bytes(state->Bank1.begin(), state->Bank1.begin() + 26624), first);
+}
+
+TEST_F(SnmpPass, DriverCarriesCountsAndAddressesIntoTheSettingsBlock) {
+  test::write_file(path(), "<SNMP_Trap><SNMP_Trap_Write><row Enable='Y' Position='3'/></SNMP_Trap_Write>"
+                           "<SNMP_Trap_Read>" + worked_row("Int", "16") + "<row Enable='N'/>" +
+                               worked_row("String", "4") + "</SNMP_Trap_Read></SNMP_Trap>");
+  auto type = Compile_Banks(*state, dir.str());
+  ASSERT_TRUE(type) << type.error();
+  ASSERT_EQ(state->Bank1_Length, 26624);
+  const std::uint8_t* b = state->Bank1.data();
+  EXPECT_EQ(get_u32(b + 416), 2u);
+  EXPECT_EQ(get_u32(b + 420), 1u);
+  EXPECT_EQ(get_u32(b + 424), 0x68800u);
+  EXPECT_EQ(get_u32(b + 428), 0x6B800u);
+  EXPECT_EQ(b[0x800 + 7], 0x0D);
+  EXPECT_EQ(b[0x830 + 7], 0x05);
+  EXPECT_EQ(b[0x3800], 3);
+
+  test::write_file(path(), "<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>");
+  EXPECT_FALSE(Compile_Banks(*state, dir.str()));
 }
 
 TEST(SnmpConversionCode, NamesAndEverythingElse) {
