@@ -33,6 +33,9 @@ Result<Udp_Socket> Udp_Socket::bind(const std::string&, std::uint16_t) {
 Result<Udp_Socket> Udp_Socket::connect(const std::string&, std::uint16_t) {
   return Result<Udp_Socket>::failure("UDP is not available in this build");
 }
+Result<Udp_Socket> Udp_Socket::open(const std::string&, std::uint16_t, bool) {
+  return Result<Udp_Socket>::failure("UDP is not available in this build");
+}
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
 Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
   std::swap(fd_, o.fd_);
@@ -80,7 +83,7 @@ Result<std::uint32_t> resolve_ipv4(const std::string& host) {
   return address;
 }
 
-Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t port) {
+Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
   if (!ip) return R::failure(ip.error());
@@ -88,22 +91,19 @@ Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t po
   if (!fd) return R::failure(fd.error());
   Udp_Socket s(*fd);
   const sockaddr_in sa = socket_address(*ip, port);
-  if (::bind(s.fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
-    return R::failure(system_error("cannot listen on " + Udp_Peer{*ip, port}.text()));
+  const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  if ((listen ? ::bind(s.fd_, a, sizeof sa) : ::connect(s.fd_, a, sizeof sa)) != 0)
+    return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
+                                   Udp_Peer{*ip, port}.text()));
   return s;
 }
 
+Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t port) {
+  return open(address, port, true);
+}
+
 Result<Udp_Socket> Udp_Socket::connect(const std::string& address, std::uint16_t port) {
-  using R = Result<Udp_Socket>;
-  const Result<std::uint32_t> ip = resolve_ipv4(address);
-  if (!ip) return R::failure(ip.error());
-  Result<int> fd = open_socket();
-  if (!fd) return R::failure(fd.error());
-  Udp_Socket s(*fd);
-  const sockaddr_in sa = socket_address(*ip, port);
-  if (::connect(s.fd_, reinterpret_cast<const sockaddr*>(&sa), sizeof sa) != 0)
-    return R::failure(system_error("cannot reach " + Udp_Peer{*ip, port}.text()));
-  return s;
+  return open(address, port, false);
 }
 
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }

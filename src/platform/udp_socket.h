@@ -45,6 +45,7 @@ class Udp_Socket {
 
  private:
   explicit Udp_Socket(int fd) : fd_(fd) {}
+  static Result<Udp_Socket> open(const std::string& address, std::uint16_t port, bool listen);
   int fd_ = -1;
 };
 
