@@ -1,9 +1,8 @@
 // The SNMP side of mosaicor-cli: the mib command, and the SNMP parts of validate and dump.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "mib/snmp_mib.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -11,24 +10,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-  int status = -1;
-  std::string out;
-};
+using test::CliRun;
+using test::quoted;
 
-CliRun run_cli(const std::string& args) {
-  const std::string command = std::string("\"") + MOSAICOR_BIN_DIR "/mosaicor-cli\" " + args + " 2>/dev/null";
-  CliRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+// mosaicor-cli with `args`; its messages on standard error are not looked at.
+CliRun run_cli(const std::string& args) { return test::run_cli(args + " 2>/dev/null"); }
 
 const char* kProjectDocument =
     "<SNMP_Trap><SNMP_Trap_Read>"
