@@ -53,8 +53,9 @@ TFMosaicoreFirmWare::TFMosaicoreFirmWare(const std::string& program_folder, Serv
 void TFMosaicoreFirmWare::FormCreate(const std::string& program_folder) {
   texts::table().Load_Default_Texts();
   create_controls();
+  // Fixed single border: system menu and close box only.
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
+                 Qt::WindowCloseButtonHint);
   setFixedSize(kClientWidth, kCreateBinTop + 152);
   center_on_screen(this);
 
