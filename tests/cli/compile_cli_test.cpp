@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -16,24 +16,15 @@ struct CliRun {
   std::string err;
 };
 
-// Runs mosaicor-cli with `args` (already quoted); collects stdout and stderr.
+// mosaicor-cli with `args` (already quoted), standard error kept apart.
 CliRun run_cli(const std::string& args) {
   test::TempDir tmp;
   const fs::path err_file = tmp.path() / "stderr";
-  const std::string command = std::string("\"") + MOSAICOR_BIN_DIR "/mosaicor-cli\" " + args +
-                              " 2>\"" + err_file.string() + "\"";
-  CliRun r;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.err = test::read_file(err_file);
-  return r;
+  const test::CliRun r = test::run_cli(args + " 2>" + test::quoted(err_file));
+  return {r.status, r.out, test::read_file(err_file)};
 }
 
-std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+using test::quoted;
 
 std::string par_gen(const std::string& keys) { return "<Par_Gen>" + keys + "</Par_Gen>"; }
 
