@@ -27,25 +27,6 @@ void set_octets(Octet_Texts& controls, const ParGen_Document& doc, ParGen_Key fi
 
 bool is_one(const std::optional<std::string>& text) { return text && *text == "1"; }
 
-void set_bacnet_defaults(Communication_Form& f) {
-  f.CB_BACnet_Type = 0;
-  f.E_IP = {"192", "168", "0", "10"};
-  f.E_SM = {"255", "255", "255", "0"};
-  f.CB_EN_GAT = false;
-  f.E_GAT = {"192", "168", "0", "1"};
-  f.E_PORT = "47808";
-  f.E_BACnet_Name_Station = "devicename1";
-  f.E_BACnet_Dev_Ide = "0";
-  f.E_BACnet_TO_Poll = "0";
-  f.CB_BACnet_Ser_Baud = 0;
-  f.CB_BACnet_Ser_Parity = 0;
-  f.E_BACnet_Ser_Name_Station = "devicename1";
-  f.E_BACnet_Ser_ID = "0";
-  f.E_BACnet_Ser_MaxMaster = "1";
-  f.E_BACnet_Ser_MaxInfoFrames = "1";
-  f.E_BACnetSer_Dev_Ide = "0";
-}
-
 void load_keys(Communication_Form& f, const ParGen_Document& d) {
   f.CB_BACnet_Type = list_index(d.key(BACnet_Master_Type), 0, kBACnetTypeEntries);
   set_octets(f.E_IP, d, BACnet_Master_IP1, {"192", "168", "0", "10"});
@@ -96,15 +77,23 @@ const char* flag(bool on) { return on ? "1" : "0"; }
 }  // namespace
 
 void load_communication_form(Communication_Form& f, const ParGen_Document& doc) {
-  if (doc.exists()) {
-    load_keys(f, doc);
-    return;
-  }
-  set_bacnet_defaults(f);
-  f.E_SNMP_Name_Of_Station = "SNMPdevice1";
-  f.E_SNMP_Contact.clear();
-  f.E_SNMP_Location.clear();
-  f.CB_SNMP_Map_Type = 0;
+  const Communication_Form kept = f;
+  load_keys(f, doc);
+  if (doc.exists()) return;
+  // No document: every control has taken its key-absent default; the SNMP address, version
+  // and SNMPv3 controls keep what they held.
+  f.E_SNMP_IP = kept.E_SNMP_IP;
+  f.E_SNMP_SM = kept.E_SNMP_SM;
+  f.CB_SNMP_En_Gat = kept.CB_SNMP_En_Gat;
+  f.E_SNMP_GAT = kept.E_SNMP_GAT;
+  f.CB_SNMP_Version = kept.CB_SNMP_Version;
+  f.E_SNMP_User = kept.E_SNMP_User;
+  f.CB_SNMP_Secure_Lev = kept.CB_SNMP_Secure_Lev;
+  f.E_SNMP_Auth_Pass = kept.E_SNMP_Auth_Pass;
+  f.CB_SNMP_Auth_Mode = kept.CB_SNMP_Auth_Mode;
+  f.E_SNMP_Priv_Pass = kept.E_SNMP_Priv_Pass;
+  f.CB_SNMP_Priv_Mode = kept.CB_SNMP_Priv_Mode;
+  f.CB_SNMP_Priv_Pass_Hex = kept.CB_SNMP_Priv_Pass_Hex;
 }
 
 Status load_communication_form(Communication_Form& form, const std::string& par_gen_path) {
