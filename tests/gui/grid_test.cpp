@@ -19,14 +19,24 @@ namespace {
 
 enum Col { Check = 1, Name, Kind, Community, Secret, Note };
 
+ColumnSpec spec(const char* header, ColumnKind kind, int max_length = 0, std::vector<std::string> items = {}) {
+  ColumnSpec c;
+  c.header = header;
+  c.kind = kind;
+  c.max_length = max_length;
+  c.items = std::move(items);
+  return c;
+}
+
 std::vector<ColumnSpec> columns() {
-  std::vector<ColumnSpec> specs(6);
-  specs[0] = {.header = "On", .kind = ColumnKind::CheckBox, .hint = "tick to use the row"};
-  specs[1] = {.header = "Name", .kind = ColumnKind::Text, .max_length = 5};
-  specs[2] = {.header = "Kind", .kind = ColumnKind::List, .items = {"A", "B", "C"}};
-  specs[3] = {.header = "Community", .kind = ColumnKind::Combo, .max_length = 15, .items = {"Public", "Private"}};
-  specs[4] = {.header = "Secret", .kind = ColumnKind::Text, .hidden = true};
-  specs[5] = {.header = "Note", .kind = ColumnKind::Text};
+  std::vector<ColumnSpec> specs = {spec("On", ColumnKind::CheckBox),
+                                   spec("Name", ColumnKind::Text, 5),
+                                   spec("Kind", ColumnKind::List, 0, {"A", "B", "C"}),
+                                   spec("Community", ColumnKind::Combo, 15, {"Public", "Private"}),
+                                   spec("Secret", ColumnKind::Text),
+                                   spec("Note", ColumnKind::Text)};
+  specs[Check - 1].hint = "tick to use the row";
+  specs[Secret - 1].hidden = true;
   return specs;
 }
 
@@ -72,8 +82,7 @@ TEST_F(GridTest, CheckBoxesToggleByClickAndSpaceAndStoreYN) {
   ASSERT_EQ(toggled.size(), 3);
   EXPECT_EQ(toggled[2], (QList<QVariant>{2, int(Check), true}));
   // Check boxes never open an editor.
-  grid.edit(at(3, Check));
-  EXPECT_EQ(grid.viewport()->findChild<QWidget*>(), nullptr);
+  EXPECT_FALSE(at(3, Check).flags() & Qt::ItemIsEditable);
 }
 
 TEST_F(GridTest, VetoedTickKeepsTheBox) {
@@ -105,6 +114,7 @@ TEST_F(GridTest, ListEditorPicksAnItemAndKeepsAnUnknownText) {
   EXPECT_EQ(list->count(), 3);
   QTest::keyClick(list, Qt::Key_Down);
   QTRY_COMPARE(table.cell(1, Kind), std::string("B"));
+  QTRY_COMPARE(grid.viewport()->findChildren<QComboBox*>().size(), 0);  // the editor is gone
 
   // A document text that is not an item stays until an item is picked.
   table.set_cell(2, Kind, "Z");

@@ -1,0 +1,220 @@
+// The SNMP access window: what only the window does on top of the core tables (showing,
+// buttons, copy flags across tabs, OK with its validation box, the main window's step).
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <filesystem>
+
+#include "gui/grid/cell_grid.h"
+#include "gui/main/main_window.h"
+#include "gui/snmp/snmp_access_window.h"
+#include "gui_fixture.h"
+#include "support/test_support.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+using namespace snmp_read_col;
+namespace wcol = snmp_write_col;
+
+constexpr const char* kDocument =
+    "<SNMP_Trap><SNMP_Trap_Read>"
+    "<row Enable=\"Y\" Community_Name=\"Public\" Type=\"Int\" On_Change=\"Y\" On_Command=\"N\" On_Timer=\"N\" "
+    "Time=\"\" Position=\"10\" Bit=\"0\" NumBits=\"16\" Description=\"temp1\" IP_Address=\"192.168.2.10\" "
+    "Conversion=\"None\" Mnemonic=\"Boiler temperature\"/>"
+    "<row Enable=\"N\" Community_Name=\"Public\" Type=\"String\" Position=\"20\" Bit=\"0\" NumBits=\"8\" "
+    "Description=\"name1\" IP_Address=\"192.168.2.10\" Mnemonic=\"Plant name\"/>"
+    "<row Enable=\"Y\" Community_Name=\"Private\" Type=\"Int\" On_Change=\"N\" On_Command=\"Y\" On_Timer=\"Y\" "
+    "Time=\"5000\" Position=\"30\" Bit=\"2\" NumBits=\"1\" Description=\"alarm1\" IP_Address=\"192.168.2.11\" "
+    "Conversion=\"Float\" Mnemonic=\"Pump alarm\"/>"
+    "</SNMP_Trap_Read><SNMP_Trap_Write>"
+    "<row Enable=\"Y\" Community_Name=\"Private\" Type=\"Int\" Position=\"100\" Bit=\"0\" NumBits=\"16\" "
+    "Description=\"setpoint\" Conversion=\"None\" Mnemonic=\"Set point\"/>"
+    "</SNMP_Trap_Write></SNMP_Trap>";
+
+class SnmpWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    start();
+    activate_project(main().workspace(), "P");
+    write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFSNMP_Trap_Access& window() {
+    auto* found = main().findChild<TFSNMP_Trap_Access*>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  CellTable& read() { return window().tables().read; }
+  CellTable& write_table() { return window().tables().write; }
+  void press(const char* button) { control<QPushButton>(window(), button)->click(); }
+  void show_tab(int index) { control<QTabWidget>(window(), "PC_SNMP")->setCurrentIndex(index); }
+  std::string document() { return mosaicor::test::read_file(dir.path() / "PROJECTS/P/SNMP_Trap.xml"); }
+  QString row_number(CellGrid& grid, int row) {
+    return grid.model()->headerData(row - 1, Qt::Vertical).toString();
+  }
+};
+
+TEST_F(SnmpWindowTest, ShowingStartsAgainFromTheDocument) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  EXPECT_EQ(read().cell(1, Mnemonic), "Boiler temperature");
+  EXPECT_EQ(read().cell(2, On_Timer), "N");        // missing attributes take the window defaults
+  EXPECT_EQ(read().cell(2, Conversion), "None");
+  EXPECT_EQ(read().cell(4, Enable), "Y");          // the initial rows
+  EXPECT_EQ(write_table().cell(1, wcol::Description), "setpoint");
+  EXPECT_EQ(row_number(grid, 1), "1");
+  EXPECT_EQ(row_number(grid, 2), "");              // disabled rows take no number
+  EXPECT_EQ(row_number(grid, 3), "2");
+  EXPECT_FALSE(grid.isColumnHidden(Conversion - 1));
+  EXPECT_EQ(grid.columnWidth(Mnemonic - 1), 130);
+
+  // Edits and a tab change, then Cancel: the next showing has the document again, on the
+  // tab last used, and with map type 0 without the Conversion columns.
+  read().set_cell(1, Mnemonic, "edited");
+  show_tab(1);
+  press("Btn_Cancel");
+  write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>");
+  window().show();
+  EXPECT_EQ(read().cell(1, Mnemonic), "Boiler temperature");
+  EXPECT_EQ(window().visible_table(), SnmpTable::Write);
+  EXPECT_TRUE(grid.isColumnHidden(Conversion - 1));
+  EXPECT_TRUE(window().grid(SnmpTable::Write).isColumnHidden(wcol::Conversion - 1));
+  EXPECT_EQ(grid.columnWidth(Mnemonic - 1), 230);
+  EXPECT_EQ(grid.model()->headerData(Mnemonic - 1, Qt::Horizontal, Qt::ToolTipRole).toString(),
+            "Insert a Description of SNMP Trap");
+  EXPECT_TRUE(boxes.shown.empty());
+  window().hide();
+}
+
+TEST_F(SnmpWindowTest, UnreadableDocumentIsReported) {
+  write("PROJECTS/P/SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
+  window().show();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(read().cell(1, Enable), "Y");
+  window().hide();
+}
+
+TEST_F(SnmpWindowTest, EnableClickRenumbersTheRows) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  const QModelIndex enable = grid.cell_model()->cell_index(1, Enable);
+  QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(enable).center());
+  EXPECT_EQ(read().cell(1, Enable), "N");
+  EXPECT_EQ(row_number(grid, 1), "");
+  EXPECT_EQ(row_number(grid, 3), "1");
+  // Another check box leaves the numbers alone.
+  grid.toggle_check_box(4, On_Change);
+  EXPECT_EQ(row_number(grid, 4), "2");
+  window().hide();
+}
+
+TEST_F(SnmpWindowTest, InsertAndDeleteWorkOnTheCurrentRowOfTheVisibleTab) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  grid.set_current_cell(2, Mnemonic);
+  press("Btn_InsRow");
+  EXPECT_EQ(read().cell(2, Enable), "");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Plant name");
+  EXPECT_EQ(grid.model()->data(grid.cell_model()->cell_index(3, Mnemonic)).toString(), "Plant name");
+  EXPECT_EQ(write_table().cell(1, wcol::Mnemonic), "Set point");
+
+  boxes.answers = {false, true};
+  press("Btn_DelRow");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Are you sure to delete the Row number 2");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Plant name");
+  press("Btn_DelRow");
+  EXPECT_EQ(read().cell(2, Mnemonic), "Plant name");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Pump alarm");
+
+  show_tab(1);
+  window().grid(SnmpTable::Write).set_current_cell(1, wcol::Mnemonic);
+  press("Btn_InsRow");
+  EXPECT_EQ(write_table().cell(2, wcol::Mnemonic), "Set point");
+  EXPECT_EQ(read().cell(2, Mnemonic), "Plant name");
+  window().hide();
+}
+
+TEST_F(SnmpWindowTest, PasteNeedsACopyInTheSameTableDuringTheShowing) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  window().grid(SnmpTable::Read).set_current_cell(1, Type);
+  press("Btn_CopyRow");
+  show_tab(1);
+  window().grid(SnmpTable::Write).set_current_cell(2, wcol::Type);
+  press("Btn_PasteRow");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(boxes.shown[0].text, "Error!!! Copy a valid row before Paste it");
+  EXPECT_EQ(write_table().cell(2, wcol::Community_Name), "");
+
+  // Back on the read tab the copy counts: row 4 is free, row 3 asks before overwriting.
+  show_tab(0);
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  grid.set_current_cell(4, Type);
+  press("Btn_PasteRow");
+  EXPECT_EQ(read().cell(4, Mnemonic), "Boiler temperature");
+  grid.set_current_cell(3, Type);
+  boxes.answers = {false};
+  press("Btn_PasteRow");
+  EXPECT_EQ(boxes.shown.back().text, "Row Already used. Do you want to overwrite the values?");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Pump alarm");
+
+  // A new showing forgets the copy, though the shared buffer still holds the row.
+  window().hide();
+  window().show();
+  window().grid(SnmpTable::Read).set_current_cell(5, Type);
+  press("Btn_PasteRow");
+  EXPECT_EQ(boxes.shown.back().text, "Error!!! Copy a valid row before Paste it");
+  EXPECT_FALSE(main().copied_row().empty());
+  window().hide();
+}
+
+TEST_F(SnmpWindowTest, OkIsStoppedByTheFirstValidationMessage) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  const std::string before = document();
+  window().show();
+  read().set_cell(1, Type, "String");
+  read().set_cell(1, Bit, "3");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error row 1!! [SNMP Read] Start Bit must be 0 if Type is String");
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(document(), before);
+
+  read().set_cell(1, Bit, "0");
+  read().set_cell(1, NumBits, "4");
+  press("Btn_OK");
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_EQ(window().result(), QDialog::Accepted);
+  const std::string saved = document();
+  EXPECT_NE(saved.find("Type=\"String\""), std::string::npos);
+  EXPECT_NE(saved.find("Mnemonic=\"Pump alarm\""), std::string::npos);
+}
+
+TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
+  main().workspace().jump_next_field = true;
+  bool opened = false;
+  on_next_modal([&](QDialog& dialog) {
+    opened = dialog.objectName() == "TFSNMP_Trap_Access";
+    CellGrid& grid = window().grid(SnmpTable::Read);
+    grid.set_current_cell(1, Mnemonic);
+    QTest::keyClick(grid.viewport(), Qt::Key_Return);
+    EXPECT_EQ(grid.current_data_row(), 2);  // Mnemonic is the last column: on to row 2
+    EXPECT_EQ(grid.current_data_col(), 1);
+    dialog.reject();
+  });
+  main().Btn_Click(control<QPushButton>(main(), "Btn_SNMP_Trap"));
+  EXPECT_TRUE(opened);
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
