@@ -25,17 +25,20 @@ docs=("$project/ParGen.xml" "$project/BACnet_Master_Access.xml" "$project/SNMP_T
 "$bin_dir/mosaicor-cli" compile "$project" > /dev/null
 xmllint --noout "${docs[@]}"
 
+# Prints "<wall us> <cpu us>" per run of the command (cpu: user + system of the children,
+# the steadier figure on a busy machine).
 micros_per_run() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done
-  end=$(date +%s%N)
-  echo $(( (end - start) / runs / 1000 ))
+  local TIMEFORMAT='%R %U %S' measured
+  measured=$( { time (for ((i = 0; i < runs; i++)); do "$@" > /dev/null; done) ; } 2>&1 )
+  read -r real user sys <<< "$measured"
+  awk -v r="$real" -v u="$user" -v s="$sys" -v n="$runs" \
+    'BEGIN { printf "%d %d", r * 1e6 / n, (u + s) * 1e6 / n }'
 }
 
-compile_us=$(micros_per_run "$bin_dir/mosaicor-cli" compile "$project")
-xmllint_us=$(micros_per_run xmllint --noout "${docs[@]}")
+read -r compile_wall compile_cpu <<< "$(micros_per_run "$bin_dir/mosaicor-cli" compile "$project")"
+read -r xmllint_wall xmllint_cpu <<< "$(micros_per_run xmllint --noout "${docs[@]}")"
 
 echo "documents: $(du -cb "${docs[@]}" | tail -1 | cut -f1) bytes in 3 files, $runs runs each"
-printf '%-55s %8s us per run\n' "mosaicor-cli compile (reads, compiles, writes banks)" "$compile_us"
-printf '%-55s %8s us per run\n' "xmllint --noout (reads the same 3 files)" "$xmllint_us"
+printf '%-55s %10s %10s\n' "per run" "wall us" "cpu us"
+printf '%-55s %10s %10s\n' "mosaicor-cli compile (reads, compiles, writes banks)" "$compile_wall" "$compile_cpu"
+printf '%-55s %10s %10s\n' "xmllint --noout (reads the same 3 files)" "$xmllint_wall" "$xmllint_cpu"
