@@ -1,0 +1,40 @@
+#include "gui/mib/save_mib.h"
+
+#include <QFileDialog>
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "gui/message_box.h"
+#include "mib/snmp_mib.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::gui {
+
+std::string choose_mib_file(QWidget* parent, const std::string& project_folder) {
+  QFileDialog dialog(parent, QString(), QString::fromStdString(project_folder),
+                     QStringLiteral("Management Information Base (*.mib)"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("mib"));
+  // The question before overwriting is the program's own (text 2405).
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front().toStdString();
+}
+
+void Save_MIB(QWidget* parent, const Workspace& ws, const MibFileChooser& choose) {
+  const std::string file = choose(parent, ws.project_folder);
+  if (file.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) &&
+      !message_boxes().question(parent, QString::fromStdString(texts::tr(2405))))
+    return;
+  auto objects = Load_MIB_Objects(ws.paths.snmp_trap);
+  if (!objects) {
+    message_boxes().error(parent, QString::fromStdString(objects.error()));
+    return;
+  }
+  if (const Status written = Write_MIB_File(*objects, file); !written)
+    message_boxes().error(parent, QString::fromStdString(written.error()));
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "app/workspace.h"
+#include "gui/mib/save_mib.h"
+#include "gui_fixture.h"
+#include "support/test_support.h"
+
+namespace mosaicor::gui {
+namespace {
+
+class SaveMibTest : public ::testing::Test {
+ protected:
+  SaveMibTest() {
+    set_message_boxes(&boxes);
+    ws.project_folder = dir.str();
+    ws.paths.snmp_trap = (dir.path() / "SNMP_Trap.xml").string();
+  }
+  ~SaveMibTest() override { set_message_boxes(nullptr); }
+  MibFileChooser chosen(const std::filesystem::path& p) {
+    return [p](QWidget*, const std::string&) { return p.string(); };
+  }
+
+  test::TempDir dir;
+  Workspace ws;
+  FakeMessageBoxes boxes;
+};
+
+TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {
+  const auto out = dir.path() / "gw.mib";
+  Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_TRUE(std::filesystem::exists(out));
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(test::read_file(out).rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
+
+  test::write_file(out, "old");
+  boxes.answers = {false};
+  Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("File already exists. Do you want to overwrite?"));
+  EXPECT_EQ(test::read_file(out), "old");
+
+  boxes.answers = {true};
+  Save_MIB(nullptr, ws, chosen(out));
+  EXPECT_NE(test::read_file(out), "old");
+}
+
+TEST_F(SaveMibTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
+  Save_MIB(nullptr, ws, [](QWidget*, const std::string&) { return std::string(); });
+  EXPECT_TRUE(boxes.shown.empty());
+
+  test::write_file(ws.paths.snmp_trap, "<SNMP_Trap><broken");
+  const auto out = dir.path() / "gw.mib";
+  Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+}  // namespace
+}  // namespace mosaicor::gui
