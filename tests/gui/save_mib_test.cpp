@@ -20,9 +20,9 @@ class SaveMibTest : public ::testing::Test {
     return [p](QWidget*, const std::string&) { return p.string(); };
   }
 
-  test::TempDir dir;
+  ::mosaicor::test::TempDir dir;
   Workspace ws;
-  FakeMessageBoxes boxes;
+  test::FakeMessageBoxes boxes;
 };
 
 TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {
@@ -30,26 +30,26 @@ TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {
   Save_MIB(nullptr, ws, chosen(out));
   ASSERT_TRUE(std::filesystem::exists(out));
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(test::read_file(out).rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
+  EXPECT_EQ(::mosaicor::test::read_file(out).rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
 
-  test::write_file(out, "old");
+  ::mosaicor::test::write_file(out, "old");
   boxes.answers = {false};
   Save_MIB(nullptr, ws, chosen(out));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("File already exists. Do you want to overwrite?"));
-  EXPECT_EQ(test::read_file(out), "old");
+  EXPECT_EQ(::mosaicor::test::read_file(out), "old");
 
   boxes.answers = {true};
   Save_MIB(nullptr, ws, chosen(out));
-  EXPECT_NE(test::read_file(out), "old");
+  EXPECT_NE(::mosaicor::test::read_file(out), "old");
 }
 
 TEST_F(SaveMibTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
   Save_MIB(nullptr, ws, [](QWidget*, const std::string&) { return std::string(); });
   EXPECT_TRUE(boxes.shown.empty());
 
-  test::write_file(ws.paths.snmp_trap, "<SNMP_Trap><broken");
+  ::mosaicor::test::write_file(ws.paths.snmp_trap, "<SNMP_Trap><broken");
   const auto out = dir.path() / "gw.mib";
   Save_MIB(nullptr, ws, chosen(out));
   ASSERT_EQ(boxes.shown.size(), 1u);
