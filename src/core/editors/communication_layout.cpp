@@ -1,0 +1,62 @@
+#include "editors/communication_layout.h"
+
+namespace mosaicor {
+
+namespace {
+
+namespace cc = communication_controls;
+
+constexpr int kBelowLastRow = 15;
+
+Group_Place place_below(const Group_Place& above, bool expanded, int expanded_height) {
+  return {above.bottom() + kGroupGap, expanded ? expanded_height : kCollapsedGroupHeight};
+}
+
+}  // namespace
+
+SNMP_Rows Show_SNMP_Objects(const Communication_Form& f) {
+  SNMP_Rows rows;
+  // The Hex box and the narrower privacy box go with AES ("not DES", as the privacy
+  // rules of Controllo_Dati read it).
+  const bool aes = f.CB_SNMP_Priv_Mode != 0;
+  rows.E_SNMP_Priv_Pass = aes ? cc::E_SNMP_Priv_Pass_AES : cc::E_SNMP_Priv_Pass_DES;
+  if (f.CB_SNMP_Map_Type == 0) {
+    rows.height = cc::CB_SNMP_Map_Type.bottom() + kBelowLastRow;
+    return rows;
+  }
+  rows.version = true;
+  // A version list without a selection counts as "3".
+  if (f.CB_SNMP_Version == 0 || f.CB_SNMP_Version == 1) {
+    rows.height = cc::CB_SNMP_Version.bottom() + kBelowLastRow;
+    return rows;
+  }
+  rows.user = true;
+  rows.security_level = true;
+  rows.height = cc::CB_SNMP_Secure_Lev.bottom() + kBelowLastRow;
+  if (f.CB_SNMP_Secure_Lev == 1 || f.CB_SNMP_Secure_Lev == 2) {
+    rows.authentication = true;
+    rows.height = cc::CB_SNMP_Auth_Mode.bottom() + kBelowLastRow;
+  }
+  if (f.CB_SNMP_Secure_Lev == 2) {
+    rows.privacy = true;
+    rows.hex_box = aes;
+    rows.height = cc::CB_SNMP_Priv_Mode.bottom() + kBelowLastRow;
+  }
+  return rows;
+}
+
+Communication_Layout Move_GroupBoxs(const Communication_Form& f, const Group_Flags& flags) {
+  Communication_Layout l;
+  l.GB_BACnet_Type = {kFirstGroupTop, flags.GB_BACnet_Type_Visible ? kBACnetTypeHeight : kCollapsedGroupHeight};
+  // Any state but BACnet/IP, also no selection, shows the MS/TP group.
+  l.bacnet_ip = f.CB_BACnet_Type == 0;
+  l.bacnet = l.bacnet_ip ? place_below(l.GB_BACnet_Type, flags.GB_BACnet_IP_Visible, kBACnetIPHeight)
+                         : place_below(l.GB_BACnet_Type, flags.GB_BACnet_Ser_Visible, kBACnetSerialHeight);
+  l.snmp = Show_SNMP_Objects(f);
+  l.GB_SNMP = place_below(l.bacnet, flags.GB_SNMP_Visible, l.snmp.height);
+  l.buttons_top = l.GB_SNMP.bottom() + 7;
+  l.client_height = l.GB_SNMP.bottom() + 48;
+  return l;
+}
+
+}  // namespace mosaicor
