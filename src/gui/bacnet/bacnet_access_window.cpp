@@ -1,0 +1,203 @@
+#include "gui/bacnet/bacnet_access_window.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "app/row_operations.h"
+#include "editors/bacnet_validation.h"
+#include "editors/ede_import.h"
+#include "gui/common/qt_text.h"
+#include "gui/common/window_layout.h"
+#include "gui/ede/ede_import_window.h"
+#include "gui/grid/cell_grid.h"
+#include "gui/message_box.h"
+
+namespace mosaicor::gui {
+
+namespace {
+
+constexpr int kClientHeight = 337;
+constexpr int kButtonTop = 302;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 28;
+
+// The window is as wide as the screen allows: 1000 on screens narrower than 1271 pixels.
+int client_width() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen && screen->geometry().width() >= 1271 ? 1420 : 1000;
+}
+
+// Widths of the data columns 1.., wide enough for their headers and longest items. The
+// Convertion columns take theirs from Check_Map_type; hidden columns keep any width.
+constexpr int kReadWidths[read_col::Count - 1] = {50, 110, 150, 80, 140, 50, 56, 56, 50,
+                                                  110, 70, 60, 64, 64, 50, 345, 70, 70, 250};
+constexpr int kWriteWidths[write_col::Count - 1] = {50, 110, 150, 110, 80, 130, 56, 50, 56, 56, 50, 110,
+                                                    56, 50, 70, 60, 64, 64, 50, 104, 70, 70, 250};
+
+void set_widths(CellTable& table, const int* widths) {
+  for (int c = 1; c < table.column_count(); ++c) table.column(c).width = widths[c - 1];
+}
+
+}  // namespace
+
+TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent)
+    : QDialog(parent), ws_(ws), import_window_(import_window) {
+  setObjectName(QStringLiteral("TFBACnetAccess"));
+  const int width = client_width();
+  make_fixed_window(this, width, kClientHeight);
+  L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
+
+  PageControl1_ = new QTabWidget(this);
+  PageControl1_->setObjectName(QStringLiteral("PageControl1"));
+  PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12, kButtonTop - kTitlePanelHeight - 10);
+  TS_BACnet_Read_ = new QWidget;
+  TS_BACnet_Read_->setObjectName(QStringLiteral("TS_BACnet_Read"));
+  TS_BACnet_Write_ = new QWidget;
+  TS_BACnet_Write_->setObjectName(QStringLiteral("TS_BACnet_Write"));
+  PageControl1_->addTab(TS_BACnet_Read_, QString());
+  PageControl1_->addTab(TS_BACnet_Write_, QString());
+
+  set_widths(tables_.read, kReadWidths);
+  set_widths(tables_.write, kWriteWidths);
+  Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
+  ACG1_ = make_grid(TS_BACnet_Read_, "ACG1", tables_.read);
+  ACG2_ = make_grid(TS_BACnet_Write_, "ACG2", tables_.write);
+  // Over the NByte cell of a read row: the byte count its object type and property expect.
+  ACG1_->set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
+
+  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
+  connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Btn_InsRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
+  connect(Btn_DelRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
+  connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
+  Set_Lang();
+}
+
+CellGrid* TFBACnetAccess::make_grid(QWidget* page, const char* name, CellTable& table) {
+  auto* grid = new CellGrid(page);
+  grid->setObjectName(QString::fromLatin1(name));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->addWidget(grid);
+  grid->set_table(&table);
+  return grid;
+}
+
+void TFBACnetAccess::Set_Lang() {
+  setWindowTitle(qtr(600));
+  L_SW_Desc_->setText(qtr(601));
+  fit_label(L_SW_Desc_);
+  Btn_OK_->setText(qtr(602));
+  Btn_Cancel_->setText(qtr(603));
+  Btn_DelRow_->setText(qtr(604));
+  Btn_InsRow_->setText(qtr(605));
+  Btn_Import_CSV_->setText(qtr(659));
+  PageControl1_->setTabText(0, qtr(606));
+  PageControl1_->setTabText(1, qtr(607));
+  set_bacnet_headers(tables_);
+  ACG1_->refresh();
+  ACG2_->refresh();
+}
+
+void TFBACnetAccess::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFBACnetAccess::FormShow() {
+  shown_ = show_bacnet_tables(tables_, ws_.project_folder);
+  PageControl1_->setCurrentWidget(TS_BACnet_Read_);
+  show_tables();
+  for (const std::string& message : shown_.messages) message_boxes().error(this, qstr(message));
+  if (shown_.rows_left_out > 0)
+    message_boxes().information(this, QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a "
+                                                     "table. They are not shown, and saving the tables drops them.")
+                                          .arg(shown_.rows_left_out));
+}
+
+void TFBACnetAccess::show_tables() {
+  for (CellGrid* grid : {ACG1_, ACG2_}) {
+    grid->apply_hidden_columns();
+    grid->apply_column_widths();
+    grid->refresh();
+    grid->set_current_cell(1, 1);
+  }
+}
+
+CellGrid& TFBACnetAccess::active_grid() {
+  return PageControl1_->currentWidget() == TS_BACnet_Write_ ? *ACG2_ : *ACG1_;
+}
+
+QString TFBACnetAccess::replace_question() const {
+  if (shown_.document_unreadable)
+    return QStringLiteral("BACnet_Master_Access.xml could not be read when the window opened. "
+                          "Replace it with the tables shown?");
+  if (shown_.rows_left_out > 0)
+    return QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a table. "
+                          "Save the tables without them?")
+        .arg(shown_.rows_left_out);
+  return {};
+}
+
+void TFBACnetAccess::Btn_OKClick() {
+  const Status valid = Controllo_dati(tables_);
+  if (!valid) {
+    message_boxes().error(this, qstr(valid.error()));
+    return;
+  }
+  // A document this showing could not show whole is replaced only when the engineer says so.
+  if (const QString question = replace_question(); !question.isEmpty() && !message_boxes().question(this, question))
+    return;
+  // A failed write leaves the old document and the window open with every entry.
+  const Status saved = save_bacnet_tables(tables_, ws_.project_folder);
+  if (!saved) {
+    message_boxes().error(this, qstr(saved.error()));
+    return;
+  }
+  accept();
+}
+
+void TFBACnetAccess::Btn_InsRowClick() {
+  CellGrid& grid = active_grid();
+  Insert_Row(grid.table(), grid.current_data_row());
+  grid.refresh();
+}
+
+void TFBACnetAccess::Btn_DelRowClick() {
+  CellGrid& grid = active_grid();
+  const int row = grid.current_data_row();
+  if (!message_boxes().question(this, qstr(delete_row_question(row)))) return;
+  Delete_Row(grid.table(), row);
+  grid.refresh();
+}
+
+void TFBACnetAccess::Btn_Import_CSVClick() {
+  const std::string file = choose_file_(this, ws_.ede_folder);
+  if (file.empty()) return;
+  // The next import starts in this file's folder, whether or not this one goes ahead.
+  ws_.ede_folder = std::filesystem::path(file).parent_path().string();
+  if (!std::filesystem::exists(file)) return;
+
+  import_window_.App_BACnet_Type = tables_.bacnet_type;
+  import_window_.EDE_File = file;
+  if (import_window_.exec() != QDialog::Accepted) return;
+  const EdeImportOutcome added =
+      import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
+  ACG1_->refresh();
+  ACG2_->refresh();
+  if (const std::string notice = import_left_out_notice(added); !notice.empty())
+    message_boxes().information(this, qstr(notice));
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,75 @@
+#pragma once
+#include <QDialog>
+#include <string>
+
+#include "app/workspace.h"
+#include "editors/bacnet_tables.h"
+#include "gui/common/localized_window.h"
+#include "gui/ede/ede_file_dialog.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace mosaicor::gui {
+
+class CellGrid;
+class TFImportEDEFile;
+
+// "Set BACnet Access": the read and write tables of BACnet_Master_Access.xml on two tabs.
+// Loading, the address and conversion columns, validation and saving are the core's
+// BACnetAccessTables; this window shows them in two grids, runs the row buttons on the
+// table in front and imports EDE files through the import window.
+class TFBACnetAccess : public QDialog, public LocalizedWindow {
+  Q_OBJECT
+ public:
+  // `import_window` is the program's EDE import window, created beside this one.
+  TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent = nullptr);
+
+  void Set_Lang() override;
+  void FormShow();
+  void Btn_OKClick();
+  void Btn_InsRowClick();
+  void Btn_DelRowClick();
+  void Btn_Import_CSVClick();
+
+  // The open-file dialog of Import EDE (tests answer it themselves).
+  void set_file_chooser(EdeFileChooser chooser) { choose_file_ = std::move(chooser); }
+
+  BACnetAccessTables& tables() { return tables_; }
+  CellGrid& read_grid() { return *ACG1_; }
+  CellGrid& write_grid() { return *ACG2_; }
+  // The grid of the tab in front.
+  CellGrid& active_grid();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  CellGrid* make_grid(QWidget* page, const char* name, CellTable& table);
+  void show_tables();
+  // The question OK asks before replacing a document this showing could not show whole;
+  // empty when there is nothing to ask.
+  QString replace_question() const;
+
+  Workspace& ws_;
+  TFImportEDEFile& import_window_;
+  EdeFileChooser choose_file_ = choose_ede_file;
+  BACnetAccessTables tables_;
+  BACnetShowOutcome shown_;  // what the last Show found in the documents
+
+  QLabel* L_SW_Desc_;
+  QTabWidget* PageControl1_;
+  QWidget* TS_BACnet_Read_;
+  QWidget* TS_BACnet_Write_;
+  CellGrid* ACG1_;
+  CellGrid* ACG2_;
+  QPushButton* Btn_OK_;
+  QPushButton* Btn_Cancel_;
+  QPushButton* Btn_DelRow_;
+  QPushButton* Btn_InsRow_;
+  QPushButton* Btn_Import_CSV_;
+};
+
+}  // namespace mosaicor::gui
