@@ -103,6 +103,21 @@ constexpr std::array<EdeObjectType, 16> kEdeObjectTypes{{
     {48, "Positive Integer Value", "Unsigned Int", 4},
 }};
 
+// A name as names compare: trimmed, and upper-cased letter by letter in the comparison
+// itself, so that the compiler's lookups of long names allocate nothing.
+struct Name {
+  std::string_view text;
+  bool operator==(std::string_view upper) const {
+    if (text.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char c = text[i] >= 'a' && text[i] <= 'z' ? static_cast<char>(text[i] - 'a' + 'A') : text[i];
+      if (c != upper[i]) return false;
+    }
+    return true;
+  }
+};
+Name name_of(std::string_view text) { return {trim(text)}; }
+
 bool one_of(int value, std::initializer_list<int> set) {
   return std::find(set.begin(), set.end(), value) != set.end();
 }
@@ -147,7 +162,7 @@ const std::array<std::string_view, 11> kDestinationLengthItems{
     "1", "2", "6", "M1", "M2", "M3", "M4", "M5", "M6", "M7", "M8"};
 
 int Check_Object_Type(std::string_view text, int table) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   for (const auto& t : kObjectTypes) {
     if (!t.in_write_table && table != kReadTable) continue;
     if (name == t.upper) return t.kind;
@@ -157,7 +172,7 @@ int Check_Object_Type(std::string_view text, int table) {
 }
 
 int Check_Property(std::string_view text, int table, int kind) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   if (name == "PRESENT VALUE (85)") return kPresentValueClass;
   if (table == kReadTable) {
     if (name == "OBJECT IDENTIFIER (75)") return 4;
@@ -176,7 +191,7 @@ int Check_Property(std::string_view text, int table, int kind) {
 
 int Check_Data_Type(std::string_view text, int kind, int property_class) {
   if (property_class != kPresentValueClass) return 1000;
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   if (name == "UNSIGNED INT" && one_of(kind, {3, 10, 11})) return 4;
   if (name == "SIGNED INT" && kind == 8) return 4;
   if (name == "REAL" && one_of(kind, {5, 12})) return 4;
@@ -199,7 +214,7 @@ std::string Aspected_Data_Type_Value(int kind, int property_class) {
 }
 
 int Check_Num_Byte_Max(std::string_view text) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   for (const auto& d : kDataTypes)
     if (name == d.upper) return d.byte_bound;
   if (name == "BITSTRING VALUE") return 120;
@@ -216,28 +231,28 @@ std::string Hint_NumByte(int kind, int property_class) {
 }
 
 std::int32_t Get_Object_Type_Code(std::string_view text) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   for (const auto& t : kObjectTypes)
     if (name == t.upper) return t.bacnet_type;
   return number_in_place_of_name(text).value_or(0);
 }
 
 std::int32_t Get_Property_Code(std::string_view text) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   for (const auto& p : kProperties)
     if (name == p.upper) return p.identifier;
   return number_in_place_of_name(text).value_or(0);
 }
 
 int Get_Data_Type_Code(std::string_view text) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   for (const auto& d : kDataTypes)
     if (name == d.upper) return d.tag;
   return 0;
 }
 
 int Get_Conversion_Code(std::string_view text, int table) {
-  const std::string name = normalized(text);
+  const Name name = name_of(text);
   if (table == kReadTable) {
     if (name == "FLOAT TO INT") return 1;
     if (name == "(FLOAT TO INT) * 10") return 2;

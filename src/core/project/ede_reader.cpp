@@ -49,14 +49,17 @@ bool commandable_of(std::string_view settable, int object_type) {
 // without a separator after it comes out empty, and so do all after it. Field 16 is the
 // remainder, trimmed, with one trailing separator cut off.
 std::array<std::string_view, 16> split_fields(std::string_view line, std::string_view sep) {
+  // The separator is never a blank (FindSeparetor trims), so trimming each field gives
+  // the same fields as trimming what remains after each separator.
   std::array<std::string_view, 16> f{};
-  std::string_view rest = trim(line);
+  std::string_view rest = line;
   for (int k = 0; k < kSeparatedFields; ++k) {
-    const std::size_t p = rest.find(sep);
+    const std::size_t p = sep.size() == 1 ? rest.find(sep[0]) : rest.find(sep);
     if (p == std::string_view::npos) return f;
     f[k] = trim(rest.substr(0, p));
-    rest = trim(rest.substr(p + sep.size()));
+    rest = rest.substr(p + sep.size());
   }
+  rest = trim(rest);
   if (rest.ends_with(sep)) rest = trim(rest.substr(0, rest.size() - sep.size()));
   f[15] = rest;
   return f;
@@ -128,6 +131,7 @@ EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
   }
   if (!file.mandatory_line_found) return file;
 
+  if (data_start < lines.size()) file.variables.reserve(std::min(lines.size() - data_start, max_variables));
   for (std::size_t i = data_start; i < lines.size(); ++i) {
     if (is_blank(lines[i])) continue;
     const auto fields = split_fields(lines[i], file.separator);
