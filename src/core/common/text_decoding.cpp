@@ -61,11 +61,15 @@ std::string decode_utf16(std::string_view b, bool big_endian) {
 std::string decode_cp1252(std::string_view b) {
   std::string out;
   out.reserve(b.size());
-  for (const char ch : b) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out += ch;
-    } else if (c < 0xA0) {
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    // ASCII is copied a run at a time.
+    std::size_t run = i;
+    while (run < b.size() && static_cast<unsigned char>(b[run]) < 0x80) ++run;
+    out.append(b.data() + i, run - i);
+    if (run == b.size()) break;
+    i = run;
+    const auto c = static_cast<unsigned char>(b[i]);
+    if (c < 0xA0) {
       const char16_t m = kCp1252High[c - 0x80];
       append_utf8(out, m ? m : c);
     } else {
@@ -132,7 +136,12 @@ Result<std::string> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno));
   try {
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in large pieces into a string sized for the file: a byte at a time costs more
+    // than the rest of reading an EDE file.
+    std::string bytes;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    char piece[1 << 16];
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) bytes.append(piece, in.gcount());
     if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
     return bytes;
   } catch (const std::ios_base::failure& e) {
