@@ -111,6 +111,7 @@ CellTable make_bacnet_read_table() {
   at(StartBit) = list_column(ColumnKind::List, numbers_from_0(8));
   at(Swap) = check_column(true);
   at(Conversion) = list_column(ColumnKind::List, items_of(kReadConversionItems));
+  at(Conversion).width = 345;
   at(FloatToInt) = check_column(true);
   at(MoltFactor) = text_column();
   at(MoltFactor).hidden = true;
@@ -135,6 +136,7 @@ CellTable make_bacnet_write_table() {
   at(StartBit) = list_column(ColumnKind::List, numbers_from_0(8));
   at(Swap) = check_column(true);
   at(Conversion) = list_column(ColumnKind::List, items_of(kWriteConversionItems));
+  at(Conversion).width = 104;
   at(IntToFloat) = check_column(true);
   at(MoltFactor) = text_column();
   at(MoltFactor).hidden = true;

@@ -116,7 +116,9 @@ EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
   EdeFile file;
   const std::vector<std::string_view> lines = split_lines(text);
   std::size_t data_start = 0;
-  if (lines.size() > 6 && is_mandatory_line(lines[6])) {
+  // A file without a line 7 is too short to be an EDE file: it holds no objects.
+  if (lines.size() < 7) return file;
+  if (is_mandatory_line(lines[6])) {
     file.mandatory_line_found = true;
     file.separator = FindSeparetor(without_hash(lines[6]), kDefaultSeparator);
     data_start = 8;

@@ -109,13 +109,15 @@ TEST(EdeReader, FindsTheMandatoryLineElsewhereAndSkipsBlankLines) {
   // The last "mandatory" line wins.
   const EdeFile last = parse_ede_text(
       "mandatory;mandatory\ntitles\nAI1;1;early;0;1;;;;;;;;;;;;\n"
-      "mandatory,mandatory\ntitles\nAI2,1,late,0,2,,,,,,,,,,,,\n");
+      "mandatory,mandatory\ntitles\nAI2,1,late,0,2,,,,,,,,,,,,\n\n");
   ASSERT_EQ(last.variables.size(), 1u);
   EXPECT_EQ(last.variables[0].object_name, "late");
 }
 
 TEST(EdeReader, FilesWithoutObjects) {
-  for (const char* text : {"", "a;b;c\n1;2;3\n", "AI1;1;x;0;1;;;;;;;;;;;;\n", "\n\n\n\n\n\n\n\n\n"}) {
+  for (const char* text : {"", "a;b;c\n1;2;3\n", "AI1;1;x;0;1;;;;;;;;;;;;\n", "\n\n\n\n\n\n\n\n\n",
+                           // fewer than seven lines: no line 7, no objects
+                           "#mandatory;mandatory\ntitles\nAI1;1;x;0;1;;;;;;;;;;;;\n"}) {
     const EdeFile f = parse_ede_text(text);
     EXPECT_FALSE(f.mandatory_line_found) << text;
     EXPECT_TRUE(f.variables.empty());
