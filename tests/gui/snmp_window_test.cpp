@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "gui/grid/cell_grid.h"
@@ -214,6 +215,65 @@ TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
   });
   main().Btn_Click(control<QPushButton>(main(), "Btn_SNMP_Trap"));
   EXPECT_TRUE(opened);
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
+
+namespace mosaicor::gui::test {
+namespace {
+
+// Pictures of both tabs for docs/screenshots (scripts/screenshots.sh runs this under Xvfb
+// with MOSAICOR_SCREENSHOT_DIR set; without it the test is skipped).
+class SnmpScreenshots : public SnmpWindowTest {
+ protected:
+  void SetUp() override {
+    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    out_ = out;
+    SnmpWindowTest::SetUp();
+  }
+  void take(const std::string& file) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QTest::qWait(100);
+    ASSERT_TRUE(window().grab().save(QString::fromStdString((std::filesystem::path(out_) / file).string())));
+  }
+  std::string out_;
+};
+
+std::string read_row(int i, const char* enable, const char* type, const char* timer, const char* bits,
+                     const char* conversion, const char* mnemonic) {
+  return "<row Enable=\"" + std::string(enable) + "\" Community_Name=\"" + (i % 3 ? "Public" : "Private") +
+         "\" Type=\"" + type + "\" On_Change=\"Y\" On_Command=\"N\" On_Timer=\"" + timer + "\" Time=\"" +
+         (std::string(timer) == "Y" ? "60000" : "") + "\" Position=\"" + std::to_string(i * 4) + "\" Bit=\"0\" NumBits=\"" +
+         bits + "\" Description=\"point" + std::to_string(i) + "\" IP_Address=\"192.168.2." +
+         std::to_string(20 + i % 3) + "\" Conversion=\"" + conversion + "\" Mnemonic=\"" + mnemonic + "\"/>";
+}
+
+TEST_F(SnmpScreenshots, BothTabs) {
+  const char* names[] = {"Boiler flow temperature", "Boiler return temperature", "Pump P1 running",
+                         "Pump P1 alarm",           "Outdoor temperature",       "Plant name",
+                         "Heat meter energy",       "Valve V3 position",         "Burner hours"};
+  std::string xml = "<SNMP_Trap><SNMP_Trap_Read>";
+  for (int i = 1; i <= 9; ++i) {
+    const bool text = i == 6;
+    xml += read_row(i, i == 8 ? "N" : "Y", text ? "String" : "Int", i % 4 == 0 ? "Y" : "N", text ? "12" : "16",
+                    i % 2 ? "Float * 10" : "None", names[i - 1]);
+  }
+  xml += "</SNMP_Trap_Read><SNMP_Trap_Write>";
+  const char* setpoints[] = {"Flow set point", "Pump P1 start", "Valve V3 command", "Night mode", "Plant label"};
+  for (int i = 1; i <= 5; ++i)
+    xml += "<row Enable=\"Y\" Community_Name=\"Private\" Type=\"" + std::string(i == 5 ? "String" : "Int") +
+           "\" Position=\"" + std::to_string(200 + i * 2) + "\" Bit=\"0\" NumBits=\"" + (i == 5 ? "10" : "16") +
+           "\" Description=\"cmd" + std::to_string(i) + "\" Conversion=\"" + (i == 1 ? "Float * 100" : "None") +
+           "\" Mnemonic=\"" + setpoints[i - 1] + "\"/>";
+  xml += "</SNMP_Trap_Write></SNMP_Trap>";
+  write("PROJECTS/P/SNMP_Trap.xml", xml);
+  window().show();
+  take("snmp-read.png");
+  show_tab(1);
+  take("snmp-write.png");
+  window().hide();
 }
 
 }  // namespace

@@ -38,7 +38,6 @@ CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
   setSelectionMode(QAbstractItemView::ExtendedSelection);
   setSelectionBehavior(QAbstractItemView::SelectItems);
   setWordWrap(false);
-  setCornerButtonEnabled(false);
 
   // Fixed row heights keep a 512-row grid cheap to lay out and scroll.
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -59,7 +58,8 @@ CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
   });
   connect(model_, &CellTableModel::cell_edited, this, &CellGrid::cell_edited);
 
-  // The corner above the row numbers shows the header of column 0.
+  // The corner above the row numbers shows the header of column 0 (a click on it still
+  // selects the whole table, e.g. to copy it).
   if (auto* corner = findChild<QAbstractButton*>()) corner->installEventFilter(this);
 }
 
