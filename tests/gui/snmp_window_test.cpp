@@ -191,14 +191,20 @@ TEST_F(SnmpWindowTest, OkIsStoppedByTheFirstValidationMessage) {
   EXPECT_TRUE(window().isVisible());
   EXPECT_EQ(document(), before);
 
+  // Fixed; row 2's empty Community Name now ends the table, so row 3 with an error of its
+  // own is neither examined nor saved.
   read().set_cell(1, Bit, "0");
   read().set_cell(1, NumBits, "4");
+  read().set_cell(2, Community_Name, " ");
+  read().set_cell(3, NumBits, "99");
   press("Btn_OK");
+  EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(window().result(), QDialog::Accepted);
   const std::string saved = document();
   EXPECT_NE(saved.find("Type=\"String\""), std::string::npos);
-  EXPECT_NE(saved.find("Mnemonic=\"Pump alarm\""), std::string::npos);
+  EXPECT_EQ(saved.find("Pump alarm"), std::string::npos);
+  EXPECT_NE(saved.find("Mnemonic=\"Set point\""), std::string::npos);
 }
 
 TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
