@@ -1,0 +1,466 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "common/atomic_file.h"
+#include "editors/communication_layout.h"
+#include "gui/communication/par_gen_window.h"
+#include "gui/main/main_window.h"
+#include "gui_fixture.h"
+#include "project/par_gen.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace par_gen;
+
+// A document with the SNMP side on the dynamic map, version 3, "Auth Priv" and AES.
+const char* const kAuthPrivDocument =
+    "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_IP4>99</BACnet_Master_IP4>"
+    "<SNMP_IP1>10</SNMP_IP1><SNMP_IP2>1</SNMP_IP2><SNMP_IP3>2</SNMP_IP3><SNMP_IP4>3</SNMP_IP4>"
+    "<SNMP_Name_of_Station>a-station</SNMP_Name_of_Station><SNMP_Contact>ops</SNMP_Contact>"
+    "<SNMP_MapType>1</SNMP_MapType><SNMP_VERSION3>1</SNMP_VERSION3><SNMP_VER3_USER>alice</SNMP_VER3_USER>"
+    "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL><SNMP_VER3_AUTHORITY>secret1</SNMP_VER3_AUTHORITY>"
+    "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY>abcd</SNMP_VER3_PRIVACY>"
+    "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX></Par_Gen>";
+
+class CommunicationWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    start();
+    open_project("Plant");
+  }
+  void TearDown() override {
+    set_write_fault_injector(nullptr);
+    if (app) win().hide();
+  }
+
+  void open_project(const std::string& name) {
+    fs::create_directories(dir.path() / "PROJECTS" / name);
+    activate_project(main().workspace(), name);
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFParGen& win() {
+    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  std::string par_gen() { return main().workspace().paths.par_gen; }
+  void write_par_gen(const std::string& text) { mosaicor::test::write_file(par_gen(), text); }
+  // The saved document's key (nullopt: no document or no key).
+  std::optional<std::string> saved(ParGen_Key key) {
+    auto doc = ParGen_Document::load(par_gen());
+    EXPECT_TRUE(doc.ok());
+    return doc.ok() ? doc->key(key) : std::nullopt;
+  }
+
+  QLineEdit* edit(const char* name) { return control<QLineEdit>(win(), name); }
+  QComboBox* list(const char* name) { return control<QComboBox>(win(), name); }
+  QWidget* widget(const char* name) { return control<QWidget>(win(), name); }
+  bool shown(const char* name) { return widget(name)->isVisibleTo(&win()); }
+  // The user picks an entry (the list's own signal, as a click raises it).
+  void choose(const char* name, int index) {
+    QComboBox* l = list(name);
+    l->setCurrentIndex(index);
+    emit l->activated(index);
+  }
+  // The user replaces a box's text by typing.
+  void retype(const char* name, const QString& text) {
+    QLineEdit* e = edit(name);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    QTest::keyClicks(e, text);
+  }
+  void click(const char* name) { control<QAbstractButton>(win(), name)->click(); }
+  QRect geometry(const char* name) { return widget(name)->geometry(); }
+};
+
+TEST_F(CommunicationWindowTest, CreationStateCaptionsAndTypingLimits) {
+  TFParGen& w = win();
+  // Creation defaults, before any showing.
+  EXPECT_EQ(edit("E_IP4")->text(), "5");
+  EXPECT_EQ(edit("E_BACnet_Dev_Ide")->text(), "47808");
+  EXPECT_EQ(edit("E_BACnet_TO_Poll")->text(), "1000");
+  EXPECT_EQ(edit("E_SNMP_IP4")->text(), "5");
+  EXPECT_EQ(list("CB_BACnet_Ser_Baud")->currentIndex(), 5);
+  EXPECT_EQ(list("CB_SNMP_Version")->currentIndex(), 2);
+  EXPECT_EQ(list("CB_SNMP_Map_Type")->itemText(1), "Dynamic Map (Recommended)");
+  EXPECT_EQ(list("CB_SNMP_Secure_Lev")->count(), 3);
+  EXPECT_FALSE(list("CB_BACnet_Type")->isEditable());
+  EXPECT_EQ(w.windowTitle(), "Set Communication");
+  EXPECT_EQ(control<QGroupBox>(w, "GB_SNMP")->title(), " SNMP ");
+  EXPECT_EQ(caption(w, "L_BACnet_TO_Poll"), "TimeOut Polling (ms)");
+  EXPECT_EQ(caption(w, "CB_SNMP_Priv_Pass_Hex"), "Hex");
+  EXPECT_EQ(widget("Btn_SNMP_Collapse")->toolTip(), "Collapse");
+  EXPECT_EQ(widget("Btn_BACnet_Type_Expande")->toolTip(), "Expand");
+  EXPECT_EQ(edit("E_SNMP_Auth_Pass")->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(edit("E_SNMP_Priv_Pass")->echoMode(), QLineEdit::Password);
+
+  // A loaded text is shown whole and as stored; typing is limited and lower-cased.
+  write_par_gen("<Par_Gen><BACnet_Master_IP_Device_Name>Name-Longer-Than15</BACnet_Master_IP_Device_Name>"
+                "<SNMP_Location>0123456789012345</SNMP_Location></Par_Gen>");
+  ASSERT_TRUE(w.FormShow());
+  EXPECT_EQ(edit("E_BACnet_Name_Station")->text(), "Name-Longer-Than15");
+  QTest::keyClicks(edit("E_BACnet_Name_Station"), "X");
+  EXPECT_EQ(edit("E_BACnet_Name_Station")->text(), "Name-Longer-Than15");  // full: nothing enters
+  retype("E_BACnet_Name_Station", "ABCdefGHIjklMNOpqr");
+  EXPECT_EQ(edit("E_BACnet_Name_Station")->text(), "abcdefghijklmno");
+  retype("E_SNMP_Name_Of_Station", "Station");
+  EXPECT_EQ(edit("E_SNMP_Name_Of_Station")->text(), "station");
+  QTest::keyClicks(edit("E_SNMP_Location"), "Z");
+  EXPECT_EQ(edit("E_SNMP_Location")->text(), "0123456789012345");  // 16 is the limit
+  retype("E_SNMP_User", "UserNameOfNineteen!!");
+  EXPECT_EQ(edit("E_SNMP_User")->text(), "UserNameOfNineteen!");  // not lower-cased
+}
+
+TEST_F(CommunicationWindowTest, TypeSwitchKeepsBothSetsAndOKSavesBoth) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  retype("E_IP4", "77");
+  retype("E_PORT", "47809");
+  retype("E_BACnet_TO_Poll", "2500");
+  choose("CB_BACnet_Type", 1);
+  EXPECT_FALSE(shown("GB_BACnet"));
+  EXPECT_TRUE(shown("GB_BACnet_Serial"));
+  retype("E_BACnet_Ser_ID", "12");
+  choose("CB_BACnet_Ser_Baud", 3);
+  choose("CB_BACnet_Type", 0);
+  EXPECT_TRUE(shown("GB_BACnet"));
+  EXPECT_FALSE(shown("GB_BACnet_Serial"));
+  EXPECT_EQ(edit("E_IP4")->text(), "77");
+  EXPECT_EQ(edit("E_PORT")->text(), "47809");
+  choose("CB_BACnet_Type", 1);
+  click("Btn_OK");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(saved(BACnet_Master_Type), "1");
+  EXPECT_EQ(saved(BACnet_Master_IP4), "77");
+  EXPECT_EQ(saved(BACnet_Master_Port), "47809");
+  EXPECT_EQ(saved(BACnet_Master_TimeOut_Polling), "2500");
+  EXPECT_EQ(saved(BACnet_Master_Ser_MAC_Address), "12");
+  EXPECT_EQ(saved(BACnet_Master_Ser_Baud), "3");
+
+  // Reopened, the saved MS/TP type shows the MS/TP group with its values.
+  ASSERT_TRUE(w.FormShow());
+  EXPECT_TRUE(shown("GB_BACnet_Serial"));
+  EXPECT_EQ(edit("E_BACnet_Ser_ID")->text(), "12");
+}
+
+TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
+  TFParGen& w = win();
+  write_par_gen(kAuthPrivDocument);
+  ASSERT_TRUE(w.FormShow());
+  const auto expect_layout = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const Communication_Layout l = Move_GroupBoxs(w.form(), w.flags);
+    EXPECT_EQ(geometry("GB_BACnet_Type"), QRect(8, l.GB_BACnet_Type.top, 296, l.GB_BACnet_Type.height));
+    const char* bacnet = l.bacnet_ip ? "GB_BACnet" : "GB_BACnet_Serial";
+    EXPECT_TRUE(shown(bacnet));
+    EXPECT_EQ(geometry(bacnet), QRect(8, l.bacnet.top, 296, l.bacnet.height));
+    EXPECT_EQ(geometry("GB_SNMP"), QRect(8, l.GB_SNMP.top, 296, l.GB_SNMP.height));
+    EXPECT_EQ(geometry("Btn_OK"), QRect(71, l.buttons_top, 112, 28));
+    EXPECT_EQ(geometry("Btn_Cancel"), QRect(192, l.buttons_top, 112, 28));
+    EXPECT_EQ(w.size(), QSize(312, l.client_height));
+    const std::pair<const char*, bool> rows[] = {
+        {"CB_SNMP_Map_Type", true},          {"CB_SNMP_Version", l.snmp.version},
+        {"L_SNMP_Version", l.snmp.version},  {"E_SNMP_User", l.snmp.user},
+        {"CB_SNMP_Secure_Lev", l.snmp.security_level}, {"E_SNMP_Auth_Pass", l.snmp.authentication},
+        {"L_SNMP_Auth_Mode", l.snmp.authentication},   {"E_SNMP_Priv_Pass", l.snmp.privacy},
+        {"CB_SNMP_Priv_Mode", l.snmp.privacy},         {"CB_SNMP_Priv_Pass_Hex", l.snmp.hex_box},
+    };
+    for (const auto& [name, visible] : rows) EXPECT_EQ(shown(name), visible) << name;
+  };
+
+  // Auth Priv with AES: the Hex box shows and the privacy box sits right of it.
+  expect_layout("AES");
+  EXPECT_TRUE(shown("CB_SNMP_Priv_Pass_Hex"));
+  EXPECT_EQ(geometry("E_SNMP_Priv_Pass"), QRect(111, 516, 163, 21));
+  EXPECT_EQ(geometry("GB_SNMP").height(), geometry("CB_SNMP_Priv_Mode").bottom() + 1 + 15);
+  EXPECT_LE(geometry("CB_SNMP_Priv_Pass_Hex").right(), geometry("E_SNMP_Priv_Pass").left());
+  choose("CB_SNMP_Priv_Mode", 0);
+  expect_layout("DES");
+  EXPECT_FALSE(shown("CB_SNMP_Priv_Pass_Hex"));
+  EXPECT_EQ(geometry("E_SNMP_Priv_Pass"), QRect(82, 516, 192, 21));
+  choose("CB_SNMP_Secure_Lev", 1);
+  expect_layout("Auth NoPriv");
+  choose("CB_SNMP_Version", 0);
+  expect_layout("version 1");
+  choose("CB_BACnet_Type", 1);
+  expect_layout("MS/TP");
+  click("Btn_BACnet_Type_Collapse");
+  expect_layout("type group collapsed");
+  EXPECT_FALSE(shown("CB_BACnet_Type"));
+  click("Btn_BACnet_Type_Expande");
+  EXPECT_TRUE(shown("CB_BACnet_Type"));
+  expect_layout("type group expanded");
+}
+
+TEST_F(CommunicationWindowTest, FixedMapHidesTheSNMPv3RowsYetSavesThem) {
+  TFParGen& w = win();
+  write_par_gen(kAuthPrivDocument);
+  ASSERT_TRUE(w.FormShow());
+  choose("CB_SNMP_Map_Type", 0);
+  for (const char* row : {"CB_SNMP_Version", "E_SNMP_User", "CB_SNMP_Secure_Lev", "E_SNMP_Auth_Pass",
+                          "CB_SNMP_Priv_Mode", "CB_SNMP_Priv_Pass_Hex", "L_SNMP_Priv_Pass"})
+    EXPECT_FALSE(shown(row)) << row;
+  EXPECT_TRUE(shown("CB_SNMP_Map_Type"));
+  EXPECT_EQ(geometry("GB_SNMP").height(), communication_controls::CB_SNMP_Map_Type.bottom() + 15);
+  click("Btn_OK");
+  ASSERT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(saved(SNMP_MapType), "0");
+  EXPECT_EQ(saved(SNMP_VERSION3), "1");
+  EXPECT_EQ(saved(SNMP_VER3_USER), "alice");
+  EXPECT_EQ(saved(SNMP_VER3_SECURITY_LEVEL), "Auth Priv");
+  EXPECT_EQ(saved(SNMP_VER3_AUTHORITY), "secret1");
+  EXPECT_EQ(saved(SNMP_VER3_AUTHORITY_MODE), "SHA");
+  EXPECT_EQ(saved(SNMP_VER3_PRIVACY), "abcd");
+  EXPECT_EQ(saved(SNMP_VER3_PRIVACY_MODE), "AES");
+  EXPECT_EQ(saved(SNMP_VER3_PRIVACY_HEX), "1");
+}
+
+TEST_F(CommunicationWindowTest, DotMovesAlongTheBACnetAddressBoxesOnly) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  const struct {
+    const char* box;
+    const char* focus_after;
+  } cases[] = {
+      {"E_IP1", "E_IP2"},   {"E_IP4", "E_SM1"},     {"E_SM4", "E_GAT1"},           {"E_GAT3", "E_GAT4"},
+      {"E_GAT4", "E_GAT4"}, {"E_SNMP_IP1", "E_SNMP_IP1"}, {"E_SNMP_GAT4", "E_SNMP_GAT4"},
+  };
+  for (const auto& c : cases) {
+    QLineEdit* box = edit(c.box);
+    box->setFocus();
+    const QString before = box->text();
+    QTest::keyClick(box, '.');
+    EXPECT_EQ(box->text(), before) << c.box;
+    EXPECT_EQ(w.focusWidget(), widget(c.focus_after)) << c.box;
+  }
+  // Other keys pass unchanged; validation judges them.
+  retype("E_SNMP_IP1", "1a");
+  EXPECT_EQ(edit("E_SNMP_IP1")->text(), "1a");
+  QTest::keyClick(edit("E_PORT"), '.');  // not an address box
+  EXPECT_TRUE(edit("E_PORT")->text().endsWith('.'));
+}
+
+TEST_F(CommunicationWindowTest, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  click("Btn_SNMP_Collapse");
+  EXPECT_FALSE(w.flags.GB_SNMP_Visible);
+  EXPECT_EQ(geometry("GB_SNMP").height(), 26);
+  EXPECT_TRUE(shown("Btn_SNMP_Expande"));
+  EXPECT_FALSE(shown("Btn_SNMP_Collapse"));
+  EXPECT_FALSE(shown("L_SNMP_Name_Of_Station"));
+  choose("CB_BACnet_Type", 1);
+  EXPECT_EQ(geometry("GB_SNMP"), QRect(8, geometry("GB_BACnet_Serial").bottom() + 1 + 6, 296, 26));
+  choose("CB_SNMP_Map_Type", 1);  // rows change, the strip stays
+  EXPECT_EQ(geometry("GB_SNMP").height(), 26);
+
+  // Closed with Cancel, then opened again from the main window's step.
+  w.Btn_CancelClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);  // the changes above made it ask
+  boxes.answers = {true};
+  boxes.shown.clear();
+  w.Btn_CancelClick();
+  bool checked = false;
+  on_next_modal([&](QDialog& d) {
+    EXPECT_EQ(&d, &w);
+    // Without a document the type is BACnet/IP again; the strip follows that group.
+    EXPECT_EQ(geometry("GB_SNMP"), QRect(8, geometry("GB_BACnet").bottom() + 1 + 6, 296, 26));
+    EXPECT_TRUE(shown("Btn_SNMP_Expande"));
+    checked = true;
+    d.reject();
+  });
+  control<QPushButton>(main(), "Btn_Prm_Gen")->click();
+  EXPECT_TRUE(checked);
+
+  ASSERT_TRUE(w.FormShow());
+  click("Btn_SNMP_Expande");
+  EXPECT_TRUE(w.flags.GB_SNMP_Visible);
+  EXPECT_TRUE(shown("L_SNMP_Name_Of_Station"));
+  EXPECT_EQ(geometry("GB_SNMP").height(), Move_GroupBoxs(w.form(), w.flags).snmp.height);
+}
+
+TEST_F(CommunicationWindowTest, ProjectWithoutDocumentKeepsTheEarlierSNMPValues) {
+  TFParGen& w = win();
+  write_par_gen(kAuthPrivDocument);
+  ASSERT_TRUE(w.FormShow());
+  open_project("Second");  // no ParGen.xml
+  ASSERT_TRUE(w.FormShow());
+  // Kept from the earlier project: address, version and SNMPv3 values.
+  EXPECT_EQ(edit("E_SNMP_IP1")->text(), "10");
+  EXPECT_EQ(edit("E_SNMP_IP4")->text(), "3");
+  EXPECT_EQ(list("CB_SNMP_Version")->currentIndex(), 2);
+  EXPECT_EQ(edit("E_SNMP_User")->text(), "alice");
+  EXPECT_EQ(list("CB_SNMP_Secure_Lev")->currentIndex(), 2);
+  EXPECT_EQ(list("CB_SNMP_Priv_Mode")->currentIndex(), 1);
+  // Set afresh: the BACnet side and the SNMP name, contact, location and map type.
+  EXPECT_EQ(edit("E_IP4")->text(), "10");
+  EXPECT_EQ(edit("E_BACnet_Dev_Ide")->text(), "0");
+  EXPECT_EQ(list("CB_BACnet_Ser_Baud")->currentIndex(), 0);
+  EXPECT_EQ(edit("E_SNMP_Name_Of_Station")->text(), "SNMPdevice1");
+  EXPECT_EQ(edit("E_SNMP_Contact")->text(), "");
+  EXPECT_EQ(list("CB_SNMP_Map_Type")->currentIndex(), 0);
+  EXPECT_FALSE(shown("CB_SNMP_Version"));  // laid out for the fixed map
+  EXPECT_FALSE(w.Is_Change);
+}
+
+TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) {
+  TFParGen& w = win();
+  const auto open = [&](std::function<void(QDialog&)> act) {
+    on_next_modal(std::move(act));
+    return w.Show_Modal();
+  };
+  EXPECT_EQ(open([&](QDialog&) { click("Btn_Cancel"); }), QDialog::Rejected);
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // An edit that restores the old text still counts.
+  boxes.answers = {false, true};
+  EXPECT_EQ(open([&](QDialog& d) {
+              QTest::keyClicks(edit("E_PORT"), "1");
+              QTest::keyClick(edit("E_PORT"), Qt::Key_Backspace);
+              EXPECT_EQ(edit("E_PORT")->text(), "47808");
+              click("Btn_Cancel");  // No: stays open
+              EXPECT_TRUE(d.isVisible());
+              click("Btn_Cancel");  // Yes
+            }),
+            QDialog::Rejected);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
+
+  boxes.shown.clear();
+  EXPECT_EQ(open([&](QDialog& d) {
+              choose("CB_SNMP_Auth_Mode", 1);
+              control<QCheckBox>(w, "CB_EN_GAT")->click();
+              EXPECT_TRUE(w.Is_Change);
+              d.close();  // the title bar's close box
+            }),
+            QDialog::Rejected);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(fs::exists(par_gen()));
+}
+
+TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  retype("E_IP3", "");
+  click("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(boxes.shown[0].text, "Error BACnet!! IP Address 3 must be between 0 and 255");
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_FALSE(fs::exists(par_gen()));
+
+  retype("E_IP3", "0");
+  choose("CB_SNMP_Map_Type", 1);
+  set_write_fault_injector([](WriteStep step, const std::string&) { return step == WriteStep::Rename; });
+  boxes.shown.clear();
+  click("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_FALSE(boxes.shown[0].text.isEmpty());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(w.Is_Change);
+  EXPECT_EQ(edit("E_IP3")->text(), "0");
+  EXPECT_EQ(list("CB_SNMP_Map_Type")->currentIndex(), 1);
+  EXPECT_FALSE(fs::exists(par_gen()));
+  set_write_fault_injector(nullptr);
+  w.hide();
+
+  // Through the main window's step: OK saves, then Select_Type enables the SNMP steps.
+  write_par_gen("<Par_Gen><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+  main().Select_Type();
+  ASSERT_FALSE(control<QPushButton>(main(), "Btn_SNMP_Trap")->isEnabled());
+  boxes.shown.clear();
+  on_next_modal([&](QDialog&) {
+    choose("CB_SNMP_Map_Type", 1);
+    click("Btn_OK");
+  });
+  control<QPushButton>(main(), "Btn_Prm_Gen")->click();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(saved(SNMP_MapType), "1");
+  EXPECT_TRUE(control<QPushButton>(main(), "Btn_SNMP_Trap")->isEnabled());
+}
+
+TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
+  TFParGen& w = win();
+  // A hand-edited type: no entry selected, the MS/TP group, no BACnet rule, saved as -1.
+  write_par_gen("<Par_Gen><BACnet_Master_Type>7</BACnet_Master_Type>"
+                "<BACnet_Master_Ser_Max_Master>0</BACnet_Master_Ser_Max_Master></Par_Gen>");
+  ASSERT_TRUE(w.FormShow());
+  EXPECT_EQ(list("CB_BACnet_Type")->currentIndex(), -1);
+  EXPECT_TRUE(shown("GB_BACnet_Serial"));
+  EXPECT_FALSE(shown("GB_BACnet"));
+  retype("E_IP1", "abc");
+  click("Btn_OK");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(saved(BACnet_Master_Type), "-1");
+
+  // Not well-formed: the reader's message, and the window does not open.
+  write_par_gen("<Par_Gen><SNMP_MapType>1</SNMP_MapType>");
+  retype("E_SNMP_Contact", "kept");
+  bool opened = false;
+  QTimer::singleShot(0, &w, [&] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = true;
+      d->reject();
+    }
+  });
+  EXPECT_EQ(w.Show_Modal(), QDialog::Rejected);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(edit("E_SNMP_Contact")->text(), "kept");
+  QApplication::processEvents();  // the check above runs and finds no window open
+  EXPECT_FALSE(opened);
+}
+
+// Pictures for docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
+class CommunicationScreenshots : public CommunicationWindowTest {
+ protected:
+  void SetUp() override {
+    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    out_ = out;
+    CommunicationWindowTest::SetUp();
+  }
+  void take(const std::string& file) {
+    TFParGen& w = win();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(100);
+    ASSERT_TRUE(w.grab().save(QString::fromStdString((fs::path(out_) / file).string())));
+  }
+  std::string out_;
+};
+
+TEST_F(CommunicationScreenshots, Windows) {
+  write_par_gen(kAuthPrivDocument);
+  ASSERT_TRUE(win().FormShow());
+  take("communication-bacnet-ip-snmpv3-auth-priv-aes.png");
+
+  write_par_gen("<Par_Gen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>0</SNMP_MapType></Par_Gen>");
+  ASSERT_TRUE(win().FormShow());
+  take("communication-bacnet-mstp-fixed-map.png");
+
+  click("Btn_BACnet_Ser_Collapse");
+  take("communication-collapsed-group.png");
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
