@@ -6,7 +6,9 @@
 namespace mosaicor {
 namespace {
 
-constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+// A value made only of blanks is a value: keep whitespace text that is an element's only child.
+constexpr unsigned kParseOptions =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 
 Result<XmlDocument> describe_failure(const pugi::xml_parse_result& r, const std::string& where) {
   std::string message = "XML error";
