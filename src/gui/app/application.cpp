@@ -9,6 +9,7 @@
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
 #include "gui/snmp/snmp_access_window.h"
+#include "gui/update/boot_tcp_window.h"
 
 namespace mosaicor::gui {
 
@@ -36,6 +37,12 @@ Application::Application(const std::string& program_folder, Services services)
   auto* par_gen = new TFParGen(ws, main);
   main->register_localized(par_gen);
   steps.communication = [par_gen] { par_gen->Show_Modal(); };
+  auto* boot_tcp = new TFBootTCP(ws, main);
+  main->register_localized(boot_tcp);
+  steps.device_update = [boot_tcp](int bank_type) {
+    boot_tcp->Bank_Type_Update = bank_type;
+    boot_tcp->exec();
+  };
   // The EDE import window keeps the language it was created with: not registered.
   auto* ede_import = new TFImportEDEFile(main);
   auto* bacnet_access = new TFBACnetAccess(ws, *ede_import, main);
