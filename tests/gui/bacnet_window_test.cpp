@@ -1,0 +1,352 @@
+// The BACnet access window: what only the window does on top of the core tables (showing
+// from the documents, the buttons on the table in front, OK with its validation box and
+// the key cell, Import EDE through the import window, the main window's step).
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdlib>
+#include <QPushButton>
+#include <QTabWidget>
+#include <filesystem>
+
+#include "gui/bacnet/bacnet_access_window.h"
+#include "gui/ede/ede_import_window.h"
+#include "gui/grid/cell_grid.h"
+#include "gui/main/main_window.h"
+#include "gui_fixture.h"
+#include "support/test_support.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+using namespace read_col;
+namespace wcol = write_col;
+
+std::string read_row(const std::string& address, const std::string& type, const std::string& instance,
+                     const std::string& mnemonic) {
+  return "<row Enable=\"Y\" IP_Address_Slave_ID=\"" + address + "\" Object_Type=\"" + type + "\" Instance=\"" +
+         instance + "\" Property=\"Present Value (85)\" NumByte=\"4\" Enable_Destination=\"N\" "
+         "Destination_Network=\"\" Destination_Length=\"\" Destination_Address=\"\" PollTime=\"1000\" "
+         "MaxError=\"0\" Position=\"" + instance + "0\" StartBit=\"0\" ConvertFrom=\"None\" Mnemonic=\"" +
+         mnemonic + "\"/>";
+}
+
+// Three read rows (the second one disabled and wrong) and one write row; the write row
+// leaves out its flags, which then take the window defaults.
+const std::string kDocument =
+    "<BACnet_Master_Access><BACnet_Read>" + read_row("10", "Analog Input", "1", "Boiler temperature") +
+    "<row Enable=\"N\" IP_Address_Slave_ID=\"10\" Object_Type=\"nonsense\" Instance=\"-5\" Mnemonic=\"Spare\"/>" +
+    read_row("11", "Binary Input", "3", "Pump alarm") +
+    "</BACnet_Read><BACnet_Write>"
+    "<row Enable=\"Y\" IP_Address_Slave_ID=\"10\" Object_Type=\"Analog Value\" Data_Type=\"Real\" Instance=\"7\" "
+    "Property=\"Present Value (85)\" Priority=\"8\" NumByte=\"4\" PollTime=\"1000\" MaxError=\"0\" Position=\"100\" "
+    "StartBit=\"0\" Mnemonic=\"Set point\"/>"
+    "</BACnet_Write></BACnet_Master_Access>";
+
+class BACnetWindowTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    start();
+    activate_project(main().workspace(), "P");
+    par_gen(1, 0);
+  }
+  void par_gen(int bacnet_type, int map_type) {
+    write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>" + std::to_string(bacnet_type) +
+                                       "</BACnet_Master_Type><SNMP_MapType>" + std::to_string(map_type) +
+                                       "</SNMP_MapType></ParGen>");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFBACnetAccess& window() {
+    auto* found = main().findChild<TFBACnetAccess*>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  CellTable& read() { return window().tables().read; }
+  CellTable& write_table() { return window().tables().write; }
+  void press(const char* button) { control<QPushButton>(window(), button)->click(); }
+  void show_tab(int index) { control<QTabWidget>(window(), "PageControl1")->setCurrentIndex(index); }
+  std::string document() { return mosaicor::test::read_file(dir.path() / "PROJECTS/P/BACnet_Master_Access.xml"); }
+  static QString header(CellGrid& grid, int col) { return grid.model()->headerData(col - 1, Qt::Horizontal).toString(); }
+  static QString tooltip(CellGrid& grid, int row, int col) {
+    return grid.model()->data(grid.cell_model()->cell_index(row, col), Qt::ToolTipRole).toString();
+  }
+};
+
+TEST_F(BACnetWindowTest, ShowingStartsAgainFromTheDocuments) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);
+  window().show();
+  CellGrid& g1 = window().read_grid();
+  CellGrid& g2 = window().write_grid();
+  EXPECT_EQ(read().cell(1, Mnemonic), "Boiler temperature");
+  EXPECT_EQ(read().cell(2, Enable), "N");
+  EXPECT_EQ(read().cell(2, ObjectType), "nonsense");
+  EXPECT_EQ(read().cell(4, Enable), "Y");  // the empty rows
+  EXPECT_EQ(read().cell(4, Address), "");
+  EXPECT_EQ(write_table().cell(1, wcol::OnTimer), "N");  // absent attributes: window defaults
+  EXPECT_EQ(write_table().cell(1, wcol::Conversion), "None");
+  EXPECT_EQ(header(g1, Address), "Slave ID");
+  EXPECT_EQ(header(g2, wcol::Address), "Slave ID");
+  for (int col : {Swap, FloatToInt, MoltFactor}) EXPECT_TRUE(g1.isColumnHidden(col - 1)) << col;
+  for (int col : {wcol::Swap, wcol::IntToFloat, wcol::MoltFactor}) EXPECT_TRUE(g2.isColumnHidden(col - 1)) << col;
+  EXPECT_FALSE(g1.isColumnHidden(Conversion - 1));  // map type 0 shows the conversion
+  EXPECT_EQ(g1.columnWidth(Conversion - 1), 345);
+  EXPECT_EQ(g2.columnWidth(wcol::Conversion - 1), 104);
+  // The NByte hint of the read table: 4 bytes for an analog present value, 1 for a binary one.
+  EXPECT_EQ(tooltip(g1, 1, NByte), "4");
+  EXPECT_EQ(tooltip(g1, 3, NByte), "1");
+  EXPECT_EQ(tooltip(g1, 1, Instance), "");
+  EXPECT_EQ(tooltip(g2, 1, wcol::NByte), "");
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // Edits on the write tab, then Cancel; without ParGen.xml the next showing says so once,
+  // opens as BACnet/IP without conversion, on the read tab and with the document again.
+  read().set_cell(1, Mnemonic, "edited");
+  show_tab(1);
+  press("Btn_Cancel");
+  std::filesystem::remove(dir.path() / "PROJECTS/P/ParGen.xml");
+  window().show();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Select the BACnet Type in the \"Set Communication\" section");
+  EXPECT_EQ(read().cell(1, Mnemonic), "Boiler temperature");
+  EXPECT_EQ(&window().active_grid(), &g1);
+  EXPECT_EQ(header(g1, Address), "IP Address");
+  EXPECT_TRUE(g1.isColumnHidden(Conversion - 1));
+  EXPECT_TRUE(g2.isColumnHidden(wcol::Conversion - 1));
+  window().hide();
+
+  // Another BACnet type hides the address columns.
+  par_gen(3, 1);
+  window().show();
+  EXPECT_TRUE(g1.isColumnHidden(Address - 1));
+  EXPECT_TRUE(g2.isColumnHidden(wcol::Address - 1));
+  window().hide();
+}
+
+TEST_F(BACnetWindowTest, InsertAndDeleteWorkOnTheCurrentRowOfTheTabInFront) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);
+  window().show();
+  CellGrid& g1 = window().read_grid();
+  g1.set_current_cell(2, Mnemonic);
+  press("Btn_InsRow");
+  EXPECT_EQ(read().cell(2, Enable), "");  // a new row shows an unticked box
+  EXPECT_EQ(read().cell(3, Mnemonic), "Spare");
+  EXPECT_EQ(g1.model()->data(g1.cell_model()->cell_index(4, Mnemonic)).toString(), "Pump alarm");
+
+  boxes.answers = {false, true};
+  g1.set_current_cell(1, Mnemonic);
+  press("Btn_DelRow");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text, "Are you sure to delete the Row number 1");
+  EXPECT_EQ(read().cell(1, Mnemonic), "Boiler temperature");
+  press("Btn_DelRow");
+  EXPECT_EQ(read().cell(1, Enable), "");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Pump alarm");
+  EXPECT_EQ(read().cell(512, Enable), "");  // the last row empties, its number stays
+  EXPECT_EQ(read().cell(512, 0), "512");
+
+  show_tab(1);
+  window().write_grid().set_current_cell(1, wcol::Mnemonic);
+  press("Btn_InsRow");
+  EXPECT_EQ(write_table().cell(2, wcol::Mnemonic), "Set point");
+  EXPECT_EQ(read().cell(3, Mnemonic), "Pump alarm");  // the read table is left alone
+  window().hide();
+}
+
+TEST_F(BACnetWindowTest, OkValidatesAndSavesTheRowsBeforeTheFirstEmptyKeyCell) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);
+  const std::string before = document();
+  window().show();
+  read().set_cell(3, Instance, "-1");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error in Read, row 3!! Instance must be between 0 and 4294967295");
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(document(), before);
+
+  // An empty row 2 ends the table: row 3 with its wrong Instance is neither checked nor saved.
+  window().read_grid().set_current_cell(2, Address);
+  press("Btn_InsRow");
+  press("Btn_OK");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_EQ(window().result(), QDialog::Accepted);
+  const std::string saved = document();
+  EXPECT_NE(saved.find("Boiler temperature"), std::string::npos);
+  EXPECT_EQ(saved.find("Spare"), std::string::npos);
+  EXPECT_EQ(saved.find("Pump alarm"), std::string::npos);
+  EXPECT_NE(saved.find("Set point"), std::string::npos);
+}
+
+TEST_F(BACnetWindowTest, DocumentThatCouldNotBeShownIsReplacedOnlyAfterAsking) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", "<BACnet_Master_Access><BACnet_Read>");
+  const std::string before = document();
+  window().show();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(read().cell(1, Enable), "Y");
+  boxes.answers = {false};
+  press("Btn_OK");
+  EXPECT_EQ(boxes.shown.back().kind, "question");
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(document(), before);
+  boxes.answers = {true};
+  press("Btn_OK");
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_NE(document(), before);
+}
+
+TEST_F(BACnetWindowTest, MainWindowStepOpensTheWindow) {
+  bool opened = false;
+  on_next_modal([&](QDialog& dialog) {
+    opened = dialog.objectName() == "TFBACnetAccess";
+    dialog.reject();
+  });
+  main().Btn_Click(control<QPushButton>(main(), "Btn_Set_BACnet_Access"));
+  EXPECT_TRUE(opened);
+}
+
+// Import EDE: the file dialog, the import window and the rows appended to both tables.
+class BACnetImportTest : public BACnetWindowTest {
+ protected:
+  void choose(const std::string& file) {
+    window().set_file_chooser([this, file](QWidget*, const std::string& start) {
+      start_folders.push_back(start);
+      return file;
+    });
+  }
+  // Answers the import window with the device address `address` and OK.
+  void answer_import(const QString& address) {
+    on_next_modal([this, address](QDialog& dialog) {
+      import_shown = dialog.objectName() == "TFImportEDEFile";
+      control<QLineEdit>(dialog, "E_ID_IP")->setText(address);
+      control<QPushButton>(dialog, "Btn_OK")->click();
+      if (dialog.isVisible()) dialog.reject();
+    });
+  }
+  std::vector<std::string> start_folders;
+  bool import_shown = false;
+};
+
+TEST_F(BACnetImportTest, ChosenObjectsAreAppendedAfterTheFilledRows) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);  // MS/TP slave IDs
+  const auto fixture = mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv");
+  main().workspace().ede_folder = "/start/here";
+  window().show();
+  choose(fixture.string());
+  answer_import(QStringLiteral("12"));
+  press("Btn_Import_CSV");
+  EXPECT_TRUE(import_shown);
+  ASSERT_EQ(start_folders.size(), 1u);
+  EXPECT_EQ(start_folders[0], "/start/here");
+  EXPECT_EQ(main().workspace().ede_folder, fixture.parent_path().string());
+
+  // The fixture's Binary Value 1 goes after the three filled read rows, its position after
+  // the largest Position + NByte in use (row 3: 30 + 4).
+  EXPECT_EQ(read().cell(4, Address), "12");
+  EXPECT_EQ(read().cell(4, ObjectType), "Binary Value");
+  EXPECT_EQ(read().cell(4, Instance), "1");
+  EXPECT_EQ(read().cell(4, Position), "34");
+  EXPECT_EQ(read().cell(4, Mnemonic), "Test_binary_value - ");
+  EXPECT_EQ(window().read_grid().model()->data(window().read_grid().cell_model()->cell_index(4, ObjectType)).toString(),
+            "Binary Value");
+  EXPECT_EQ(write_table().cell(2, wcol::ObjectType), "Binary Value");
+  EXPECT_EQ(write_table().cell(2, wcol::Position), "104");
+  EXPECT_EQ(read().cell(6, ObjectType), "Multi-State Value");
+  EXPECT_EQ(write_table().cell(4, wcol::Instance), "3");
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // The imported rows pass validation and reach the document.
+  press("Btn_OK");
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+  EXPECT_NE(document().find("Test_binary_value"), std::string::npos);
+}
+
+TEST_F(BACnetImportTest, WrongAddressKeepsTheImportWindowOpen) {
+  par_gen(1, 1);
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  on_next_modal([this](QDialog& dialog) {
+    control<QLineEdit>(dialog, "E_ID_IP")->setText(QStringLiteral("255"));
+    control<QPushButton>(dialog, "Btn_OK")->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Error!! Slave ID must be between 0 and 254");
+    dialog.reject();
+  });
+  press("Btn_Import_CSV");
+  EXPECT_EQ(read().cell(1, Address), "");  // Cancel adds nothing
+}
+
+TEST_F(BACnetImportTest, CancelledOrMissingFileImportsNothing) {
+  window().show();
+  main().workspace().ede_folder = "/start/here";
+  choose("");
+  press("Btn_Import_CSV");
+  EXPECT_EQ(main().workspace().ede_folder, "/start/here");
+  // A file that is gone: the folder is remembered, no import window opens.
+  choose(folder("EDE/gone.csv"));
+  press("Btn_Import_CSV");
+  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(read().cell(1, Address), "");
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BACnetImportTest, ObjectsThatDoNotFitAreCounted) {
+  par_gen(0, 1);
+  window().show();
+  for (int r = 1; r < read().row_count(); ++r) read().set_cell(r, Address, "10.0.0.1");
+  for (int r = 1; r < write_table().row_count() - 1; ++r) write_table().set_cell(r, wcol::Address, "10.0.0.1");
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("10.0.0.2"));
+  press("Btn_Import_CSV");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "information");
+  // Every object of the file wanted a read row; the one free write row took the first
+  // commandable object and the others were left out.
+  EXPECT_EQ(write_table().cell(512, wcol::Address), "10.0.0.2");
+  EXPECT_NE(boxes.shown[0].text.indexOf(QStringLiteral(" read row(s)")), -1);
+  window().hide();
+}
+
+// Pictures for docs/screenshots (scripts/screenshots.sh runs them under Xvfb with
+// MOSAICOR_SCREENSHOT_DIR set; without it they are skipped): both tabs with the objects of
+// a real EDE export imported for two devices, and the import window.
+class BACnetScreenshots : public BACnetImportTest {
+ protected:
+  void SetUp() override {
+    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    out_ = out;
+    BACnetImportTest::SetUp();
+  }
+  void take(QWidget& window, const char* file) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(100);
+    ASSERT_TRUE(window.grab().save(QString::fromStdString((std::filesystem::path(out_) / file).string())));
+  }
+  std::string out_;
+};
+
+TEST_F(BACnetScreenshots, Windows) {
+  par_gen(0, 1);
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  on_next_modal([this](QDialog& dialog) {
+    control<QLineEdit>(dialog, "E_ID_IP")->setText(QStringLiteral("192.168.2.10"));
+    take(dialog, "ede-import.png");
+    control<QPushButton>(dialog, "Btn_OK")->click();
+  });
+  press("Btn_Import_CSV");
+  answer_import(QStringLiteral("192.168.2.11"));
+  press("Btn_Import_CSV");
+  ASSERT_EQ(read().cell(6, Address), "192.168.2.11");
+  take(window(), "bacnet-read.png");
+  show_tab(1);
+  take(window(), "bacnet-write.png");
+  window().hide();
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
