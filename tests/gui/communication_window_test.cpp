@@ -458,7 +458,7 @@ TEST_F(CommunicationScreenshots, Windows) {
   ASSERT_TRUE(win().FormShow());
   take("communication-bacnet-mstp-fixed-map.png");
 
-  click("Btn_BACnet_Ser_Collapse");
+  click("Btn_SNMP_Collapse");
   take("communication-collapsed-group.png");
 }
 

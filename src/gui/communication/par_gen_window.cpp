@@ -16,6 +16,7 @@
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/communication/typed_edit.h"
+#include "gui/communication/window_style.h"
 #include "gui/message_box.h"
 
 namespace mosaicor::gui {
@@ -60,6 +61,9 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   create_bacnet_ip_group();
   create_bacnet_serial_group();
   create_snmp_group();
+  apply_group_box_look(this);
+  QStyle* list_style = wide_text_list_style(this);
+  for (QComboBox* list : findChildren<QComboBox*>()) list->setStyle(list_style);
   Btn_OK_ = place_button(this, "Btn_OK", kOKLeft, 0, kButtonWidth, kButtonHeight);
   Btn_Cancel_ = place_button(this, "Btn_Cancel", kCancelLeft, 0, kButtonWidth, kButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
