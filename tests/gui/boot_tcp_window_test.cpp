@@ -69,7 +69,6 @@ class BootTcpWindowTest : public ShellFixture {
       echoed_hosts.push_back(host);
       return Echo_Outcome{result, reason};
     };
-    win().ping_limits.total = 100ms;
   }
   // Pings the device with a fake echo that answers, then goes to page 2.
   void reach_options_page() {
@@ -147,6 +146,7 @@ TEST_F(BootTcpWindowTest, PingShowsFoundNotFoundOrErrorInItsColour) {
       {Echo_Result::Error, "cannot resolve", "Error!!! Check the Ip Address (cannot resolve)", QColor(Qt::red), false, 0},
   };
   show();
+  win().ping_limits.total = 200ms;  // a device that never answers is asked until then
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
     fake_echo(c.echo, c.reason);
