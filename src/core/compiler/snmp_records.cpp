@@ -44,7 +44,7 @@ std::uint32_t compile_rows(const std::vector<SnmpDocRow>& rows, SnmpTable which,
                            std::array<TSNMP_Rec, kSNMPTableRecords>& table) {
   std::uint32_t count = 0;
   for (const SnmpDocRow& row : rows) {
-    if (!is_yes(row.get(SnmpAttr::Enable))) continue;
+    if (!snmp_row_enabled(row)) continue;
     if (count == table.size()) break;
     table[count++] = compile_snmp_row(row, which);
   }
@@ -59,6 +59,8 @@ std::uint8_t Conversion_Code(std::string_view text) {
   if (text == "FLOAT * 100") return 3;
   return 0;
 }
+
+bool snmp_row_enabled(const SnmpDocRow& row) { return is_yes(row.get(SnmpAttr::Enable)); }
 
 TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table) {
   TSNMP_Rec rec;

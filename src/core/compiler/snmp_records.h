@@ -20,6 +20,9 @@ inline constexpr std::uint8_t kSnmpTypeInt = 0x08;
 // "FLOAT * 100" 3, anything else 0.
 std::uint8_t Conversion_Code(std::string_view text);
 
+// The rule the pass takes rows by: Enable, upper-cased, is "Y" (a missing Enable is not).
+bool snmp_row_enabled(const SnmpDocRow& row);
+
 // One enabled row of a table compiled as the pass does it; write rows carry no trap data.
 TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table);
 

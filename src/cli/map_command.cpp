@@ -1,0 +1,43 @@
+// mosaicor-cli map PROJECT_DIR [--json]: who fills and who reads each byte of the shared
+// array, from the saved documents. Exit 0 without a conflict, 5 with one (orphan reads and
+// unused writes are warnings), 1 when the folder or a document cannot be read.
+#include <iostream>
+#include <memory>
+
+#include "cli/command_registry.h"
+#include "cli/project_folder_check.h"
+#include "mapping/byte_map_json.h"
+#include "mapping/byte_map_text.h"
+#include "mapping/map_rows.h"
+
+namespace mosaicor::cli {
+namespace {
+
+constexpr int kConflictExit = 5;
+
+struct Map_Args {
+  std::string folder;
+  bool json = false;
+};
+
+int run_map(const Map_Args& args) {
+  if (!project_folder_exists(args.folder)) return 1;
+  const Result<ByteMap> map = load_byte_map(args.folder);
+  if (!map) {
+    std::cerr << map.error() << "\n";
+    return 1;
+  }
+  std::cout << (args.json ? byte_map_json(*map) : byte_map_listing(*map));
+  return map->conflicts.empty() ? 0 : kConflictExit;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("map", "Show who fills and who reads each byte of the shared array");
+  auto args = std::make_shared<Map_Args>();
+  cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
+  cmd->add_flag("--json", args->json, "Print the map as JSON");
+  cmd->callback([args, &exit_code] { exit_code = run_map(*args); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli

@@ -1,0 +1,38 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "mapping/byte_map.h"
+
+namespace mosaicor {
+
+// Where a stretch of bits lies, in the engineer's terms: "byte 10", "bytes 10-13",
+// "byte 4 bit 3", "byte 4 bits 0-3", "byte 4 bit 4 to byte 5 bit 3".
+std::string describe_bits(int begin, int end);
+inline std::string describe_bits(BitSpan s) { return describe_bits(s.begin, s.end); }
+
+// A row as the validation messages name it, with its name when it has one:
+// Read row 3 "Boiler temperature".
+std::string row_label(const MapRow& row);
+
+enum class FindingKind { Conflict, OrphanRead, UnusedWrite, PastEnd };
+
+// One line of the findings, the same for mosaicor-cli map and the map window.
+struct MapFinding {
+  FindingKind kind = FindingKind::Conflict;
+  std::string text;
+  std::vector<int> rows;  // rows it names (indexes into ByteMap::rows), the first to open
+  BitSpan bits;           // where it lies on the map
+};
+
+// Conflicts, orphan reads, unused writes, rows past the end; each in position order.
+std::vector<MapFinding> map_findings(const ByteMap& map);
+
+// The listing of mosaicor-cli map: occupied ranges in position order with their writers
+// and readers, then the findings by kind.
+std::string byte_map_listing(const ByteMap& map);
+
+// What the map window shows over a byte: the byte, its rows with their spans, its state.
+std::string byte_tooltip(const ByteMap& map, int byte);
+
+}  // namespace mosaicor

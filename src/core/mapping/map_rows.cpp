@@ -1,0 +1,103 @@
+#include "mapping/map_rows.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "compiler/bacnet_records.h"
+#include "compiler/compile_driver.h"
+#include "compiler/snmp_records.h"
+#include "project/par_gen.h"
+
+namespace mosaicor {
+namespace {
+
+MapRow map_row(MapTable table, int row, std::string_view name, int first_bit, int bit_count) {
+  MapRow m;
+  m.table = table;
+  m.row = row;
+  m.name = trim_copy(name);
+  m.first_bit = first_bit;
+  m.bit_count = bit_count;
+  m.bits = array_part(first_bit, bit_count);
+  return m;
+}
+
+// Bits of a BACnet record: NByte whole bytes from the position; NByte 0 is the single bit
+// Start Bit of that byte.
+MapRow bacnet_row(MapTable table, int row, const BACnet_Record& rec, std::string_view name) {
+  if (rec.Byte_Count == 0) return map_row(table, row, name, rec.Position * 8 + rec.Start_Bit, 1);
+  return map_row(table, row, name, rec.Position * 8, rec.Byte_Count * 8);
+}
+
+// The compiled size is in bits already: String sizes are bytes times eight.
+MapRow snmp_row(MapTable table, int row, const TSNMP_Rec& rec, std::string_view name) {
+  return map_row(table, row, name, rec.Position * 8 + rec.Bit, rec.NumBits);
+}
+
+std::string file_error(const char* file, const std::string& message) { return std::string(file) + ": " + message; }
+
+}  // namespace
+
+BitSpan array_part(int first_bit, int bit_count) {
+  const int begin = std::clamp(first_bit, 0, kSharedArrayBits);
+  const int end = std::clamp(first_bit + std::max(bit_count, 0), begin, kSharedArrayBits);
+  return {begin, end};
+}
+
+std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type) {
+  std::vector<MapRow> out;
+  int records = 0;  // the compiler's 1,024 slots, read rows first
+  auto take = [&](const auto& rows, MapTable table, auto compile, int mnemonic) {
+    const std::size_t n = rows_in_use(rows, bacnet_type);
+    for (std::size_t i = 0; i < n && records < kMaxBACnetRecords; ++i) {
+      if (!is_row_enabled(rows[i])) continue;
+      ++records;
+      out.push_back(bacnet_row(table, static_cast<int>(i) + 1, compile(rows[i], bacnet_type),
+                               rows[i][mnemonic].value_or(std::string_view())));
+    }
+  };
+  take(doc.read_rows(), MapTable::Read, compile_bacnet_read_row, read_attr::Mnemonic);
+  take(doc.write_rows(), MapTable::Write, compile_bacnet_write_row, write_attr::Mnemonic);
+  return out;
+}
+
+std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
+  std::vector<MapRow> out;
+  auto take = [&](const std::vector<SnmpDocRow>& rows, SnmpTable which, MapTable table) {
+    int records = 0;
+    for (std::size_t i = 0; i < rows.size() && records < kSNMPTableRecords; ++i) {
+      if (!snmp_row_enabled(rows[i])) continue;
+      ++records;
+      out.push_back(snmp_row(table, static_cast<int>(i) + 1, compile_snmp_row(rows[i], which),
+                             rows[i].get(SnmpAttr::Description).value_or("")));
+    }
+  };
+  take(doc.read, SnmpTable::Read, MapTable::SnmpRead);
+  take(doc.write, SnmpTable::Write, MapTable::SnmpWrite);
+  return out;
+}
+
+Result<ByteMap> load_byte_map(const std::string& project_folder) {
+  auto par_gen = ParGen_Document::load(join_path(project_folder, kParGenFile));
+  if (!par_gen) return Result<ByteMap>::failure(file_error(kParGenFile, par_gen.error()));
+  const int bacnet_type = read_integer_or(par_gen->key(par_gen::BACnet_Master_Type).value_or(""), 0);
+
+  std::vector<MapRow> rows;
+  const std::string bacnet_path = join_path(project_folder, kBACnetAccessFile);
+  std::error_code ec;
+  if (std::filesystem::exists(bacnet_path, ec)) {
+    auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
+    if (!bacnet) return Result<ByteMap>::failure(file_error(kBACnetAccessFile, bacnet.error()));
+    rows = bacnet_map_rows(*bacnet, bacnet_type);
+  }
+  auto snmp = read_snmp_trap_document(join_path(project_folder, kSNMPTrapFile));
+  if (!snmp) return Result<ByteMap>::failure(file_error(kSNMPTrapFile, snmp.error()));
+  std::vector<MapRow> snmp_rows = snmp_map_rows(*snmp);
+  rows.insert(rows.end(), std::make_move_iterator(snmp_rows.begin()), std::make_move_iterator(snmp_rows.end()));
+  return compute_byte_map(std::move(rows));
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "mapping/byte_map.h"
+#include "project/bacnet_access_document.h"
+#include "project/snmp_trap_document.h"
+
+namespace mosaicor {
+
+// The part of bits [first_bit, first_bit + bit_count) that lies inside the shared array.
+BitSpan array_part(int first_bit, int bit_count);
+
+// The rows the compiler turns into records, with the array bits they cover: the enabled
+// BACnet rows of the tables in use for the BACnet type (at most 1,024 in all), the enabled
+// SNMP rows (at most 256 a table). Positions, start bits and sizes are read as the
+// compiler reads them: NByte whole bytes from the position, NByte 0 the one start bit;
+// NumBits bits from the start bit for Int, NumBits bytes for String.
+std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type);
+std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc);
+
+// The map of a project folder from its saved documents: the BACnet type from ParGen.xml
+// (0 when it is missing), BACnet_Master_Access.xml and SNMP_Trap.xml (a missing table
+// document has no rows). A document that cannot be read gives its name and the reader's
+// message.
+Result<ByteMap> load_byte_map(const std::string& project_folder);
+
+}  // namespace mosaicor
