@@ -28,19 +28,6 @@ constexpr int kButtonHeight = 28;
 constexpr int kOKLeft = 71;
 constexpr int kCancelLeft = 192;
 
-Octet_Texts octets(const std::array<TypedEdit*, 4>& boxes) {
-  Octet_Texts t;
-  for (std::size_t i = 0; i < 4; ++i) t[i] = to_std(boxes[i]->text());
-  return t;
-}
-
-void show_octets(const std::array<TypedEdit*, 4>& boxes, const Octet_Texts& t) {
-  for (std::size_t i = 0; i < 4; ++i) boxes[i]->show_text(qstr(t[i]));
-}
-
-void show_text(TypedEdit* edit, const std::string& text) { edit->show_text(qstr(text)); }
-std::string text_of(const TypedEdit* edit) { return to_std(edit->text()); }
-
 void set_rows_visible(const std::vector<QWidget*>& row, bool visible) {
   for (QWidget* w : row) w->setVisible(visible);
 }
@@ -69,6 +56,7 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
+  bind_controls();
   show_form(Communication_Form{});  // the creation defaults
   connect_changes();
   for (TypedEdit* box : bacnet_address_boxes_) box->installEventFilter(this);
@@ -122,78 +110,51 @@ void TFParGen::connect_changes() {
 
 void TFParGen::On_Change() { Is_Change = true; }
 
+void TFParGen::bind_controls() {
+  using F = Communication_Form;
+  bindings_.lists = {{CB_BACnet_Type_, &F::CB_BACnet_Type},         {CB_BACnet_Ser_Baud_, &F::CB_BACnet_Ser_Baud},
+                     {CB_BACnet_Ser_Parity_, &F::CB_BACnet_Ser_Parity}, {CB_SNMP_Map_Type_, &F::CB_SNMP_Map_Type},
+                     {CB_SNMP_Version_, &F::CB_SNMP_Version},       {CB_SNMP_Secure_Lev_, &F::CB_SNMP_Secure_Lev},
+                     {CB_SNMP_Auth_Mode_, &F::CB_SNMP_Auth_Mode},   {CB_SNMP_Priv_Mode_, &F::CB_SNMP_Priv_Mode}};
+  bindings_.octets = {{&E_IP_, &F::E_IP},           {&E_SM_, &F::E_SM},           {&E_GAT_, &F::E_GAT},
+                      {&E_SNMP_IP_, &F::E_SNMP_IP}, {&E_SNMP_SM_, &F::E_SNMP_SM}, {&E_SNMP_GAT_, &F::E_SNMP_GAT}};
+  bindings_.texts = {{E_PORT_, &F::E_PORT},
+                     {E_BACnet_Name_Station_, &F::E_BACnet_Name_Station},
+                     {E_BACnet_Dev_Ide_, &F::E_BACnet_Dev_Ide},
+                     {E_BACnet_TO_Poll_, &F::E_BACnet_TO_Poll},
+                     {E_BACnet_Ser_Name_Station_, &F::E_BACnet_Ser_Name_Station},
+                     {E_BACnet_Ser_ID_, &F::E_BACnet_Ser_ID},
+                     {E_BACnet_Ser_MaxMaster_, &F::E_BACnet_Ser_MaxMaster},
+                     {E_BACnet_Ser_MaxInfoFrames_, &F::E_BACnet_Ser_MaxInfoFrames},
+                     {E_BACnetSer_Dev_Ide_, &F::E_BACnetSer_Dev_Ide},
+                     {E_SNMP_Name_Of_Station_, &F::E_SNMP_Name_Of_Station},
+                     {E_SNMP_Contact_, &F::E_SNMP_Contact},
+                     {E_SNMP_Location_, &F::E_SNMP_Location},
+                     {E_SNMP_User_, &F::E_SNMP_User},
+                     {E_SNMP_Auth_Pass_, &F::E_SNMP_Auth_Pass},
+                     {E_SNMP_Priv_Pass_, &F::E_SNMP_Priv_Pass}};
+  bindings_.checks = {{CB_EN_GAT_, &F::CB_EN_GAT},
+                      {CB_SNMP_En_Gat_, &F::CB_SNMP_En_Gat},
+                      {CB_SNMP_Priv_Pass_Hex_, &F::CB_SNMP_Priv_Pass_Hex}};
+}
+
 Communication_Form TFParGen::form() const {
   Communication_Form f;
-  f.CB_BACnet_Type = CB_BACnet_Type_->currentIndex();
-  f.E_IP = octets(E_IP_);
-  f.E_SM = octets(E_SM_);
-  f.CB_EN_GAT = CB_EN_GAT_->isChecked();
-  f.E_GAT = octets(E_GAT_);
-  f.E_PORT = text_of(E_PORT_);
-  f.E_BACnet_Name_Station = text_of(E_BACnet_Name_Station_);
-  f.E_BACnet_Dev_Ide = text_of(E_BACnet_Dev_Ide_);
-  f.E_BACnet_TO_Poll = text_of(E_BACnet_TO_Poll_);
-  f.CB_BACnet_Ser_Baud = CB_BACnet_Ser_Baud_->currentIndex();
-  f.CB_BACnet_Ser_Parity = CB_BACnet_Ser_Parity_->currentIndex();
-  f.E_BACnet_Ser_Name_Station = text_of(E_BACnet_Ser_Name_Station_);
-  f.E_BACnet_Ser_ID = text_of(E_BACnet_Ser_ID_);
-  f.E_BACnet_Ser_MaxMaster = text_of(E_BACnet_Ser_MaxMaster_);
-  f.E_BACnet_Ser_MaxInfoFrames = text_of(E_BACnet_Ser_MaxInfoFrames_);
-  f.E_BACnetSer_Dev_Ide = text_of(E_BACnetSer_Dev_Ide_);
-  f.E_SNMP_IP = octets(E_SNMP_IP_);
-  f.E_SNMP_SM = octets(E_SNMP_SM_);
-  f.CB_SNMP_En_Gat = CB_SNMP_En_Gat_->isChecked();
-  f.E_SNMP_GAT = octets(E_SNMP_GAT_);
-  f.E_SNMP_Name_Of_Station = text_of(E_SNMP_Name_Of_Station_);
-  f.E_SNMP_Contact = text_of(E_SNMP_Contact_);
-  f.E_SNMP_Location = text_of(E_SNMP_Location_);
-  f.CB_SNMP_Map_Type = CB_SNMP_Map_Type_->currentIndex();
-  f.CB_SNMP_Version = CB_SNMP_Version_->currentIndex();
-  f.E_SNMP_User = text_of(E_SNMP_User_);
-  f.CB_SNMP_Secure_Lev = CB_SNMP_Secure_Lev_->currentIndex();
-  f.E_SNMP_Auth_Pass = text_of(E_SNMP_Auth_Pass_);
-  f.CB_SNMP_Auth_Mode = CB_SNMP_Auth_Mode_->currentIndex();
-  f.E_SNMP_Priv_Pass = text_of(E_SNMP_Priv_Pass_);
-  f.CB_SNMP_Priv_Mode = CB_SNMP_Priv_Mode_->currentIndex();
-  f.CB_SNMP_Priv_Pass_Hex = CB_SNMP_Priv_Pass_Hex_->isChecked();
+  for (const auto& [list, field] : bindings_.lists) f.*field = list->currentIndex();
+  for (const auto& [boxes, field] : bindings_.octets)
+    for (std::size_t i = 0; i < 4; ++i) (f.*field)[i] = to_std((*boxes)[i]->text());
+  for (const auto& [edit, field] : bindings_.texts) f.*field = to_std(edit->text());
+  for (const auto& [box, field] : bindings_.checks) f.*field = box->isChecked();
   return f;
 }
 
 void TFParGen::show_form(const Communication_Form& f) {
   // An index outside a list (-1 included) leaves the list without a selected entry.
-  const auto select = [](QComboBox* list, int index) { list->setCurrentIndex(index < list->count() ? index : -1); };
-  select(CB_BACnet_Type_, f.CB_BACnet_Type);
-  show_octets(E_IP_, f.E_IP);
-  show_octets(E_SM_, f.E_SM);
-  CB_EN_GAT_->setChecked(f.CB_EN_GAT);
-  show_octets(E_GAT_, f.E_GAT);
-  show_text(E_PORT_, f.E_PORT);
-  show_text(E_BACnet_Name_Station_, f.E_BACnet_Name_Station);
-  show_text(E_BACnet_Dev_Ide_, f.E_BACnet_Dev_Ide);
-  show_text(E_BACnet_TO_Poll_, f.E_BACnet_TO_Poll);
-  select(CB_BACnet_Ser_Baud_, f.CB_BACnet_Ser_Baud);
-  select(CB_BACnet_Ser_Parity_, f.CB_BACnet_Ser_Parity);
-  show_text(E_BACnet_Ser_Name_Station_, f.E_BACnet_Ser_Name_Station);
-  show_text(E_BACnet_Ser_ID_, f.E_BACnet_Ser_ID);
-  show_text(E_BACnet_Ser_MaxMaster_, f.E_BACnet_Ser_MaxMaster);
-  show_text(E_BACnet_Ser_MaxInfoFrames_, f.E_BACnet_Ser_MaxInfoFrames);
-  show_text(E_BACnetSer_Dev_Ide_, f.E_BACnetSer_Dev_Ide);
-  show_octets(E_SNMP_IP_, f.E_SNMP_IP);
-  show_octets(E_SNMP_SM_, f.E_SNMP_SM);
-  CB_SNMP_En_Gat_->setChecked(f.CB_SNMP_En_Gat);
-  show_octets(E_SNMP_GAT_, f.E_SNMP_GAT);
-  show_text(E_SNMP_Name_Of_Station_, f.E_SNMP_Name_Of_Station);
-  show_text(E_SNMP_Contact_, f.E_SNMP_Contact);
-  show_text(E_SNMP_Location_, f.E_SNMP_Location);
-  select(CB_SNMP_Map_Type_, f.CB_SNMP_Map_Type);
-  select(CB_SNMP_Version_, f.CB_SNMP_Version);
-  show_text(E_SNMP_User_, f.E_SNMP_User);
-  select(CB_SNMP_Secure_Lev_, f.CB_SNMP_Secure_Lev);
-  show_text(E_SNMP_Auth_Pass_, f.E_SNMP_Auth_Pass);
-  select(CB_SNMP_Auth_Mode_, f.CB_SNMP_Auth_Mode);
-  show_text(E_SNMP_Priv_Pass_, f.E_SNMP_Priv_Pass);
-  select(CB_SNMP_Priv_Mode_, f.CB_SNMP_Priv_Mode);
-  CB_SNMP_Priv_Pass_Hex_->setChecked(f.CB_SNMP_Priv_Pass_Hex);
+  for (const auto& [list, field] : bindings_.lists) list->setCurrentIndex(f.*field < list->count() ? f.*field : -1);
+  for (const auto& [boxes, field] : bindings_.octets)
+    for (std::size_t i = 0; i < 4; ++i) (*boxes)[i]->show_text(qstr((f.*field)[i]));
+  for (const auto& [edit, field] : bindings_.texts) edit->show_text(qstr(f.*field));
+  for (const auto& [box, field] : bindings_.checks) box->setChecked(f.*field);
 }
 
 bool TFParGen::FormShow() {

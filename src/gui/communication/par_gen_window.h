@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 #include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/workspace.h"
@@ -73,6 +75,7 @@ class TFParGen : public QDialog, public LocalizedWindow {
                                bool Group_Flags::*flag);
   void Collapse_Expand_Creation();
   void Btn_GB_Collapse(Collapsible& group, bool collapse);
+  void bind_controls();
   void connect_changes();
   void On_Change();
   void keep_top_on_screen();
@@ -128,6 +131,15 @@ class TFParGen : public QDialog, public LocalizedWindow {
   QComboBox* CB_SNMP_Priv_Mode_ = nullptr;
   // The SNMP rows that Show_SNMP_Objects shows or hides: label and control.
   std::vector<QWidget*> version_row_, user_row_, security_level_row_, authentication_rows_, privacy_rows_;
+
+  // Each control with the form field it shows.
+  struct Bindings {
+    std::vector<std::pair<QComboBox*, int Communication_Form::*>> lists;
+    std::vector<std::pair<const std::array<TypedEdit*, 4>*, Octet_Texts Communication_Form::*>> octets;
+    std::vector<std::pair<TypedEdit*, std::string Communication_Form::*>> texts;
+    std::vector<std::pair<QCheckBox*, bool Communication_Form::*>> checks;
+  };
+  Bindings bindings_;
 
   // The BACnet/IP address, mask and gateway boxes in the order "." moves along.
   std::array<TypedEdit*, 12> bacnet_address_boxes_{};
