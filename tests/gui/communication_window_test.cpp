@@ -10,9 +10,12 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/workspace.h"
 #include "common/atomic_file.h"
+#include "compiler/compile_state.h"
+#include "compiler/settings_block.h"
 #include "editors/communication_layout.h"
 #include "gui/communication/par_gen_window.h"
 #include "gui/main/main_window.h"
@@ -150,6 +153,12 @@ TEST_F(CommunicationWindowTest, TypeSwitchKeepsBothSetsAndOKSavesBoth) {
   EXPECT_EQ(saved(BACnet_Master_TimeOut_Polling), "2500");
   EXPECT_EQ(saved(BACnet_Master_Ser_MAC_Address), "12");
   EXPECT_EQ(saved(BACnet_Master_Ser_Baud), "3");
+  // The compiler reads what the window wrote, with MS/TP in force.
+  auto state = std::make_unique<Compile_State>();
+  ASSERT_TRUE(Read_ParGen(*state, par_gen()));
+  EXPECT_EQ(state->Bank_Type, 1);
+  EXPECT_EQ(state->Settings.Ser_Baud, 57600u);
+  EXPECT_EQ(state->Settings.Ser_MAC_Address, 12);
 
   // Reopened, the saved MS/TP type shows the MS/TP group with its values.
   ASSERT_TRUE(w.FormShow());
