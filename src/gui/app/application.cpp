@@ -5,6 +5,7 @@
 #include "gui/communication/par_gen_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/main/main_window.h"
+#include "gui/mib/save_mib.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
@@ -51,6 +52,7 @@ Application::Application(const std::string& program_folder, Services services)
   auto* snmp_access = new TFSNMP_Trap_Access(ws, main->copied_row(), main);
   main->register_localized(snmp_access);
   steps.snmp_access = [snmp_access] { snmp_access->exec(); };
+  steps.snmp_mib = [main, &ws] { Save_MIB(main, ws); };
   main->set_step_windows(std::move(steps));
 }
 
