@@ -5,6 +5,7 @@
 #include "gui/communication/par_gen_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/main/main_window.h"
+#include "gui/mapping/byte_map_window.h"
 #include "gui/mib/save_mib.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
@@ -54,6 +55,11 @@ Application::Application(const std::string& program_folder, Services services)
   steps.snmp_access = [snmp_access] { snmp_access->exec(); };
   steps.snmp_mib = [main, &ws] { Save_MIB(main, ws); };
   main->set_step_windows(std::move(steps));
+
+  // The byte map beside the steps reads the saved documents and edits nothing. Its open_row
+  // stays unset: the table windows cannot yet be opened on a given row.
+  auto* byte_map = new TFByteMap(ws, main);
+  main->set_byte_map_window([byte_map] { byte_map->Show_Modal(); });
 }
 
 Application::~Application() = default;

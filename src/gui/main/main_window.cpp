@@ -119,10 +119,14 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_SNMP_Trap_ = step_button("Btn_SNMP_Trap", 80, 244);
   Btn_SNMP_MIB_ = step_button("Btn_SNMP_MIB", 80, 288);
   Btn_CreateBin_ = step_button("Btn_CreateBin", 80, kCreateBinTop);
+  // Not a step: the map of the shared byte array, in the free space beside Step 4.
+  Btn_Byte_Map_ = place_button(this, "Btn_Byte_Map", 258, 244, 110, kStepButtonHeight);
+  Btn_Byte_Map_->setText(QStringLiteral("Byte Map"));
+  Btn_Byte_Map_->setToolTip(QStringLiteral("Who fills and who reads each byte of the shared array"));
 
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            Btn_Info_, Btn_Opz_, Btn_Close_, Btn_New_, Btn_Open_, Btn_Prm_Gen_, Btn_Set_BACnet_Access_,
-           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_})
+           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_, Btn_Byte_Map_})
     connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 
   auto* velmora = new ClickLabel(this);
@@ -222,6 +226,8 @@ void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
     if (steps_.snmp_mib) steps_.snmp_mib();
   } else if (button == Btn_CreateBin_) {
     Update_Device();
+  } else if (button == Btn_Byte_Map_) {
+    if (open_byte_map_) open_byte_map_();
   }
 }
 

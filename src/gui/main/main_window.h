@@ -46,6 +46,8 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
 
   void attach(const ShellDialogs& dialogs) { dialogs_ = dialogs; }
   void set_step_windows(StepWindows steps) { steps_ = std::move(steps); }
+  // The byte map window, opened by the button beside the steps while a configuration is active.
+  void set_byte_map_window(std::function<void()> open) { open_byte_map_ = std::move(open); }
   // Windows that Change_Language refreshes after the main window, in this order.
   void register_localized(LocalizedWindow* window) { localized_.push_back(window); }
 
@@ -74,6 +76,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   Workspace ws_;
   Services services_;
   StepWindows steps_;
+  std::function<void()> open_byte_map_;
   ShellDialogs dialogs_;
   std::vector<LocalizedWindow*> localized_;
   CopiedRow copied_row_;
@@ -96,6 +99,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   QPushButton* Btn_SNMP_Trap_ = nullptr;
   QPushButton* Btn_SNMP_MIB_ = nullptr;
   QPushButton* Btn_CreateBin_ = nullptr;
+  QPushButton* Btn_Byte_Map_ = nullptr;
   QTimer* Timer_Update_ = nullptr;
 };
 

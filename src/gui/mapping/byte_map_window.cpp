@@ -1,0 +1,159 @@
+#include "gui/mapping/byte_map_window.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "gui/common/qt_text.h"
+#include "gui/common/window_layout.h"
+#include "gui/mapping/byte_grid_widget.h"
+#include "gui/message_box.h"
+#include "mapping/map_rows.h"
+
+namespace mosaicor::gui {
+
+namespace {
+
+constexpr int kMargin = 8;
+constexpr int kPanelWidth = 420;
+constexpr int kButtonWidth = 110;
+constexpr int kButtonHeight = 28;
+constexpr int kLegendLine = 19;
+
+QColor finding_colour(FindingKind kind) {
+  switch (kind) {
+    case FindingKind::Conflict: return cover_colour(ByteCover::Conflict);
+    case FindingKind::OrphanRead: return cover_colour(ByteCover::Orphan);
+    case FindingKind::UnusedWrite: return QColor(0x90, 0x90, 0x90);
+    case FindingKind::PastEnd: return QColor(0x50, 0x50, 0x50);
+  }
+  return Qt::gray;
+}
+
+QPixmap swatch(const QColor& colour, bool corner = false) {
+  QPixmap pixmap(14, 14);
+  pixmap.fill(colour);
+  QPainter p(&pixmap);
+  if (corner) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    const QPoint points[] = {{14, 0}, {8, 0}, {14, 6}};
+    p.drawPolygon(points, 3);
+  }
+  // The grid's line colour, so that the near-white "free" swatch shows too.
+  p.setPen(QColor(0xC8, 0xC8, 0xC8));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(0, 0, 13, 13);
+  return pixmap;
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
+  setObjectName(QStringLiteral("TFByteMap"));
+  grid_ = new ByteGridWidget(this);
+  const int panel_left = kMargin + grid_->width() + 12;
+  const int width = panel_left + kPanelWidth + kMargin;
+  const int height = kTitlePanelHeight + kMargin + grid_->height() + kMargin + kButtonHeight + kMargin;
+  make_fixed_window(this, width, height);
+  L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
+  L_SW_Desc_->setText(QStringLiteral("Shared byte array: who fills and who reads each byte"));
+  fit_label(L_SW_Desc_);
+  grid_->move(kMargin, kTitlePanelHeight + kMargin);
+
+  const int top = kTitlePanelHeight + kMargin;
+  create_legend(panel_left, top);
+  const int summary_top = top + 8 * kLegendLine + 6;
+  L_Summary_ = place_label(this, "L_Summary", panel_left, summary_top);
+  QFont bold = L_Summary_->font();
+  bold.setBold(true);
+  L_Summary_->setFont(bold);
+
+  LB_Findings_ = new QListWidget(this);
+  LB_Findings_->setObjectName(QStringLiteral("LB_Findings"));
+  LB_Findings_->setWordWrap(true);
+  LB_Findings_->setGeometry(panel_left, summary_top + 24, kPanelWidth, top + grid_->height() - summary_top - 24);
+  LB_Findings_->setToolTip(QStringLiteral("Double-click a finding to open its row in the table window"));
+  connect(LB_Findings_, &QListWidget::currentRowChanged, this, [this](int row) {
+    grid_->set_highlight(row >= 0 && row < static_cast<int>(findings_.size()) ? findings_[row].bits : BitSpan{});
+  });
+  connect(LB_Findings_, &QListWidget::itemActivated, this,
+          [this](QListWidgetItem* item) { open_finding(LB_Findings_->row(item)); });
+
+  Btn_Close_ = place_button(this, "Btn_Close", width - kMargin - kButtonWidth, height - kMargin - kButtonHeight,
+                            kButtonWidth, kButtonHeight);
+  Btn_Close_->setText(QStringLiteral("Close"));
+  connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFByteMap::create_legend(int left, int top) {
+  const std::pair<QPixmap, const char*> entries[] = {
+      {swatch(cover_colour(ByteCover::BACnet)), "Only BACnet rows"},
+      {swatch(cover_colour(ByteCover::SNMP)), "Only SNMP rows"},
+      {swatch(cover_colour(ByteCover::BothSides)), "Both sides: BACnet and SNMP rows meet"},
+      {swatch(cover_colour(ByteCover::Conflict)), "Conflict: two rows or more fill the same bits"},
+      {swatch(cover_colour(ByteCover::Orphan)), "Orphan read: read, but no row fills it"},
+      {swatch(cover_colour(ByteCover::Free)), "Free"},
+      {swatch(cover_colour(ByteCover::BACnet), true), "White corner: only some bits of the byte are used"},
+  };
+  int y = top;
+  for (const auto& [pixmap, text] : entries) {
+    auto* mark = new QLabel(this);
+    mark->setPixmap(pixmap);
+    mark->setGeometry(left, y + 2, 14, 14);
+    QLabel* label = place_label(this, "L_Legend", left + 22, y);
+    label->setText(QString::fromLatin1(text));
+    fit_label(label);
+    y += kLegendLine;
+  }
+}
+
+bool TFByteMap::Load_Map() {
+  Result<ByteMap> map = load_byte_map(ws_.project_folder);
+  if (!map) {
+    message_boxes().error(isVisible() ? this : parentWidget(), qstr(map.error()));
+    return false;
+  }
+  map_ = std::move(*map);
+  findings_ = map_findings(map_);
+  setWindowTitle(qstr("Byte Map - " + ws_.project_name));
+  grid_->set_map(&map_);
+  show_findings();
+  return true;
+}
+
+void TFByteMap::show_findings() {
+  LB_Findings_->clear();
+  for (const MapFinding& f : findings_) {
+    auto* item = new QListWidgetItem(QIcon(swatch(finding_colour(f.kind))), qstr(f.text), LB_Findings_);
+    item->setToolTip(qstr(f.text));
+  }
+  std::size_t counts[4] = {};
+  for (const MapFinding& f : findings_) ++counts[static_cast<int>(f.kind)];
+  std::string summary = plural(counts[0], "conflict", "conflicts") + ", " +
+                        plural(counts[1], "orphan read", "orphan reads") + ", " +
+                        plural(counts[2], "unused write", "unused writes");
+  if (counts[3]) summary += ", " + plural(counts[3], "row past the end", "rows past the end");
+  L_Summary_->setText(qstr(summary));
+  fit_label(L_Summary_);
+}
+
+void TFByteMap::open_finding(int index) {
+  if (index < 0 || index >= static_cast<int>(findings_.size()) || !open_row_) return;
+  const MapRow& row = map_.rows[findings_[index].rows.front()];
+  open_row_(row.table, row.row);
+  // The table window may have changed the documents.
+  Load_Map();
+}
+
+void TFByteMap::Show_Modal() {
+  if (Load_Map()) exec();
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,154 @@
+// The byte map window: its cells in the colours of the map, its findings, the main
+// window's button, and its picture for docs/screenshots.
+#include <QImage>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "gui/common/qt_text.h"
+#include "gui/main/main_window.h"
+#include "gui/mapping/byte_grid_widget.h"
+#include "gui/mapping/byte_map_window.h"
+#include "gui_fixture.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+std::string bacnet_row(int position, int start_bit, int nbyte, const std::string& mnemonic) {
+  return "<row Enable='Y' IP_Address_Slave_ID='192.168.0.20' Object_Type='Analog Input' Instance='1' "
+         "Property='Present Value (85)' NumByte='" + std::to_string(nbyte) + "' Position='" + std::to_string(position) +
+         "' StartBit='" + std::to_string(start_bit) + "' Mnemonic='" + mnemonic + "'/>";
+}
+
+std::string snmp_row(const std::string& type, int position, int bit, int num_bits, const std::string& description) {
+  return "<row Enable='Y' Community_Name='Public' Type='" + type + "' Position='" + std::to_string(position) +
+         "' Bit='" + std::to_string(bit) + "' NumBits='" + std::to_string(num_bits) + "' Description='" +
+         description + "'/>";
+}
+
+class ByteMapWindowTest : public ShellFixture {
+ protected:
+  // Starts the program with "Plant A" active and these tables saved in it.
+  Workspace& start_with(const std::string& read, const std::string& write, const std::string& snmp_read,
+                        const std::string& snmp_write) {
+    write_file("BACnet_Master_Access.xml", "<BACnet_Master_Access><BACnet_Read>" + read + "</BACnet_Read><BACnet_Write>" +
+                                               write + "</BACnet_Write></BACnet_Master_Access>");
+    write_file("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + snmp_read + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
+                                    snmp_write + "</SNMP_Trap_Write></SNMP_Trap>");
+    start();
+    Workspace& ws = app->main_window().workspace();
+    activate_project(ws, "Plant A");
+    return ws;
+  }
+  void write_file(const std::string& name, const std::string& text) { write("PROJECTS/Plant A/" + name, text); }
+
+  // Two BACnet read rows that both fill byte 13; an SNMP read row takes bytes 10-14 out.
+  Workspace& start_with_conflict() {
+    return start_with(bacnet_row(10, 0, 4, "AI 1") + bacnet_row(13, 0, 2, "AI 2"), "",
+                      snmp_row("String", 10, 0, 5, "all"), "");
+  }
+};
+
+TEST_F(ByteMapWindowTest, PaintsTheConflictCellRedAndListsTheConflict) {
+  TFByteMap window(start_with_conflict());
+  ASSERT_TRUE(window.Load_Map());
+  const QImage image = window.grid().grab().toImage();
+  auto colour_of = [&](int byte) { return image.pixelColor(window.grid().cell_rect(byte).center()); };
+  EXPECT_EQ(colour_of(13), cover_colour(ByteCover::Conflict));
+  EXPECT_EQ(colour_of(12), cover_colour(ByteCover::BothSides));
+  EXPECT_EQ(colour_of(15), cover_colour(ByteCover::Free));
+
+  ASSERT_EQ(window.findings_list().count(), 1);
+  EXPECT_EQ(window.findings_list().item(0)->text(),
+            "Conflict at byte 13: Read row 1 \"AI 1\" and Read row 2 \"AI 2\" both fill it");
+}
+
+TEST_F(ByteMapWindowTest, DoubleClickingAFindingOpensItsRowAndReadsTheMapAgain) {
+  Workspace& ws = start_with("", bacnet_row(40, 0, 2, "AO 1"), "", snmp_row("Int", 40, 0, 8, "half"));
+  TFByteMap window(ws);
+  ASSERT_TRUE(window.Load_Map());
+  ASSERT_EQ(window.findings_list().count(), 1);  // the write row reads byte 41, which nobody fills
+  std::vector<std::pair<MapTable, int>> opened;
+  window.set_open_row([&](MapTable table, int row) {
+    opened.emplace_back(table, row);
+    write_file("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write>" + snmp_row("Int", 40, 0, 16, "whole") +
+                                    "</SNMP_Trap_Write></SNMP_Trap>");
+  });
+  QListWidget& list = window.findings_list();
+  emit list.itemActivated(list.item(0));
+  EXPECT_EQ(opened, (std::vector<std::pair<MapTable, int>>{{MapTable::Write, 1}}));
+  EXPECT_EQ(list.count(), 0);
+}
+
+TEST_F(ByteMapWindowTest, MainWindowButtonNeedsAConfigurationAndOpensTheMap) {
+  start();
+  TFMosaicoreFirmWare& main = app->main_window();
+  auto* button = control<QPushButton>(main, "Btn_Byte_Map");
+  button->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(18));
+
+  start_with_conflict();
+  bool opened = false;
+  on_next_modal([&](QDialog& dialog) {
+    auto* map = qobject_cast<TFByteMap*>(&dialog);
+    ASSERT_NE(map, nullptr);
+    opened = map->map().conflicts.size() == 1;
+    dialog.accept();
+  });
+  control<QPushButton>(app->main_window(), "Btn_Byte_Map")->click();
+  EXPECT_TRUE(opened);
+}
+
+TEST_F(ByteMapWindowTest, ADocumentThatCannotBeReadShowsItsMessageAndNoWindow) {
+  Workspace& ws = start_with("", "", "", "");
+  write_file("SNMP_Trap.xml", "<SNMP_Trap>");
+  TFByteMap window(ws);
+  window.Show_Modal();  // returns at once: nothing to show
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("SNMP_Trap.xml: ")) << boxes.shown[0].text.toStdString();
+}
+
+// docs/screenshots/byte-map.png (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
+class ByteMapScreenshots : public ByteMapWindowTest {};
+
+TEST_F(ByteMapScreenshots, Window) {
+  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  // A plant room: boilers, a chiller and 24 zones polled over BACnet and served over SNMP,
+  // with the usual commissioning slips: two rows on the same bytes, a setpoint nobody
+  // sends, a text nobody fills, zones nobody reads.
+  std::string read = bacnet_row(0, 0, 4, "Boiler 1 supply temp") + bacnet_row(4, 0, 4, "Boiler 1 return temp") +
+                     bacnet_row(8, 0, 0, "Boiler 1 running") + bacnet_row(8, 1, 0, "Boiler 1 alarm") +
+                     bacnet_row(8, 2, 0, "Pump P1 status") + bacnet_row(12, 0, 4, "Outdoor temp") +
+                     bacnet_row(16, 0, 4, "Chiller load") + bacnet_row(18, 0, 4, "Chiller power");
+  std::string snmp_read = snmp_row("Int", 0, 0, 32, "boiler1Supply") + snmp_row("Int", 4, 0, 32, "boiler1Return") +
+                          snmp_row("Int", 8, 0, 3, "boiler1Flags") + snmp_row("Int", 12, 0, 32, "outdoorTemp") +
+                          snmp_row("Int", 16, 0, 32, "chillerLoad") + snmp_row("String", 500, 0, 16, "siteName");
+  for (int zone = 1; zone <= 24; ++zone) {
+    read += bacnet_row(32 + 4 * zone, 0, 4, "Zone " + std::to_string(zone) + " temp");
+    if (zone <= 20) snmp_read += snmp_row("Int", 32 + 4 * zone, 0, 32, "zone" + std::to_string(zone) + "Temp");
+  }
+  std::string write = bacnet_row(200, 0, 4, "Boiler 1 setpoint") + bacnet_row(204, 0, 0, "Boiler 1 enable") +
+                      bacnet_row(208, 0, 4, "Chiller setpoint");
+  std::string snmp_write = snmp_row("Int", 200, 0, 32, "boiler1Sp") + snmp_row("Int", 204, 0, 1, "boiler1En") +
+                           snmp_row("String", 600, 0, 8, "siteNote");
+  for (int zone = 1; zone <= 12; ++zone) {
+    write += bacnet_row(300 + 4 * zone, 0, 4, "Zone " + std::to_string(zone) + " setpoint");
+    snmp_write += snmp_row("Int", 300 + 4 * zone, 0, 32, "zone" + std::to_string(zone) + "Sp");
+  }
+  TFByteMap window(start_with(read, write, snmp_read, snmp_write));
+  ASSERT_TRUE(window.Load_Map());
+  window.findings_list().setCurrentRow(0);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QTest::qWait(100);
+  const auto file = std::filesystem::path(out) / "byte-map.png";
+  ASSERT_TRUE(window.grab().save(QString::fromStdString(file.string())));
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
