@@ -78,6 +78,9 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
   LB_Findings_ = new QListWidget(this);
   LB_Findings_->setObjectName(QStringLiteral("LB_Findings"));
   LB_Findings_->setWordWrap(true);
+  // Wrapped lines are measured item by item; in batches a long list opens at once.
+  LB_Findings_->setLayoutMode(QListView::Batched);
+  LB_Findings_->setBatchSize(50);
   LB_Findings_->setGeometry(panel_left, summary_top + 24, kPanelWidth, top + grid_->height() - summary_top - 24);
   LB_Findings_->setToolTip(QStringLiteral("Double-click a finding to open its row in the table window"));
   connect(LB_Findings_, &QListWidget::currentRowChanged, this, [this](int row) {
