@@ -6,7 +6,8 @@
 # build/fuzz (FUZZ_BUILD_DIR chooses another folder). The seed corpus fuzz/corpus/TARGET is
 # only read; new inputs go to <build>/corpus/TARGET, crashing inputs to
 # <build>/findings/TARGET (copy them into fuzz/corpus/TARGET once fixed), the log to
-# <build>/logs/TARGET.log. Scratch files go to TMPDIR (/dev/shm when not set).
+# <build>/logs/TARGET.log. Scratch files go to TMPDIR (/dev/shm when not set); fuzz/TARGET.dict,
+# when there, is the dictionary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,6 +33,10 @@ findings="$build/findings/$target"
 log="$build/logs/$target.log"
 mkdir -p "$work" "$findings" "$(dirname "$log")"
 
+# A dictionary of the names the reader looks for, when the target has one.
+dict=()
+[ -f "fuzz/$target.dict" ] && dict=(-dict="fuzz/$target.dict")
+
 # The targets hand their input to the readers as files: keep those in memory when we can.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
@@ -39,7 +44,7 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDI
 cpu_file="$build/logs/$target.cpu"
 set +e
 /usr/bin/time -f "%U %S" -o "$cpu_file" "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout="${FUZZ_TIMEOUT:-10}" \
-  -artifact_prefix="$findings/" -print_final_stats=1 "$@" "$work" "fuzz/corpus/$target" >"$log" 2>&1
+  -artifact_prefix="$findings/" -print_final_stats=1 "${dict[@]}" "$@" "$work" "fuzz/corpus/$target" >"$log" 2>&1
 status=$?
 set -e
 

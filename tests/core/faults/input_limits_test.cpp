@@ -1,0 +1,116 @@
+// Hostile sizes that are cheap to build: documents nested a hundred thousand levels deep
+// (a reader that recursed over the tree would run out of stack) and names of ten thousand
+// characters. The large files (100 MB EDE, 100,000 rows, 10 MB language file) are measured
+// by bench/limits.sh, not here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/workspace.h"
+#include "compiler/compile_driver.h"
+#include "compiler/compile_state.h"
+#include "editors/communication_form.h"
+#include "project/bacnet_access_document.h"
+#include "project/ede_reader.h"
+#include "project/par_gen.h"
+#include "project/snmp_trap_document.h"
+#include "support/test_support.h"
+#include "texts/language_file.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string nested(int depth) {
+  std::string s;
+  s.reserve(7u * static_cast<std::size_t>(depth));
+  for (int i = 0; i < depth; ++i) s += "<a>";
+  for (int i = 0; i < depth; ++i) s += "</a>";
+  return s;
+}
+
+constexpr int kDepth = 100000;
+
+TEST(InputLimits, DeepNestingIsReadByEveryDocumentReader) {
+  const std::string deep = nested(kDepth);
+  test::TempDir dir;
+  const fs::path par_gen = dir.path() / kParGenFile;
+  test::write_file(par_gen, "<Par_Gen>" + deep + "<BACnet_Master_Type>1</BACnet_Master_Type>"
+                            "<SNMP_MapType>1</SNMP_MapType></Par_Gen>");
+  test::write_file(dir.path() / kBACnetAccessFile,
+                   "<BACnet_Master_Access>" + deep + "<BACnet_Read><row IP_Address_Slave_ID='5'>" + deep +
+                       "</row></BACnet_Read></BACnet_Master_Access>");
+  const std::string snmp = "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y'>" + deep +
+                           "</row></SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>";
+  test::write_file(dir.path() / kSNMPTrapFile, snmp);
+  test::write_file(dir.path() / "Mosaicor.xml", "<Conf_Settings>" + deep +
+                                                    "<lastproj><projectname>Deep</projectname></lastproj>"
+                                                    "</Conf_Settings>");
+
+  EXPECT_EQ(Select_Type_Map_Type(par_gen.string()).value(), 1);
+  Communication_Form form;
+  EXPECT_TRUE(load_communication_form(form, par_gen.string()));
+  EXPECT_EQ(form.CB_BACnet_Type, 1);
+
+  const auto bacnet = BACnetAccessDocument::load_file((dir.path() / kBACnetAccessFile).string());
+  ASSERT_TRUE(bacnet);
+  EXPECT_EQ(bacnet->read_rows().size(), 1u);
+
+  const auto trap = parse_snmp_trap_document(snmp);
+  ASSERT_TRUE(trap);
+  EXPECT_EQ(trap->read.size(), 1u);
+
+  EXPECT_EQ(read_settings((dir.path() / "Mosaicor.xml").string()).project_name, "Deep");
+
+  const auto state = std::make_unique<Compile_State>();
+  const auto bank_type = Compile_Banks(*state, dir.str());
+  ASSERT_TRUE(bank_type) << bank_type.error();
+  EXPECT_EQ(*bank_type, 1);
+  EXPECT_EQ(state->BACnet_Record_Count, 1u);
+  EXPECT_EQ(state->SNMP_Read_Count, 1u);
+}
+
+TEST(InputLimits, NamesOfTenThousandCharacters) {
+  const std::string name(10000, 'N');
+  test::TempDir dir;
+
+  // A configuration name longer than any folder name: refused as not valid, nothing made.
+  Workspace ws;
+  set_up_workspace(ws, dir.str());
+  EXPECT_EQ(create_project(ws, name), 105);
+  EXPECT_TRUE(fs::is_empty(ws.projects_folder));
+  EXPECT_FALSE(ws.has_project());
+
+  // In the documents: read whole, cut to their fields in the banks.
+  test::write_file(dir.path() / kParGenFile,
+                   "<Par_Gen><BACnet_Master_IP_Device_Name>" + name + "</BACnet_Master_IP_Device_Name>"
+                   "<SNMP_Name_of_Station>" + name + "</SNMP_Name_of_Station></Par_Gen>");
+  test::write_file(dir.path() / kBACnetAccessFile,
+                   "<BACnet_Master_Access><BACnet_Read><row IP_Address_Slave_ID='1.2.3.4' Mnemonic='" + name +
+                       "'/></BACnet_Read></BACnet_Master_Access>");
+  test::write_file(dir.path() / kSNMPTrapFile,
+                   "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y' Community_Name='" + name + "' Description='" +
+                       name + "'/></SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+  const auto doc = ParGen_Document::load((dir.path() / kParGenFile).string());
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(doc->key(par_gen::BACnet_Master_IP_Device_Name), name);
+  const auto state = std::make_unique<Compile_State>();
+  ASSERT_TRUE(Compile_Banks(*state, dir.str()));
+  EXPECT_EQ(state->Bank1_Length, static_cast<std::int32_t>(kBank1Size));
+  EXPECT_EQ(state->Bank2_Length, static_cast<std::int32_t>(kRecordSize));
+
+  // An EDE object name and a translated text keep every character.
+  const EdeFile ede = parse_ede_text(
+      "h\nh\nh\nh\nh\nh\n#mandatory;mandatory;mandatory\n#keyname\nAI1;100;" + name + ";0;1;;;;;;;;;;;;\n");
+  ASSERT_EQ(ede.variables.size(), 1u);
+  EXPECT_EQ(ede.variables[0].object_name, name);
+  const auto entries = texts::parse_language_text("STR0017 = " + name + "\r\n");
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].text, name);
+}
+
+}  // namespace
+}  // namespace mosaicor
