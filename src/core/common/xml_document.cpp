@@ -1,5 +1,6 @@
 #include "common/xml_document.h"
 
+#include <filesystem>
 #include <memory>
 #include <sstream>
 
@@ -22,6 +23,11 @@ Result<XmlDocument> describe_failure(const pugi::xml_parse_result& r, const std:
 XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
 
 Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
+  std::error_code ec;
+  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxDocumentBytes)
+    return Result<XmlDocument>::failure(path + " is larger than " +
+                                        std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
+                                        " MB: it is not a document of this program");
   XmlDocument d;
   const auto r = d.doc_->load_file(path.c_str(), kParseOptions);
   if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
@@ -42,6 +48,17 @@ pugi::xml_node XmlDocument::root() const {
   pugi::xml_node n = doc_->first_child();
   while (n && (n.type() == pugi::node_declaration || n.type() == pugi::node_pi)) n = n.next_sibling();
   return n.type() == pugi::node_element ? n : pugi::xml_node();
+}
+
+Status check_table_rows(pugi::xml_node table, const std::string& where) {
+  std::size_t rows = 0;
+  for (pugi::xml_node n = table.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element || ++rows <= kMaxTableRows) continue;
+    std::string message = std::string(table.name()) + " has more than " + std::to_string(kMaxTableRows) + " rows";
+    if (!where.empty()) message += " in " + where;
+    return Status::failure(message + ": it is not a table of this program");
+  }
+  return {};
 }
 
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,11 +15,18 @@ namespace mosaicor {
 
 inline constexpr std::string_view kSoftwareVersion = "1.203";
 
+// Bounds that keep a wrong or damaged file from eating the memory (a document's tree takes
+// up to sixteen times its size, a table row hundreds of bytes): documents of this program
+// stay far below both. Larger files and tables are refused with a message.
+inline constexpr std::uintmax_t kMaxDocumentBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t kMaxTableRows = 65536;
+
 // The one way documents are read: the document's first node is the root; a document
 // whose first node is not an element (a comment, say) has no root, so every key takes
 // its default. A document that is not well-formed gives the XML reader's error.
 class XmlDocument {
  public:
+  // Refuses a file larger than kMaxDocumentBytes before reading it.
   static Result<XmlDocument> load_file(const std::string& path);
   static Result<XmlDocument> load_text(std::string_view text);
 
@@ -32,6 +41,10 @@ class XmlDocument {
 
 // Text of the child element `name` of `parent`; nullopt when it is missing.
 std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
+
+// A table element with more than kMaxTableRows element children: the message naming it
+// (and `where`, when not empty); otherwise success.
+Status check_table_rows(pugi::xml_node table, const std::string& where);
 
 // Appends the comment "SW_VERSION = 1.203" after the root element.
 void append_version_comment(pugi::xml_document& doc);

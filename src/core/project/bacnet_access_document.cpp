@@ -52,6 +52,13 @@ pugi::xml_document build_document(const std::vector<ReadRowTexts>& read_rows,
   return doc;
 }
 
+// Both tables within kMaxTableRows, before their rows are read.
+Status check_tables(const XmlDocument& xml, const std::string& where) {
+  const pugi::xml_node root = xml.root();
+  if (Status s = check_table_rows(root.child("BACnet_Read"), where); !s) return s;
+  return check_table_rows(root.child("BACnet_Write"), where);
+}
+
 }  // namespace
 
 BACnetAccessDocument::BACnetAccessDocument(XmlDocument xml) : xml_(std::move(xml)) {
@@ -63,12 +70,14 @@ BACnetAccessDocument::BACnetAccessDocument(XmlDocument xml) : xml_(std::move(xml
 Result<BACnetAccessDocument> BACnetAccessDocument::load_file(const std::string& path) {
   auto xml = XmlDocument::load_file(path);
   if (!xml) return Result<BACnetAccessDocument>::failure(xml.error());
+  if (Status s = check_tables(*xml, path); !s) return Result<BACnetAccessDocument>::failure(s.error());
   return BACnetAccessDocument(std::move(*xml));
 }
 
 Result<BACnetAccessDocument> BACnetAccessDocument::load_text(std::string_view text) {
   auto xml = XmlDocument::load_text(text);
   if (!xml) return Result<BACnetAccessDocument>::failure(xml.error());
+  if (Status s = check_tables(*xml, ""); !s) return Result<BACnetAccessDocument>::failure(s.error());
   return BACnetAccessDocument(std::move(*xml));
 }
 

@@ -30,6 +30,8 @@ Result<SnmpTrapDocument> read_tables(const XmlDocument& xml, const std::string& 
   const std::string in = where.empty() ? std::string() : " in " + where;
   if (!read) return Result<SnmpTrapDocument>::failure(std::string(kReadTable) + " not found" + in);
   if (!write) return Result<SnmpTrapDocument>::failure(std::string(kWriteTable) + " not found" + in);
+  for (pugi::xml_node table : {read, write})
+    if (Status s = check_table_rows(table, where); !s) return Result<SnmpTrapDocument>::failure(s.error());
   SnmpTrapDocument doc;
   doc.read = read_rows(read, kSnmpReadAttrs);
   doc.write = read_rows(write, kSnmpWriteAttrs);

@@ -1,16 +1,18 @@
 // Hostile sizes that are cheap to build: documents nested a hundred thousand levels deep
-// (a reader that recursed over the tree would run out of stack) and names of ten thousand
-// characters. The large files (100 MB EDE, 100,000 rows, 10 MB language file) are measured
-// by bench/limits.sh, not here.
+// (a reader that recursed over the tree would run out of stack), names of ten thousand
+// characters, and the refusals of oversized documents and tables. The large files (100 MB
+// EDE, 100,000 rows, 10 MB language file) are measured by bench/limits.sh, not here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "app/workspace.h"
 #include "compiler/compile_driver.h"
 #include "compiler/compile_state.h"
+#include "common/xml_document.h"
 #include "editors/communication_form.h"
 #include "project/bacnet_access_document.h"
 #include "project/ede_reader.h"
@@ -110,6 +112,57 @@ TEST(InputLimits, NamesOfTenThousandCharacters) {
   const auto entries = texts::parse_language_text("STR0017 = " + name + "\r\n");
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].text, name);
+}
+
+TEST(InputLimits, OversizedDocumentsAreRefusedBeforeTheyAreRead) {
+  test::TempDir dir;
+  for (const char* name : {kParGenFile, kBACnetAccessFile, kSNMPTrapFile, "Mosaicor.xml"}) {
+    const fs::path file = dir.path() / name;
+    { std::ofstream(file, std::ios::binary) << "<a>"; }
+    fs::resize_file(file, kMaxDocumentBytes + 1);  // sparse: nothing is written to disk
+  }
+  const auto par_gen = ParGen_Document::load((dir.path() / kParGenFile).string());
+  ASSERT_FALSE(par_gen);
+  EXPECT_NE(par_gen.error().find("larger than 16 MB"), std::string::npos) << par_gen.error();
+  const auto state = std::make_unique<Compile_State>();
+  EXPECT_FALSE(Compile_Banks(*state, dir.str()));
+  EXPECT_FALSE(BACnetAccessDocument::load_file((dir.path() / kBACnetAccessFile).string()));
+  EXPECT_FALSE(read_snmp_trap_document((dir.path() / kSNMPTrapFile).string()));
+  // The program's own settings: a start with every default.
+  EXPECT_EQ(read_settings((dir.path() / "Mosaicor.xml").string()).ip_address, AppSettings{}.ip_address);
+}
+
+TEST(InputLimits, TablesBeyondTheRowBoundAreRefused) {
+  auto rows = [](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s += "<r/>";
+    return s;
+  };
+  const std::string most = rows(kMaxTableRows);
+  const std::string too_many = rows(kMaxTableRows + 1);
+
+  auto bacnet = [](const std::string& read, const std::string& write) {
+    return BACnetAccessDocument::load_text("<BACnet_Master_Access><BACnet_Read>" + read +
+                                           "</BACnet_Read><BACnet_Write>" + write +
+                                           "</BACnet_Write></BACnet_Master_Access>");
+  };
+  EXPECT_TRUE(bacnet(most, most));
+  for (const auto& [read, write] : {std::pair{too_many, std::string()}, std::pair{std::string(), too_many}}) {
+    const auto doc = bacnet(read, write);
+    ASSERT_FALSE(doc);
+    EXPECT_NE(doc.error().find("more than 65536 rows"), std::string::npos) << doc.error();
+  }
+
+  auto snmp = [](const std::string& read, const std::string& write) {
+    return parse_snmp_trap_document("<SNMP_Trap><SNMP_Trap_Read>" + read + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
+                                    write + "</SNMP_Trap_Write></SNMP_Trap>");
+  };
+  EXPECT_TRUE(snmp(most, most));
+  for (const auto& [read, write] : {std::pair{too_many, std::string()}, std::pair{std::string(), too_many}}) {
+    const auto doc = snmp(read, write);
+    ASSERT_FALSE(doc);
+    EXPECT_NE(doc.error().find("more than 65536 rows"), std::string::npos) << doc.error();
+  }
 }
 
 }  // namespace
