@@ -31,6 +31,8 @@ measure() {
   seconds=$(sed -n 's/^\s*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time" |
             awk -F: '{ s = 0; for (i = 1; i <= NF; i++) s = s * 60 + $i; printf "%.2f", s }')
   message=$(head -c 300 "$work/err" | head -n 1)
+  [ -n "$message" ] || message=$(head -n 3 "$work/out" | paste -sd "|")
+  message=$(printf '%s' "$message" | head -c 160)
   printf '%-44s %-6s %10.1f %9s  %s\n' "$label" "$status" "$(awk -v k="$kb" 'BEGIN { print k / 1024 }')" \
     "$seconds" "$message"
 }
@@ -115,7 +117,9 @@ for project in rows-100000 rows-45000 empty-rows-16MB names-10000 nesting-100000
   measure "$project ($size MB): compile" "$cli" compile "$work/$project"
   measure "$project ($size MB): validate" "$cli" validate "$work/$project"
   measure "$project ($size MB): mib" "$cli" mib "$work/$project" "$work/$project/out.mib"
-  measure "$project ($size MB): dump" "$cli" dump "$work/$project/bin/bank1.bin" "$work/$project/bin/bank2.bin"
+  if [ -f "$work/$project/bin/bank1.bin" ]; then
+    measure "$project ($size MB): dump" "$cli" dump "$work/$project/bin/bank1.bin" "$work/$project/bin/bank2.bin"
+  fi
 done
 rm -rf "$work"/rows-* "$work"/empty-rows-* "$work"/names-* "$work"/nesting-*
 
