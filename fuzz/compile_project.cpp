@@ -1,13 +1,19 @@
 // A whole project of three fuzzed documents (ParGen.xml, BACnet_Master_Access.xml and
 // SNMP_Trap.xml, separated by zero bytes; an empty part leaves that document out) goes
 // through Compile_Banks: it compiles or gives a reader's message, and what it compiles
-// passes the checks of the bank dump.
+// passes the checks of the bank dump. The other readers of a whole project (validate, the
+// byte map) take the same folder.
 #include <memory>
 #include <span>
 
 #include "compiler/bank_dump.h"
 #include "compiler/compile_driver.h"
 #include "core/compiler/json_check.h"
+#include "editors/project_validation.h"
+#include "mapping/byte_map.h"
+#include "mapping/byte_map_json.h"
+#include "mapping/byte_map_text.h"
+#include "mapping/map_rows.h"
 #include "fuzz_support.h"
 
 using namespace mosaicor;
@@ -18,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].empty()) fuzz::remove_scratch_file(names[i]);
     else fuzz::write_scratch_file(names[i], parts[i]);
+  }
+
+  const Project_Validation checked = validate_project(fuzz::scratch_folder());
+  FUZZ_CHECK(checked.exit_code >= 0 && checked.exit_code <= 2);
+  if (const Result<ByteMap> map = load_byte_map(fuzz::scratch_folder())) {
+    FUZZ_CHECK(test::Json_Check::well_formed(byte_map_json(*map)));
+    (void)byte_map_listing(*map);
   }
 
   const auto state = std::make_unique<Compile_State>();
