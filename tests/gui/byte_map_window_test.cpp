@@ -7,10 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "gui/bacnet/bacnet_access_window.h"
 #include "gui/common/qt_text.h"
+#include "gui/grid/cell_grid.h"
 #include "gui/main/main_window.h"
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/mapping/byte_map_window.h"
+#include "gui/snmp/snmp_access_window.h"
 #include "gui_fixture.h"
 #include "texts/text_table.h"
 
@@ -101,6 +104,48 @@ TEST_F(ByteMapWindowTest, MainWindowButtonNeedsAConfigurationAndOpensTheMap) {
   });
   control<QPushButton>(app->main_window(), "Btn_Byte_Map")->click();
   EXPECT_TRUE(opened);
+}
+
+// Through the program: a finding opens the table window of its row, on its tab, with that
+// row current.
+TEST_F(ByteMapWindowTest, AFindingOpensTheTableWindowOnItsRow) {
+  const std::string filler = bacnet_row(10, 0, 1, "src");
+  const std::string reader = snmp_row("Int", 10, 0, 8, "src");
+  struct Case {
+    std::string read, write, snmp_read, snmp_write;
+    bool bacnet;
+    int tab;  // 0 read, 1 write
+    int row;
+  };
+  const Case cases[] = {
+      {"", filler + bacnet_row(50, 0, 1, "lost"), "", reader, true, 1, 2},
+      {filler, "", reader + reader + snmp_row("Int", 60, 0, 8, "lost"), "", false, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    start_with(c.read, c.write, c.snmp_read, c.snmp_write);
+    int tab = -1, row = -1;
+    on_next_modal([&](QDialog& dialog) {
+      auto* map = qobject_cast<TFByteMap*>(&dialog);
+      ASSERT_NE(map, nullptr);
+      ASSERT_EQ(map->findings_list().count(), 1);
+      on_next_modal([&](QDialog& table) {
+        if (auto* bacnet = qobject_cast<TFBACnetAccess*>(&table); bacnet && c.bacnet) {
+          tab = &bacnet->active_grid() == &bacnet->write_grid() ? 1 : 0;
+          row = bacnet->active_grid().current_data_row();
+        } else if (auto* snmp = qobject_cast<TFSNMP_Trap_Access*>(&table); snmp && !c.bacnet) {
+          tab = snmp->visible_table() == SnmpTable::Write ? 1 : 0;
+          row = snmp->grid(snmp->visible_table()).current_data_row();
+        }
+        table.reject();
+      });
+      emit map->findings_list().itemActivated(map->findings_list().item(0));
+      dialog.accept();
+    });
+    control<QPushButton>(app->main_window(), "Btn_Byte_Map")->click();
+    EXPECT_EQ(tab, c.tab);
+    EXPECT_EQ(row, c.row);
+  }
 }
 
 TEST_F(ByteMapWindowTest, ADocumentThatCannotBeReadShowsItsMessageAndNoWindow) {

@@ -56,9 +56,17 @@ Application::Application(const std::string& program_folder, Services services)
   steps.snmp_mib = [main, &ws] { Save_MIB(main, ws); };
   main->set_step_windows(std::move(steps));
 
-  // The byte map beside the steps reads the saved documents and edits nothing. Its open_row
-  // stays unset: the table windows cannot yet be opened on a given row.
+  // The byte map beside the steps reads the saved documents and edits nothing; a finding
+  // opens the table window on its row.
   auto* byte_map = new TFByteMap(ws, main);
+  byte_map->set_open_row([bacnet_access, snmp_access](MapTable table, int row) {
+    switch (table) {
+      case MapTable::Read: bacnet_access->Show_Row(false, row); break;
+      case MapTable::Write: bacnet_access->Show_Row(true, row); break;
+      case MapTable::SnmpRead: snmp_access->Show_Row(SnmpTable::Read, row); break;
+      case MapTable::SnmpWrite: snmp_access->Show_Row(SnmpTable::Write, row); break;
+    }
+  });
   main->set_byte_map_window([byte_map] { byte_map->Show_Modal(); });
 }
 

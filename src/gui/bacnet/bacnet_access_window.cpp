@@ -117,13 +117,23 @@ void TFBACnetAccess::showEvent(QShowEvent* event) {
 
 void TFBACnetAccess::FormShow() {
   shown_ = show_bacnet_tables(tables_, ws_.project_folder);
-  PageControl1_->setCurrentWidget(TS_BACnet_Read_);
+  PageControl1_->setCurrentWidget(pending_tab_ == 1 ? TS_BACnet_Write_ : TS_BACnet_Read_);
   show_tables();
+  if (pending_tab_ >= 0) {
+    active_grid().set_current_cell(pending_row_, 1);
+    pending_tab_ = -1;
+  }
   for (const std::string& message : shown_.messages) message_boxes().error(this, qstr(message));
   if (shown_.rows_left_out > 0)
     message_boxes().information(this, QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a "
                                                      "table. They are not shown, and saving the tables drops them.")
                                           .arg(shown_.rows_left_out));
+}
+
+int TFBACnetAccess::Show_Row(bool write_table, int row) {
+  pending_tab_ = write_table ? 1 : 0;
+  pending_row_ = row;
+  return exec();
 }
 
 void TFBACnetAccess::show_tables() {

@@ -33,6 +33,8 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   void Btn_InsRowClick();
   void Btn_DelRowClick();
   void Btn_Import_CSVClick();
+  // Shows the window modally with the given row (from 1) of the read or write table current.
+  int Show_Row(bool write_table, int row);
 
   // The open-file dialog of Import EDE (tests answer it themselves).
   void set_file_chooser(EdeFileChooser chooser) { choose_file_ = std::move(chooser); }
@@ -58,6 +60,9 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   EdeFileChooser choose_file_ = choose_ede_file;
   BACnetAccessTables tables_;
   BACnetShowOutcome shown_;  // what the last Show found in the documents
+  // The tab and row the next showing opens on (Show_Row); tab -1 for the read table's top.
+  int pending_tab_ = -1;
+  int pending_row_ = 1;
 
   QLabel* L_SW_Desc_;
   QTabWidget* PageControl1_;

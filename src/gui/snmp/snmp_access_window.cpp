@@ -113,7 +113,17 @@ void TFSNMP_Trap_Access::FormShow() {
   const Status loaded = Show_SNMP_Tables(tables_, snmp_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
   show_tables();
   apply_table_options();
+  if (pending_row_ > 0) {
+    grid(visible_table()).set_current_cell(pending_row_, 1);
+    pending_row_ = 0;
+  }
   if (!loaded) message_boxes().error(this, qstr(loaded.error()));
+}
+
+int TFSNMP_Trap_Access::Show_Row(SnmpTable which, int row) {
+  PC_SNMP_->setCurrentWidget(which == SnmpTable::Read ? TS_SNMP_Read_ : TS_SNMP_Write_);
+  pending_row_ = row;
+  return exec();
 }
 
 void TFSNMP_Trap_Access::show_tables() {

@@ -32,6 +32,8 @@ class TFSNMP_Trap_Access : public QDialog, public LocalizedWindow {
   void Btn_DelRowClick();
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
+  // Shows the window modally on the given table with its row (from 1) current.
+  int Show_Row(SnmpTable which, int row);
 
   SnmpTables& tables() { return tables_; }
   CellGrid& grid(SnmpTable which) { return which == SnmpTable::Read ? *ACG_SNMP_Read_ : *ACG_SNMP_Write_; }
@@ -49,6 +51,8 @@ class TFSNMP_Trap_Access : public QDialog, public LocalizedWindow {
   Workspace& ws_;
   CopiedRow& copied_row_;
   SnmpTables tables_;
+  // The row the next showing makes current (Show_Row); 0 for none.
+  int pending_row_ = 0;
 
   QLabel* L_SW_Desc_;
   QTabWidget* PC_SNMP_;
