@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 
 #include "compiler/bacnet_records.h"
 #include "compiler/passes.h"
 #include "project/bacnet_access_document.h"
+#include "platform/heap_tuning.h"
 
 namespace mosaicor {
 namespace {
@@ -82,13 +82,11 @@ void BM_CompileRecords(benchmark::State& s) {
 }
 BENCHMARK(BM_CompileRecords)->Unit(benchmark::kMicrosecond);
 
-// The pass with the allocator told to keep freed memory, as in a program that has run a
-// while: in a virtual machine that backs fresh pages lazily, the default allocator's
+// The pass with the allocator told to keep freed memory, as the programs run it: in a virtual machine that backs fresh pages lazily, the default allocator's
 // returned pages cost a fault of some 20 us each when touched again. Changes the allocator
 // for the rest of the run, so it is registered last.
 void BM_BACnetPassWarmHeap(benchmark::State& s) {
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  platform::keep_freed_memory();
   BM_BACnetPass(s);
 }
 BENCHMARK(BM_BACnetPassWarmHeap)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,6 @@
 // The whole compiler on a maximal project (512 + 512 BACnet rows, 256 + 256 SNMP rows, SNMPv3
 // settings), in process: documents read, banks laid out, and with the bank files written.
-// Target: Compile_Banks under 2 ms.
+// Target: Compile_Banks under 2 ms, as the programs run it (BM_CompileBanksProgramHeap).
 //
 // With MOSAICOR_BENCH_PROJECT=<folder> in the environment the program first writes that
 // project into <folder> and keeps it (scripts/bench-compile-vs-xmllint.sh uses it).
@@ -16,6 +16,7 @@
 #include "compiler/compile_driver.h"
 #include "compiler/passes.h"
 #include "compiler/settings_block.h"
+#include "platform/heap_tuning.h"
 #include "editors/communication_form.h"
 #include "project/bacnet_access_document.h"
 #include "project/snmp_trap_document.h"
@@ -153,6 +154,15 @@ void BM_CompileParGenOnly(benchmark::State& s) {
   fs::remove_all(folder, ec);
 }
 BENCHMARK(BM_CompileParGenOnly)->Unit(benchmark::kMicrosecond);
+
+// Compile_Banks as the programs run it: they keep freed memory for reuse, so a compile
+// after the first finds its pages already backed. Changes the allocator for the rest of
+// the run, so it is registered last; the figures above are those of a cold heap.
+void BM_CompileBanksProgramHeap(benchmark::State& s) {
+  platform::keep_freed_memory();
+  BM_CompileBanks(s);
+}
+BENCHMARK(BM_CompileBanksProgramHeap)->Unit(benchmark::kMicrosecond);
 
 // Runs before main: writes the project the script times, when asked.
 const bool project_for_script = [] {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "common/text_decoding.h"
+#include "platform/heap_tuning.h"
 #include "project/ede_reader.h"
 
 namespace mosaicor {
@@ -76,14 +76,12 @@ void BM_ParseEdeText(benchmark::State& s) {
 }
 BENCHMARK(BM_ParseEdeText)->Unit(benchmark::kMillisecond);
 
-// The same with the allocator told to keep freed memory (as a long-running program's heap
-// is warm). In a virtual machine that backs fresh pages lazily, every page the default
+// The same with the allocator told to keep freed memory, as the programs run it. In a virtual machine that backs fresh pages lazily, every page the default
 // allocator hands back to the system costs a fault of some 20 us when it is touched again;
 // this variant shows the reader's own cost. It changes the allocator for the rest of the
 // run, so it is registered last.
 void BM_LoadEdeFileWarmHeap(benchmark::State& s) {
-  mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+  platform::keep_freed_memory();
   EdeFixture f;
   for (auto _ : s) {
     auto ede = Load_EDE_File(f.path.string());

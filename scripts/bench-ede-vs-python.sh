@@ -43,7 +43,7 @@ def split_and_keep():  # ...and kept, as Load_EDE_File keeps its objects
 py_split, py_keep = best_cpu_ms(split_only), best_cpu_ms(split_and_keep)
 print(f"file: 10,000 objects, {os.path.getsize(path)} bytes")
 for name, label in (("BM_LoadEdeFile", "Load_EDE_File"),
-                    ("BM_LoadEdeFileWarmHeap", "Load_EDE_File, allocator keeps freed memory")):
+                    ("BM_LoadEdeFileWarmHeap", "Load_EDE_File as the programs run it (allocator keeps freed memory)")):
     real, cpu_ms = cpp[name]
     print(f"{label}: {cpu_ms:.2f} ms CPU (median of 5; wall {real:.2f} ms)  target < 10 ms")
     print(f"    vs python3 csv.reader split only  {py_split:.2f} ms CPU: {py_split / cpu_ms:.1f}x  (target >= 5x)")

@@ -1,6 +1,7 @@
 #include <iostream>
 
 #include "cli/command_registry.h"
+#include "platform/heap_tuning.h"
 
 namespace mosaicor::cli {
 std::vector<CommandSetup>& commands() {
@@ -10,6 +11,7 @@ std::vector<CommandSetup>& commands() {
 }  // namespace mosaicor::cli
 
 int main(int argc, char** argv) {
+  mosaicor::platform::keep_freed_memory();
   CLI::App app{"mosaicor-cli: the GW48153 configurator without windows", "mosaicor-cli"};
   app.require_subcommand(1);
   int exit_code = 0;

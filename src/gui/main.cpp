@@ -9,6 +9,7 @@
 #include "gui/app/application.h"
 #include "gui/common/program_font.h"
 #include "gui/main/main_window.h"
+#include "platform/heap_tuning.h"
 #include "platform/program_folder.h"
 
 namespace {
@@ -50,6 +51,7 @@ class FirstPaintReporter : public QObject {
 int main(int argc, char** argv) {
   QElapsedTimer since_start;
   since_start.start();
+  mosaicor::platform::keep_freed_memory();
   QApplication app(argc, argv);
   mosaicor::gui::apply_program_font();
 

@@ -33,7 +33,12 @@ std::string lower_ascii(std::string_view s) {
 }
 
 bool iequals_ascii(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && upper_ascii(a) == upper_ascii(b);
+  // Compared in place: yes/no cells are tested by the thousand while a document compiles.
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upper(a[i]) != upper(b[i])) return false;
+  return true;
 }
 
 std::string normalized(std::string_view s) { return upper_ascii(trim(s)); }

@@ -1,6 +1,7 @@
 #include "common/text_decoding.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +63,12 @@ std::string decode_cp1252(std::string_view b) {
   std::string out;
   out.reserve(b.size());
   for (std::size_t i = 0; i < b.size(); ++i) {
-    // ASCII is copied a run at a time.
+    // ASCII is copied a run at a time; the run is found eight bytes at a time.
     std::size_t run = i;
+    for (std::uint64_t word; run + 8 <= b.size(); run += 8) {
+      std::memcpy(&word, b.data() + run, 8);
+      if (word & 0x8080808080808080ull) break;
+    }
     while (run < b.size() && static_cast<unsigned char>(b[run]) < 0x80) ++run;
     out.append(b.data() + i, run - i);
     if (run == b.size()) break;
@@ -115,16 +120,36 @@ std::string to_windows_1252(std::string_view s) {
   return out;
 }
 
+LineReader::LineReader(std::string_view text) : text_(text) { find_lf(); }
+
+void LineReader::find_lf() {
+  const void* lf = pos_ < text_.size() ? std::memchr(text_.data() + pos_, '\n', text_.size() - pos_) : nullptr;
+  next_lf_ = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data()) : std::string_view::npos;
+}
+
+bool LineReader::next(std::string_view& line) {
+  const std::size_t size = text_.size();
+  if (pos_ >= size) return false;
+  const char* data = text_.data();
+  // The next LF is remembered, so a file whose lines end in CR alone is not searched to
+  // its end for every line.
+  if (next_lf_ != std::string_view::npos && next_lf_ < pos_) find_lf();
+  const std::size_t end = next_lf_ == std::string_view::npos ? size : next_lf_;
+  if (const void* cr = std::memchr(data + pos_, '\r', end - pos_)) {
+    const auto at = static_cast<std::size_t>(static_cast<const char*>(cr) - data);
+    line = text_.substr(pos_, at - pos_);
+    pos_ = at + (at + 1 < size && data[at + 1] == '\n' ? 2 : 1);
+    return true;
+  }
+  line = text_.substr(pos_, end - pos_);
+  pos_ = end + 1;
+  return true;
+}
+
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') continue;
-    lines.push_back(text.substr(start, i - start));
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    start = i + 1;
-  }
-  if (start < text.size()) lines.push_back(text.substr(start));
+  LineReader reader(text);
+  for (std::string_view line; reader.next(line);) lines.push_back(line);
   return lines;
 }
 
@@ -136,12 +161,16 @@ Result<std::string> read_file_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno));
   try {
-    // Read in large pieces into a string sized for the file: a byte at a time costs more
-    // than the rest of reading an EDE file.
+    // The file's size is read straight into the string; whatever follows (a file that grew,
+    // a size the system does not know) in large pieces.
     std::string bytes;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec) bytes.reserve(size);
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) {
+      bytes.resize(size);
+      in.read(bytes.data(), static_cast<std::streamsize>(size));
+      bytes.resize(static_cast<std::size_t>(in.gcount()));
+    }
     char piece[1 << 16];
-    while (in.read(piece, sizeof piece) || in.gcount() > 0) bytes.append(piece, in.gcount());
+    while (in && (in.read(piece, sizeof piece) || in.gcount() > 0)) bytes.append(piece, in.gcount());
     if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
     return bytes;
   } catch (const std::ios_base::failure& e) {

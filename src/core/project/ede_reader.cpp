@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 
 #include "common/integer_text.h"
@@ -40,9 +41,9 @@ bool commandable_by_default(int object_type) {
 }
 
 bool commandable_of(std::string_view settable, int object_type) {
-  const std::string s = normalized(settable);
+  const std::string_view s = trim(settable);
   if (s.empty()) return commandable_by_default(object_type);
-  return s == "Y";
+  return iequals_ascii(s, "Y");
 }
 
 // Splits a data line: fields 1 to 15 each up to the next separator, trimmed; a field
@@ -51,7 +52,7 @@ bool commandable_of(std::string_view settable, int object_type) {
 std::array<std::string_view, 16> split_fields(std::string_view line, std::string_view sep) {
   // The separator is never a blank (FindSeparetor trims), so trimming each field gives
   // the same fields as trimming what remains after each separator.
-  std::array<std::string_view, 16> f{};
+  std::array<std::string_view, 16> f;  // empty views
   std::string_view rest = line;
   for (int k = 0; k < kSeparatedFields; ++k) {
     const std::size_t p = sep.size() == 1 ? rest.find(sep[0]) : rest.find(sep);
@@ -65,26 +66,26 @@ std::array<std::string_view, 16> split_fields(std::string_view line, std::string
   return f;
 }
 
-TBACnet_Var variable_of(const std::array<std::string_view, 16>& f) {
-  TBACnet_Var v;
+// Fills a new object in place (the list holds thousands; moving each costs as much as
+// filling it). `object_type` is field 4, already read.
+void fill_variable(TBACnet_Var& v, const std::array<std::string_view, 16>& f, int object_type) {
   v.keyname = f[0];
   v.device_obj_instance = integer_field(f[1]);
   v.object_name = f[2];
-  v.object_type = integer_field(f[3]);
+  v.object_type = object_type;
   v.object_instance = integer_field(f[4]);
   v.description = f[5];
   v.present_value_default = f[6];
   v.min_present_value = f[7];
   v.max_present_value = f[8];
   v.commandable = commandable_of(f[9], v.object_type);
-  v.support_COV = normalized(f[10]) == "Y";
+  v.support_COV = iequals_ascii(trim(f[10]), "Y");
   v.hi_limit = f[11];
   v.low_limit = f[12];
   v.stete_text_reference = f[13];
   v.unit_code = f[14];
   v.vendor_specific_address = f[15];
   v.write = v.commandable;
-  return v;
 }
 
 // UTF-16 written without a byte-order mark shows a zero in every other byte of its
@@ -114,35 +115,49 @@ std::string FindSeparetor(std::string_view line, std::string_view default_separa
 
 EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
   EdeFile file;
-  const std::vector<std::string_view> lines = split_lines(text);
-  std::size_t data_start = 0;
+  // Lines are read as they come: a list of them all would cost as much as the fields.
+  LineReader head(text);
+  std::string_view line;
+  std::size_t count = 0;
+  while (count < 7 && head.next(line)) ++count;
   // A file without a line 7 is too short to be an EDE file: it holds no objects.
-  if (lines.size() < 7) return file;
-  if (is_mandatory_line(lines[6])) {
+  if (count < 7) return file;
+  std::size_t data_start = 0;
+  if (is_mandatory_line(line)) {
     file.mandatory_line_found = true;
-    file.separator = FindSeparetor(without_hash(lines[6]), kDefaultSeparator);
+    file.separator = FindSeparetor(without_hash(line), kDefaultSeparator);
     data_start = 8;
   } else {
     // The last "mandatory" line of the file wins.
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (!is_mandatory_line(lines[i])) continue;
+    LineReader all(text);
+    for (std::size_t i = 0; all.next(line); ++i) {
+      if (!is_mandatory_line(line)) continue;
       file.mandatory_line_found = true;
-      file.separator = FindSeparetor(without_hash(lines[i]), kDefaultSeparator);
+      file.separator = FindSeparetor(without_hash(line), kDefaultSeparator);
       data_start = i + 2;
     }
   }
   if (!file.mandatory_line_found) return file;
 
-  if (data_start < lines.size()) file.variables.reserve(std::min(lines.size() - data_start, max_variables));
-  for (std::size_t i = data_start; i < lines.size(); ++i) {
-    if (is_blank(lines[i])) continue;
-    const auto fields = split_fields(lines[i], file.separator);
-    if (!is_known_ede_object_type(integer_field(fields[3]))) continue;
+  LineReader lines(text);
+  for (std::size_t i = 0; i < data_start && lines.next(line); ++i) {
+  }
+  // Room for an object a line (counted at LF; lines ending in CR alone grow the list).
+  std::size_t line_feeds = 0;
+  for (const char* p = text.data(), *end = p + text.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
+    ++line_feeds;
+  if (line_feeds > data_start) file.variables.reserve(std::min(line_feeds - data_start + 1, max_variables));
+  while (lines.next(line)) {
+    if (is_blank(line)) continue;
+    const auto fields = split_fields(line, file.separator);
+    const int object_type = integer_field(fields[3]);
+    if (!is_known_ede_object_type(object_type)) continue;
     if (file.variables.size() >= max_variables) {
       ++file.objects_left_out;
       continue;
     }
-    file.variables.push_back(variable_of(fields));
+    fill_variable(file.variables.emplace_back(), fields, object_type);
   }
   return file;
 }

@@ -12,6 +12,10 @@ namespace mosaicor {
 // One object of an EDE file: the first sixteen fields of its line and the engineer's
 // choices for the import.
 struct TBACnet_Var {
+  // Written out so that a new object in the reader's list is not zeroed before its
+  // members are set.
+  TBACnet_Var() {}
+
   std::string keyname;
   int device_obj_instance = -1;
   std::string object_name;

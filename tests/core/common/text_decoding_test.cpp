@@ -27,6 +27,21 @@ TEST(TextDecoding, SplitLinesAtEveryLineEnd) {
   const auto lines = split_lines("a\r\nb\nc\rd\r\n\r\ne");
   EXPECT_EQ(lines, (std::vector<std::string_view>{"a", "b", "c", "d", "", "e"}));
   EXPECT_TRUE(split_lines("").empty());
+  // Lone CRs after the last LF, a CR right before the end, lines of CR alone.
+  EXPECT_EQ(split_lines("a\nb\rc\rd"), (std::vector<std::string_view>{"a", "b", "c", "d"}));
+  EXPECT_EQ(split_lines("x\r"), (std::vector<std::string_view>{"x"}));
+  EXPECT_EQ(split_lines("\r\r\n\n"), (std::vector<std::string_view>{"", "", ""}));
+}
+
+TEST(TextDecoding, Windows1252AsciiRunsOfEveryLength) {
+  // The ASCII copy works eight bytes at a time: high bytes at each place of a word.
+  for (std::size_t at = 0; at < 20; ++at) {
+    std::string bytes(20, 'a');
+    bytes[at] = '\xE9';
+    std::string expected(20, 'a');
+    expected.replace(at, 1, "\xC3\xA9");
+    EXPECT_EQ(decode_text(bytes), expected) << at;
+  }
 }
 
 TEST(TextDecoding, Windows1252RoundTrip) {
