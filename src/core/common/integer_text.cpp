@@ -34,13 +34,19 @@ std::optional<std::int64_t> read_bounded(std::string_view s, std::int64_t min, s
   // Accumulate the magnitude in unsigned 64 bits and stop as soon as it leaves the range.
   const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(min + 1)) + 1
                                        : static_cast<std::uint64_t>(max);
+  // One division per number, not per digit: past `cutoff` (or at it with a digit above
+  // `last_digit`) the next digit would leave the range.
+  const auto b = static_cast<std::uint64_t>(base);
+  // (Constant divisors: the compiler turns them into multiplications.)
+  const std::uint64_t cutoff = base == 10 ? limit / 10 : limit / 16;
+  const std::uint64_t last_digit = base == 10 ? limit % 10 : limit % 16;
   std::uint64_t magnitude = 0;
   for (; i < s.size(); ++i) {
     const int d = digit_value(s[i], base);
     if (d < 0) return std::nullopt;
-    if (magnitude > (limit - static_cast<std::uint64_t>(d)) / static_cast<std::uint64_t>(base))
-      return std::nullopt;
-    magnitude = magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
+    const auto digit = static_cast<std::uint64_t>(d);
+    if (magnitude > cutoff || (magnitude == cutoff && digit > last_digit)) return std::nullopt;
+    magnitude = magnitude * b + digit;
   }
   if (negative) {
     if (magnitude == 0) return 0;

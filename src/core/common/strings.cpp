@@ -2,13 +2,6 @@
 
 namespace mosaicor {
 
-std::string_view trim(std::string_view s) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= 32) ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32) --e;
-  return s.substr(b, e - b);
-}
-
 std::string trim_copy(std::string_view s) { return std::string(trim(s)); }
 
 std::string_view trim_blanks(std::string_view s) {
