@@ -15,6 +15,14 @@ int digit_value(char c, int base) {
 
 // Reads the rule into a value bounded by [min, max]; nullopt when no number.
 std::optional<std::int64_t> read_bounded(std::string_view s, std::int64_t min, std::int64_t max) {
+  // Most cells are a few plain digits: up to nine of them always fit both ranges read here
+  // (32 and 64 bits), so they need neither the prefixes nor the range checks below.
+  if (!s.empty() && s.size() <= 9 && min <= 0 && max >= 999999999) {
+    std::int64_t value = 0;
+    std::size_t k = 0;
+    for (; k < s.size() && s[k] >= '0' && s[k] <= '9'; ++k) value = value * 10 + (s[k] - '0');
+    if (k == s.size()) return value;
+  }
   std::size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
   bool negative = false;

@@ -20,6 +20,9 @@ TEST(IntegerText, ReadsTheOneRule) {
       {"", std::nullopt}, {"   ", std::nullopt}, {"12 ", std::nullopt},
       {"1a", std::nullopt}, {"0x", std::nullopt}, {"$", std::nullopt},
       {"- 1", std::nullopt}, {"1.5", std::nullopt}, {"$80000000", std::nullopt},
+      // Around nine plain digits, where the short way ends.
+      {"999999999", 999999999}, {"1000000000", 1000000000}, {"000000012", 12},
+      {"0000000000012", 12},    {"12345678x", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(read_integer(c.text), c.expected) << "text: '" << c.text << "'";
 }
