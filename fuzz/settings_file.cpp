@@ -7,26 +7,10 @@ using namespace mosaicor;
 
 namespace {
 
-// XML reads a line end written into element text (CR LF or a lone CR) as one LF, and the
-// writer writes CR as it is: a value holding CR comes back with LF in its place.
-std::string line_ends_as_read(const std::string& value) {
-  std::string out;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    if (value[i] != '\r') {
-      out += value[i];
-      continue;
-    }
-    out += '\n';
-    if (i + 1 < value.size() && value[i + 1] == '\n') ++i;
-  }
-  return out;
-}
-
-bool same(const AppSettings& read_back, const AppSettings& written) {
-  const auto eq = [](const std::string& back, const std::string& value) { return back == line_ends_as_read(value); };
-  return eq(read_back.project_name, written.project_name) && eq(read_back.ip_address, written.ip_address) &&
-         eq(read_back.language, written.language) && read_back.enable_internet == written.enable_internet &&
-         read_back.enable_update == written.enable_update && eq(read_back.ede_folder, written.ede_folder);
+bool same(const AppSettings& a, const AppSettings& b) {
+  return a.project_name == b.project_name && a.ip_address == b.ip_address &&
+         a.language == b.language && a.enable_internet == b.enable_internet &&
+         a.enable_update == b.enable_update && a.ede_folder == b.ede_folder;
 }
 
 }  // namespace

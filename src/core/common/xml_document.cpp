@@ -75,7 +75,13 @@ void append_version_comment(pugi::xml_document& doc) {
 std::string to_xml_text(const pugi::xml_document& doc) {
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-  return out.str();
+  std::string text = out.str();
+  // The writer puts a CR of element text out as it is, and every XML reader takes a line
+  // end there for one LF: written as a character reference, a value keeps its CR. (Our
+  // documents hold no comment or CDATA where the reference would read differently.)
+  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 5))
+    text.replace(at, 1, "&#13;");
+  return text;
 }
 
 Status save_xml(const pugi::xml_document& doc, const std::string& path, FileAccess access) {

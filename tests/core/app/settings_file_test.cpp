@@ -36,7 +36,7 @@ TEST_F(SettingsFile, RoundTripsXmlSpecialCharacters) {
   s.language = "Fran\xC3\xA7" "ais & <Co>";
   s.enable_internet = true;
   s.enable_update = false;
-  s.ede_folder = "/data/\"EDE\" & <files>";
+  s.ede_folder = "/data/\"EDE\" & <files>\r\n\rend";  // CRs an XML reader would turn into LF
   ASSERT_TRUE(write_settings(path(), s));
 
   const std::string xml = read_file(path());
