@@ -46,29 +46,34 @@ bool commandable_of(std::string_view settable, int object_type) {
   return iequals_ascii(s, "Y");
 }
 
-// Splits a data line: fields 1 to 15 each up to the next separator, trimmed; a field
-// without a separator after it comes out empty, and so do all after it. Field 16 is the
-// remainder, trimmed, with one trailing separator cut off.
-std::array<std::string_view, 16> split_fields(std::string_view line, std::string_view sep) {
+using Fields = std::array<std::string_view, 16>;
+
+// Splits a data line into `f` (every entry is set): fields 1 to 15 each up to the next
+// separator, trimmed; a field without a separator after it comes out empty, and so do all
+// after it. Field 16 is the remainder, trimmed, with one trailing separator cut off. The
+// caller keeps one `f` for all lines: clearing a fresh one for each line cost more than
+// the rest of the split.
+void split_fields(std::string_view line, std::string_view sep, Fields& f) {
   // The separator is never a blank (FindSeparetor trims), so trimming each field gives
   // the same fields as trimming what remains after each separator.
-  std::array<std::string_view, 16> f;  // empty views
   std::string_view rest = line;
   for (int k = 0; k < kSeparatedFields; ++k) {
     const std::size_t p = sep.size() == 1 ? rest.find(sep[0]) : rest.find(sep);
-    if (p == std::string_view::npos) return f;
+    if (p == std::string_view::npos) {
+      for (int e = k; e < 16; ++e) f[e] = {};
+      return;
+    }
     f[k] = trim(rest.substr(0, p));
     rest = rest.substr(p + sep.size());
   }
   rest = trim(rest);
   if (rest.ends_with(sep)) rest = trim(rest.substr(0, rest.size() - sep.size()));
   f[15] = rest;
-  return f;
 }
 
 // Fills a new object in place (the list holds thousands; moving each costs as much as
 // filling it). `object_type` is field 4, already read.
-void fill_variable(TBACnet_Var& v, const std::array<std::string_view, 16>& f, int object_type) {
+void fill_variable(TBACnet_Var& v, const Fields& f, int object_type) {
   v.keyname = f[0];
   v.device_obj_instance = integer_field(f[1]);
   v.object_name = f[2];
@@ -148,9 +153,10 @@ EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
        (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
     ++line_feeds;
   if (line_feeds > data_start) file.variables.reserve(std::min(line_feeds - data_start + 1, max_variables));
+  Fields fields;
   while (lines.next(line)) {
     if (is_blank(line)) continue;
-    const auto fields = split_fields(line, file.separator);
+    split_fields(line, file.separator, fields);
     const int object_type = integer_field(fields[3]);
     if (!is_known_ede_object_type(object_type)) continue;
     if (file.variables.size() >= max_variables) {
