@@ -13,24 +13,27 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 file="$work/objects.csv"
 
+# Fifteen repetitions on each side, reported with the same statistics (best and median):
+# the virtual machines this runs on vary by a third from one repetition to the next.
 MOSAICOR_EDE_BENCH_FILE="$file" "$build/bin/ede_bench" --benchmark_filter='BM_LoadEdeFile' \
-  --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-  --benchmark_format=json >"$work/cpp.json"
+  --benchmark_repetitions=15 --benchmark_format=json >"$work/cpp.json"
 
 python3 - "$file" "$work/cpp.json" <<'PY'
-import csv, json, os, sys, time
+import csv, json, os, statistics, sys, time
 
 path, cpp_json = sys.argv[1], sys.argv[2]
-cpp = {r["run_name"]: (r["real_time"], r["cpu_time"])
-       for r in json.load(open(cpp_json))["benchmarks"] if r.get("aggregate_name") == "median"}
+cpp = {}
+for r in json.load(open(cpp_json))["benchmarks"]:
+    if r.get("run_type") == "iteration":
+        cpp.setdefault(r["run_name"], []).append(r["cpu_time"])
 
-def best_cpu_ms(fn, repeat=15):
-    best = float("inf")
+def cpu_ms_runs(fn, repeat=15):
+    runs = []
     for _ in range(repeat):
         t0 = time.process_time()
         fn()
-        best = min(best, time.process_time() - t0)
-    return best * 1000
+        runs.append((time.process_time() - t0) * 1000)
+    return runs
 
 def split_only():  # csv.reader splits every line; the rows are dropped at once
     with open(path, encoding="cp1252", newline="") as f:
@@ -40,12 +43,16 @@ def split_and_keep():  # ...and kept, as Load_EDE_File keeps its objects
     with open(path, encoding="cp1252", newline="") as f:
         return len(list(csv.reader(f, delimiter=";")))
 
-py_split, py_keep = best_cpu_ms(split_only), best_cpu_ms(split_and_keep)
-print(f"file: 10,000 objects, {os.path.getsize(path)} bytes")
-for name, label in (("BM_LoadEdeFile", "Load_EDE_File"),
+py_split, py_keep = cpu_ms_runs(split_only), cpu_ms_runs(split_and_keep)
+print(f"file: 10,000 objects, {os.path.getsize(path)} bytes; CPU ms, best / median of 15")
+print(f"python3 csv.reader split only   {min(py_split):6.2f} / {statistics.median(py_split):6.2f}")
+print(f"python3 csv.reader split+keep   {min(py_keep):6.2f} / {statistics.median(py_keep):6.2f}")
+for name, label in (("BM_LoadEdeFile", "Load_EDE_File, default allocator"),
                     ("BM_LoadEdeFileWarmHeap", "Load_EDE_File as the programs run it (allocator keeps freed memory)")):
-    real, cpu_ms = cpp[name]
-    print(f"{label}: {cpu_ms:.2f} ms CPU (median of 5; wall {real:.2f} ms)  target < 10 ms")
-    print(f"    vs python3 csv.reader split only  {py_split:.2f} ms CPU: {py_split / cpu_ms:.1f}x  (target >= 5x)")
-    print(f"    vs python3 csv.reader split+keep  {py_keep:.2f} ms CPU: {py_keep / cpu_ms:.1f}x")
+    runs = cpp[name]
+    best, median = min(runs), statistics.median(runs)
+    print(f"{label}: {best:.2f} / {median:.2f}  (target < 10 ms)")
+    print(f"    vs split only: {min(py_split) / best:.1f}x best, {statistics.median(py_split) / median:.1f}x median"
+          "  (target >= 5x)")
+    print(f"    vs split+keep: {min(py_keep) / best:.1f}x best, {statistics.median(py_keep) / median:.1f}x median")
 PY
