@@ -67,6 +67,9 @@ TEST_F(ByteMapWindowTest, PaintsTheConflictCellRedAndListsTheConflict) {
   ASSERT_EQ(window.findings_list().count(), 1);
   EXPECT_EQ(window.findings_list().item(0)->text(),
             "Conflict at byte 13: Read row 1 \"AI 1\" and Read row 2 \"AI 2\" both fill it");
+  // The same finding, in the same words, as `mosaicor-cli map` lists it.
+  EXPECT_NE(byte_map_listing(window.map()).find(window.findings_list().item(0)->text().toStdString()),
+            std::string::npos);
 }
 
 TEST_F(ByteMapWindowTest, DoubleClickingAFindingOpensItsRowAndReadsTheMapAgain) {
