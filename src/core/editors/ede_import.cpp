@@ -54,7 +54,12 @@ class RowCursor {
   std::int64_t next_position_;
 };
 
-std::string mnemonic_of(const TBACnet_Var& v) { return v.object_name + " - " + v.description; }
+std::string mnemonic_of(const TBACnet_Var& v) {
+  std::string mnemonic(v.object_name);
+  mnemonic += " - ";
+  mnemonic += v.description;
+  return mnemonic;
+}
 
 void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
                    std::int64_t position) {
@@ -103,8 +108,8 @@ void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view 
 }  // namespace
 
 std::array<std::string, ede_col::Count - 1> ede_grid_cells(const TBACnet_Var& v) {
-  return {yes_no(v.import), yes_no(v.read), yes_no(v.write), v.object_name,
-          std::to_string(v.object_type), std::to_string(v.object_instance), v.description,
+  return {yes_no(v.import), yes_no(v.read), yes_no(v.write), std::string(v.object_name),
+          std::to_string(v.object_type), std::to_string(v.object_instance), std::string(v.description),
           yes_no(v.commandable), yes_no(v.Swap_Read), yes_no(v.Swap_Write)};
 }
 

@@ -72,8 +72,10 @@ void split_fields(std::string_view line, std::string_view sep, Fields& f) {
 }
 
 // Fills a new object in place (the list holds thousands; moving each costs as much as
-// filling it). `object_type` is field 4, already read.
-void fill_variable(TBACnet_Var& v, const Fields& f, int object_type) {
+// filling it). `object_type` is field 4, already read; the fields are views into `source`.
+void fill_variable(TBACnet_Var& v, const Fields& f, int object_type,
+                   const std::shared_ptr<const std::string>& source) {
+  v.source = source;
   v.keyname = f[0];
   v.device_obj_instance = integer_field(f[1]);
   v.object_name = f[2];
@@ -118,8 +120,10 @@ std::string FindSeparetor(std::string_view line, std::string_view default_separa
   return std::string(default_separator);
 }
 
-EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
+EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   EdeFile file;
+  const auto source = std::make_shared<const std::string>(std::move(decoded));
+  const std::string_view text = *source;
   // Lines are read as they come: a list of them all would cost as much as the fields.
   LineReader head(text);
   std::string_view line;
@@ -163,7 +167,7 @@ EdeFile parse_ede_text(std::string_view text, std::size_t max_variables) {
       ++file.objects_left_out;
       continue;
     }
-    fill_variable(file.variables.emplace_back(), fields, object_type);
+    fill_variable(file.variables.emplace_back(), fields, object_type, source);
   }
   return file;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,28 +11,32 @@
 namespace mosaicor {
 
 // One object of an EDE file: the first sixteen fields of its line and the engineer's
-// choices for the import.
+// choices for the import. The texts are views into the decoded text of the file, which
+// `source` keeps alive for as long as any object read from it lives (a file of ten
+// thousand objects is read without a copy of each text). An object made by hand points
+// its texts at storage that outlives it.
 struct TBACnet_Var {
   // Written out so that a new object in the reader's list is not zeroed before its
   // members are set.
   TBACnet_Var() {}
 
-  std::string keyname;
+  std::shared_ptr<const std::string> source;
+  std::string_view keyname;
   int device_obj_instance = -1;
-  std::string object_name;
+  std::string_view object_name;
   int object_type = -1;
   int object_instance = -1;
-  std::string description;
-  std::string present_value_default;
-  std::string min_present_value;
-  std::string max_present_value;
+  std::string_view description;
+  std::string_view present_value_default;
+  std::string_view min_present_value;
+  std::string_view max_present_value;
   bool commandable = false;
   bool support_COV = false;
-  std::string hi_limit;
-  std::string low_limit;
-  std::string stete_text_reference;
-  std::string unit_code;
-  std::string vendor_specific_address;
+  std::string_view hi_limit;
+  std::string_view low_limit;
+  std::string_view stete_text_reference;
+  std::string_view unit_code;
+  std::string_view vendor_specific_address;
 
   bool import = true;
   bool read = true;
@@ -57,8 +62,9 @@ inline constexpr std::size_t kMaxEdeVariables = 100000;
 // words, trimmed, when it is one character; otherwise the default.
 std::string FindSeparetor(std::string_view line, std::string_view default_separator);
 
-// Reads decoded EDE text (UTF-8), keeping at most max_variables objects.
-EdeFile parse_ede_text(std::string_view text, std::size_t max_variables = kMaxEdeVariables);
+// Reads decoded EDE text (UTF-8), keeping at most max_variables objects; the objects
+// share the text.
+EdeFile parse_ede_text(std::string text, std::size_t max_variables = kMaxEdeVariables);
 
 // Reads an EDE file: a byte-order mark selects UTF-8 or UTF-16, else Windows-1252
 // (UTF-16 without a mark is recognised by its zero bytes). Fails when the file cannot be

@@ -6,7 +6,8 @@
 namespace mosaicor {
 namespace {
 
-TBACnet_Var var(int type, int instance, bool commandable, const std::string& name = "obj") {
+// Names are literals: the object's texts are views.
+TBACnet_Var var(int type, int instance, bool commandable, std::string_view name = "obj") {
   TBACnet_Var v;
   v.object_type = type;
   v.object_instance = instance;

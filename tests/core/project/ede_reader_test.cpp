@@ -43,6 +43,22 @@ TEST(EdeReader, StandardLayoutKeepsKnownTypesWithTheirFlags) {
   EXPECT_TRUE(f.variables[1].write);
 }
 
+TEST(EdeReader, ObjectsKeepTheirTextsAfterTheFileIsGone) {
+  // The texts are views into the file's text: an object taken out of a file that is then
+  // dropped must still read them (the sanitizer build catches a dangling view).
+  std::vector<TBACnet_Var> kept;
+  {
+    EdeFile f = parse_ede_text(standard_file(kMandatorySemicolon, "AI1;100;Room temp;0;1;Temperature;;;;;;;;;;vendor\n"));
+    kept = std::move(f.variables);
+  }
+  ASSERT_EQ(kept.size(), 1u);
+  const TBACnet_Var copy = kept[0];
+  kept.clear();
+  EXPECT_EQ(copy.object_name, "Room temp");
+  EXPECT_EQ(copy.description, "Temperature");
+  EXPECT_EQ(copy.vendor_specific_address, "vendor");
+}
+
 TEST(EdeReader, SeparatorOfTheMandatoryLine) {
   const std::string object = "AI1,100,Room,0,1,,,,,,,,,,,,\n";
   const EdeFile comma = parse_ede_text(
