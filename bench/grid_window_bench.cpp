@@ -27,16 +27,16 @@ QApplication& application() {
   return app;
 }
 
-std::vector<ColumnSpec> columns() {
-  std::vector<ColumnSpec> specs(kCols);
+std::vector<ColumnDef> columns() {
+  std::vector<ColumnDef> defs(kCols);
   for (int c = 0; c < kCols; ++c) {
-    specs[c].header = "Column " + std::to_string(c + 1);
-    specs[c].kind = c % 6 == 0 ? ColumnKind::CheckBox : c % 6 == 3 ? ColumnKind::List : ColumnKind::Text;
-    if (specs[c].kind == ColumnKind::List)
-      for (int i = 0; i < 1024; ++i) specs[c].items.push_back(std::to_string(i));
-    specs[c].width = 60;
+    defs[c].header = "Column " + std::to_string(c + 1);
+    defs[c].kind = c % 6 == 0 ? ColumnKind::CheckBox : c % 6 == 3 ? ColumnKind::List : ColumnKind::Text;
+    if (defs[c].kind == ColumnKind::List)
+      for (int i = 0; i < 1024; ++i) defs[c].items.push_back(std::to_string(i));
+    defs[c].width = 60;
   }
-  return specs;
+  return defs;
 }
 
 struct FullGrid {

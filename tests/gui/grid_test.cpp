@@ -19,8 +19,8 @@ namespace {
 
 enum Col { Check = 1, Name, Kind, Community, Secret, Note };
 
-ColumnSpec spec(const char* header, ColumnKind kind, int max_length = 0, std::vector<std::string> items = {}) {
-  ColumnSpec c;
+ColumnDef def(const char* header, ColumnKind kind, int max_length = 0, std::vector<std::string> items = {}) {
+  ColumnDef c;
   c.header = header;
   c.kind = kind;
   c.max_length = max_length;
@@ -28,16 +28,16 @@ ColumnSpec spec(const char* header, ColumnKind kind, int max_length = 0, std::ve
   return c;
 }
 
-std::vector<ColumnSpec> columns() {
-  std::vector<ColumnSpec> specs = {spec("On", ColumnKind::CheckBox),
-                                   spec("Name", ColumnKind::Text, 5),
-                                   spec("Kind", ColumnKind::List, 0, {"A", "B", "C"}),
-                                   spec("Community", ColumnKind::Combo, 15, {"Public", "Private"}),
-                                   spec("Secret", ColumnKind::Text),
-                                   spec("Note", ColumnKind::Text)};
-  specs[Check - 1].hint = "tick to use the row";
-  specs[Secret - 1].hidden = true;
-  return specs;
+std::vector<ColumnDef> columns() {
+  std::vector<ColumnDef> defs = {def("On", ColumnKind::CheckBox),
+                                   def("Name", ColumnKind::Text, 5),
+                                   def("Kind", ColumnKind::List, 0, {"A", "B", "C"}),
+                                   def("Community", ColumnKind::Combo, 15, {"Public", "Private"}),
+                                   def("Secret", ColumnKind::Text),
+                                   def("Note", ColumnKind::Text)};
+  defs[Check - 1].hint = "tick to use the row";
+  defs[Secret - 1].hidden = true;
+  return defs;
 }
 
 class GridTest : public ::testing::Test {

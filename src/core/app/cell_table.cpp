@@ -2,7 +2,7 @@
 
 namespace mosaicor {
 
-CellTable::CellTable(int data_rows, std::vector<ColumnSpec> data_columns)
+CellTable::CellTable(int data_rows, std::vector<ColumnDef> data_columns)
     : rows_(data_rows + 1),
       cols_(static_cast<int>(data_columns.size()) + 1),
       columns_(std::move(data_columns)),

@@ -8,7 +8,7 @@ namespace mosaicor {
 enum class ColumnKind { Text, CheckBox, List, Combo };
 
 // How one data column of a table is edited and shown.
-struct ColumnSpec {
+struct ColumnDef {
   std::string header;
   ColumnKind kind = ColumnKind::Text;
   int max_length = 0;              // 0: no limit
@@ -23,7 +23,7 @@ struct ColumnSpec {
 // The row count is fixed; hidden columns keep their values. Check-box cells hold "Y"/"N".
 class CellTable {
  public:
-  CellTable(int data_rows, std::vector<ColumnSpec> data_columns);
+  CellTable(int data_rows, std::vector<ColumnDef> data_columns);
 
   int row_count() const { return rows_; }
   int column_count() const { return cols_; }
@@ -32,9 +32,9 @@ class CellTable {
   const std::string& cell(int row, int col) const { return cells_[index(row, col)]; }
   void set_cell(int row, int col, std::string text) { cells_[index(row, col)] = std::move(text); }
 
-  // Data column c (1-based) spec.
-  const ColumnSpec& column(int c) const { return columns_[c - 1]; }
-  ColumnSpec& column(int c) { return columns_[c - 1]; }
+  // The definition of data column c (1-based).
+  const ColumnDef& column(int c) const { return columns_[c - 1]; }
+  ColumnDef& column(int c) { return columns_[c - 1]; }
   void set_hidden(int c, bool hidden) { columns_[c - 1].hidden = hidden; }
   void set_header(int c, std::string header);
 
@@ -49,7 +49,7 @@ class CellTable {
   std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }
   int rows_;
   int cols_;
-  std::vector<ColumnSpec> columns_;
+  std::vector<ColumnDef> columns_;
   std::vector<std::string> cells_;
 };
 

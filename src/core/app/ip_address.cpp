@@ -35,7 +35,7 @@ IpText Check_IP_Text(std::string_view text) {
     return r;
   }
   for (int k = 0; k < 4; ++k) {
-    // Parts 1 to 3 end at a point; part 4 is all that is left, so a fifth part makes it
+    // Numbers 1 to 3 end at a point; number 4 is all that is left, so a fifth number makes it
     // no number.
     const std::string_view part = k < 3 ? before(text, '.') : text;
     if (const auto v = read_part(part, 255)) {

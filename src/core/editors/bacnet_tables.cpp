@@ -24,15 +24,15 @@ std::vector<std::string> numbers_from_0(int count) {
   return items;
 }
 
-ColumnSpec text_column() { return {}; }
-ColumnSpec check_column(bool hidden = false) {
-  ColumnSpec c;
+ColumnDef text_column() { return {}; }
+ColumnDef check_column(bool hidden = false) {
+  ColumnDef c;
   c.kind = ColumnKind::CheckBox;
   c.hidden = hidden;
   return c;
 }
-ColumnSpec list_column(ColumnKind kind, std::vector<std::string> items) {
-  ColumnSpec c;
+ColumnDef list_column(ColumnKind kind, std::vector<std::string> items) {
+  ColumnDef c;
   c.kind = kind;
   c.items = std::move(items);
   return c;
@@ -100,8 +100,8 @@ void show_address_column(BACnetAccessTables& tables) {
 
 CellTable make_bacnet_read_table() {
   using namespace read_col;
-  std::vector<ColumnSpec> c(Count - 1);
-  auto at = [&](int col) -> ColumnSpec& { return c[col - 1]; };
+  std::vector<ColumnDef> c(Count - 1);
+  auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
   at(Enable) = check_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kReadObjectTypeItems));
   at(Property) = list_column(ColumnKind::Combo, items_of(kReadPropertyItems));
@@ -122,8 +122,8 @@ CellTable make_bacnet_read_table() {
 
 CellTable make_bacnet_write_table() {
   using namespace write_col;
-  std::vector<ColumnSpec> c(Count - 1);
-  auto at = [&](int col) -> ColumnSpec& { return c[col - 1]; };
+  std::vector<ColumnDef> c(Count - 1);
+  auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
   at(Enable) = check_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kWriteObjectTypeItems));
   at(DataType) = list_column(ColumnKind::List, items_of(kDataTypeItems));

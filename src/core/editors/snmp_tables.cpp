@@ -22,26 +22,26 @@ std::vector<std::string> numbers(int count) {
   return list;
 }
 
-ColumnSpec column(ColumnKind kind, int max_length = 0, std::vector<std::string> items = {}) {
-  ColumnSpec spec;
-  spec.kind = kind;
-  spec.max_length = max_length;
-  spec.items = std::move(items);
-  return spec;
+ColumnDef column(ColumnKind kind, int max_length = 0, std::vector<std::string> items = {}) {
+  ColumnDef def;
+  def.kind = kind;
+  def.max_length = max_length;
+  def.items = std::move(items);
+  return def;
 }
-ColumnSpec text_column(int max_length = 0) { return column(ColumnKind::Text, max_length); }
-ColumnSpec check_column() { return column(ColumnKind::CheckBox); }
-ColumnSpec list_column(std::vector<std::string> items) { return column(ColumnKind::List, 0, std::move(items)); }
-ColumnSpec community_column() { return column(ColumnKind::Combo, kNameLength, kCommunityNames); }
+ColumnDef text_column(int max_length = 0) { return column(ColumnKind::Text, max_length); }
+ColumnDef check_column() { return column(ColumnKind::CheckBox); }
+ColumnDef list_column(std::vector<std::string> items) { return column(ColumnKind::List, 0, std::move(items)); }
+ColumnDef community_column() { return column(ColumnKind::Combo, kNameLength, kCommunityNames); }
 
-std::vector<ColumnSpec> read_columns() {
+std::vector<ColumnDef> read_columns() {
   return {check_column(),        community_column(),    list_column(kTypes), check_column(),
           check_column(),        check_column(),        text_column(),       list_column(numbers(1024)),
           list_column(numbers(8)), text_column(),       text_column(kNameLength), text_column(),
           list_column(kConversions), text_column()};
 }
 
-std::vector<ColumnSpec> write_columns() {
+std::vector<ColumnDef> write_columns() {
   return {check_column(), community_column(), list_column(kTypes), list_column(numbers(1024)),
           list_column(numbers(8)), text_column(), text_column(kNameLength), list_column(kConversions),
           text_column()};

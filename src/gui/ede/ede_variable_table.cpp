@@ -25,14 +25,14 @@ constexpr EdeColumn kColumns[ede_col::Count - 1] = {
 }  // namespace
 
 CellTable make_ede_variable_table(const std::vector<TBACnet_Var>& vars) {
-  std::vector<ColumnSpec> specs;
+  std::vector<ColumnDef> defs;
   for (const EdeColumn& column : kColumns) {
-    ColumnSpec spec;
-    spec.kind = column.kind;
-    spec.width = column.width;
-    specs.push_back(std::move(spec));
+    ColumnDef def;
+    def.kind = column.kind;
+    def.width = column.width;
+    defs.push_back(std::move(def));
   }
-  CellTable table(std::max<int>(1, static_cast<int>(vars.size())), std::move(specs));
+  CellTable table(std::max<int>(1, static_cast<int>(vars.size())), std::move(defs));
   table.set_cell(0, 0, texts::tr(704));
   for (int c = 1; c < ede_col::Count; ++c) {
     const int header = kColumns[c - 1].header;

@@ -15,10 +15,10 @@ namespace {
 
 constexpr int kVisibleItems = 16;
 
-QStringList item_texts(const ColumnSpec& spec) {
+QStringList item_texts(const ColumnDef& def) {
   QStringList items;
-  items.reserve(static_cast<qsizetype>(spec.items.size()));
-  for (const std::string& item : spec.items) items.append(qstr(item));
+  items.reserve(static_cast<qsizetype>(def.items.size()));
+  for (const std::string& item : def.items) items.append(qstr(item));
   return items;
 }
 
@@ -27,25 +27,25 @@ QStringList item_texts(const ColumnSpec& spec) {
 CellDelegate::CellDelegate(const CellTableModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
 QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
-  const ColumnSpec& spec = model_->table().column(CellTableModel::table_col(index));
-  switch (spec.kind) {
+  const ColumnDef& def = model_->table().column(CellTableModel::table_col(index));
+  switch (def.kind) {
     case ColumnKind::CheckBox:
       return nullptr;
     case ColumnKind::Text: {
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
-      if (spec.max_length > 0) edit->setMaxLength(spec.max_length);
+      if (def.max_length > 0) edit->setMaxLength(def.max_length);
       return edit;
     }
     case ColumnKind::List:
     case ColumnKind::Combo: {
       auto* box = new QComboBox(parent);
       box->setMaxVisibleItems(kVisibleItems);
-      box->addItems(item_texts(spec));
-      if (spec.kind == ColumnKind::Combo) {
+      box->addItems(item_texts(def));
+      if (def.kind == ColumnKind::Combo) {
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        if (spec.max_length > 0) box->lineEdit()->setMaxLength(spec.max_length);
+        if (def.max_length > 0) box->lineEdit()->setMaxLength(def.max_length);
       } else {
         // Picking an item of a drop-down list is the whole edit.
         connect(box, &QComboBox::activated, this, [this, box] {

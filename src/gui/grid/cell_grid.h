@@ -37,9 +37,9 @@ class CellGrid : public QTableView {
 
   // Call after the table changed behind the grid (core row operations, loading).
   void refresh();
-  // Hides and shows the view's columns as the table's ColumnSpec::hidden says.
+  // Hides and shows the view's columns as the table's ColumnDef::hidden says.
   void apply_hidden_columns();
-  // Gives every column its ColumnSpec::width.
+  // Gives every column its ColumnDef::width.
   void apply_column_widths();
 
   // The current cell; row 1 / column 1 when there is none.

@@ -7,10 +7,10 @@ namespace {
 
 // Three data rows; columns: Name (text), Enabled (check box), Secret (hidden), Value (text).
 CellTable small_table() {
-  CellTable t(3, {ColumnSpec{.header = "Name"},
-                  ColumnSpec{.header = "Enabled", .kind = ColumnKind::CheckBox},
-                  ColumnSpec{.header = "Secret", .hidden = true},
-                  ColumnSpec{.header = "Value"}});
+  CellTable t(3, {ColumnDef{.header = "Name"},
+                  ColumnDef{.header = "Enabled", .kind = ColumnKind::CheckBox},
+                  ColumnDef{.header = "Secret", .hidden = true},
+                  ColumnDef{.header = "Value"}});
   for (int r = 1; r <= 3; ++r)
     for (int c = 1; c <= 4; ++c) t.set_cell(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
   return t;
