@@ -38,6 +38,8 @@ std::string normalized(std::string_view s) { return upper_ascii(trim(s)); }
 
 bool is_blank(std::string_view s) { return trim(s).empty(); }
 
+bool is_yes(std::string_view s) { return iequals_ascii(trim(s), "Y"); }
+
 std::vector<std::string_view> split(std::string_view s, char sep) {
   std::vector<std::string_view> parts;
   std::size_t start = 0;

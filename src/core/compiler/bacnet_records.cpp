@@ -23,8 +23,6 @@ std::string_view text_of(const DocumentRow<N>& row, int index) {
   return row[index].value_or(std::string_view());
 }
 
-bool is_yes(std::string_view text) { return iequals_ascii(trim(text), "Y"); }
-
 std::uint8_t type_flag(int bank_type) {
   switch (bank_type) {
     case 0: return kFlagBACnetIP;

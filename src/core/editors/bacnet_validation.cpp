@@ -64,7 +64,7 @@ Status check_read_row(const CellTable& c, int r, int bacnet_type) {
   if (!is_integer_in(c.cell(r, Instance), 0, 4294967295LL)) return row_error(t, r, 641);
   if (Check_Property(c.cell(r, Property), kReadTable, kind) == -1) return row_error(t, r, 642);
   if (!is_integer_in(c.cell(r, NByte), 0, 255)) return row_error(t, r, 643);
-  if (normalized(c.cell(r, EnDest)) == "Y")
+  if (is_yes(c.cell(r, EnDest)))
     if (auto s = check_destination(t, true, r, c.cell(r, DNet), c.cell(r, DLen), c.cell(r, DAdd)); !s)
       return s;
   if (!is_integer_in(c.cell(r, PollTime), 0, 100000000)) return row_error(t, r, 644);
@@ -88,11 +88,11 @@ Status check_write_row(const CellTable& c, int r, int bacnet_type) {
   if (!is_integer_in(c.cell(r, Priority), 0, 16)) return row_error(t, r, 653);
   const int bound = Check_Num_Byte_Max(c.cell(r, ObjectType));
   if (!is_integer_in(c.cell(r, NByte), 0, bound)) return row_error(t, r, 654, std::to_string(bound));
-  if (normalized(c.cell(r, EnDest)) == "Y")
+  if (is_yes(c.cell(r, EnDest)))
     if (auto s = check_destination(t, false, r, c.cell(r, DNet), c.cell(r, DLen), c.cell(r, DAdd)); !s)
       return s;
   // Trimmed like the compiler reads it, so a timer the device runs always has a checked period.
-  if (normalized(c.cell(r, OnTimer)) == "Y" && !is_integer_in(c.cell(r, PollTime), 0, 100000000))
+  if (is_yes(c.cell(r, OnTimer)) && !is_integer_in(c.cell(r, PollTime), 0, 100000000))
     return row_error(t, r, 655);
   if (!is_integer_in(c.cell(r, MaxErr), 0, 65535)) return row_error(t, r, 656);
   return {};

@@ -34,7 +34,8 @@ constexpr TableRules kWriteRules = {
     0, snmp_write_col::Conversion,
     2578, 2569, 0, 2570, 2571, 2572, 2573, 2574, 2579, 0, 2586};
 
-bool is_yes(const std::string& cell) { return upper_ascii(cell) == "Y"; }
+// SNMP cells say yes with "Y" alone (either case): no blanks around it.
+bool is_yes_exactly(const std::string& cell) { return iequals_ascii(cell, "Y"); }
 
 // The text index of the first rule a row breaks, or 0.
 int row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion,
@@ -42,7 +43,7 @@ int row_error(const CellTable& g, int r, const TableRules& k, bool check_convers
   if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return k.t_community;
   if (trim(g.cell(r, k.type)).empty()) return k.t_type;
   const bool is_int = upper_ascii(g.cell(r, k.type)) == "INT";
-  if (k.on_timer && is_yes(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
+  if (k.on_timer && is_yes_exactly(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
     return k.t_time;
   if (trim(g.cell(r, k.position)).empty()) return k.t_position;
   const std::string_view bit = trim(g.cell(r, k.bit));
@@ -61,7 +62,7 @@ Status check_table(const CellTable& g, const TableRules& k, bool check_conversio
                    std::vector<std::string>& descriptions) {
   for (int r = 1; r < g.row_count(); ++r) {
     if (trim(g.cell(r, k.community)).empty()) break;
-    if (!is_yes(g.cell(r, 1))) continue;
+    if (!is_yes_exactly(g.cell(r, 1))) continue;
     if (const int text = row_error(g, r, k, check_conversion, descriptions))
       return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(text));
   }

@@ -282,6 +282,6 @@ int Get_NumByte_EDE(int code) {
 
 bool is_known_ede_object_type(int code) { return find_ede(code) != nullptr; }
 
-bool is_enabled_text(std::string_view enable) { return iequals_ascii(trim(enable), "Y"); }
+bool is_enabled_text(std::string_view enable) { return is_yes(enable); }
 
 }  // namespace mosaicor

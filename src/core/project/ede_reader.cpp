@@ -41,9 +41,8 @@ bool commandable_by_default(int object_type) {
 }
 
 bool commandable_of(std::string_view settable, int object_type) {
-  const std::string_view s = trim(settable);
-  if (s.empty()) return commandable_by_default(object_type);
-  return iequals_ascii(s, "Y");
+  if (is_blank(settable)) return commandable_by_default(object_type);
+  return is_yes(settable);
 }
 
 using Fields = std::array<std::string_view, 16>;
@@ -86,7 +85,7 @@ void fill_variable(TBACnet_Var& v, const Fields& f, int object_type,
   v.min_present_value = f[7];
   v.max_present_value = f[8];
   v.commandable = commandable_of(f[9], v.object_type);
-  v.support_COV = iequals_ascii(trim(f[10]), "Y");
+  v.support_COV = is_yes(f[10]);
   v.hi_limit = f[11];
   v.low_limit = f[12];
   v.stete_text_reference = f[13];

@@ -227,7 +227,7 @@ void CellGrid::paste_text(const QString& text) {
       if (model_->is_read_only(c)) continue;
       const QString& value = cells[static_cast<qsizetype>(j)];
       if (model_->is_check_column(c)) {
-        const bool checked = normalized(to_std(value)) == "Y";
+        const bool checked = is_yes(to_std(value));
         if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
         else model_->set_cell_text(r, c, check_text(checked));
       } else {
