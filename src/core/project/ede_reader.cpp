@@ -148,8 +148,7 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   if (!file.mandatory_line_found) return file;
 
   LineReader lines(text);
-  for (std::size_t i = 0; i < data_start && lines.next(line); ++i) {
-  }
+  for (std::size_t skipped = 0; skipped < data_start && lines.next(line);) ++skipped;
   // Room for an object a line (counted at LF; lines ending in CR alone grow the list).
   std::size_t line_feeds = 0;
   for (const char* p = text.data(), *end = p + text.size();
