@@ -8,9 +8,10 @@
 namespace mosaicor {
 namespace {
 
-// A part of an address or a port: a decimal whole number from 0 to max.
+// A part of an address or a port: a number from 0 to max, read as every number is read
+// ("$A", "x0A" and "0x0A" are 10 here too).
 std::optional<int> read_part(std::string_view text, int max) {
-  const auto v = read_decimal_integer(text);
+  const auto v = read_integer(text);
   if (!v || *v < 0 || *v > max) return std::nullopt;
   return *v;
 }

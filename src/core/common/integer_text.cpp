@@ -72,16 +72,6 @@ std::optional<std::int32_t> read_integer(std::string_view text) {
   return static_cast<std::int32_t>(*v);
 }
 
-std::optional<std::int32_t> read_decimal_integer(std::string_view text) {
-  // Skip what the rule allows before the digits; a prefix "$" or "x" then fails here.
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  for (; i < text.size(); ++i)
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-  return read_integer(text);
-}
-
 std::optional<std::int64_t> read_integer64(std::string_view text) {
   return read_bounded(text, std::numeric_limits<std::int64_t>::min(),
                       std::numeric_limits<std::int64_t>::max());

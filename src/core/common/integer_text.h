@@ -5,10 +5,10 @@
 
 namespace mosaicor {
 
-// The one reading of a number typed into a cell, an edit box or a document:
-// leading blanks, an optional sign, then decimal digits, or hexadecimal digits
-// after "$", "x" or "0x" (either case of x); nothing may follow the digits.
-// A text out of the signed 32-bit range is no number.
+// The one reading of a number typed into a cell, an edit box, a document or a language
+// file (address parts, ports and text indexes included): leading blanks, an optional sign,
+// then decimal digits, or hexadecimal digits after "$", "x" or "0x" (either case of x);
+// nothing may follow the digits. A text out of the signed 32-bit range is no number.
 std::optional<std::int32_t> read_integer(std::string_view text);
 
 // The same rule over the signed 64-bit range (instance numbers up to 4294967295).
@@ -16,10 +16,6 @@ std::optional<std::int64_t> read_integer64(std::string_view text);
 
 // read_integer with the default the reading operation states for a text that is no number.
 std::int32_t read_integer_or(std::string_view text, std::int32_t fallback);
-
-// The integer rule restricted to decimal digits (no hexadecimal prefix): for texts that
-// must be a "decimal whole number", such as address parts and language-file indexes.
-std::optional<std::int32_t> read_decimal_integer(std::string_view text);
 
 // True when the text reads as an integer from lo to hi inclusive.
 bool is_integer_in(std::string_view text, std::int64_t lo, std::int64_t hi);

@@ -25,7 +25,7 @@ std::optional<LanguageEntry> parse_language_line(std::string_view line) {
   // "=": entries are written "STRnnnn = text", so that character is the blank.
   if (equals < 4) return std::nullopt;
   const std::string_view index_text = trim_blanks(s.substr(3, equals - 4));
-  const auto index = read_decimal_integer(index_text);
+  const auto index = read_integer(index_text);
   if (!index || *index < 0 || *index >= kTextCount) return std::nullopt;
 
   std::string_view value = trim(s.substr(equals + 1));

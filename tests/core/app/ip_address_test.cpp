@@ -24,8 +24,11 @@ TEST(CheckIpText, PartsAndErrorFlag) {
       {"1.2.3.-1", {1, 2, 3, 0}, true},
       {"1.2.3.4 ", {1, 2, 3, 0}, true},
       {"1..3.4", {1, 0, 3, 4}, true},
-      {"0x10.1.1.1", {0, 1, 1, 1}, true},  // decimal only
-      {"$10.1.1.1", {0, 1, 1, 1}, true},
+      // Every part is a number of the integer rule, hexadecimal prefixes included.
+      {"$A.0.0.1", {10, 0, 0, 1}, false},
+      {"0x10.x1.0XfF.$0", {16, 1, 255, 0}, false},
+      {"1.2.3.$100", {1, 2, 3, 0}, true},  // 256
+      {"1.2.3.0x", {1, 2, 3, 0}, true},
       {"a.b.c.d", {0, 0, 0, 0}, true},
       {"192", {0, 0, 0, 192}, true},
   };
@@ -57,7 +60,10 @@ TEST(ParseIpPort, SuccessOrAllZeros) {
       {"10.0.0:1", false, {}, 0},
       {"10.0.0.1.2:1", false, {}, 0},
       {"10.0.0.1:1:2", false, {}, 0},
-      {"10.0.0.1:0x10", false, {}, 0},
+      {"$A.0.0.1:$BAC0", true, {10, 0, 0, 1}, 47808},
+      {"10.0.0.1:0x10", true, {10, 0, 0, 1}, 16},
+      {"10.0.0.1:$10000", false, {}, 0},  // 65536
+      {"10.0.0.x100:1", false, {}, 0},    // 256
       {"", false, {}, 0},
       {"47808", false, {}, 0},
   };

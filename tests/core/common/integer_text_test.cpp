@@ -37,13 +37,5 @@ TEST(IntegerText, SixtyFourBitVariantReadsInstances) {
   EXPECT_EQ(read_integer_or("abc", -1), -1);
 }
 
-TEST(IntegerText, DecimalVariantRefusesHexPrefixes) {
-  EXPECT_EQ(read_decimal_integer(" 255"), 255);
-  EXPECT_EQ(read_decimal_integer("-1"), -1);
-  EXPECT_EQ(read_decimal_integer("+07"), 7);
-  for (const char* text : {"$10", "x10", "0x10", "", "-", "1 ", "2147483648"})
-    EXPECT_EQ(read_decimal_integer(text), std::nullopt) << text;
-}
-
 }  // namespace
 }  // namespace mosaicor

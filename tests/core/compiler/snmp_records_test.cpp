@@ -77,7 +77,8 @@ TEST_F(SnmpPass, FieldRulesOfTheEdgeCases) {
       "<row Enable='y' NumBits='x' IP_Address=''/>"          // 1: no Type: String, 1 * 8
       "<row Enable='Y' Type='Int'/>"                         // 2: missing NumBits: 0
       "<row Enable='Y' Type='Int' Conversion=' float * 100 ' Time='-1' Position='70000' IP_Address='1.2.x.4'/>"
-      "<row Enable='Y' Type='Int' Conversion='Float' Time='abc' Position='$10' Bit='x'/>"
+      "<row Enable='Y' Type='Int' Conversion='Float' Time='abc' Position='$10' Bit='x'"
+      " IP_Address='$A.0.0.1'/>"
       "<row Enable='Y' Type='Int' Conversion='Float*10'/>"
       "<row Enable='Y' Type='Int' Conversion='None' On_Change='y' On_Command='Y' On_Timer='yes'/>"
       "<row Type='Int'/>",  // no Enable: skipped
@@ -101,6 +102,7 @@ TEST_F(SnmpPass, FieldRulesOfTheEdgeCases) {
   EXPECT_EQ(t[4].Time, 0u);
   EXPECT_EQ(t[4].Position, 16);
   EXPECT_EQ(t[4].Bit, 0);
+  EXPECT_EQ(t[4].IP_Address, 0x0A000001u);    // address parts read as every number does
   EXPECT_EQ(t[5].Conversion, 0);
   EXPECT_EQ(t[6].Conversion, 0);
   EXPECT_EQ(t[6].Flags, kSnmpTypeInt | kSnmpTrapOnChange | kSnmpTrapOnCommand);

@@ -48,7 +48,10 @@ TEST(LanguageFileLine, EntryLinesGiveTheirEffects) {
       {"# STR0017 = x", -1, ""},
       {"STR0017 Update Device", -1, ""},
       {"STRabc = x", -1, ""},
-      {"STR$11 = x", -1, ""},  // indexes are decimal
+      {"STR$11 = x", 17, "x"},  // an index is a number of the integer rule
+      {"STR0x12 = y", 18, "y"},
+      {"STR $B53 = z", 2899, "z"},
+      {"STRx0B54 = x", -1, ""},  // 2900
       {"STR=x", -1, ""},
       {"STR1=x", -1, ""},
       {"", -1, ""},

@@ -85,6 +85,7 @@ TEST(UpdaterCommandLine, ValidIP) {
       {"192.168.2.205", true, {"192", "168", "2", "205"}},
       {"  192 . 168 .2. 205 ", true, {"192", "168", "2", "205"}},
       {"0.0.0.0", true, {"0", "0", "0", "0"}},
+      {" $C0 . 0xA8 .2. x0CD", true, {"$C0", "0xA8", "2", "x0CD"}},  // each part by the integer rule
       {"192.168.2", false, {"192", "168", "", ""}},
       {"192.168.2.300", false, {"192", "168", "2", "300"}},
       {"1.2.3.4.5", false, {"1", "2", "3", "4.5"}},
@@ -101,6 +102,7 @@ TEST(UpdaterCommandLine, ValidIP) {
     }
   }
   EXPECT_EQ(Valid_IP(" 10.0.0.255").octets, (std::array<int, 4>{10, 0, 0, 255}));
+  EXPECT_EQ(Valid_IP("$A.0.0.$FF").octets, (std::array<int, 4>{10, 0, 0, 255}));
 }
 
 TEST(UpdaterCommandLine, UpdaterReadsTheFieldsBack) {
