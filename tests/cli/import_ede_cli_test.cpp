@@ -27,7 +27,13 @@ CliRun run_cli(const std::string& args) {
   return r;
 }
 
-std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+// Appended piece by piece: "\"" + text makes GCC 12 warn falsely at -O2 (-Wrestrict).
+std::string quoted(const std::filesystem::path& p) {
+  std::string q = "\"";
+  q += p.string();
+  q += '"';
+  return q;
+}
 
 struct ImportEdeCli : ::testing::Test {
   void SetUp() override { par_gen(0); }

@@ -26,6 +26,12 @@ inline CliRun run_cli(const std::string& args) {
   return r;
 }
 
-inline std::string quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
+// Appended piece by piece: "\"" + text makes GCC 12 warn falsely at -O2 (-Wrestrict).
+inline std::string quoted(const std::filesystem::path& p) {
+  std::string q = "\"";
+  q += p.string();
+  q += '"';
+  return q;
+}
 
 }  // namespace mosaicor::test

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/row_operations.h"
+#include "support/numbered.h"
 
 namespace mosaicor {
 namespace {
@@ -12,7 +13,7 @@ CellTable small_table() {
                   ColumnDef{.header = "Secret", .hidden = true},
                   ColumnDef{.header = "Value"}});
   for (int r = 1; r <= 3; ++r)
-    for (int c = 1; c <= 4; ++c) t.set_cell(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+    for (int c = 1; c <= 4; ++c) t.set_cell(r, c, test::numbered("r", r).append(test::numbered("c", c)));
   return t;
 }
 

@@ -108,7 +108,7 @@ TEST_F(SettingsFile, TableFlagsAreNeverSaved) {
   ws.settings_file = path();
   ws.jump_next_field = true;
   ws.auto_size_columns = true;
-  ws.project_name = "P";
+  ws.project_name = std::string("P");  // not = "P": GCC 12 warns falsely at -O2 (-Wrestrict)
   ws.ede_folder = "/e";
   ASSERT_TRUE(Save_Setting(ws));
 

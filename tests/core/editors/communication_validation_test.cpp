@@ -5,6 +5,10 @@
 #include "editors/communication_validation.h"
 #include "texts/english_texts.h"
 
+// GCC 12 warns falsely at -O2 (-Wrestrict) on some of the plain assignments of short
+// literals in the table of cases below.
+#pragma GCC diagnostic ignored "-Wrestrict"
+
 namespace mosaicor {
 namespace {
 

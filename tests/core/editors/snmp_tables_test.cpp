@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/snmp_tables.h"
+#include "support/numbered.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 
@@ -247,7 +248,7 @@ TEST_F(SnmpTablesTest, PasteNeedsACopyInTheSameTableDuringThisShowing) {
 
 TEST_F(SnmpTablesTest, InsertAtRowOneOfAFullTableLosesRow256) {
   ASSERT_TRUE(show());
-  for (int r = 1; r <= 256; ++r) tables.read.set_cell(r, rc::Community_Name, "c" + std::to_string(r));
+  for (int r = 1; r <= 256; ++r) tables.read.set_cell(r, rc::Community_Name, test::numbered("c", r));
   Insert_Row(tables.table(SnmpTable::Read), 1);
   EXPECT_EQ(tables.read.cell(1, rc::Enable), "");
   EXPECT_EQ(tables.read.cell(1, rc::Community_Name), "");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "project/bacnet_access_document.h"
+#include "support/numbered.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -19,7 +20,7 @@ TEST(BACnetAccessDocument, WritesEveryAttributeInOrderAndReadsItBack) {
   test::TempDir dir;
   const std::string path = (dir.path() / "BACnet_Master_Access.xml").string();
   WriteRowTexts w{};
-  for (std::size_t i = 0; i < w.size(); ++i) w[i] = "w" + std::to_string(i);
+  for (std::size_t i = 0; i < w.size(); ++i) w[i] = test::numbered("w", static_cast<long long>(i));
   ASSERT_TRUE(save_bacnet_access(path, {read_row("10.0.0.1"), read_row("", "")}, {w}));
 
   const std::string text = test::read_file(path);

@@ -167,9 +167,7 @@ TEST(EdeReader, RealExportWithCommaSeparator) {
 TEST(EdeReader, Encodings) {
   test::TempDir dir;
   const std::string text = standard_file(kMandatorySemicolon, "AI1;1;T\xC3\xA4st;0;1;\xC2\xB0" "C;;;;;;;;;;;\n");
-  std::string cp1252 = text;
-  cp1252.replace(cp1252.find("T\xC3\xA4st"), 5, "T\xE4st");
-  cp1252.replace(cp1252.find("\xC2\xB0"), 2, "\xB0");
+  const std::string cp1252 = standard_file(kMandatorySemicolon, "AI1;1;T\xE4st;0;1;\xB0" "C;;;;;;;;;;;\n");
   // These Windows-1252 characters are the Unicode characters of the same number.
   std::string utf16le;
   for (char c : cp1252) utf16le += std::string{c, '\0'};

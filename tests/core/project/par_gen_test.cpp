@@ -5,6 +5,7 @@
 #include "common/xml_document.h"
 #include "core/compiler/par_gen_fixture.h"
 #include "project/par_gen.h"
+#include "support/numbered.h"
 
 namespace mosaicor {
 namespace {
@@ -15,7 +16,7 @@ TEST(ParGen, WriterEmitsTheKeysInOrderThenTheComment) {
   test::TempDir dir;
   const std::string path = (dir.path() / "ParGen.xml").string();
   ParGen_Values values;
-  for (std::size_t k = 0; k < kParGenKeyCount; ++k) values[k] = "v" + std::to_string(k);
+  for (std::size_t k = 0; k < kParGenKeyCount; ++k) values[k] = test::numbered("v", static_cast<long long>(k));
   values[par_gen::SNMP_VER3_PRIVACY] = "a<b&c";
   ASSERT_TRUE(Write_ParGen(path, values));
 
