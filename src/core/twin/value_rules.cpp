@@ -251,7 +251,12 @@ Result<Field_Value> bacnet_write_value(const Shared_Array& array, const BACnet_R
 Result<Snmp_Value> snmp_read_value(const Shared_Array& array, const TSNMP_Rec& rec) {
   using R = Result<Snmp_Value>;
   if (auto problem = snmp_row_problem(rec)) return R::failure(*problem);
-  if (!(rec.Flags & 0x08)) return Snmp_Value{array.bytes(rec.Position, rec.NumBits / 8)};
+  if (!(rec.Flags & 0x08)) {
+    // A text shorter than its row ends in zero bytes: they are padding, not part of it.
+    std::string bytes = array.bytes(rec.Position, rec.NumBits / 8);
+    bytes.erase(bytes.find_last_not_of('\0') + 1);
+    return Snmp_Value{std::move(bytes)};
+  }
   if (rec.Conversion != 0) {
     const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(array.bits(rec.Position * 8, 32)));
     if (std::isnan(f)) return R::failure("the array holds no number (NaN) at byte " + std::to_string(rec.Position));

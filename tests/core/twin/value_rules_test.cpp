@@ -140,6 +140,7 @@ TEST(TwinValueRules, SnmpReadRowsServeIntegersAndStrings) {
   array.put_bits(30 * 8, 32, std::bit_cast<std::uint32_t>(21.5f));
   array.put_bytes(40, "abcd");
   array.put_bytes(50, bytes({0xF8}));
+  array.put_bytes(60, bytes({'a', 0, 'b', 0}));
   struct Case {
     const char* what;
     TSNMP_Rec rec;
@@ -153,6 +154,8 @@ TEST(TwinValueRules, SnmpReadRowsServeIntegersAndStrings) {
       {"Float * 10 of an IEEE single", snmp_int(30, 0, 32, 2), std::int32_t{215}},
       {"Float rounds", snmp_int(30, 0, 32, 1), std::int32_t{22}},
       {"String: NumBits / 8 bytes", snmp_string(40, 3), std::string("abc")},
+      {"String: the zeros at its end are padding", snmp_string(40, 8), std::string("abcd")},
+      {"String: zeros inside stay", snmp_string(60, 4), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) {
     Result<Snmp_Value> v = snmp_read_value(array, c.rec);

@@ -1,0 +1,26 @@
+#pragma once
+#include <atomic>
+#include <optional>
+#include <string>
+
+#include "sim/boot_port.h"
+
+namespace mosaicor::sim {
+
+struct Run_Options {
+  Boot_Options boot;
+  std::optional<std::string> banks_folder;  // bank1.bin and bank2.bin to load and store
+  int snmp_port = 161;
+  int trap_port = 162;
+  int lifetime = 0;  // seconds; 0 runs until stopped
+  bool status_json = false;
+};
+
+enum class Run_End { Stopped, NewConfiguration, Failed };
+
+// Runs the configuration of the store (after storing the banks of `banks_folder`) and keeps
+// answering on the boot port, until `stop`, the lifetime, or a new configuration stored
+// through the boot port (the caller then starts afresh with it).
+Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop);
+
+}  // namespace mosaicor::sim
