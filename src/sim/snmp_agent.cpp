@@ -31,7 +31,10 @@ std::vector<oid> oids(const mib::Oid& o) { return std::vector<oid>(o.begin(), o.
 
 std::string oid_text(const mib::Oid& o) {
   std::string t;
-  for (std::uint32_t arc : o) t += "." + std::to_string(arc);
+  for (std::uint32_t arc : o) {
+    t += '.';
+    t += std::to_string(arc);
+  }
   return t;
 }
 
@@ -160,8 +163,7 @@ Status Snmp_Agent::configure() {
     remember("group grpv3 usm " + quoted(u.name));
     remember("view rv3 included " + all);
     remember("view wv3 included " + oid_text(mib::data_oid(mib::kCountOut)));
-    for (const Snmp_Object& o : twin::snmp_objects(engine_.banks()))
-      if (o.kind == Snmp_Object_Kind::WriteRow) remember("view wv3 included " + oid_text(o.oid));
+    remember("view wv3 included " + oid_text(mib::write_values_oid()));
     const char* level = u.level == L::Priv ? "priv" : u.level == L::Auth ? "auth" : "noauth";
     remember(std::string("access grpv3 \"\" usm ") + level + " exact rv3 wv3 none");
   }

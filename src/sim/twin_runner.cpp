@@ -139,6 +139,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
       next_status += 1s;
     }
   }
+  say("gw48153-sim: stopped");
   return Run_End::Stopped;
 }
 

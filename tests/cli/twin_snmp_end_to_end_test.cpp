@@ -184,6 +184,11 @@ TEST_F(TwinSnmp, ASetReachesTheReadObjectsThroughTheSharedArray) {
   EXPECT_FALSE(contains(walk.out, "setpoint")) << "public does not reach the write rows of private\n" << walk.out;
 
   wait_for_output(*twin, twin_output, "\"table\": \"SNMP Write\", \"row\": 1, \"name\": \"setpoint\", \"value\": \"-235\"");
+
+  // Asked to stop (as Ctrl+C or kill asks), it ends cleanly and at once.
+  twin->terminate(5s);
+  EXPECT_TRUE(twin->ended());
+  EXPECT_EQ(twin->exit_code(), 0);
 }
 
 TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {

@@ -22,8 +22,11 @@ Oid enterprise_oid() {
 Oid data_oid(std::uint32_t child) { return under(application(), {1, child}); }
 Oid read_block_oid(std::uint32_t n) { return under(application(), {1, 4, n}); }
 Oid write_block_oid(std::uint32_t n) { return under(application(), {1, 5, n}); }
-Oid read_value_oid(std::uint32_t i) { return under(application(), {1, 4, 9, i}); }
-Oid write_value_oid(std::uint32_t i) { return under(application(), {1, 5, 9, i}); }
-Oid trap_oid(std::uint32_t i) { return under(application(), {2, 1, i}); }
+Oid read_values_oid() { return under(application(), {1, 4, 9}); }
+Oid write_values_oid() { return under(application(), {1, 5, 9}); }
+Oid traps_oid() { return under(application(), {2, 1}); }
+Oid read_value_oid(std::uint32_t i) { return under(read_values_oid(), {i}); }
+Oid write_value_oid(std::uint32_t i) { return under(write_values_oid(), {i}); }
+Oid trap_oid(std::uint32_t i) { return under(traps_oid(), {i}); }
 
 }  // namespace mosaicor::mib

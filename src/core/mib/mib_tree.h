@@ -16,6 +16,10 @@ Oid write_block_oid(std::uint32_t n);   // bufferoutblk n, 1 to 8
 Oid read_value_oid(std::uint32_t object_number);   // bufferinval i: the i-th enabled read row
 Oid write_value_oid(std::uint32_t object_number);  // bufferoutval i: the i-th enabled write row
 Oid trap_oid(std::uint32_t object_number);         // trapsval i: the trap of read row i
+// The nodes that hold them: bufferinval, bufferoutval, trapsval.
+Oid read_values_oid();
+Oid write_values_oid();
+Oid traps_oid();
 
 inline constexpr std::uint32_t kHelloString = 1;
 inline constexpr std::uint32_t kCountIn = 2;

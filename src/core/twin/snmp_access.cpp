@@ -23,6 +23,18 @@ bool printable(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
 }
 
+bool is_under(const mib::Oid& oid, const mib::Oid& node) {
+  return oid.size() == node.size() + 1 && std::equal(node.begin(), node.end(), oid.begin());
+}
+
+// Replaces the objects of `list` under `node` by the node when they are all `total` of them.
+void fold(std::vector<mib::Oid>& list, const mib::Oid& node, std::size_t total) {
+  const auto n = static_cast<std::size_t>(std::count_if(list.begin(), list.end(), [&](const mib::Oid& o) { return is_under(o, node); }));
+  if (total == 0 || n != total) return;
+  std::erase_if(list, [&](const mib::Oid& o) { return is_under(o, node); });
+  list.push_back(node);
+}
+
 }  // namespace
 
 bool is_plain_name(std::string_view name) {
@@ -82,6 +94,12 @@ Snmp_Access snmp_access(const Twin_Banks& banks) {
       c->readable.push_back(mib::write_value_oid(static_cast<std::uint32_t>(i + 1)));
       c->writable.push_back(mib::write_value_oid(static_cast<std::uint32_t>(i + 1)));
     }
+  for (Community_Access& c : a.communities) {
+    fold(c.readable, mib::read_values_oid(), banks.snmp_reads.size());
+    fold(c.readable, mib::traps_oid(), banks.snmp_reads.size());
+    fold(c.readable, mib::write_values_oid(), banks.snmp_writes.size());
+    fold(c.writable, mib::write_values_oid(), banks.snmp_writes.size());
+  }
   if (!a.v1 && !a.v2c && !a.communities.empty()) a.notes.push_back("SNMP versions 1 and 2c are off: communities get no answer");
 
   if (a.v3) {

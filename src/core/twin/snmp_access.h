@@ -32,7 +32,9 @@ std::vector<Snmp_Object> snmp_objects(const Twin_Banks& banks);
 inline constexpr int kDataBlockBytes = 128;
 
 // A community and the objects it reaches: the fixed objects and its own rows (read rows with
-// their trap objects read-only, write rows read-write).
+// their trap objects read-only, write rows read-write). Where a community reaches every
+// object under bufferinval, bufferoutval or trapsval, the list names that node instead: the
+// agent checks every request against the list.
 struct Community_Access {
   std::string community;
   std::vector<mib::Oid> readable;

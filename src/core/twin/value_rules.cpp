@@ -25,8 +25,12 @@ std::string number_text(std::int64_t v) { return std::to_string(v); }
 // Bytes for the status view: quoted when they are printable text, else hexadecimal.
 std::string hex(std::string_view bytes) {
   const std::string_view text = bytes.substr(0, bytes.find_last_not_of('\0') + 1);
-  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"'; }))
-    return "\"" + std::string(text) + "\"";
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F && c != '"'; })) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+  }
   std::string out = "0x";
   char buf[4];
   for (char c : bytes) {

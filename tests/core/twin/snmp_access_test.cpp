@@ -36,10 +36,13 @@ TEST(TwinSnmpAccess, EachCommunityReachesItsOwnRows) {
   EXPECT_TRUE(has(pub.readable, mib::read_value_oid(1)));
   EXPECT_TRUE(has(pub.readable, mib::trap_oid(3)));
   EXPECT_FALSE(has(pub.readable, mib::read_value_oid(2)));
+  EXPECT_FALSE(has(pub.readable, mib::read_values_oid()));
   EXPECT_TRUE(has(pub.readable, mib::data_oid(mib::kHelloString)));
   EXPECT_TRUE(pub.writable.empty());
+  // A community with every write row reaches them as one node.
   const Community_Access& priv = a.communities[2];
-  EXPECT_EQ(priv.writable, std::vector<mib::Oid>{mib::write_value_oid(1)});
+  EXPECT_EQ(priv.writable, std::vector<mib::Oid>{mib::write_values_oid()});
+  EXPECT_FALSE(has(priv.readable, mib::read_value_oid(1)));
   EXPECT_TRUE(a.notes.empty());
 
   // The objects lie where the generated MIB puts them; value rows by object number.
