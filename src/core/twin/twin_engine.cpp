@@ -89,9 +89,9 @@ std::string Twin_Engine::bacnet_bytes(const BACnet_Record& rec) const {
   return array_.bytes(rec.Position, rec.Byte_Count);
 }
 
-std::vector<int> Twin_Engine::due_reads(Time now) {
+std::vector<int> Twin_Engine::due_reads(Time now, std::size_t limit) {
   std::vector<int> due;
-  for (std::size_t i = 0; i < reads_.size(); ++i) {
+  for (std::size_t i = 0; i < reads_.size() && due.size() < limit; ++i) {
     Read_State& r = reads_[i];
     if (r.asked || now < r.next_poll || bacnet_row_problem(banks_.bacnet_reads[i])) continue;
     r.asked = true;
@@ -147,9 +147,9 @@ bool Twin_Engine::every_read_answered() const {
   return true;
 }
 
-std::vector<Twin_Engine::Write_Job> Twin_Engine::due_writes(Time now) {
+std::vector<Twin_Engine::Write_Job> Twin_Engine::due_writes(Time now, std::size_t limit) {
   std::vector<Write_Job> due;
-  for (std::size_t i = 0; i < writes_.size(); ++i) {
+  for (std::size_t i = 0; i < writes_.size() && due.size() < limit; ++i) {
     Write_State& w = writes_[i];
     const BACnet_Record& rec = banks_.bacnet_writes[i];
     if (w.in_flight || bacnet_row_problem(rec)) continue;

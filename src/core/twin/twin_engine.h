@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -51,7 +52,8 @@ class Twin_Engine {
   const Shared_Array& array() const { return array_; }
 
   // BACnet read rows due for a ReadProperty; they count as asked until answered or failed.
-  std::vector<int> due_reads(Time now);
+  // At most `limit` of them: the rest stay due.
+  std::vector<int> due_reads(Time now, std::size_t limit = SIZE_MAX);
   void read_answered(int row, const Field_Value& value, Time now);
   void read_failed(int row, const std::string& why, Time now);
   // Every read row that can run has had an attempt; every read row's last attempt succeeded
@@ -64,7 +66,7 @@ class Twin_Engine {
     int row = 0;
     Field_Value value;
   };
-  std::vector<Write_Job> due_writes(Time now);
+  std::vector<Write_Job> due_writes(Time now, std::size_t limit = SIZE_MAX);
   void write_done(int row, Time now);
   void write_failed(int row, const std::string& why, Time now);
 
