@@ -84,10 +84,14 @@ int main(int argc, char** argv) {
       ->capture_default_str()->check(CLI::Range(1, 65535));
   app.add_option("--trap-port", o.trap_port, "with --run: UDP port the traps go to")
       ->capture_default_str()->check(CLI::Range(1, 65535));
+  app.add_option("--bacnet-port", o.bacnet_port, "with --run: UDP port of the twin's BACnet side (default: the settings' port)")
+      ->check(CLI::Range(1, 65535));
   app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
+  app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
+               "(0: every row answered, 6: not)");
   CLI11_PARSE(app, argc, argv);
-  if (!run && (o.banks_folder || o.status_json)) {
-    std::cerr << "gw48153-sim: --banks and --status-json need --run" << std::endl;
+  if (!run && (o.banks_folder || o.status_json || o.once)) {
+    std::cerr << "gw48153-sim: --banks, --status-json and --once need --run" << std::endl;
     return 2;
   }
 
@@ -97,8 +101,10 @@ int main(int argc, char** argv) {
 
   if (!run) return serve_boot_port(o.boot, o.lifetime);
   switch (sim::run_twin(o, stop_requested)) {
-    case sim::Run_End::Stopped: return 0;
+    case sim::Run_End::Stopped:
+    case sim::Run_End::AllAnswered: return 0;
     case sim::Run_End::Failed: return 1;
+    case sim::Run_End::NotAllAnswered: return 6;
     case sim::Run_End::NewConfiguration: break;
   }
   const Status s = platform::restart_self(restart_args(argc, argv));

@@ -101,6 +101,8 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_ROLE, 0);  // master agent
   // Traps leave from the twin's own address, as they would from the gateway's.
   netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_CLIENT_ADDR, options.address.c_str());
+  // Warnings and errors on standard error; not a line for every request.
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_DONT_LOG_TCPWRAPPERS_CONNECTS, 1);
   snmp_enable_stderrlog();
   init_agent(kAppName);
   init_vacm_vars();

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "app/workspace.h"
+#include "sim/bacnet_side.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"
 #include "sim/snmp_agent.h"
@@ -75,6 +76,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
   const twin::Time start = twin::Clock::now();
   std::unique_ptr<twin::Twin_Engine> engine;
   std::unique_ptr<Snmp_Agent> agent;
+  std::unique_ptr<Bacnet_Side> bacnet;
   if (Result<twin::Twin_Banks> banks = stored_banks(options.boot.store); !banks) {
     say("no configuration to run (" + banks.error() + "): waiting for one on the boot port");
   } else {
@@ -97,11 +99,28 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
       say("  " + line);
     for (const std::string& note : agent->notes()) say("SNMP: " + note);
     say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
-    if (side == twin::BACnet_Side::MSTP)
+    if (side == twin::BACnet_Side::MSTP) {
       say("BACnet MS/TP: the serial side is not simulated; running the SNMP side only");
-    else if (!engine->banks().bacnet_reads.empty() || !engine->banks().bacnet_writes.empty())
-      say("BACnet side (" + dotted(bacnet_ip) + "): not run by this build; running the SNMP side only");
+    } else if (side == twin::BACnet_Side::IP) {
+      const int port = options.bacnet_port.value_or(engine->banks().settings.bacnet_port);
+      Result<std::unique_ptr<Bacnet_Side>> opened =
+          Bacnet_Side::open(*engine, options.boot.address, static_cast<std::uint16_t>(port));
+      if (!opened) {
+        complain(opened.error());
+        return Run_End::Failed;
+      }
+      bacnet = std::move(*opened);
+      say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
+          options.boot.address + ":" + std::to_string(port) + " (the settings name " + dotted(bacnet_ip) +
+          "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
+    }
   }
+  const auto print_status = [&] {
+    const double seconds = std::chrono::duration<double>(twin::Clock::now() - start).count();
+    std::cout << (options.status_json ? twin::status_json_line(engine->status(), seconds)
+                                      : twin::status_table(engine->status(), seconds))
+              << std::flush;
+  };
 
   auto last_boot = twin::Clock::now();
   auto next_status = start + 1s;
@@ -121,8 +140,21 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     FD_SET(boot_fd, &readable);
     int max_fd = boot_fd + 1;
     timeval timeout{0, std::chrono::duration_cast<std::chrono::microseconds>(kTick).count()};
+    if (bacnet) {
+      FD_SET(bacnet->native_handle(), &readable);
+      max_fd = std::max(max_fd, bacnet->native_handle() + 1);
+    }
     if (agent) agent->prepare(max_fd, readable, timeout);
     const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
+    if (bacnet && ready > 0 && FD_ISSET(bacnet->native_handle(), &readable)) {
+      bacnet->receive(twin::Clock::now());
+      FD_CLR(bacnet->native_handle(), &readable);
+    }
+    if (bacnet) bacnet->tick(twin::Clock::now());
+    if (options.once && engine && engine->every_read_tried()) {
+      print_status();
+      return engine->every_read_answered() ? Run_End::AllAnswered : Run_End::NotAllAnswered;
+    }
     if (ready > 0 && FD_ISSET(boot_fd, &readable)) {
       (*boot)->serve(0ms);
       last_boot = twin::Clock::now();
@@ -131,11 +163,8 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     if (!agent) continue;
     agent->handle(readable, ready);
     agent->send_due_traps(twin::Clock::now());
-    if (twin::Clock::now() >= next_status) {
-      const double seconds = std::chrono::duration<double>(twin::Clock::now() - start).count();
-      std::cout << (options.status_json ? twin::status_json_line(engine->status(), seconds)
-                                        : twin::status_table(engine->status(), seconds))
-                << std::flush;
+    if (!options.once && twin::Clock::now() >= next_status) {
+      print_status();
       next_status += 1s;
     }
   }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
 #include <random>
+#include <thread>
 
 #include "cli/program_run.h"
 #include "platform/process_start.h"
@@ -95,13 +97,14 @@ class TwinSnmp : public ::testing::Test {
     return [&into](platform::Output_Stream, std::string_view line) { into += std::string(line) + "\n"; };
   }
 
+  std::vector<std::string> twin_args() const {
+    return {"--address", address, "--port", "2007", "--store", store.str(), "--lifetime", "120", "--run", "--banks",
+            (project.path() / "bin").string(), "--snmp-port", snmp_port, "--trap-port", trap_port, "--status-json"};
+  }
+
   // Starts the twin on the project's banks and waits (10 s at most) until its agent listens.
   void start_twin() {
-    auto child = platform::Child_Process::start(
-        (kBin / "gw48153-sim").string(),
-        {"--address", address, "--port", "2007", "--store", store.str(), "--lifetime", "120", "--run", "--banks",
-         (project.path() / "bin").string(), "--snmp-port", snmp_port, "--trap-port", trap_port, "--status-json"},
-        true);
+    auto child = platform::Child_Process::start((kBin / "gw48153-sim").string(), twin_args(), true);
     ASSERT_TRUE(child) << child.error();
     twin.emplace(std::move(*child));
     wait_for_output(*twin, twin_output, "SNMP agent on");
@@ -243,6 +246,154 @@ TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
   wait_for_output(*twin, twin_output, "SNMP agent on");
   EXPECT_EQ(get(v3("operator"), "GATEWAY::echo.0").out, "0\n");
   EXPECT_TRUE(contains(get(v3("engineer"), "GATEWAY::echo.0").err, "Unknown user name"));
+}
+
+// The BACnet side: fake devices of tests/peers (twin_device.js on @bacnet-js/client), each
+// on its own 127.x.y.z at the settings' BACnet port.
+class TwinBacnet : public TwinSnmp {
+ protected:
+  void SetUp() override {
+    TwinSnmp::SetUp();
+    if (IsSkipped()) return;
+    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
+      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+    bacnet_port = std::to_string(20000 + rd() % 20000);
+    device_a = random_loopback(rd);
+    device_b = random_loopback(rd);
+    write_bacnet_project(project.path());
+    compile(project.path());
+  }
+  void TearDown() override {
+    for (auto& d : devices) d.child.terminate(1s);
+    TwinSnmp::TearDown();
+  }
+
+  // Room temperature of device A read with "(Float to Int) * 10" into bytes 10-11 and that of
+  // device B into bytes 12-13; a set point written to device A from bytes 20-21 with
+  // "(Int to Float) / 10" at priority 8 when it changes; SNMP rows on the same bytes.
+  void write_bacnet_project(const fs::path& folder) {
+    test::write_file(folder / "ParGen.xml",
+                     "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>" + bacnet_port +
+                         "</BACnet_Master_Port><BACnet_Master_Dev_Instance>4711</BACnet_Master_Dev_Instance>"
+                         "<BACnet_Master_IP_Device_Name>twin</BACnet_Master_IP_Device_Name>"
+                         "<BACnet_Master_TimeOut_Polling>400</BACnet_Master_TimeOut_Polling>"
+                         "<SNMP_MapType>0</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
+    const auto read = [](const std::string& device, int position, const char* name) {
+      return "<row Enable='Y' IP_Address_Slave_ID='" + device + "' Object_Type='Analog Value' Instance='1' "
+             "Property='Present Value (85)' NumByte='2' Enable_Destination='N' PollTime='200' MaxError='0' "
+             "Position='" + std::to_string(position) + "' StartBit='0' ConvertFrom='(Float to Int) * 10' Mnemonic='" +
+             name + "'/>";
+    };
+    test::write_file(folder / "BACnet_Master_Access.xml",
+                     "<BACnet_Master_Access><BACnet_Read>" + read(device_a, 10, "room a") + read(device_b, 12, "room b") +
+                         "</BACnet_Read><BACnet_Write>"
+                         "<row Enable='Y' IP_Address_Slave_ID='" + device_a + "' Object_Type='Analog Value' "
+                         "Data_Type='Real' Instance='2' Property='Present Value (85)' Priority='8' NumByte='2' "
+                         "Enable_Destination='N' OnChange='Y' OnTimer='N' PollTime='' MaxError='0' Position='20' "
+                         "StartBit='0' ConvertFrom='(Int to Float) / 10' Mnemonic='set point'/>"
+                         "</BACnet_Write></BACnet_Master_Access>");
+    const auto snmp_read = [&](int position, const char* name) {
+      return "<row Enable='Y' Community_Name='public' Type='Int' On_Change='Y' On_Command='N' On_Timer='N' Time='' "
+             "Position='" + std::to_string(position) + "' Bit='0' NumBits='16' Description='" + name +
+             "' IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>";
+    };
+    test::write_file(folder / "SNMP_Trap.xml",
+                     "<SNMP_Trap><SNMP_Trap_Read>" + snmp_read(10, "rooma") + snmp_read(12, "roomb") +
+                         "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable='Y' Community_Name='private' Type='Int' "
+                         "Position='20' Bit='0' NumBits='16' Description='setpoint' Conversion='None' Mnemonic=''/>"
+                         "</SNMP_Trap_Write></SNMP_Trap>");
+  }
+
+  struct Device {
+    platform::Child_Process child;
+    std::string output;
+  };
+  Device& start_device(const std::string& at, std::vector<std::string> extra) {
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/twin_device.js", "--interface", at, "--port", bacnet_port,
+                                  "--lifetime", "90"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
+    EXPECT_TRUE(child) << child.error();
+    devices.push_back({std::move(*child), ""});
+    wait_for_output(devices.back().child, devices.back().output, "ready", 15s);
+    return devices.back();
+  }
+
+  // Asks until the answer is `expected` (10 s at most); the last answer.
+  std::string get_until(const std::string& object, const std::string& expected) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c("public"), object).out) != expected)
+      std::this_thread::sleep_for(100ms);
+    return out;
+  }
+
+  std::string bacnet_port, device_a, device_b;
+  std::list<Device> devices;
+};
+
+TEST_F(TwinBacnet, ValuesFlowFromTheDevicesToSnmpAndBack) {
+  Device& a = start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0", "--change", "2:1=22.5@6000"});
+  start_device(device_b, {"--real", "2:1=-3.25"});
+  start_trapd();
+  start_twin();
+  // 21.5 read with "(Float to Int) * 10" into two bytes, served by an Int row of 16 bits.
+  EXPECT_EQ(get_until("GATEWAY::rooma.0", "215\n"), "215\n");
+  EXPECT_EQ(get_until("GATEWAY::roomb.0", "-33\n"), "-33\n") << "-32.5 rounds away from zero";
+  // A set reaches the device through the array: 235 / 10 at the priority of the row.
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "235").exit_code, 0);
+  wait_for_output(a.child, a.output, "write 2:2 property 85 value 23.5 priority 8");
+  // The device's value changes: the On Change row's trap carries the new value.
+  wait_for_output(*trapd, trapd_output, "GATEWAY::trapval1.0 = INTEGER: 225", 20s);
+}
+
+TEST_F(TwinBacnet, AStoppedDeviceIsAFailingRowWhileTheOthersGoOn) {
+  start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0"});
+  Device& b = start_device(device_b, {"--real", "2:1=19"});
+  start_twin();
+  EXPECT_EQ(get_until("GATEWAY::roomb.0", "190\n"), "190\n");
+  b.child.terminate(1s);
+  wait_for_output(*twin, twin_output, "\"row\": 2, \"name\": \"Analog Value 1 at " + device_b +
+                                          "\", \"value\": \"19\", \"error\": \"no answer\", \"failing\": true", 10s);
+  // Row 1 goes on being polled; the failed row keeps its last value in the array.
+  const auto polls_of_row_1 = [&] {
+    const std::string key = "\"table\": \"Read\", \"row\": 1,";
+    const std::size_t at = twin_output.rfind(key);
+    const std::size_t p = twin_output.find("\"polls\": ", at);
+    return std::stoi(twin_output.substr(p + 9));
+  };
+  const int before = polls_of_row_1();
+  twin->wait_for(2500ms, collect(twin_output));
+  EXPECT_GT(polls_of_row_1(), before + 3);
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::roomb.0").out, "190\n");
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::rooma.0").out, "215\n");
+}
+
+TEST_F(TwinBacnet, OnceReadsEveryRowOnceAndSaysWhetherAllAnswered) {
+  start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0"});
+  std::vector<std::string> args = twin_args();
+  args.push_back("--once");
+  auto r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  EXPECT_EQ(r.exit_code, 6) << "device B does not answer\n" << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "\"error\": \"no answer\"")) << r.out;
+  start_device(device_b, {"--real", "2:1=19"});
+  r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "\"value\": \"21.5\"")) << r.out;
+}
+
+TEST_F(TwinBacnet, TheTwinIsADeviceWithTheSettingsInstanceAndName) {
+  start_twin();
+  const std::string twin_endpoint = address + ":" + bacnet_port;
+  const std::string cli = (kBin / "mosaicor-cli").string();
+  auto r = test::run_program(cli, {"discover", "--target", twin_endpoint, "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "4711")) << r.out;
+  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "77", "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "twin")) << r.out;
+  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "85", "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_NE(r.exit_code, 0) << "a device object has no present value\n" << r.out;
 }
 
 }  // namespace
