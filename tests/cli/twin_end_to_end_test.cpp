@@ -1,7 +1,7 @@
-// The gateway twin's SNMP side against net-snmp's own tools: a project compiled by
-// mosaicor-cli runs in gw48153-sim --run; snmpget, snmpset and snmpwalk load the MIB that
-// mosaicor-cli mib wrote and name the objects by it; snmptrapd receives the traps. Every
-// wait is bounded; everything stays on 127.0.0.0/8 at ports above 1024.
+// The gateway twin against real peers: a project compiled by mosaicor-cli runs in
+// gw48153-sim --run against fake BACnet devices (tests/peers); snmpget, snmpset and snmpwalk
+// load the MIB that mosaicor-cli mib wrote and name the objects by it; snmptrapd receives
+// the traps. Every wait is bounded; everything stays on 127.0.0.0/8 at ports above 1024.
 #include <gtest/gtest.h>
 
 #include <filesystem>
