@@ -231,6 +231,18 @@ TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
   EXPECT_TRUE(contains(trapd_output, "[" + address + "]")) << trapd_output;
 }
 
+TEST_F(TwinSnmp, AnMstpProjectRunsItsSnmpSideAndSaysTheSerialSideIsNotSimulated) {
+  std::string par_gen = test::read_file(project.path() / "ParGen.xml");
+  par_gen.replace(par_gen.find("<BACnet_Master_Type>0<"), 22, "<BACnet_Master_Type>1<");
+  test::write_file(project.path() / "ParGen.xml", par_gen);
+  compile(project.path());
+  start_twin();
+  EXPECT_TRUE(contains(twin_output, "BACnet MS/TP: the serial side is not simulated; running the SNMP side only"))
+      << twin_output;
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "5").exit_code, 0);
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "5\n");
+}
+
 TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
   start_twin();
   ASSERT_EQ(get(v3("engineer"), "GATEWAY::echo.0").out, "0\n");
