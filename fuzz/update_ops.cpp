@@ -43,7 +43,9 @@ std::optional<std::string> Update_Ops::next(std::uint32_t session, std::uint32_t
   if (in_.empty()) return std::nullopt;
   const std::uint8_t op = byte();
   if (op == 0) {
-    const std::size_t n = std::min<std::size_t>(byte() | (byte() << 8), in_.size());
+    const std::size_t low = byte();
+    const std::size_t length = low | (std::size_t{byte()} << 8);
+    const std::size_t n = std::min(length, in_.size());
     std::string raw(in_.substr(0, n));
     in_.remove_prefix(n);
     return raw;
