@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "compiler/compile_state.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 #include "core/compiler/json_check.h"
 #include "fuzz_support.h"

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "app/workspace.h"
+#include "common/paths.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"
 

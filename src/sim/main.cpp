@@ -16,6 +16,7 @@
 #include "sim/boot_port.h"
 #include "sim/twin_runner.h"
 #include "update/update_protocol.h"
+#include "common/paths.h"
 
 namespace {
 

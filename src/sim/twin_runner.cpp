@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "app/workspace.h"
+#include "common/paths.h"
 #include "sim/bacnet_side.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"

@@ -1,7 +1,7 @@
 #include "twin/bacnet_values.h"
 
 #include "compiler/bacnet_records.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "compiler/json_text.h"
+#include "common/json_writer.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -1,7 +1,7 @@
 #include "twin/twin_banks.h"
 
 #include "compiler/bacnet_records.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 #include "compiler/snmp_records.h"
 #include "update/bank_check.h"

@@ -1,6 +1,3 @@
-#include "platform/restart_self.h"
-
-#if !defined(_WIN32)
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -8,17 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#endif
+
+#include "platform/restart_self.h"
 
 namespace mosaicor::platform {
-
-#if defined(_WIN32)
-
-Status restart_self(const std::vector<std::string>&) {
-  return Status::failure("a restart is not available in this build");
-}
-
-#else
 
 Status restart_self(const std::vector<std::string>& args) {
   std::error_code ec;
@@ -36,7 +26,5 @@ Status restart_self(const std::vector<std::string>& args) {
   execv(self.c_str(), argv.data());
   return Status::failure("restart failed: " + std::string(std::strerror(errno)));
 }
-
-#endif
 
 }  // namespace mosaicor::platform
