@@ -83,6 +83,21 @@ Udp_Socket::~Udp_Socket() {
   if (fd_ >= 0) ::close(fd_);
 }
 
+Status Udp_Socket::allow_broadcast() {
+  const int on = 1;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+    return Status::failure(system_error("cannot allow broadcasts"));
+  return {};
+}
+
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  sockaddr_in sa{};
+  socklen_t size = sizeof sa;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+  return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
+}
+
 Status Udp_Socket::send(std::string_view datagram) {
   if (::send(fd_, datagram.data(), datagram.size(), 0) < 0 && errno != ECONNREFUSED)
     return Status::failure(system_error("send failed"));

@@ -28,5 +28,9 @@ Status Udp_Socket::send_to(std::string_view, const Udp_Peer&) {
   return Status::failure("UDP is not available");
 }
 std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds) { return std::nullopt; }
+Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  return Result<Udp_Peer>::failure("UDP is not available");
+}
 
 }  // namespace mosaicor::platform
