@@ -1,6 +1,6 @@
 #pragma once
-// What the commands that talk to BACnet devices share: the local port, the waits, finding a
-// device's instance. Their exit codes are in cli/exit_codes.h.
+// What the commands that talk to BACnet devices share: the local port, the waits, finding
+// a device's instance.
 #include <optional>
 #include <string>
 

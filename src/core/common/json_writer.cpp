@@ -29,16 +29,16 @@ std::string json_string(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string json_byte_string(std::string_view bytes) {
-  std::string out = "\"";
-  for (const char b : bytes) append_unit(out, static_cast<unsigned char>(b));
-  return out + "\"";
-}
-
 std::string json_ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
   char buf[20];
   std::snprintf(buf, sizeof buf, "\"%u.%u.%u.%u\"", unsigned{a}, unsigned{b}, unsigned{c}, unsigned{d});
   return buf;
+}
+
+std::string json_byte_string(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char b : bytes) append_unit(out, static_cast<unsigned char>(b));
+  return out + "\"";
 }
 
 // Pieces are appended one by one rather than joined as "{" + text: GCC 12 inlines that

@@ -174,14 +174,14 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::stri
   reset_table(tables.write);
 
   // No document, one that cannot be read and one without the key all give text 657.
-  const Result<ParGen_Document> settings = ParGen_Document::load(par_gen_path);
-  const std::optional<std::string> type = settings ? settings->key(par_gen::BACnet_Master_Type) : std::nullopt;
-  tables.bacnet_type = type ? read_integer_or(*type, 0) : 0;
-  if (!type) outcome.messages.push_back(texts::tr(657));
+  const Result<std::optional<std::string>> type = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Type);
+  tables.bacnet_type = type && *type ? read_integer_or(**type, 0) : 0;
+  if (!type || !*type) outcome.messages.push_back(texts::tr(657));
   tables.map_type = table_window_map_type(par_gen_path);
-  const int port =
-      settings ? read_integer_or(settings->key(par_gen::BACnet_Master_Port).value_or(""), 47808) : 47808;
-  tables.bacnet_port = port >= 1 && port <= 65535 ? port : 47808;
+  // The port the network features reach devices on (the project's BACnet/IP port).
+  const Result<std::optional<std::string>> port = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Port);
+  const int port_number = port && *port ? read_integer_or(**port, 47808) : 47808;
+  tables.bacnet_port = port_number >= 1 && port_number <= 65535 ? port_number : 47808;
   show_address_column(tables);
   Check_Map_type(tables, tables.map_type);
 

@@ -23,14 +23,14 @@ Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
   return *this;
 }
 Udp_Socket::~Udp_Socket() = default;
+Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  return Result<Udp_Peer>::failure("UDP is not available");
+}
 Status Udp_Socket::send(std::string_view) { return Status::failure("UDP is not available"); }
 Status Udp_Socket::send_to(std::string_view, const Udp_Peer&) {
   return Status::failure("UDP is not available");
 }
 std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds) { return std::nullopt; }
-Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
-Result<Udp_Peer> Udp_Socket::local_peer() const {
-  return Result<Udp_Peer>::failure("UDP is not available");
-}
 
 }  // namespace mosaicor::platform
