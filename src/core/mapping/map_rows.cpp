@@ -7,7 +7,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bacnet_records.h"
-#include "compiler/compile_driver.h"
+#include "project/project_files.h"
 #include "compiler/snmp_records.h"
 #include "project/par_gen.h"
 
@@ -25,16 +25,14 @@ MapRow map_row(MapTable table, int row, std::string_view name, int first_bit, in
   return m;
 }
 
-// Bits of a BACnet record: NByte whole bytes from the position; NByte 0 is the single bit
-// Start Bit of that byte.
 MapRow bacnet_row(MapTable table, int row, const BACnet_Record& rec, std::string_view name) {
-  if (rec.Byte_Count == 0) return map_row(table, row, name, rec.Position * 8 + rec.Start_Bit, 1);
-  return map_row(table, row, name, rec.Position * 8, rec.Byte_Count * 8);
+  const RowBits b = bacnet_record_bits(rec);
+  return map_row(table, row, name, b.first_bit, b.bit_count);
 }
 
-// The compiled size is in bits already: String sizes are bytes times eight.
 MapRow snmp_row(MapTable table, int row, const TSNMP_Rec& rec, std::string_view name) {
-  return map_row(table, row, name, rec.Position * 8 + rec.Bit, rec.NumBits);
+  const RowBits b = snmp_record_bits(rec);
+  return map_row(table, row, name, b.first_bit, b.bit_count);
 }
 
 std::string file_error(const char* file, const std::string& message) { return std::string(file) + ": " + message; }
@@ -46,6 +44,13 @@ BitSpan array_part(int first_bit, int bit_count) {
   const int end = std::clamp(first_bit + std::max(bit_count, 0), begin, kSharedArrayBits);
   return {begin, end};
 }
+
+RowBits bacnet_record_bits(const BACnet_Record& rec) {
+  if (rec.Byte_Count == 0) return {rec.Position * 8 + rec.Start_Bit, 1};
+  return {rec.Position * 8, rec.Byte_Count * 8};
+}
+
+RowBits snmp_record_bits(const TSNMP_Rec& rec) { return {rec.Position * 8 + rec.Bit, rec.NumBits}; }
 
 std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type) {
   std::vector<MapRow> out;
@@ -81,19 +86,19 @@ std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
 }
 
 Result<ByteMap> load_byte_map(const std::string& project_folder) {
-  auto par_gen = ParGen_Document::load(join_path(project_folder, kParGenFile));
+  auto par_gen = ParGen_Document::load(document_path(project_folder, kParGenFile));
   if (!par_gen) return Result<ByteMap>::failure(file_error(kParGenFile, par_gen.error()));
   const int bacnet_type = read_integer_or(par_gen->key(par_gen::BACnet_Master_Type).value_or(""), 0);
 
   std::vector<MapRow> rows;
-  const std::string bacnet_path = join_path(project_folder, kBACnetAccessFile);
+  const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
   std::error_code ec;
   if (std::filesystem::exists(bacnet_path, ec)) {
     auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
     if (!bacnet) return Result<ByteMap>::failure(file_error(kBACnetAccessFile, bacnet.error()));
     rows = bacnet_map_rows(*bacnet, bacnet_type);
   }
-  auto snmp = read_snmp_trap_document(join_path(project_folder, kSNMPTrapFile));
+  auto snmp = read_snmp_trap_document(document_path(project_folder, kSNMPTrapFile));
   if (!snmp) return Result<ByteMap>::failure(file_error(kSNMPTrapFile, snmp.error()));
   std::vector<MapRow> snmp_rows = snmp_map_rows(*snmp);
   rows.insert(rows.end(), std::make_move_iterator(snmp_rows.begin()), std::make_move_iterator(snmp_rows.end()));
