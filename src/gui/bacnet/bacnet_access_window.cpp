@@ -6,10 +6,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <filesystem>
 
-#include "app/row_operations.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "gui/common/qt_text.h"
@@ -21,11 +19,6 @@
 namespace mosaicor::gui {
 
 namespace {
-
-constexpr int kClientHeight = 337;
-constexpr int kButtonTop = 302;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 
 // The window is as wide as the screen allows: 1000 on screens narrower than 1271 pixels.
 int client_width() {
@@ -44,54 +37,22 @@ void set_widths(CellTable& table, const int* widths) {
   for (int c = 1; c < table.column_count(); ++c) table.column(c).width = widths[c - 1];
 }
 
+const TableDialog::Names kNames{"TFBACnetAccess", "PageControl1", {"TS_BACnet_Read", "TS_BACnet_Write"}, {"ACG1", "ACG2"}};
+
 }  // namespace
 
 TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent)
-    : QDialog(parent), ws_(ws), import_window_(import_window) {
-  setObjectName(QStringLiteral("TFBACnetAccess"));
-  const int width = client_width();
-  make_fixed_window(this, width, kClientHeight);
-  L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
-
-  PageControl1_ = new QTabWidget(this);
-  PageControl1_->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12, kButtonTop - kTitlePanelHeight - 10);
-  TS_BACnet_Read_ = new QWidget;
-  TS_BACnet_Read_->setObjectName(QStringLiteral("TS_BACnet_Read"));
-  TS_BACnet_Write_ = new QWidget;
-  TS_BACnet_Write_->setObjectName(QStringLiteral("TS_BACnet_Write"));
-  PageControl1_->addTab(TS_BACnet_Read_, QString());
-  PageControl1_->addTab(TS_BACnet_Write_, QString());
-
+    : TableDialog(kNames, client_width(), parent), ws_(ws), import_window_(import_window) {
   set_widths(tables_.read, kReadWidths);
   set_widths(tables_.write, kWriteWidths);
   Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
-  ACG1_ = make_grid(TS_BACnet_Read_, "ACG1", tables_.read);
-  ACG2_ = make_grid(TS_BACnet_Write_, "ACG2", tables_.write);
+  set_tables(tables_.read, tables_.write);
   // Over the NByte cell of a read row: the byte count its object type and property expect.
-  ACG1_->set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
+  read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
-  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
-  connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Btn_InsRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
-  connect(Btn_DelRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
+  Btn_Import_CSV_ = add_row_button("Btn_Import_CSV");
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
   Set_Lang();
-}
-
-CellGrid* TFBACnetAccess::make_grid(QWidget* page, const char* name, CellTable& table) {
-  auto* grid = new CellGrid(page);
-  grid->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(grid);
-  grid->set_table(&table);
-  return grid;
 }
 
 void TFBACnetAccess::Set_Lang() {
@@ -103,11 +64,11 @@ void TFBACnetAccess::Set_Lang() {
   Btn_DelRow_->setText(qtr(604));
   Btn_InsRow_->setText(qtr(605));
   Btn_Import_CSV_->setText(qtr(659));
-  PageControl1_->setTabText(0, qtr(606));
-  PageControl1_->setTabText(1, qtr(607));
+  tabs()->setTabText(0, qtr(606));
+  tabs()->setTabText(1, qtr(607));
   set_bacnet_headers(tables_);
-  ACG1_->refresh();
-  ACG2_->refresh();
+  read_grid().refresh();
+  write_grid().refresh();
 }
 
 void TFBACnetAccess::showEvent(QShowEvent* event) {
@@ -117,7 +78,7 @@ void TFBACnetAccess::showEvent(QShowEvent* event) {
 
 void TFBACnetAccess::FormShow() {
   shown_ = show_bacnet_tables(tables_, ws_.project_folder);
-  PageControl1_->setCurrentWidget(pending_tab_ == 1 ? TS_BACnet_Write_ : TS_BACnet_Read_);
+  set_current_tab(pending_tab_ == 1 ? 1 : 0);
   show_tables();
   if (pending_tab_ >= 0) {
     active_grid().set_current_cell(pending_row_, 1);
@@ -136,20 +97,7 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
   return exec();
 }
 
-void TFBACnetAccess::show_tables() {
-  for (CellGrid* grid : {ACG1_, ACG2_}) {
-    grid->apply_hidden_columns();
-    grid->apply_column_widths();
-    grid->refresh();
-    grid->set_current_cell(1, 1);
-  }
-}
-
-CellGrid& TFBACnetAccess::active_grid() {
-  return PageControl1_->currentWidget() == TS_BACnet_Write_ ? *ACG2_ : *ACG1_;
-}
-
-QString TFBACnetAccess::replace_question() const {
+QString TFBACnetAccess::save_question() const {
   if (shown_.document_unreadable)
     return QStringLiteral("BACnet_Master_Access.xml could not be read when the window opened. "
                           "Replace it with the tables shown?");
@@ -160,37 +108,11 @@ QString TFBACnetAccess::replace_question() const {
   return {};
 }
 
-void TFBACnetAccess::Btn_OKClick() {
-  const Status valid = Controllo_dati(tables_);
-  if (!valid) {
-    message_boxes().error(this, qstr(valid.error()));
-    return;
-  }
-  // A document this showing could not show whole is replaced only when the engineer says so.
-  if (const QString question = replace_question(); !question.isEmpty() && !message_boxes().question(this, question))
-    return;
-  // A failed write leaves the old document and the window open with every entry.
-  const Status saved = save_bacnet_tables(tables_, ws_.project_folder);
-  if (!saved) {
-    message_boxes().error(this, qstr(saved.error()));
-    return;
-  }
-  accept();
-}
+Status TFBACnetAccess::validate() { return Controllo_dati(tables_); }
 
-void TFBACnetAccess::Btn_InsRowClick() {
-  CellGrid& grid = active_grid();
-  Insert_Row(grid.table(), grid.current_data_row());
-  grid.refresh();
-}
+Status TFBACnetAccess::save() { return save_bacnet_tables(tables_, ws_.project_folder); }
 
-void TFBACnetAccess::Btn_DelRowClick() {
-  CellGrid& grid = active_grid();
-  const int row = grid.current_data_row();
-  if (!message_boxes().question(this, qstr(delete_row_question(row)))) return;
-  Delete_Row(grid.table(), row);
-  grid.refresh();
-}
+std::string TFBACnetAccess::delete_question(int row) const { return delete_row_question(row); }
 
 void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);
@@ -204,8 +126,8 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   if (import_window_.exec() != QDialog::Accepted) return;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
-  ACG1_->refresh();
-  ACG2_->refresh();
+  read_grid().refresh();
+  write_grid().refresh();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
 }

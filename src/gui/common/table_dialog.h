@@ -1,0 +1,81 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+
+#include "common/result.h"
+#include "gui/common/localized_window.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace mosaicor {
+class CellTable;
+}
+
+namespace mosaicor::gui {
+
+class CellGrid;
+
+// What the two table windows (BACnet access, SNMP access) share: the title panel, two tabs
+// with one grid each, the row buttons at the bottom left (Insert Row, Delete Row, then the
+// window's own), OK and Cancel at the bottom right, Insert and Delete Row on the table in
+// front, and OK's flow: validate, ask when the window has a question, save, close.
+class TableDialog : public QDialog, public LocalizedWindow {
+  Q_OBJECT
+ public:
+  // Object names of the window's controls (tests find controls by them).
+  struct Names {
+    const char* window;
+    const char* tabs;
+    const char* pages[2];
+    const char* grids[2];
+  };
+
+  void Btn_OKClick();
+  void Btn_InsRowClick();
+  void Btn_DelRowClick();
+
+ protected:
+  TableDialog(const Names& names, int client_width, QWidget* parent);
+
+  // Creates the two grids over the window's tables (call once, from the constructor).
+  void set_tables(CellTable& first, CellTable& second);
+  // A button of the row after the ones placed before it.
+  QPushButton* add_row_button(const char* name);
+
+  // Checks the tables; the failure's message is what the error box shows.
+  virtual Status validate() = 0;
+  // A question to ask before saving; empty when there is nothing to ask.
+  virtual QString save_question() const { return {}; }
+  // Writes the document; a failure leaves the old one.
+  virtual Status save() = 0;
+  // The question Delete Row asks for a row (from 1).
+  virtual std::string delete_question(int row) const = 0;
+
+  // Hidden columns and widths from the tables, fresh cells, data cell (1, 1) current.
+  void show_tables();
+  CellGrid& grid_of(int tab) { return *grids_[tab]; }
+  // 0 for the first tab, 1 for the second.
+  int current_tab() const;
+  void set_current_tab(int tab);
+  CellGrid& front_grid() { return *grids_[current_tab()]; }
+  QTabWidget* tabs() const { return tabs_; }
+
+  QLabel* L_SW_Desc_;
+  QPushButton* Btn_OK_;
+  QPushButton* Btn_Cancel_;
+  QPushButton* Btn_DelRow_;
+  QPushButton* Btn_InsRow_;
+
+ private:
+  QTabWidget* tabs_;
+  QWidget* pages_[2];
+  CellGrid* grids_[2] = {nullptr, nullptr};
+  const char* grid_names_[2];
+  int row_buttons_ = 0;
+};
+
+}  // namespace mosaicor::gui
