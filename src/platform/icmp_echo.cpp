@@ -7,7 +7,9 @@
 #include <string>
 #include <thread>
 
+#include "platform/process_start.h"
 #include "platform/udp_socket.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 #if !defined(_WIN32)
@@ -18,6 +20,8 @@
 #include <unistd.h>
 #endif
 
+#include <filesystem>
+
 namespace mosaicor::platform {
 
 using Clock = std::chrono::steady_clock;
@@ -26,6 +30,10 @@ using Clock = std::chrono::steady_clock;
 
 // A Windows build would use IcmpSendEcho; until then the ping says it cannot ask.
 Echo_Outcome Icmp_Echo(const std::string&, std::chrono::milliseconds) {
+  return {Echo_Result::Error, "ICMP echo is not available in this build"};
+}
+
+Echo_Outcome Ping_Program_Echo(const std::string&, const std::string&, std::chrono::milliseconds) {
   return {Echo_Result::Error, "ICMP echo is not available in this build"};
 }
 
@@ -62,6 +70,7 @@ std::string echo_request(std::uint16_t id, const std::string& data) {
 struct Icmp_Socket {
   int fd = -1;
   bool raw = false;  // raw sockets see the IP header and every ICMP message of the host
+  bool refused = false;  // the system allows this user neither socket
   ~Icmp_Socket() {
     if (fd >= 0) ::close(fd);
   }
@@ -78,12 +87,23 @@ std::string open_icmp_socket(Icmp_Socket& s) {
     return {};
   }
   const int raw_error = errno;
-  if (raw_error == EPERM || raw_error == EACCES)
+  if (raw_error == EPERM || raw_error == EACCES) {
+    s.refused = true;
     return std::string("no permission to send ICMP echo requests (the ICMP datagram socket: ") +
            std::strerror(dgram_error) +
            "; allow it with sysctl net.ipv4.ping_group_range, or give the program the "
            "CAP_NET_RAW capability for a raw socket)";
+  }
   return std::string("cannot open an ICMP socket: ") + std::strerror(raw_error);
+}
+
+std::string dotted(std::uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+Echo_Outcome ping_not_possible() {
+  return {Echo_Result::Error, texts::tr(texts::own::kPingNotPossible), true};
 }
 
 // True when `packet` is the reply to our request: an echo reply with our identifier
@@ -112,7 +132,13 @@ Echo_Outcome Icmp_Echo(const std::string& host, std::chrono::milliseconds reply_
   if (!address) return {Echo_Result::Error, address.error()};
 
   Icmp_Socket s;
-  if (std::string why = open_icmp_socket(s); !why.empty()) return {Echo_Result::Error, why};
+  if (std::string why = open_icmp_socket(s); !why.empty()) {
+    if (!s.refused) return {Echo_Result::Error, why};
+    // The ping program may do what this user may not: it carries the capability itself.
+    for (const char* program : kPingPrograms)
+      if (::access(program, X_OK) == 0) return Ping_Program_Echo(program, dotted(*address), reply_timeout);
+    return ping_not_possible();
+  }
 
   // A fresh identifier per echo, so a late reply to an earlier echo is not taken for this one.
   static std::atomic<std::uint16_t> counter{0};
@@ -146,6 +172,25 @@ Echo_Outcome Icmp_Echo(const std::string& host, std::chrono::milliseconds reply_
   }
 }
 
+Echo_Outcome Ping_Program_Echo(const std::string& program, const std::string& address,
+                               std::chrono::milliseconds reply_timeout) {
+  // -4: IPv4; -n: no name lookup; -q: quiet; -c 1: one echo; -W: seconds to wait for the reply.
+  const std::string seconds = std::to_string(reply_timeout.count() / 1000) + "." +
+                              std::to_string(reply_timeout.count() % 1000 / 100);
+  auto child = Child_Process::start(program, {"-4", "-n", "-q", "-c", "1", "-W", seconds, address}, true);
+  if (!child) return ping_not_possible();
+  // The program's own start and end take a little beyond the reply's wait.
+  if (!child->wait_for(reply_timeout + std::chrono::milliseconds(1500), [](Output_Stream, std::string_view) {})) {
+    child->terminate(std::chrono::milliseconds(200));
+    return {Echo_Result::Not_Answered, {}};
+  }
+  switch (child->exit_code()) {
+    case 0: return {Echo_Result::Answered, {}};
+    case 1: return {Echo_Result::Not_Answered, {}};
+    default: return ping_not_possible();  // e.g. the program lacks its capability
+  }
+}
+
 #endif
 
 std::string Ping_Outcome::message() const {
@@ -154,6 +199,7 @@ std::string Ping_Outcome::message() const {
     case Ping_State::Not_Found: return texts::tr(2313);
     case Ping_State::Error: break;
   }
+  if (not_possible) return reason;
   return reason.empty() ? texts::tr(2314) : texts::tr(2314) + " (" + reason + ")";
 }
 
@@ -169,6 +215,7 @@ Ping_Outcome Ping_Device(const std::string& host, const std::function<void()>& b
     if (e.result == Echo_Result::Error) {
       out.state = Ping_State::Error;
       out.reason = e.reason;
+      out.not_possible = e.not_possible;
       return out;
     }
     last_answered = e.result == Echo_Result::Answered;

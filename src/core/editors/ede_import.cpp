@@ -6,6 +6,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "project/bacnet_vocabulary.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -182,6 +183,10 @@ std::string import_left_out_notice(const EdeImportOutcome& o) {
   if (o.read_left_out == 0 && o.write_left_out == 0) return {};
   return "The tables are full: " + std::to_string(o.read_left_out) + " read row(s) and " +
          std::to_string(o.write_left_out) + " write row(s) were not imported.";
+}
+
+std::string not_an_ede_file_message(std::string_view file) {
+  return std::string(file) + texts::tr(texts::own::kNotAnEdeFile);
 }
 
 }  // namespace mosaicor

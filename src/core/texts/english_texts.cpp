@@ -420,6 +420,17 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
      "Error SNMP!! Privacy Password in Hex must have only correct "
      "characters [0..9, A..F, a..f]"},
     {2726, "Error SNMP!! Privacy Password must have at max 15 characters"},
+
+    // Mosaicor's own features: window behaviour (own_texts.h)
+    {2760, "Do you want to close the tables without saving changes?"},
+    {2761, " rows of the pasted block did not fit into the table and were left out."},
+    {2762, "The table is full: its last row holds data. Delete a row before inserting one."},
+    {2763,
+     "Ping is not possible for this user: the system allows no ICMP socket and has no ping "
+     "program. Install the package iputils-ping, or allow the user's group ICMP sockets with "
+     "sysctl net.ipv4.ping_group_range."},
+    {2764, "No language files in LANGUAGE"},
+    {2765, ": no \"mandatory\" line, so no objects: not an EDE file"},
 });
 
 constexpr std::string_view kFreeSlot = " ";

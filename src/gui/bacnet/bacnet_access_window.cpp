@@ -4,12 +4,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <filesystem>
 
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
+#include "project/ede_reader.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
@@ -71,11 +71,6 @@ void TFBACnetAccess::Set_Lang() {
   write_grid().refresh();
 }
 
-void TFBACnetAccess::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
 void TFBACnetAccess::FormShow() {
   shown_ = show_bacnet_tables(tables_, ws_.project_folder);
   set_current_tab(pending_tab_ == 1 ? 1 : 0);
@@ -108,7 +103,7 @@ QString TFBACnetAccess::save_question() const {
   return {};
 }
 
-Status TFBACnetAccess::validate() { return Controllo_dati(tables_); }
+Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
 Status TFBACnetAccess::save() { return save_bacnet_tables(tables_, ws_.project_folder); }
 
@@ -120,6 +115,11 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   // The next import starts in this file's folder, whether or not this one goes ahead.
   ws_.ede_folder = std::filesystem::path(file).parent_path().string();
   if (!std::filesystem::exists(file)) return;
+  // A file without a "mandatory" line is no EDE export: say so instead of an empty list.
+  if (const auto ede = Load_EDE_File(file); ede && !ede->mandatory_line_found) {
+    message_boxes().error(this, qstr(not_an_ede_file_message(file)));
+    return;
+  }
 
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
@@ -128,6 +128,7 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
   read_grid().refresh();
   write_grid().refresh();
+  if (added.read_rows + added.write_rows > 0) mark_changed();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
 }

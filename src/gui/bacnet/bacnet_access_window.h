@@ -24,7 +24,7 @@ class TFBACnetAccess : public TableDialog {
   TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent = nullptr);
 
   void Set_Lang() override;
-  void FormShow();
+  void FormShow() override;
   void Btn_Import_CSVClick();
   // Shows the window modally with the given row (from 1) of the read or write table current.
   int Show_Row(bool write_table, int row);
@@ -39,8 +39,7 @@ class TFBACnetAccess : public TableDialog {
   CellGrid& active_grid() { return front_grid(); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  Status validate() override;
+  Status validate(CellPlace& where) override;
   // Asked before replacing a document this showing could not show whole.
   QString save_question() const override;
   Status save() override;

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -10,6 +11,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
@@ -25,12 +27,15 @@ constexpr int kButtonHeight = 28;
 TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
     : QDialog(parent), grid_names_{names.grids[0], names.grids[1]} {
   setObjectName(QString::fromLatin1(names.window));
-  make_fixed_window(this, client_width, kClientHeight);
+  make_resizable_window(this, client_width, kClientHeight);
+  anchors_ = new EdgeAnchors(this);
   L_SW_Desc_ = make_title_panel(this, client_width).L_SW_Desc;
+  anchors_->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QString::fromLatin1(names.tabs));
   tabs_->setGeometry(6, kTitlePanelHeight + 4, client_width - 12, kButtonTop - kTitlePanelHeight - 10);
+  anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   for (int tab = 0; tab < 2; ++tab) {
     pages_[tab] = new QWidget;
     pages_[tab]->setObjectName(QString::fromLatin1(names.pages[tab]));
@@ -41,15 +46,21 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
   Btn_DelRow_ = add_row_button("Btn_DelRow");
   Btn_OK_ = place_button(this, "Btn_OK", client_width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
   Btn_Cancel_ = place_button(this, "Btn_Cancel", client_width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  anchors_->anchor(Btn_OK_, Qt::RightEdge | Qt::BottomEdge);
+  anchors_->anchor(Btn_Cancel_, Qt::RightEdge | Qt::BottomEdge);
   connect(Btn_OK_, &QPushButton::clicked, this, &TableDialog::Btn_OKClick);
-  connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Btn_Cancel_, &QPushButton::clicked, this, &TableDialog::reject);
   connect(Btn_InsRow_, &QPushButton::clicked, this, &TableDialog::Btn_InsRowClick);
   connect(Btn_DelRow_, &QPushButton::clicked, this, &TableDialog::Btn_DelRowClick);
 }
 
 QPushButton* TableDialog::add_row_button(const char* name) {
+  // Placed while the window has its designed size (in the constructors); the anchors then
+  // keep it at its distances from the left and bottom edges.
   const int left = 6 + row_buttons_++ * (kButtonWidth + 6);
-  return place_button(this, name, left, kButtonTop, kButtonWidth, kButtonHeight);
+  QPushButton* button = place_button(this, name, left, kButtonTop, kButtonWidth, kButtonHeight);
+  anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  return button;
 }
 
 void TableDialog::set_tables(CellTable& first, CellTable& second) {
@@ -62,7 +73,18 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     layout->addWidget(grid);
     grid->set_table(tables[tab]);
     grids_[tab] = grid;
+    connect(grid, &CellGrid::cell_edited, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::check_box_toggled, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
   }
+}
+
+void TableDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  FormShow();
+  changed_ = false;
 }
 
 void TableDialog::show_tables() {
@@ -79,9 +101,17 @@ int TableDialog::current_tab() const { return tabs_->currentWidget() == pages_[1
 void TableDialog::set_current_tab(int tab) { tabs_->setCurrentWidget(pages_[tab]); }
 
 void TableDialog::Btn_OKClick() {
-  const Status valid = validate();
+  CellPlace where;
+  const Status valid = validate(where);
   if (!valid) {
     message_boxes().error(this, qstr(valid.error()));
+    // The engineer can fix the named cell at once.
+    if (where.row > 0) {
+      set_current_tab(where.table);
+      CellGrid& grid = grid_of(where.table);
+      grid.set_current_cell(where.row, where.col);
+      grid.setFocus();
+    }
     return;
   }
   if (const QString question = save_question(); !question.isEmpty() && !message_boxes().question(this, question))
@@ -95,10 +125,21 @@ void TableDialog::Btn_OKClick() {
   accept();
 }
 
+void TableDialog::reject() {
+  if (changed_ && !message_boxes().question(this, qtr(texts::own::kDiscardTableChanges))) return;
+  QDialog::reject();
+}
+
 void TableDialog::Btn_InsRowClick() {
   CellGrid& grid = front_grid();
+  // The row pushed off the end would be lost without a word.
+  if (Last_Row_In_Use(grid.table())) {
+    message_boxes().error(this, qtr(texts::own::kTableFull));
+    return;
+  }
   Insert_Row(grid.table(), grid.current_data_row());
   grid.refresh();
+  mark_changed();
 }
 
 void TableDialog::Btn_DelRowClick() {
@@ -107,6 +148,11 @@ void TableDialog::Btn_DelRowClick() {
   if (!message_boxes().question(this, qstr(delete_question(row)))) return;
   Delete_Row(grid.table(), row);
   grid.refresh();
+  mark_changed();
+}
+
+void TableDialog::show_rows_left_out(int rows) {
+  message_boxes().information(this, QString::number(rows) + qtr(texts::own::kPasteRowsLeftOut));
 }
 
 }  // namespace mosaicor::gui

@@ -30,7 +30,7 @@ constexpr int kButtonHeight = 28;
 TFImportEDEFile::TFImportEDEFile(QWidget* parent)
     : QDialog(parent), table_(std::make_unique<CellTable>(make_ede_variable_table({}))) {
   setObjectName(QStringLiteral("TFImportEDEFile"));
-  make_fixed_window(this, kClientWidth, kClientHeight);
+  make_resizable_window(this, kClientWidth, kClientHeight);
   L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
 
   LID_IP_ = place_label(this, "LID_IP", 8, kAddressTop + 4);
@@ -56,6 +56,13 @@ TFImportEDEFile::TFImportEDEFile(QWidget* parent)
   connect(Btn_Unselect_All_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_Unselect_AllClick);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Resized or maximised, the grid takes the room; the buttons keep to their corners.
+  auto* anchors = new EdgeAnchors(this);
+  anchors->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+  anchors->anchor(ACG_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  for (QPushButton* button : {Btn_Select_All_, Btn_Unselect_All_}) anchors->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  for (QPushButton* button : {Btn_OK_, Btn_Cancel_}) anchors->anchor(button, Qt::RightEdge | Qt::BottomEdge);
   Set_Lang();
 }
 

@@ -2,7 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
 #include <span>
 
 #include "editors/snmp_validation.h"
@@ -72,11 +71,6 @@ void TFSNMP_Trap_Access::Set_Lang() {
   grid(SnmpTable::Write).refresh();
 }
 
-void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
-}
-
 void TFSNMP_Trap_Access::FormShow() {
   const Status loaded = Show_SNMP_Tables(tables_, snmp_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
   show_tables();
@@ -105,7 +99,7 @@ SnmpTable TFSNMP_Trap_Access::visible_table() const {
   return current_tab() == 1 ? SnmpTable::Write : SnmpTable::Read;
 }
 
-Status TFSNMP_Trap_Access::validate() { return Controllo_dati(tables_); }
+Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
 Status TFSNMP_Trap_Access::save() { return Save_SNMP_Tables(tables_, ws_.paths.snmp_trap); }
 
@@ -122,6 +116,7 @@ void TFSNMP_Trap_Access::Btn_PasteRowClick() {
   const PasteOutcome outcome = snmp_paste_row(tables_, which, g.current_data_row(), copied_row_,
                                               [this] { return message_boxes().question(this, qtr(2400)); });
   if (const int error = paste_error_text(outcome)) message_boxes().error(this, qtr(error));
+  if (outcome == PasteOutcome::Pasted) mark_changed();
   g.refresh();
 }
 

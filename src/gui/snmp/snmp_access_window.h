@@ -23,7 +23,7 @@ class TFSNMP_Trap_Access : public TableDialog {
   TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWidget* parent = nullptr);
 
   void Set_Lang() override;
-  void FormShow();
+  void FormShow() override;
   void Btn_CopyRowClick();
   void Btn_PasteRowClick();
   // Shows the window modally on the given table with its row (from 1) current.
@@ -35,8 +35,7 @@ class TFSNMP_Trap_Access : public TableDialog {
   SnmpTable visible_table() const;
 
  protected:
-  void showEvent(QShowEvent* event) override;
-  Status validate() override;
+  Status validate(CellPlace& where) override;
   Status save() override;
   std::string delete_question(int row) const override;
 
