@@ -125,7 +125,7 @@ TEST(IcmpEcho, PingProgramOutcomes) {
   EXPECT_EQ(answered->result, Echo_Result::Answered) << answered->reason;
 
   // No such program, or one that ends with an error: the sentence, not the address, is shown.
-  for (const std::string program : {std::string("/nonexistent/ping"), std::string("/bin/sh")}) {
+  for (const char* program : {"/nonexistent/ping", "/bin/sh"}) {
     const auto e = echo_as_nobody([&] { return Ping_Program_Echo(program, "127.0.0.1"); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->result, Echo_Result::Error) << program;
@@ -188,7 +188,9 @@ TEST(PingLoop, OutcomeIsThatOfTheLastEcho) {
     limits.total = 150ms;
     const Ping_Outcome p = Ping_Device("10.1.2.3", [&] { ++idle_calls; }, limits, echo);
     EXPECT_EQ(p.state, c.state);
-    if (c.attempts) EXPECT_EQ(p.attempts, c.attempts);
+    if (c.attempts) {
+      EXPECT_EQ(p.attempts, c.attempts);
+    }
     EXPECT_EQ(idle_calls, p.state == Ping_State::Error ? p.attempts - 1 : p.attempts);
   }
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/row_operations.h"
+#include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"

@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "app/cell_table.h"
+#include "app/cell_place.h"
 #include "common/result.h"
 #include "gui/common/localized_window.h"
 
@@ -11,6 +11,10 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QWidget;
+
+namespace mosaicor {
+class CellTable;
+}
 
 namespace mosaicor::gui {
 

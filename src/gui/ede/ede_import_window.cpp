@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "editors/ede_import.h"
+#include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_variable_table.h"

@@ -214,7 +214,7 @@ TEST(BACnetValidation, FailureNamesTheCellOfItsRule) {
       {true, {{read_col::EnDest, "Y"}, {read_col::DNet, "5"}, {read_col::DLen, "M2"}, {read_col::DAdd, "1"}},
        read_col::DAdd},
       {false, {{write_col::DataType, "Boolean"}}, write_col::DataType},
-      {false, {{write_col::NByte, "9"}}, write_col::NByte},
+      {false, {{write_col::NByte, "-1"}}, write_col::NByte},
       {false, {{write_col::OnTimer, "Y"}, {write_col::PollTime, "x"}}, write_col::PollTime},
   };
   for (const PlaceCase& c : cases) {

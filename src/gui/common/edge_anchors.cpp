@@ -1,0 +1,46 @@
+#include "gui/common/edge_anchors.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "gui/common/window_layout.h"
+
+namespace mosaicor::gui {
+
+void make_resizable_window(QWidget* window, int client_width, int client_height) {
+  window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                         Qt::WindowCloseButtonHint);
+  window->setMinimumSize(client_width, client_height);
+  window->resize(client_width, client_height);
+  center_on_screen(window);
+}
+
+EdgeAnchors::EdgeAnchors(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+
+void EdgeAnchors::anchor(QWidget* control, Qt::Edges edges) {
+  anchored_.push_back({control, edges, control->geometry(), window_->size()});
+  apply(anchored_.back());
+}
+
+void EdgeAnchors::apply(const Anchored& a) const {
+  const int dx = window_->width() - a.window.width();
+  const int dy = window_->height() - a.window.height();
+  QRect r = a.placed;
+  if (a.edges & Qt::RightEdge) {
+    if (a.edges & Qt::LeftEdge) r.setWidth(r.width() + dx);
+    else r.translate(dx, 0);
+  }
+  if (a.edges & Qt::BottomEdge) {
+    if (a.edges & Qt::TopEdge) r.setHeight(r.height() + dy);
+    else r.translate(0, dy);
+  }
+  a.control->setGeometry(r);
+}
+
+bool EdgeAnchors::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_ && event->type() == QEvent::Resize)
+    for (const Anchored& a : anchored_) apply(a);
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace mosaicor::gui
