@@ -1,6 +1,7 @@
 // What the BACnet and SNMP table windows share through their dialog helper: the row limits
 // (Insert Row on a full table, a pasted block longer than the table), the question before
 // edits are discarded, and resizing. Each behaviour runs on both windows.
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -93,14 +94,22 @@ TEST_F(TableWindowsTest, CancelEscapeAndCloseAskBeforeDiscardingEdits) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_FALSE(w.dialog->isVisible());
 
-    for (const char* how : {"cell", "tick"}) {
+    for (const std::string how : {"typed", "cell", "tick"}) {
       SCOPED_TRACE(how);
       boxes.shown.clear();
       w.dialog->show();
-      if (std::string(how) == "cell")
+      if (how == "typed") {  // as the user types: the key opens the editor, Enter stores
+        w.grid->set_current_cell(1, w.key_col);
+        QTest::keyClick(w.grid, Qt::Key_X);
+        auto* editor = w.grid->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(w.grid->table().cell(1, w.key_col), std::string("x"));
+      } else if (how == "cell") {
         w.grid->model()->setData(w.grid->cell_model()->cell_index(1, w.key_col), QStringLiteral("typed"));
-      else
+      } else {
         w.grid->toggle_check_box(1, 1);
+      }
       boxes.answers = {false, false, false, true};
       press(*w.dialog, "Btn_Cancel");
       EXPECT_TRUE(w.dialog->isVisible());

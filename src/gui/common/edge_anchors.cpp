@@ -1,6 +1,8 @@
 #include "gui/common/edge_anchors.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include "gui/common/window_layout.h"
@@ -10,21 +12,28 @@ namespace mosaicor::gui {
 void make_resizable_window(QWidget* window, int client_width, int client_height) {
   window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                          Qt::WindowCloseButtonHint);
-  window->setMinimumSize(client_width, client_height);
-  window->resize(client_width, client_height);
+  // On a screen narrower or lower than the designed size the window opens as large as the
+  // screen allows, so both its edges, and the buttons at them, stay in sight.
+  QSize size(client_width, client_height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    size = size.boundedTo(screen->availableGeometry().size());
+  window->setMinimumSize(size);
+  window->resize(size);
   center_on_screen(window);
 }
 
-EdgeAnchors::EdgeAnchors(QWidget* window) : QObject(window), window_(window) { window->installEventFilter(this); }
+EdgeAnchors::EdgeAnchors(QWidget* window, QSize designed) : QObject(window), window_(window), designed_(designed) {
+  window->installEventFilter(this);
+}
 
 void EdgeAnchors::anchor(QWidget* control, Qt::Edges edges) {
-  anchored_.push_back({control, edges, control->geometry(), window_->size()});
+  anchored_.push_back({control, edges, control->geometry()});
   apply(anchored_.back());
 }
 
 void EdgeAnchors::apply(const Anchored& a) const {
-  const int dx = window_->width() - a.window.width();
-  const int dy = window_->height() - a.window.height();
+  const int dx = window_->width() - designed_.width();
+  const int dy = window_->height() - designed_.height();
   QRect r = a.placed;
   if (a.edges & Qt::RightEdge) {
     if (a.edges & Qt::LeftEdge) r.setWidth(r.width() + dx);

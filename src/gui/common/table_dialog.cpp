@@ -29,7 +29,7 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
     : QDialog(parent), grid_names_{names.grids[0], names.grids[1]} {
   setObjectName(QString::fromLatin1(names.window));
   make_resizable_window(this, client_width, kClientHeight);
-  anchors_ = new EdgeAnchors(this);
+  anchors_ = new EdgeAnchors(this, QSize(client_width, kClientHeight));
   L_SW_Desc_ = make_title_panel(this, client_width).L_SW_Desc;
   anchors_->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
@@ -56,8 +56,8 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
 }
 
 QPushButton* TableDialog::add_row_button(const char* name) {
-  // Placed while the window has its designed size (in the constructors); the anchors then
-  // keep it at its distances from the left and bottom edges.
+  // Placed for the designed size; the anchors keep it at its distances from the left and
+  // bottom edges.
   const int left = 6 + row_buttons_++ * (kButtonWidth + 6);
   QPushButton* button = place_button(this, name, left, kButtonTop, kButtonWidth, kButtonHeight);
   anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);

@@ -59,7 +59,7 @@ TFImportEDEFile::TFImportEDEFile(QWidget* parent)
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   // Resized or maximised, the grid takes the room; the buttons keep to their corners.
-  auto* anchors = new EdgeAnchors(this);
+  auto* anchors = new EdgeAnchors(this, QSize(kClientWidth, kClientHeight));
   anchors->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
   anchors->anchor(ACG_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   for (QPushButton* button : {Btn_Select_All_, Btn_Unselect_All_}) anchors->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
