@@ -5,11 +5,20 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
+
 #include <filesystem>
 
+#include "bacnet/row_read.h"
+#include "bacnet/value_text.h"
+#include "common/strings.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "project/ede_reader.h"
+#include "project/ede_writer.h"
+#include "texts/own_texts.h"
+#include "gui/bacnet/discover_window.h"
+#include "gui/bacnet/live_read.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
@@ -19,6 +28,9 @@
 namespace mosaicor::gui {
 
 namespace {
+
+// The line of Read now, between the tables and the buttons.
+constexpr int kReadNowLineHeight = 18;
 
 // The window is as wide as the screen allows: 1000 on screens narrower than 1271 pixels.
 int client_width() {
@@ -51,7 +63,16 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
   Btn_Import_CSV_ = add_row_button("Btn_Import_CSV");
+  Btn_Discover_ = add_row_button("Btn_Discover");
+  Btn_Read_Now_ = add_row_button("Btn_Read_Now");
+  L_Read_Now_ = new QLabel(this);
+  L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
+  L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  add_line_above_buttons(L_Read_Now_, kReadNowLineHeight);
+  live_read_ = new Live_Read(L_Read_Now_, this);
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
+  connect(Btn_Discover_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DiscoverClick);
+  connect(Btn_Read_Now_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Read_NowClick);
   Set_Lang();
 }
 
@@ -64,6 +85,8 @@ void TFBACnetAccess::Set_Lang() {
   Btn_DelRow_->setText(qtr(604));
   Btn_InsRow_->setText(qtr(605));
   Btn_Import_CSV_->setText(qtr(659));
+  Btn_Discover_->setText(qtr(texts::own::kDiscoverButton));
+  Btn_Read_Now_->setText(qtr(texts::own::kReadNowButton));
   tabs()->setTabText(0, qtr(606));
   tabs()->setTabText(1, qtr(607));
   set_bacnet_headers(tables_);
@@ -73,6 +96,10 @@ void TFBACnetAccess::Set_Lang() {
 
 void TFBACnetAccess::FormShow() {
   shown_ = show_bacnet_tables(tables_, ws_.project_folder);
+  // The network features speak BACnet/IP only.
+  Btn_Discover_->setVisible(tables_.bacnet_type == 0);
+  Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
+  L_Read_Now_->clear();
   set_current_tab(pending_tab_ == 1 ? 1 : 0);
   show_tables();
   if (pending_tab_ >= 0) {
@@ -121,8 +148,13 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
     return;
   }
 
+  import_ede_file(file, {});
+}
+
+void TFBACnetAccess::import_ede_file(const std::string& file, const std::string& device_address) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
+  if (!device_address.empty()) import_window_.set_device_address(device_address);
   if (import_window_.exec() != QDialog::Accepted) return;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
@@ -131,6 +163,39 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   if (added.read_rows + added.write_rows > 0) mark_changed();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
+}
+
+void TFBACnetAccess::Btn_DiscoverClick() {
+  TFDiscoverBACnet discover(tables_.bacnet_port, this);
+  if (discover_setup_) discover_setup_(discover);
+  if (discover.exec() != QDialog::Accepted) return;
+  // The objects reach the tables as an EDE file would: through the import window.
+  QTemporaryDir folder;
+  const std::string file = folder.filePath(QStringLiteral("discovered.csv")).toStdString();
+  if (Status s = Save_EDE_File(file, discover.device().i_am.device_instance, discover.objects()); !s) {
+    message_boxes().error(this, qstr(s.error()));
+    return;
+  }
+  std::string address = discover.device().address.ip.text();
+  address = address.substr(0, address.rfind(':'));
+  import_ede_file(file, address);
+}
+
+void TFBACnetAccess::Btn_Read_NowClick() {
+  CellGrid& grid = active_grid();
+  const bool write = &grid == &write_grid();
+  const int row = grid.current_data_row();
+  const Result<bacnet::Row_Read> target =
+      bacnet::row_read(grid.table(), row, write, static_cast<std::uint16_t>(tables_.bacnet_port));
+  if (!target) {
+    L_Read_Now_->setText(qtr(texts::own::kReadNowRowUnreadable).arg(qstr(target.error())));
+    return;
+  }
+  const int property_col = write ? int{write_col::Property} : int{read_col::Property};
+  const QString what = qstr(bacnet::object_type_text(target->ref.object.type) + " " +
+                            std::to_string(target->ref.object.instance) + ", " +
+                            std::string(trim(grid.table().cell(row, property_col))));
+  live_read_->read(*target, what);
 }
 
 }  // namespace mosaicor::gui

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "app/workspace.h"
@@ -6,11 +7,14 @@
 #include "gui/common/table_dialog.h"
 #include "gui/ede/ede_file_dialog.h"
 
+class QLabel;
 class QPushButton;
 
 namespace mosaicor::gui {
 
 class CellGrid;
+class Live_Read;
+class TFDiscoverBACnet;
 class TFImportEDEFile;
 
 // "Set BACnet Access": the read and write tables of BACnet_Master_Access.xml on two tabs.
@@ -26,11 +30,17 @@ class TFBACnetAccess : public TableDialog {
   void Set_Lang() override;
   void FormShow() override;
   void Btn_Import_CSVClick();
+  // BACnet/IP projects: Discover... reads a device's objects into the import window;
+  // Read now reads the current row's property into the line under the table.
+  void Btn_DiscoverClick();
+  void Btn_Read_NowClick();
   // Shows the window modally with the given row (from 1) of the read or write table current.
   int Show_Row(bool write_table, int row);
 
   // The open-file dialog of Import EDE (tests answer it themselves).
   void set_file_chooser(EdeFileChooser chooser) { choose_file_ = std::move(chooser); }
+  // Runs each discovery window before it is shown (tests shorten its waits).
+  void set_discover_setup(std::function<void(TFDiscoverBACnet&)> setup) { discover_setup_ = std::move(setup); }
 
   BACnetAccessTables& tables() { return tables_; }
   CellGrid& read_grid() { return grid_of(0); }
@@ -46,6 +56,8 @@ class TFBACnetAccess : public TableDialog {
   std::string delete_question(int row) const override;
 
  private:
+  // The import window over an EDE file, its chosen objects appended to the tables.
+  void import_ede_file(const std::string& file, const std::string& device_address);
 
   Workspace& ws_;
   TFImportEDEFile& import_window_;
@@ -57,6 +69,11 @@ class TFBACnetAccess : public TableDialog {
   int pending_row_ = 1;
 
   QPushButton* Btn_Import_CSV_;
+  QPushButton* Btn_Discover_;
+  QPushButton* Btn_Read_Now_;
+  QLabel* L_Read_Now_;
+  Live_Read* live_read_;
+  std::function<void(TFDiscoverBACnet&)> discover_setup_;
 };
 
 }  // namespace mosaicor::gui

@@ -27,6 +27,8 @@ EdgeAnchors::EdgeAnchors(QWidget* window, QSize designed) : QObject(window), win
 }
 
 void EdgeAnchors::anchor(QWidget* control, Qt::Edges edges) {
+  // Anchoring a control again replaces its place (a window may narrow a control it shares).
+  std::erase_if(anchored_, [control](const Anchored& a) { return a.control == control; });
   anchored_.push_back({control, edges, control->geometry()});
   apply(anchored_.back());
 }

@@ -19,6 +19,7 @@ void make_resizable_window(QWidget* window, int client_width, int client_height)
 class EdgeAnchors : public QObject {
  public:
   EdgeAnchors(QWidget* window, QSize designed);
+  // `control` stands at its place for the designed size; anchoring it again replaces that.
   void anchor(QWidget* control, Qt::Edges edges);
 
  protected:

@@ -26,7 +26,7 @@ constexpr int kButtonHeight = 28;
 }  // namespace
 
 TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
-    : QDialog(parent), grid_names_{names.grids[0], names.grids[1]} {
+    : QDialog(parent), designed_width_(client_width), grid_names_{names.grids[0], names.grids[1]} {
   setObjectName(QString::fromLatin1(names.window));
   make_resizable_window(this, client_width, kClientHeight);
   anchors_ = new EdgeAnchors(this, QSize(client_width, kClientHeight));
@@ -62,6 +62,13 @@ QPushButton* TableDialog::add_row_button(const char* name) {
   QPushButton* button = place_button(this, name, left, kButtonTop, kButtonWidth, kButtonHeight);
   anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
   return button;
+}
+
+void TableDialog::add_line_above_buttons(QWidget* line, int height) {
+  tabs_->setGeometry(6, kTitlePanelHeight + 4, designed_width_ - 12, kButtonTop - kTitlePanelHeight - 10 - height);
+  anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  line->setGeometry(8, kButtonTop - 4 - height, designed_width_ - 16, height);
+  anchors_->anchor(line, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 
 void TableDialog::set_tables(CellTable& first, CellTable& second) {

@@ -61,6 +61,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void set_tables(CellTable& first, CellTable& second);
   // A button of the bottom-left row, after the ones placed before it.
   QPushButton* add_row_button(const char* name);
+  // A line of `height` pixels across the window between the tabs and the buttons (the tabs
+  // give up the room).
+  void add_line_above_buttons(QWidget* line, int height);
 
   // Checks the tables; the failure's message is what the error box shows, `where` the cell
   // it names (row 0: none).
@@ -94,6 +97,7 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void show_rows_left_out(int rows);
 
   EdgeAnchors* anchors_;
+  int designed_width_;
   QTabWidget* tabs_;
   QWidget* pages_[2];
   CellGrid* grids_[2] = {nullptr, nullptr};
