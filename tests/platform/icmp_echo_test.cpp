@@ -35,53 +35,17 @@ TEST(IcmpEcho, LoopbackAnswers) {
   expect_answered_or_not_permitted(Icmp_Echo("127.0.0.53"));  // all of 127/8 is this host
 }
 
-// Without CAP_NET_RAW (and with the datagram socket closed to our group, as on most
-// systems) the echo goes through the ping program; when that is missing too, the outcome
-// is an error that says why, never "not answered". Run in a child process that drops the
-// capability.
-TEST(IcmpEcho, NoSocketAllowedIsAPermissionError) {
-  int fds[2];
-  ASSERT_EQ(::pipe(fds), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    ::syscall(SYS_capget, &header, data);
-    data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
-    ::syscall(SYS_capset, &header, data);
-    const Echo_Outcome e = Icmp_Echo("127.0.0.1");
-    const std::string report = std::to_string(static_cast<int>(e.result)) + e.reason;
-    [[maybe_unused]] auto written = ::write(fds[1], report.data(), report.size());
-    ::_exit(0);
-  }
-  ::close(fds[1]);
-  std::string report;
-  char buffer[512];
-  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
-  ::close(fds[0]);
-  ::waitpid(pid, nullptr, 0);
-  ASSERT_FALSE(report.empty());
-  const auto result = static_cast<Echo_Result>(report[0] - '0');
-  if (result == Echo_Result::Answered) GTEST_SKIP() << "this system lets everybody ping";
-  EXPECT_EQ(result, Echo_Result::Error) << report;
-  EXPECT_NE(report.find(texts::tr(texts::own::kPingNotPossible)), std::string::npos) << report;
-}
-
-// Runs `echo` in a child process that has become the unprivileged user nobody (the tests
-// run as root) and gives back its outcome; nullopt when this process cannot change users.
-std::optional<Echo_Outcome> echo_as_nobody(const std::function<Echo_Outcome()>& echo) {
-  if (::geteuid() != 0) return std::nullopt;
+// Runs `echo` in a child process after `become` (which gives up rights there; false when it
+// cannot) and gives back the echo's outcome; nullopt when that failed.
+std::optional<Echo_Outcome> echo_in_child(const std::function<bool()>& become,
+                                          const std::function<Echo_Outcome()>& echo) {
   int fds[2];
   if (::pipe(fds) != 0) return std::nullopt;
   const pid_t pid = ::fork();
   if (pid < 0) return std::nullopt;
   if (pid == 0) {
     ::close(fds[0]);
-    constexpr uid_t kNobody = 65534;
-    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
-        ::setresuid(kNobody, kNobody, kNobody) != 0)
-      ::_exit(3);
+    if (!become()) ::_exit(3);
     const Echo_Outcome e = echo();
     const std::string report = std::to_string(static_cast<int>(e.result)) + (e.not_possible ? "1" : "0") + e.reason;
     [[maybe_unused]] auto written = ::write(fds[1], report.data(), report.size());
@@ -92,10 +56,44 @@ std::optional<Echo_Outcome> echo_as_nobody(const std::function<Echo_Outcome()>& 
   char buffer[512];
   for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, n);
   ::close(fds[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  ::waitpid(pid, nullptr, 0);
   if (report.size() < 2) return std::nullopt;
   return Echo_Outcome{static_cast<Echo_Result>(report[0] - '0'), report.substr(2), report[1] == '1'};
+}
+
+// The unprivileged user nobody (the tests run as root); nullopt when this process cannot
+// change users.
+std::optional<Echo_Outcome> echo_as_nobody(const std::function<Echo_Outcome()>& echo) {
+  if (::geteuid() != 0) return std::nullopt;
+  return echo_in_child(
+      [] {
+        constexpr uid_t kNobody = 65534;
+        return ::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+               ::setresuid(kNobody, kNobody, kNobody) == 0;
+      },
+      echo);
+}
+
+// Without CAP_NET_RAW (and with the datagram socket closed to our group, as on most
+// systems) the echo goes through the ping program; when that is missing too, the outcome
+// is an error that says why, never "not answered". Run in a child process that drops the
+// capability.
+TEST(IcmpEcho, NoSocketAllowedIsAPermissionError) {
+  const auto e = echo_in_child(
+      [] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct data[2]{};
+        ::syscall(SYS_capget, &header, data);
+        data[CAP_NET_RAW / 32].effective &= ~(1u << (CAP_NET_RAW % 32));
+        ::syscall(SYS_capset, &header, data);
+        return true;
+      },
+      [] { return Icmp_Echo("127.0.0.1"); });
+  ASSERT_TRUE(e);
+  if (e->result == Echo_Result::Answered) GTEST_SKIP() << "this system lets everybody ping";
+  EXPECT_EQ(e->result, Echo_Result::Error) << e->reason;
+  EXPECT_TRUE(e->not_possible) << e->reason;
+  EXPECT_EQ(e->reason, texts::tr(texts::own::kPingNotPossible));
 }
 
 bool ping_program_installed() {
