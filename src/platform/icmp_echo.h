@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "update/ping_outcome.h"
+
 namespace mosaicor::platform {
 
 enum class Echo_Result { Answered, Not_Answered, Error };
@@ -10,8 +12,8 @@ enum class Echo_Result { Answered, Not_Answered, Error };
 struct Echo_Outcome {
   Echo_Result result = Echo_Result::Error;
   std::string reason;  // with Error: why no echo could be sent (resolution, permission)
-  // With Error: this user cannot ping at all (no ICMP socket, no ping program); the reason
-  // is then the sentence that says what to change, shown alone.
+  // With Error: this user cannot ping at all (no ICMP socket, no ping program); the window
+  // then says what to change instead of blaming the address.
   bool not_possible = false;
 };
 
@@ -43,18 +45,8 @@ struct Ping_Limits {
   int answers_wanted = 2;
 };
 
-enum class Ping_State { Found, Not_Found, Error };
-
-struct Ping_Outcome {
-  Ping_State state = Ping_State::Not_Found;
-  int attempts = 0;
-  int answers = 0;
-  std::string reason;  // with Error
-  bool not_possible = false;  // with Error: see Echo_Outcome
-  // What the window shows: text 2312, 2313, or 2314 followed by the reason; the reason
-  // alone when this user cannot ping at all (the address is not to blame).
-  std::string message() const;
-};
+using mosaicor::Ping_Outcome;
+using mosaicor::Ping_State;
 
 using Echo_Function = std::function<Echo_Outcome(const std::string& host,
                                                  std::chrono::milliseconds reply_timeout)>;

@@ -16,6 +16,7 @@
 #include "gui/update/boot_tcp_window.h"
 #include "gui_fixture.h"
 #include "platform/icmp_echo.h"
+#include "common/paths.h"
 #include "texts/own_texts.h"
 #include "texts/text_table.h"
 
@@ -168,7 +169,7 @@ TEST_F(BootTcpWindowTest, PingShowsFoundNotFoundOrErrorInItsColour) {
 TEST_F(BootTcpWindowTest, PingThatThisUserCannotSendShowsWhatToChangeWhole) {
   const std::string sentence = texts::tr(texts::own::kPingNotPossible);
   win().echo = [&](const std::string&, std::chrono::milliseconds) {
-    return platform::Echo_Outcome{Echo_Result::Error, sentence, true};
+    return platform::Echo_Outcome{Echo_Result::Error, "no ICMP socket, no ping program", true};
   };
   show();
   const QSize designed = win().size();

@@ -93,7 +93,6 @@ TEST(IcmpEcho, NoSocketAllowedIsAPermissionError) {
   if (e->result == Echo_Result::Answered) GTEST_SKIP() << "this system lets everybody ping";
   EXPECT_EQ(e->result, Echo_Result::Error) << e->reason;
   EXPECT_TRUE(e->not_possible) << e->reason;
-  EXPECT_EQ(e->reason, texts::tr(texts::own::kPingNotPossible));
 }
 
 bool ping_program_installed() {
@@ -111,7 +110,6 @@ TEST(IcmpEcho, OrdinaryUserPingsThroughThePingProgram) {
   } else {
     EXPECT_EQ(e->result, Echo_Result::Error);
     EXPECT_TRUE(e->not_possible);
-    EXPECT_EQ(e->reason, texts::tr(texts::own::kPingNotPossible));
   }
 }
 
@@ -132,7 +130,7 @@ TEST(IcmpEcho, PingProgramOutcomes) {
   Ping_Outcome p = Ping_Device("127.0.0.1", {}, {}, [](const std::string&, std::chrono::milliseconds) {
     return Echo_Outcome{Echo_Result::Error, "what to change", true};
   });
-  EXPECT_EQ(p.message(), "what to change");
+  EXPECT_EQ(p.message(), texts::tr(texts::own::kPingNotPossible));
 }
 
 TEST(IcmpEcho, UnresolvableNameIsAnError) {

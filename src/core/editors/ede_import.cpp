@@ -181,8 +181,8 @@ EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
 
 std::string import_left_out_notice(const EdeImportOutcome& o) {
   if (o.read_left_out == 0 && o.write_left_out == 0) return {};
-  return "The tables are full: " + std::to_string(o.read_left_out) + " read row(s) and " +
-         std::to_string(o.write_left_out) + " write row(s) were not imported.";
+  return texts::tr_filled(texts::own::kImportRowsLeftOut,
+                          {std::to_string(o.read_left_out), std::to_string(o.write_left_out)});
 }
 
 std::string not_an_ede_file_message(std::string_view file) {

@@ -24,6 +24,7 @@
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
@@ -95,7 +96,7 @@ void TFBACnetAccess::Set_Lang() {
 }
 
 void TFBACnetAccess::FormShow() {
-  shown_ = show_bacnet_tables(tables_, ws_.project_folder);
+  shown_ = Show_BACnet_Tables(tables_, ws_.paths.par_gen, ws_.paths.bacnet_access);
   // The network features speak BACnet/IP only.
   Btn_Discover_->setVisible(tables_.bacnet_type == 0);
   Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
@@ -108,9 +109,8 @@ void TFBACnetAccess::FormShow() {
   }
   for (const std::string& message : shown_.messages) message_boxes().error(this, qstr(message));
   if (shown_.rows_left_out > 0)
-    message_boxes().information(this, QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a "
-                                                     "table. They are not shown, and saving the tables drops them.")
-                                          .arg(shown_.rows_left_out));
+    message_boxes().information(
+        this, qstr(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown_.rows_left_out)})));
 }
 
 int TFBACnetAccess::Show_Row(bool write_table, int row) {
@@ -121,20 +121,17 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
 
 QString TFBACnetAccess::save_question() const {
   if (shown_.document_unreadable)
-    return QStringLiteral("BACnet_Master_Access.xml could not be read when the window opened. "
-                          "Replace it with the tables shown?");
+    return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
-    return QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a table. "
-                          "Save the tables without them?")
-        .arg(shown_.rows_left_out);
+    return qstr(texts::tr_filled(texts::own::kSaveWithoutRowsLeftOut, {std::to_string(shown_.rows_left_out)}));
   return {};
 }
 
 Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
-Status TFBACnetAccess::save() { return save_bacnet_tables(tables_, ws_.project_folder); }
+Status TFBACnetAccess::save() { return Save_BACnet_Tables(tables_, ws_.paths.bacnet_access); }
 
-std::string TFBACnetAccess::delete_question(int row) const { return delete_row_question(row); }
+std::string TFBACnetAccess::delete_question(int row) const { return bacnet_delete_row_question(row); }
 
 void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);

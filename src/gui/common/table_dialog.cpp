@@ -16,26 +16,17 @@
 
 namespace mosaicor::gui {
 
-namespace {
-
-constexpr int kClientHeight = 337;
-constexpr int kButtonTop = 302;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
-
-}  // namespace
-
 TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
     : QDialog(parent), designed_width_(client_width), grid_names_{names.grids[0], names.grids[1]} {
   setObjectName(QString::fromLatin1(names.window));
-  make_resizable_window(this, client_width, kClientHeight);
-  anchors_ = new EdgeAnchors(this, QSize(client_width, kClientHeight));
+  make_resizable_window(this, client_width, kTableWindowHeight);
+  anchors_ = new EdgeAnchors(this, QSize(client_width, kTableWindowHeight));
   L_SW_Desc_ = make_title_panel(this, client_width).L_SW_Desc;
   anchors_->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(QString::fromLatin1(names.tabs));
-  tabs_->setGeometry(6, kTitlePanelHeight + 4, client_width - 12, kButtonTop - kTitlePanelHeight - 10);
+  tabs_->setGeometry(6, kTitlePanelHeight + 4, client_width - 12, kTableButtonTop - kTitlePanelHeight - 10);
   anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
   for (int tab = 0; tab < 2; ++tab) {
     pages_[tab] = new QWidget;
@@ -45,8 +36,8 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
 
   Btn_InsRow_ = add_row_button("Btn_InsRow");
   Btn_DelRow_ = add_row_button("Btn_DelRow");
-  Btn_OK_ = place_button(this, "Btn_OK", client_width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", client_width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", client_width - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", client_width - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   anchors_->anchor(Btn_OK_, Qt::RightEdge | Qt::BottomEdge);
   anchors_->anchor(Btn_Cancel_, Qt::RightEdge | Qt::BottomEdge);
   connect(Btn_OK_, &QPushButton::clicked, this, &TableDialog::Btn_OKClick);
@@ -58,16 +49,16 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
 QPushButton* TableDialog::add_row_button(const char* name) {
   // Placed for the designed size; the anchors keep it at its distances from the left and
   // bottom edges.
-  const int left = 6 + row_buttons_++ * (kButtonWidth + 6);
-  QPushButton* button = place_button(this, name, left, kButtonTop, kButtonWidth, kButtonHeight);
+  const int left = 6 + row_buttons_++ * (kDialogButtonWidth + 6);
+  QPushButton* button = place_button(this, name, left, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
   return button;
 }
 
 void TableDialog::add_line_above_buttons(QWidget* line, int height) {
-  tabs_->setGeometry(6, kTitlePanelHeight + 4, designed_width_ - 12, kButtonTop - kTitlePanelHeight - 10 - height);
+  tabs_->setGeometry(6, kTitlePanelHeight + 4, designed_width_ - 12, kTableButtonTop - kTitlePanelHeight - 10 - height);
   anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
-  line->setGeometry(8, kButtonTop - 4 - height, designed_width_ - 16, height);
+  line->setGeometry(8, kTableButtonTop - 4 - height, designed_width_ - 16, height);
   anchors_->anchor(line, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
 }
 

@@ -9,6 +9,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "project/par_gen.h"
 
 namespace mosaicor::gui {
 
@@ -50,7 +51,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWi
 
   // The read tab is in front at creation only; later showings keep the tab last used.
   set_current_tab(0);
-  Hide_Columns(tables_, snmp_window_map_type(ws_.paths.par_gen));
+  Hide_Columns(tables_, table_window_map_type(ws_.paths.par_gen));
   Set_Lang();
 }
 
@@ -72,7 +73,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
 }
 
 void TFSNMP_Trap_Access::FormShow() {
-  const Status loaded = Show_SNMP_Tables(tables_, snmp_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
+  const Status loaded = Show_SNMP_Tables(tables_, table_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
   show_tables();
   apply_table_options();
   if (pending_row_ > 0) {
