@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "support/numbered.h"
 #include "support/test_support.h"
 #include "texts/english_texts.h"
 #include "texts/text_table.h"
@@ -40,7 +41,7 @@ TEST(ShippedLanguages, TranslateEveryTextAndKeepItsBlanks) {
       const std::string_view english = built_in_english(i);
       if (english == " ") continue;
       if (!named.count(i)) {
-        missing += " " + std::to_string(i);
+        missing += test::numbered(" ", i);
         continue;
       }
       const std::string& text = table[i];
