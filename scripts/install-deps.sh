@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   libxml2-utils snmp smitools
+  chromium poppler-utils
   clang libclang-rt-14-dev
 )
 

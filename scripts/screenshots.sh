@@ -12,4 +12,7 @@ mkdir -p "$out"
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
   "$build/bin/gui_tests" --gtest_filter='Screenshots.*:CommunicationScreenshots.*:SnmpScreenshots.*:BootTcpWindowTest.Screenshots:BACnetScreenshots.*:ByteMapScreenshots.*'
+# The as-built report as headless Chromium shows it.
+cmake --build "$build" -j2 --target cli_tests
+MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'
 ls -1 "$out"

@@ -10,6 +10,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/message_box.h"
+#include "mapping/byte_map_legend.h"
 #include "mapping/map_rows.h"
 
 namespace mosaicor::gui {
@@ -43,7 +44,7 @@ QPixmap swatch(const QColor& colour, bool corner = false) {
     p.drawPolygon(points, 3);
   }
   // The grid's line colour, so that the near-white "free" swatch shows too.
-  p.setPen(QColor(0xC8, 0xC8, 0xC8));
+  p.setPen(QColor::fromRgb(kMapGridLineRgb));
   p.setBrush(Qt::NoBrush);
   p.drawRect(0, 0, 13, 13);
   return pixmap;
@@ -96,22 +97,13 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
 }
 
 void TFByteMap::create_legend(int left, int top) {
-  const std::pair<QPixmap, const char*> entries[] = {
-      {swatch(cover_colour(ByteCover::BACnet)), "Only BACnet rows"},
-      {swatch(cover_colour(ByteCover::SNMP)), "Only SNMP rows"},
-      {swatch(cover_colour(ByteCover::BothSides)), "Both sides: BACnet and SNMP rows meet"},
-      {swatch(cover_colour(ByteCover::Conflict)), "Conflict: two rows or more fill the same bits"},
-      {swatch(cover_colour(ByteCover::Orphan)), "Orphan read: read, but no row fills it"},
-      {swatch(cover_colour(ByteCover::Free)), "Free"},
-      {swatch(cover_colour(ByteCover::BACnet), true), "White corner: only some bits of the byte are used"},
-  };
   int y = top;
-  for (const auto& [pixmap, text] : entries) {
+  for (const LegendEntry& entry : byte_map_legend()) {
     auto* mark = new QLabel(this);
-    mark->setPixmap(pixmap);
+    mark->setPixmap(swatch(cover_colour(entry.cover), entry.corner));
     mark->setGeometry(left, y + 2, 14, 14);
     QLabel* label = place_label(this, "L_Legend", left + 22, y);
-    label->setText(QString::fromLatin1(text));
+    label->setText(QString::fromLatin1(entry.text));
     fit_label(label);
     y += kLegendLine;
   }
