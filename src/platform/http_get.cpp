@@ -42,7 +42,7 @@ Result<Address> parse_url(const std::string& url) {
   const auto slash = rest.find_first_of("/?");
   std::string authority = rest.substr(0, slash);
   if (slash != std::string::npos) a.target = rest.substr(slash);
-  if (!a.target.empty() && a.target.front() == '?') a.target.insert(0, "/");
+  if (!a.target.empty() && a.target.front() == '?') a.target = "/" + a.target;
   if (const auto colon = authority.rfind(':'); colon != std::string::npos) {
     a.port = authority.substr(colon + 1);
     authority.erase(colon);

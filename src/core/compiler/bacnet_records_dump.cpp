@@ -3,6 +3,7 @@
 
 #include "compiler/bacnet_records.h"
 #include "compiler/bank_dump.h"
+#include "compiler/json_text.h"
 
 namespace mosaicor {
 namespace {
@@ -16,9 +17,7 @@ std::string service_name(std::uint8_t service) {
 // The device address as the record's type flag says it was written.
 std::string address_json(const BACnet_Record& r) {
   const auto& a = r.Device_Address;
-  if (r.Flags & kFlagBACnetIP)
-    return "\"" + std::to_string(a[3]) + "." + std::to_string(a[2]) + "." + std::to_string(a[1]) +
-           "." + std::to_string(a[0]) + "\"";
+  if (r.Flags & kFlagBACnetIP) return json_ipv4(a[3], a[2], a[1], a[0]);
   if (r.Flags & kFlagMSTP) return std::to_string(a[0]);
   return "null";
 }

@@ -39,10 +39,7 @@ std::string hex32(std::uint32_t v) {
   return buf;
 }
 
-std::string ip_text(const std::uint8_t* at) {
-  return "\"" + std::to_string(at[0]) + "." + std::to_string(at[1]) + "." + std::to_string(at[2]) +
-         "." + std::to_string(at[3]) + "\"";
-}
+std::string ip_text(const std::uint8_t* at) { return json_ipv4(at[0], at[1], at[2], at[3]); }
 
 // A text field up to its first zero byte.
 std::string text_field(const std::uint8_t* at, std::size_t width) {

@@ -16,8 +16,8 @@ struct Bank_Dump {
 Bank_Dump dump_banks(std::span<const std::uint8_t> bank1,
                      const std::span<const std::uint8_t>* bank2);
 
-// Hooks for the record decoders. Each returns the JSON text of an array of records, or an
-// empty string to leave the entry out (the stand-ins in pass_defaults.cpp do that).
+// The record decoders. Each returns the JSON text of an array of records, or an empty
+// string to leave the entry out.
 // `bank2`: all of bank2. `table`: one SNMP table (12288 bytes), `count` its record count
 // from the settings block.
 std::string dump_bacnet_records_json(std::span<const std::uint8_t> bank2);

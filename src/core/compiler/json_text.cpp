@@ -35,4 +35,10 @@ std::string json_byte_string(std::string_view bytes) {
   return out + "\"";
 }
 
+std::string json_ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "\"%u.%u.%u.%u\"", unsigned{a}, unsigned{b}, unsigned{c}, unsigned{d});
+  return buf;
+}
+
 }  // namespace mosaicor

@@ -6,9 +6,7 @@
 #include "compiler/compile_state.h"
 
 // The record passes that Compile_Banks calls in its fixed order. The BACnet pass lives in
-// compiler/bacnet_records.cpp, the SNMP pass in compiler/snmp_records.cpp; until a pass is
-// there, the stand-ins of compiler/pass_defaults.cpp (a library linked after the core, so
-// a real pass always wins) leave its tables empty.
+// compiler/bacnet_records.cpp, the SNMP pass in compiler/snmp_records.cpp.
 namespace mosaicor {
 
 // Resets all 1024 BACnet slots (every byte 0, Factor 1.0) and the count.

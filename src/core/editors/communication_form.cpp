@@ -72,7 +72,9 @@ std::string entry_text(const std::array<const char*, N>& entries, int index) {
   return index >= 0 && index < static_cast<int>(N) ? entries[static_cast<std::size_t>(index)] : "";
 }
 
-const char* flag(bool on) { return on ? "1" : "0"; }
+// A whole string, not a const char*: assigning a pointer into a value makes GCC 12 warn
+// (-Wrestrict, a false positive) where the assignments are inlined.
+std::string flag(bool on) { return on ? "1" : "0"; }
 
 }  // namespace
 

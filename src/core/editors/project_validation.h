@@ -13,10 +13,9 @@ using Document_Check = Result<std::optional<std::string>>;
 
 // ParGen.xml of the project, through the communication form and Controllo_Dati.
 Document_Check validate_communication_document(const std::string& project_folder);
-// BACnet_Master_Access.xml (defined by the BACnet access validation; until it is there a
-// stand-in reports success).
+// BACnet_Master_Access.xml, through the BACnet tables and their validation.
 Document_Check validate_bacnet_document(const std::string& project_folder);
-// SNMP_Trap.xml (defined by the SNMP access validation; stand-in likewise).
+// SNMP_Trap.xml, through the SNMP tables and their validation.
 Document_Check validate_snmp_document(const std::string& project_folder);
 
 struct Project_Validation {

@@ -1,10 +1,21 @@
 #include "mapping/byte_map_json.h"
 
+#include <initializer_list>
+#include <string_view>
+
 #include "compiler/json_text.h"
 #include "mapping/byte_map_text.h"
 
 namespace mosaicor {
 namespace {
+
+// Appends the pieces in order. Objects are built this way rather than as "{" + text: GCC 12
+// inlines that prefix insert and warns of an overlap that cannot happen (-Wrestrict).
+std::string joined(std::initializer_list<std::string_view> pieces) {
+  std::string out;
+  for (const std::string_view p : pieces) out += p;
+  return out;
+}
 
 std::string span_fields(BitSpan s) {
   return "\"begin_bit\": " + std::to_string(s.begin) + ", \"end_bit\": " + std::to_string(s.end) +
@@ -43,24 +54,26 @@ std::string byte_map_json(const ByteMap& map) {
 
   std::vector<std::string> ranges, conflicts, orphans, unused, past_end;
   for (const MapRange& r : map.ranges)
-    ranges.push_back("{" + span_fields(r.bits) + ", \"writers\": " + rows_json(map, r.writers) +
-                     ", \"readers\": " + rows_json(map, r.readers) + "}");
+    ranges.push_back(joined({"{", span_fields(r.bits), ", \"writers\": ", rows_json(map, r.writers),
+                             ", \"readers\": ", rows_json(map, r.readers), "}"}));
   for (std::size_t k = 0; k < map.conflicts.size(); ++k)
-    conflicts.push_back("{" + span_fields(map.conflicts[k].bits) + ", \"writers\": " +
-                        rows_json(map, map.conflicts[k].writers) + ", \"text\": " + conflict_texts[k] + "}");
+    conflicts.push_back(joined({"{", span_fields(map.conflicts[k].bits), ", \"writers\": ",
+                                rows_json(map, map.conflicts[k].writers), ", \"text\": ", conflict_texts[k], "}"}));
   for (std::size_t k = 0; k < map.orphan_reads.size(); ++k) {
     const OrphanRead& o = map.orphan_reads[k];
     std::string gaps;
-    for (std::size_t g = 0; g < o.unfilled.size(); ++g) gaps += (g ? ", {" : "{") + span_fields(o.unfilled[g]) + "}";
-    orphans.push_back("{\"reader\": " + row_json(map.rows[o.reader]) + ", \"unfilled\": [" + gaps +
-                      "], \"text\": " + orphan_texts[k] + "}");
+    for (std::size_t g = 0; g < o.unfilled.size(); ++g) gaps += joined({g ? ", {" : "{", span_fields(o.unfilled[g]), "}"});
+    orphans.push_back(joined({"{\"reader\": ", row_json(map.rows[o.reader]), ", \"unfilled\": [", gaps,
+                              "], \"text\": ", orphan_texts[k], "}"}));
   }
   for (std::size_t k = 0; k < map.unused_writes.size(); ++k)
-    unused.push_back("{\"writer\": " + row_json(map.rows[map.unused_writes[k]]) + ", \"text\": " + unused_texts[k] + "}");
+    unused.push_back(joined({"{\"writer\": ", row_json(map.rows[map.unused_writes[k]]), ", \"text\": ",
+                             unused_texts[k], "}"}));
   for (std::size_t k = 0; k < map.past_end.size(); ++k) {
     const MapRow& row = map.rows[map.past_end[k]];
-    past_end.push_back("{\"row\": " + row_json(row) + ", \"first_bit\": " + std::to_string(row.first_bit) +
-                       ", \"bit_count\": " + std::to_string(row.bit_count) + ", \"text\": " + past_end_texts[k] + "}");
+    past_end.push_back(joined({"{\"row\": ", row_json(row), ", \"first_bit\": ", std::to_string(row.first_bit),
+                               ", \"bit_count\": ", std::to_string(row.bit_count), ", \"text\": ", past_end_texts[k],
+                               "}"}));
   }
 
   std::string out = "{\n";

@@ -183,7 +183,7 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
   auto bytes = read_file_bytes(path);
   if (!bytes) return Result<EdeFile>::failure(bytes.error());
   const std::string_view mark = missing_utf16_mark(*bytes);
-  if (!mark.empty()) bytes->insert(0, mark);
+  if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));
   return parse_ede_text(decode_text(*bytes));
 }
 
