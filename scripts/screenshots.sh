@@ -5,13 +5,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/debug}"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset debug -B "$build"
+scripts/install-peers.sh
 cmake --build "$build" -j2 --target gui_tests
 out="$PWD/docs/screenshots"
 mkdir -p "$out"
 # Leak reports of the X libraries are not ours; the widget tests check leaks offscreen.
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-  "$build/bin/gui_tests" --gtest_filter='Screenshots.*:CommunicationScreenshots.*:SnmpScreenshots.*:BootTcpWindowTest.Screenshots:BACnetScreenshots.*:ByteMapScreenshots.*'
+  "$build/bin/gui_tests" --gtest_filter='Screenshots.*:CommunicationScreenshots.*:SnmpScreenshots.*:BootTcpWindowTest.Screenshots:BACnetScreenshots.*:ByteMapScreenshots.*:BACnetNetworkScreenshots.*'
 # The as-built report as headless Chromium shows it.
 cmake --build "$build" -j2 --target cli_tests
 MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'

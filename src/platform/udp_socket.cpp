@@ -47,6 +47,10 @@ Status Udp_Socket::send_to(std::string_view, const Udp_Peer&) {
   return Status::failure("UDP is not available");
 }
 std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds) { return std::nullopt; }
+Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  return Result<Udp_Peer>::failure("UDP is not available");
+}
 
 #else
 
@@ -115,6 +119,21 @@ Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
 
 Udp_Socket::~Udp_Socket() {
   if (fd_ >= 0) ::close(fd_);
+}
+
+Status Udp_Socket::allow_broadcast() {
+  const int on = 1;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+    return Status::failure(system_error("cannot allow broadcasts"));
+  return {};
+}
+
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  sockaddr_in sa{};
+  socklen_t size = sizeof sa;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+  return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
 }
 
 Status Udp_Socket::send(std::string_view datagram) {

@@ -22,8 +22,8 @@ struct Udp_Datagram {
   Udp_Peer from;
 };
 
-// A UDP socket over IPv4: bound to a local address (the simulator) or connected to one
-// peer (the updater). Closed when the object dies.
+// A UDP socket over IPv4: bound to a local address (the simulator, the BACnet client; port 0
+// lets the system choose) or connected to one peer (the updater). Closed when the object dies.
 class Udp_Socket {
  public:
   // Listens on address:port; the address is a dotted IPv4 address or a host name.
@@ -36,6 +36,11 @@ class Udp_Socket {
   Udp_Socket(const Udp_Socket&) = delete;
   Udp_Socket& operator=(const Udp_Socket&) = delete;
   ~Udp_Socket();
+
+  // Lets datagrams go to broadcast addresses (off by default).
+  Status allow_broadcast();
+  // The address and port the socket is bound to (the port the system chose for port 0).
+  Result<Udp_Peer> local_peer() const;
 
   Status send(std::string_view datagram);  // connected sockets
   Status send_to(std::string_view datagram, const Udp_Peer& to);

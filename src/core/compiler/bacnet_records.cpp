@@ -58,33 +58,9 @@ std::uint8_t length_byte(std::int32_t length) {
 }
 
 void put_destination(BACnet_Record& rec, std::string_view length_text, std::string_view address) {
-  const std::string length = normalized(length_text);
-  auto& bytes = rec.Destination_Address;
-  if (const std::size_t m = length.find('M'); m != std::string::npos) {
-    rec.Destination_Length =
-        length_byte(read_integer_or(trim(std::string_view(length).substr(m + 1)), 1));
-    std::size_t n = 0;
-    for (std::string_view item : split(address, ',')) {
-      if (n == kAddressBytes) break;
-      const auto v = read_integer(trim(item));
-      if (v && *v >= 0 && *v <= 255) bytes[n] = static_cast<std::uint8_t>(*v);
-      ++n;
-    }
-    return;
-  }
-  const std::int32_t n = read_integer_or(length, 1);
-  rec.Destination_Length = length_byte(n);
-  if (n == 1) {
-    bytes[0] = static_cast<std::uint8_t>(read_integer_or(address, 0));
-  } else if (n == 2) {
-    const std::int32_t v = read_integer_or(address, 1);
-    bytes[0] = static_cast<std::uint8_t>(v >> 8);
-    bytes[1] = static_cast<std::uint8_t>(v);
-  } else if (const IpPort ip = Parse_IP_Port(address); ip.ok) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(ip.octets[i]);
-    bytes[4] = static_cast<std::uint8_t>(ip.port >> 8);
-    bytes[5] = static_cast<std::uint8_t>(ip.port);
-  }
+  const BACnet_Destination d = Destination_Of(length_text, address);
+  rec.Destination_Length = d.length;
+  std::copy(d.bytes.begin(), d.bytes.end(), rec.Destination_Address.begin());
 }
 
 // The fields read and write records fill alike; the attribute indexes differ by table.
@@ -128,6 +104,37 @@ BACnet_Record compile_common(const DocumentRow<N>& row, const CommonAttributes& 
 }
 
 }  // namespace
+
+BACnet_Destination Destination_Of(std::string_view length_text, std::string_view address) {
+  BACnet_Destination d;
+  const std::string length = normalized(length_text);
+  auto& bytes = d.bytes;
+  if (const std::size_t m = length.find('M'); m != std::string::npos) {
+    d.length = length_byte(read_integer_or(trim(std::string_view(length).substr(m + 1)), 1));
+    std::size_t n = 0;
+    for (std::string_view item : split(address, ',')) {
+      if (n == kAddressBytes) break;
+      const auto v = read_integer(trim(item));
+      if (v && *v >= 0 && *v <= 255) bytes[n] = static_cast<std::uint8_t>(*v);
+      ++n;
+    }
+    return d;
+  }
+  const std::int32_t n = read_integer_or(length, 1);
+  d.length = length_byte(n);
+  if (n == 1) {
+    bytes[0] = static_cast<std::uint8_t>(read_integer_or(address, 0));
+  } else if (n == 2) {
+    const std::int32_t v = read_integer_or(address, 1);
+    bytes[0] = static_cast<std::uint8_t>(v >> 8);
+    bytes[1] = static_cast<std::uint8_t>(v);
+  } else if (const IpPort ip = Parse_IP_Port(address); ip.ok) {
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(ip.octets[i]);
+    bytes[4] = static_cast<std::uint8_t>(ip.port >> 8);
+    bytes[5] = static_cast<std::uint8_t>(ip.port);
+  }
+  return d;
+}
 
 std::uint32_t Get_Address_Code(std::string_view text, int bank_type) {
   // Trimmed as the validation trims it, so " 5" and "5 " compile to the MAC they passed as.

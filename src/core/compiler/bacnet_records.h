@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -23,6 +24,14 @@ inline constexpr std::uint8_t kDestinationEnabled = 0x02;
 // The device address of a row for the bank type: BACnet/IP the four numbers as one 32-bit
 // value (first number highest), MS/TP the MAC address (1 when no number), else 0.
 std::uint32_t Get_Address_Code(std::string_view text, int bank_type);
+
+// The destination MAC of a routed row: its Dest. Len. and Dest. Address cells as the
+// record stores them (length clamped to the 8 bytes of the field).
+struct BACnet_Destination {
+  std::uint8_t length = 0;
+  std::array<std::uint8_t, 8> bytes{};
+};
+BACnet_Destination Destination_Of(std::string_view length_text, std::string_view address);
 
 // One row compiled as the pass does it (the caller decides whether the row is enabled).
 BACnet_Record compile_bacnet_read_row(const ReadDocumentRow& row, int bank_type);

@@ -176,6 +176,7 @@ BACnetShowOutcome show_bacnet_tables(BACnetAccessTables& tables,
 
   tables.bacnet_type = 0;
   tables.map_type = 1;
+  tables.bacnet_port = 47808;
   const std::string par_gen = join_path(project_folder, "ParGen.xml");
   if (std::filesystem::exists(par_gen)) {
     if (auto xml = XmlDocument::load_file(par_gen)) {
@@ -183,6 +184,8 @@ BACnetShowOutcome show_bacnet_tables(BACnetAccessTables& tables,
       if (type) tables.bacnet_type = read_integer_or(*type, 0);
       else outcome.messages.push_back(texts::tr(657));
       tables.map_type = read_integer_or(child_text(xml->root(), "SNMP_MapType").value_or(""), 0);
+      const int port = read_integer_or(child_text(xml->root(), "BACnet_Master_Port").value_or(""), 47808);
+      tables.bacnet_port = port >= 1 && port <= 65535 ? port : 47808;
     } else {
       outcome.messages.push_back(texts::tr(657));
     }

@@ -29,12 +29,13 @@ enum : int { Enable = 1, Address, ObjectType, DataType, Instance, Property, Prio
 CellTable make_bacnet_read_table();
 CellTable make_bacnet_write_table();
 
-// The two tables and the two facts of ParGen.xml the window needs.
+// The two tables and the facts of ParGen.xml the window needs.
 struct BACnetAccessTables {
   CellTable read = make_bacnet_read_table();
   CellTable write = make_bacnet_write_table();
   int bacnet_type = 0;  // App_BACnet_Type: 0 BACnet/IP, 1 MS/TP, anything else hides the address
   int map_type = 1;     // SNMP_MapType
+  int bacnet_port = 47808;  // BACnet_Master_Port: where Read now and Discover find devices
 };
 
 // Set_Lang for the tables: every header from the text table, the address header by type.

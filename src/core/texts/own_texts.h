@@ -11,6 +11,40 @@
 //   2406-2499  gateway twin and packaging
 namespace mosaicor::texts::own {
 
+// BACnet discovery and live read (2800-2849).
+inline constexpr int kDiscoverButton = 2800;
+inline constexpr int kReadNowButton = 2801;
+inline constexpr int kDiscoverTitle = 2802;
+inline constexpr int kDiscoverAddress = 2803;
+inline constexpr int kDiscoverWhoIs = 2804;
+inline constexpr int kDiscoverReadObjects = 2805;
+inline constexpr int kDiscoverCancel = 2806;
+inline constexpr int kDiscoverClose = 2807;
+inline constexpr int kDiscoverColumnAddress = 2808;
+inline constexpr int kDiscoverColumnDevice = 2809;
+inline constexpr int kDiscoverColumnVendor = 2810;
+inline constexpr int kDiscoverColumnMaxApdu = 2811;
+inline constexpr int kDiscoverColumnSegmentation = 2812;
+inline constexpr int kDiscoverColumnName = 2813;
+inline constexpr int kDiscoverNoDevice = 2814;
+inline constexpr int kDiscoverDevicesFound = 2815;   // %1 count
+inline constexpr int kDiscoverWaiting = 2816;
+inline constexpr int kDiscoverReadingList = 2817;    // %1 device instance
+inline constexpr int kDiscoverReadingObjects = 2818; // %1 done, %2 of
+inline constexpr int kDiscoverListFailed = 2819;     // %1 why
+inline constexpr int kDiscoverCancelled = 2820;
+inline constexpr int kDiscoverBadAddress = 2821;     // %1 the text
+inline constexpr int kBacnetPortFailed = 2822;       // %1 why
+inline constexpr int kReadNowValue = 2823;           // %1 what, %2 value, %3 data type
+inline constexpr int kReadNowError = 2824;           // %1 what, %2 class, %3 code
+inline constexpr int kReadNowNoAnswer = 2825;        // %1 what
+inline constexpr int kReadNowReading = 2826;
+inline constexpr int kReadNowRowUnreadable = 2827;   // %1 why
+inline constexpr int kReadNowRefused = 2828;         // %1 what, %2 Reject/Abort and reason
+inline constexpr int kDiscoverNoKnownObjects = 2829;
+inline constexpr int kDiscoverBroadcast = 2830;
+inline constexpr int kDiscoverPort = 2831;
+
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;
 inline constexpr int kReportButtonHint = 2851;

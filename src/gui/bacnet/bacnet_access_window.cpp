@@ -9,7 +9,16 @@
 #include <QVBoxLayout>
 #include <filesystem>
 
+#include <QTemporaryDir>
+
 #include "app/row_operations.h"
+#include "bacnet/row_read.h"
+#include "bacnet/value_text.h"
+#include "common/strings.h"
+#include "gui/bacnet/discover_window.h"
+#include "gui/bacnet/live_read.h"
+#include "project/ede_writer.h"
+#include "texts/own_texts.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "gui/common/qt_text.h"
@@ -26,6 +35,8 @@ constexpr int kClientHeight = 337;
 constexpr int kButtonTop = 302;
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 28;
+// The line of Read now, between the tables and the buttons.
+constexpr int kReadNowLineHeight = 18;
 
 // The window is as wide as the screen allows: 1000 on screens narrower than 1271 pixels.
 int client_width() {
@@ -55,7 +66,8 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
 
   PageControl1_ = new QTabWidget(this);
   PageControl1_->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12, kButtonTop - kTitlePanelHeight - 10);
+  PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12,
+                            kButtonTop - kTitlePanelHeight - 10 - kReadNowLineHeight);
   TS_BACnet_Read_ = new QWidget;
   TS_BACnet_Read_->setObjectName(QStringLiteral("TS_BACnet_Read"));
   TS_BACnet_Write_ = new QWidget;
@@ -74,6 +86,13 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kButtonTop, kButtonWidth, kButtonHeight);
   Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
   Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_Discover_ = place_button(this, "Btn_Discover", 6 + 3 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_Read_Now_ = place_button(this, "Btn_Read_Now", 6 + 4 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  L_Read_Now_ = new QLabel(this);
+  L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
+  L_Read_Now_->setGeometry(8, kButtonTop - 4 - kReadNowLineHeight, width - 16, kReadNowLineHeight);
+  L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  live_read_ = new Live_Read(L_Read_Now_, this);
   Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
   Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
@@ -81,6 +100,8 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   connect(Btn_InsRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
   connect(Btn_DelRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
+  connect(Btn_Discover_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DiscoverClick);
+  connect(Btn_Read_Now_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Read_NowClick);
   Set_Lang();
 }
 
@@ -103,6 +124,8 @@ void TFBACnetAccess::Set_Lang() {
   Btn_DelRow_->setText(qtr(604));
   Btn_InsRow_->setText(qtr(605));
   Btn_Import_CSV_->setText(qtr(659));
+  Btn_Discover_->setText(qtr(texts::own::kDiscoverButton));
+  Btn_Read_Now_->setText(qtr(texts::own::kReadNowButton));
   PageControl1_->setTabText(0, qtr(606));
   PageControl1_->setTabText(1, qtr(607));
   set_bacnet_headers(tables_);
@@ -119,6 +142,10 @@ void TFBACnetAccess::FormShow() {
   shown_ = show_bacnet_tables(tables_, ws_.project_folder);
   PageControl1_->setCurrentWidget(pending_tab_ == 1 ? TS_BACnet_Write_ : TS_BACnet_Read_);
   show_tables();
+  // The network features speak BACnet/IP only.
+  Btn_Discover_->setVisible(tables_.bacnet_type == 0);
+  Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
+  L_Read_Now_->clear();
   if (pending_tab_ >= 0) {
     active_grid().set_current_cell(pending_row_, 1);
     pending_tab_ = -1;
@@ -199,8 +226,13 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   ws_.ede_folder = std::filesystem::path(file).parent_path().string();
   if (!std::filesystem::exists(file)) return;
 
+  import_ede_file(file, {});
+}
+
+void TFBACnetAccess::import_ede_file(const std::string& file, const std::string& device_address) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
+  if (!device_address.empty()) import_window_.set_device_address(device_address);
   if (import_window_.exec() != QDialog::Accepted) return;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
@@ -208,6 +240,39 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   ACG2_->refresh();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
+}
+
+void TFBACnetAccess::Btn_DiscoverClick() {
+  TFDiscoverBACnet discover(tables_.bacnet_port, this);
+  if (discover_setup_) discover_setup_(discover);
+  if (discover.exec() != QDialog::Accepted) return;
+  // The objects reach the tables as an EDE file would: through the import window.
+  QTemporaryDir folder;
+  const std::string file = folder.filePath(QStringLiteral("discovered.csv")).toStdString();
+  if (Status s = Save_EDE_File(file, discover.device().i_am.device_instance, discover.objects()); !s) {
+    message_boxes().error(this, qstr(s.error()));
+    return;
+  }
+  std::string address = discover.device().address.ip.text();
+  address = address.substr(0, address.rfind(':'));
+  import_ede_file(file, address);
+}
+
+void TFBACnetAccess::Btn_Read_NowClick() {
+  CellGrid& grid = active_grid();
+  const bool write = &grid == ACG2_;
+  const int row = grid.current_data_row();
+  const Result<bacnet::Row_Read> target =
+      bacnet::row_read(grid.table(), row, write, static_cast<std::uint16_t>(tables_.bacnet_port));
+  if (!target) {
+    L_Read_Now_->setText(qtr(texts::own::kReadNowRowUnreadable).arg(qstr(target.error())));
+    return;
+  }
+  const int property_col = write ? int{write_col::Property} : int{read_col::Property};
+  const QString what = qstr(bacnet::object_type_text(target->ref.object.type) + " " +
+                            std::to_string(target->ref.object.instance) + ", " +
+                            std::string(trim(grid.table().cell(row, property_col))));
+  live_read_->read(*target, what);
 }
 
 }  // namespace mosaicor::gui

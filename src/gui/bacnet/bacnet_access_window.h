@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 #include <string>
 
 #include "app/workspace.h"
@@ -15,6 +16,8 @@ class QWidget;
 namespace mosaicor::gui {
 
 class CellGrid;
+class Live_Read;
+class TFDiscoverBACnet;
 class TFImportEDEFile;
 
 // "Set BACnet Access": the read and write tables of BACnet_Master_Access.xml on two tabs.
@@ -33,9 +36,15 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   void Btn_InsRowClick();
   void Btn_DelRowClick();
   void Btn_Import_CSVClick();
+  // BACnet/IP projects: Discover... reads a device's objects into the import window;
+  // Read now reads the current row's property into the line under the table.
+  void Btn_DiscoverClick();
+  void Btn_Read_NowClick();
   // Shows the window modally with the given row (from 1) of the read or write table current.
   int Show_Row(bool write_table, int row);
 
+  // Runs each discovery window before it is shown (tests shorten its waits).
+  void set_discover_setup(std::function<void(TFDiscoverBACnet&)> setup) { discover_setup_ = std::move(setup); }
   // The open-file dialog of Import EDE (tests answer it themselves).
   void set_file_chooser(EdeFileChooser chooser) { choose_file_ = std::move(chooser); }
 
@@ -54,6 +63,8 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   // The question OK asks before replacing a document this showing could not show whole;
   // empty when there is nothing to ask.
   QString replace_question() const;
+  // The import window over an EDE file, its chosen objects appended to the tables.
+  void import_ede_file(const std::string& file, const std::string& device_address);
 
   Workspace& ws_;
   TFImportEDEFile& import_window_;
@@ -75,6 +86,11 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   QPushButton* Btn_DelRow_;
   QPushButton* Btn_InsRow_;
   QPushButton* Btn_Import_CSV_;
+  QPushButton* Btn_Discover_;
+  QPushButton* Btn_Read_Now_;
+  QLabel* L_Read_Now_;
+  Live_Read* live_read_;
+  std::function<void(TFDiscoverBACnet&)> discover_setup_;
 };
 
 }  // namespace mosaicor::gui

@@ -141,6 +141,8 @@ void TFImportEDEFile::Btn_Unselect_AllClick() {
 
 std::string TFImportEDEFile::device_address() const { return to_std(E_ID_IP_->text()); }
 
+void TFImportEDEFile::set_device_address(const std::string& address) { E_ID_IP_->setText(qstr(address)); }
+
 void TFImportEDEFile::Btn_OKClick() {
   const Status valid = check_import_address(device_address(), App_BACnet_Type);
   if (!valid) {

@@ -42,8 +42,9 @@ class TFImportEDEFile : public QDialog {
   int App_BACnet_Type = 0;
 
   const std::vector<TBACnet_Var>& variables() const { return List_EDE_Var_; }
-  // The device address typed in E_ID_IP, untrimmed.
+  // The device address typed in E_ID_IP, untrimmed; discovery fills in the device's.
   std::string device_address() const;
+  void set_device_address(const std::string& address);
   CellGrid& grid() { return *ACG_; }
 
  protected:

@@ -1,0 +1,49 @@
+#include "cli/bacnet_network.h"
+
+#include <iostream>
+
+namespace mosaicor::cli {
+
+void add_network_options(CLI::App& cmd, Network_Options& o) {
+  cmd.add_option("--local", o.local, "Local address and port to send from (default 0.0.0.0:47808)");
+  cmd.add_option("--timeout", o.timeout_seconds, "Seconds to wait for an answer (default 3)")
+      ->check(CLI::Range(0.05, 600.0));
+}
+
+std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
+  const Result<bacnet::Ip_Endpoint> local = platform::parse_endpoint(o.local, bacnet::kDefaultPort, true);
+  if (!local) {
+    std::cerr << local.error() << "\n";
+    return std::nullopt;
+  }
+  const std::string host = o.local.substr(0, o.local.rfind(':') == std::string::npos ? o.local.size() : o.local.rfind(':'));
+  Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(host, local->port);
+  if (!port) {
+    std::cerr << port.error() << "\n";
+    return std::nullopt;
+  }
+  return std::move(*port);
+}
+
+bacnet::Client_Options client_options(const Network_Options& o) {
+  bacnet::Client_Options c;
+  // The wait covers one attempt and two retries.
+  c.timeout = std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000 / 3));
+  c.retries = 2;
+  c.max_in_flight = 5;
+  return c;
+}
+
+std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
+                                               std::chrono::milliseconds wait) {
+  if (Status s = client.send_who_is(to, false); !s) {
+    std::cerr << s.error() << "\n";
+    return std::nullopt;
+  }
+  const auto at_target = [&](const bacnet::Found_Device& d) { return d.address.ip == to; };
+  const std::vector<bacnet::Found_Device> found = client.collect_i_ams(wait, at_target);
+  if (found.empty() || !at_target(found.back())) return std::nullopt;
+  return found.back();
+}
+
+}  // namespace mosaicor::cli

@@ -1,0 +1,107 @@
+// mosaicor-cli objects ADDRESS[:PORT] [--device N] [--ede OUT.csv] [--json] [--local ...]
+// [--timeout S]: reads a device's object list and each object's name, description, units
+// and whether its present value is commandable. Exit 0 when the list was read, 4 when the
+// device does not answer, 6 when it refuses the list, 1 on a local error.
+#include <iostream>
+#include <memory>
+
+#include "bacnet/object_list.h"
+#include "bacnet/value_text.h"
+#include "cli/bacnet_network.h"
+#include "cli/command_registry.h"
+#include "compiler/json_text.h"
+#include "project/ede_writer.h"
+
+namespace mosaicor::cli {
+namespace {
+
+struct ObjectsOptions {
+  std::string address;
+  std::optional<std::uint32_t> device;
+  std::string ede;
+  bool json = false;
+  Network_Options network;
+};
+
+// "reading object list: 120/1000" rewritten in place on standard error.
+bacnet::Client::Progress progress_line(const char* what) {
+  return [what](std::size_t done, std::size_t total) {
+    std::cerr << "\r" << what << ": " << done << "/" << total << std::flush;
+  };
+}
+
+int run_objects(const ObjectsOptions& o) {
+  const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
+  if (!to) return std::cerr << to.error() << "\n", 1;
+  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
+  if (!port) return 1;
+  bacnet::Client client(*port, client_options(o.network));
+
+  bacnet::Device_Address address{*to, std::nullopt};
+  std::uint32_t instance = 0;
+  // A device that was not asked for its I-Am may have a small APDU: batches stay small.
+  std::uint32_t max_apdu = 480;
+  if (o.device) {
+    instance = *o.device;
+  } else {
+    const auto found = find_device(client, *to, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)));
+    if (!found) return std::cerr << "no device answered at " << to->text() << "\n", kExitNoAnswer;
+    address = found->address;
+    instance = found->i_am.device_instance;
+    max_apdu = found->i_am.max_apdu;
+  }
+
+  const bacnet::Object_List_Read list =
+      bacnet::read_object_list(client, address, instance, max_apdu, progress_line("reading object list"));
+  std::cerr << "\n";
+  if (list.outcome != bacnet::Outcome::Ack) {
+    std::cerr << "device " << instance << ": the object list could not be read: "
+              << bacnet::outcome_text(list.outcome, list.error, list.reason)
+              << (list.message.empty() ? "" : " (" + list.message + ")") << "\n";
+    return list.outcome == bacnet::Outcome::No_Answer ? kExitNoAnswer
+           : list.outcome == bacnet::Outcome::Send_Failed ? 1
+                                                          : kExitBacnetError;
+  }
+  const std::vector<bacnet::Object_Info> infos =
+      bacnet::read_object_details(client, address, list.objects, max_apdu, progress_line("reading objects"));
+  std::cerr << "\n";
+
+  if (o.json) {
+    std::cout << "{\"device\": " << instance << ", \"objects\": [";
+    for (std::size_t i = 0; i < infos.size(); ++i) {
+      const auto& x = infos[i];
+      std::cout << (i ? ",\n " : "\n ") << "{\"type\": " << x.id.type << ", \"instance\": " << x.id.instance
+                << ", \"name\": " << json_string(x.name) << ", \"description\": " << json_string(x.description)
+                << ", \"units\": " << (x.units ? std::to_string(*x.units) : "null")
+                << ", \"commandable\": " << (x.commandable ? "true" : "false") << "}";
+    }
+    std::cout << "\n]}\n";
+  } else {
+    std::cout << "device " << instance << ": " << infos.size() << " objects\n";
+    for (const auto& x : infos) {
+      std::cout << bacnet::object_type_text(x.id.type) << " " << x.id.instance << "\t" << x.name << "\t"
+                << x.description << "\t" << (x.units ? "units " + std::to_string(*x.units) : "") << "\t"
+                << (x.commandable ? "commandable" : "") << "\n";
+    }
+  }
+  if (!o.ede.empty()) {
+    if (Status s = Save_EDE_File(o.ede, instance, infos); !s) return std::cerr << s.error() << "\n", 1;
+    std::cerr << "EDE file written: " << o.ede << "\n";
+  }
+  return 0;
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
+  auto o = std::make_shared<ObjectsOptions>();
+  cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
+  cmd->add_option("--device", o->device, "Device instance (default: asked with Who-Is)")
+      ->check(CLI::Range(0, 4194302));
+  cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file");
+  cmd->add_flag("--json", o->json, "Print the objects as JSON");
+  add_network_options(*cmd, o->network);
+  cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli

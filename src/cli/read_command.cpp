@@ -1,0 +1,68 @@
+// mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--local ...]
+// [--timeout S]: reads one property and prints its value and data type. Object types and
+// properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer,
+// 6 the device answered with an error (class and code printed), 1 a local error.
+#include <iostream>
+#include <memory>
+
+#include "bacnet/table_names.h"
+#include "bacnet/value_text.h"
+#include "cli/bacnet_network.h"
+#include "cli/command_registry.h"
+
+namespace mosaicor::cli {
+namespace {
+
+struct ReadOptions {
+  std::string address;
+  std::string type;
+  std::uint32_t instance = 0;
+  std::string property;
+  std::optional<std::uint32_t> index;
+  Network_Options network;
+};
+
+int run_read(const ReadOptions& o) {
+  const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
+  if (!to) return std::cerr << to.error() << "\n", 1;
+  const auto type = bacnet::object_type_named(o.type);
+  if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", 1;
+  const auto prop = bacnet::property_named(o.property);
+  if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", 1;
+  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
+  if (!port) return 1;
+  bacnet::Client client(*port, client_options(o.network));
+  const bacnet::Property_Read r = client.read_property(
+      {*to, std::nullopt}, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
+  switch (r.outcome) {
+    case bacnet::Outcome::Ack:
+      for (const bacnet::Value& v : r.values)
+        std::cout << bacnet::value_text(v) << "\t" << bacnet::data_type_name(v.tag) << "\n";
+      if (r.values.empty()) std::cout << "(empty list)\n";
+      return 0;
+    case bacnet::Outcome::No_Answer:
+      std::cerr << "no answer from " << to->text() << "\n";
+      return kExitNoAnswer;
+    case bacnet::Outcome::Send_Failed:
+      std::cerr << r.message << "\n";
+      return 1;
+    default:
+      std::cout << bacnet::outcome_text(r.outcome, r.error, r.reason) << "\n";
+      return kExitBacnetError;
+  }
+}
+
+const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
+  auto o = std::make_shared<ReadOptions>();
+  cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
+  cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();
+  cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(CLI::Range(0, 4194303));
+  cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85")->required();
+  cmd->add_option("--index", o->index, "Array index (0: the length)");
+  add_network_options(*cmd, o->network);
+  cmd->callback([o, &exit_code] { exit_code = run_read(*o); });
+});
+
+}  // namespace
+}  // namespace mosaicor::cli

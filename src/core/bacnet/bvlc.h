@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace mosaicor::bacnet {
+
+// An IPv4 address and UDP port, in host order.
+struct Ip_Endpoint {
+  std::uint32_t address = 0;
+  std::uint16_t port = 0;
+  bool operator==(const Ip_Endpoint&) const = default;
+  std::string text() const;  // "127.0.0.2:47808"
+};
+
+inline constexpr std::uint16_t kDefaultPort = 47808;
+
+// The BACnet/IP link header in front of every datagram.
+enum class Bvlc_Function : std::uint8_t {
+  Result = 0x00,
+  Forwarded_Npdu = 0x04,
+  Original_Unicast = 0x0A,
+  Original_Broadcast = 0x0B,
+};
+
+struct Bvlc_Frame {
+  Bvlc_Function function = Bvlc_Function::Original_Unicast;
+  std::string_view npdu;                 // empty for Result
+  std::optional<Ip_Endpoint> forwarded_from;  // Forwarded NPDU: who sent it first
+  std::uint16_t result_code = 0;         // Result
+};
+
+std::string encode_bvlc(Bvlc_Function function, std::string_view npdu);
+// nullopt when the datagram is not BACnet/IP, its length field disagrees with its size,
+// or it carries a function that plays no part here (foreign-device registration, ...).
+std::optional<Bvlc_Frame> decode_bvlc(std::string_view datagram);
+std::optional<Bvlc_Frame> decode_bvlc(std::string&&) = delete;  // keeps views of the bytes
+
+}  // namespace mosaicor::bacnet

@@ -1,0 +1,266 @@
+#include "bacnet/client.h"
+
+#include <algorithm>
+
+#include "bacnet/value_text.h"
+
+namespace mosaicor::bacnet {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool answers(Pdu_Type t) {
+  return t == Pdu_Type::Simple_Ack || t == Pdu_Type::Complex_Ack || t == Pdu_Type::Error ||
+         t == Pdu_Type::Reject || t == Pdu_Type::Abort;
+}
+
+Property_Read read_of(const Confirmed_Result& r, const Property_Ref& asked) {
+  Property_Read out;
+  out.outcome = r.outcome;
+  out.error = r.error;
+  out.reason = r.reason;
+  out.message = r.message;
+  if (r.outcome != Outcome::Ack) return out;
+  const std::optional<Read_Property_Ack> ack = decode_read_property_ack(r.data);
+  if (!ack || !(ack->ref == asked)) {
+    // A device that answers what nobody asked is treated as one that did not answer.
+    out.outcome = Outcome::No_Answer;
+    out.message = "malformed answer";
+    return out;
+  }
+  out.values = ack->values;
+  return out;
+}
+
+}  // namespace
+
+Client::Client(Datagram_Port& port, Client_Options options) : port_(port), options_(options) {
+  options_.max_in_flight = std::clamp(options_.max_in_flight, 1, 255);
+  options_.retries = std::max(options_.retries, 0);
+}
+
+std::uint8_t Client::next_invoke_id(const std::vector<bool>& in_use) {
+  do ++invoke_counter_;
+  while (in_use[invoke_counter_]);
+  return invoke_counter_;
+}
+
+std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Request>& requests,
+                                               const Progress& progress) {
+  struct Slot {
+    std::uint8_t invoke_id = 0;
+    int attempts = 0;
+    Clock::time_point deadline;
+    std::string datagram;
+    bool in_flight = false;
+    bool done = false;
+  };
+  const std::size_t total = requests.size();
+  std::vector<Confirmed_Result> results(total);
+  std::vector<Slot> slots(total);
+  std::vector<bool> in_use(256, false);
+  std::vector<std::size_t> slot_of_id(256, 0);
+  std::size_t next = 0, done = 0, in_flight = 0;
+  std::vector<std::size_t> active;  // the slots in flight
+
+  auto finish = [&](std::size_t i, Confirmed_Result r) {
+    Slot& s = slots[i];
+    if (s.in_flight) {
+      in_use[s.invoke_id] = false;
+      --in_flight;
+      active.erase(std::find(active.begin(), active.end(), i));
+    }
+    s.in_flight = false;
+    s.done = true;
+    results[i] = std::move(r);
+    ++done;
+    if (progress) progress(done, total);
+  };
+  auto send = [&](std::size_t i) {
+    Slot& s = slots[i];
+    ++s.attempts;
+    s.deadline = Clock::now() + options_.timeout;
+    if (Status sent = port_.send(s.datagram, requests[i].to.ip); !sent) {
+      Confirmed_Result r;
+      r.outcome = Outcome::Send_Failed;
+      r.message = sent.error();
+      finish(i, std::move(r));
+    }
+  };
+
+  while (done < total) {
+    if (cancelled()) {
+      for (std::size_t i = 0; i < total; ++i)
+        if (!slots[i].done) finish(i, Confirmed_Result{Outcome::Cancelled, {}, {}, 0, {}});
+      break;
+    }
+    while (in_flight < static_cast<std::size_t>(options_.max_in_flight) && next < total) {
+      const std::size_t i = next++;
+      Slot& s = slots[i];
+      s.invoke_id = next_invoke_id(in_use);
+      in_use[s.invoke_id] = true;
+      slot_of_id[s.invoke_id] = i;
+      s.in_flight = true;
+      ++in_flight;
+      active.push_back(i);
+      const Confirmed_Request& q = requests[i];
+      s.datagram = encode_message(confirmed_request(s.invoke_id, q.service, q.data, options_.max_apdu_code),
+                                  q.to.routed);
+      send(i);
+    }
+    if (done >= total) break;
+
+    Clock::time_point earliest = Clock::now() + kCancelStep;
+    for (std::size_t i : active) earliest = std::min(earliest, slots[i].deadline);
+    const auto wait = std::max(std::chrono::milliseconds(0),
+                               std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
+    if (std::optional<Datagram> d = port_.receive(wait)) {
+      const std::optional<Message> m = decode_message(d->bytes, d->from);
+      if (m && answers(m->apdu.type) && in_use[m->apdu.invoke_id]) {
+        const std::size_t i = slot_of_id[m->apdu.invoke_id];
+        const Confirmed_Request& q = requests[i];
+        const bool has_service = m->apdu.type != Pdu_Type::Reject && m->apdu.type != Pdu_Type::Abort;
+        // Only the asked device may answer, about the asked service.
+        if (m->from.ip == q.to.ip && (!has_service || m->apdu.service == q.service)) {
+          Confirmed_Result r;
+          switch (m->apdu.type) {
+            case Pdu_Type::Simple_Ack:
+              r.outcome = Outcome::Ack;
+              break;
+            case Pdu_Type::Complex_Ack:
+              if (m->apdu.segmented) {
+                // Segments were not asked for: stop the device sending more.
+                port_.send(encode_message(abort_pdu(m->apdu.invoke_id, kAbortSegmentationNotSupported, false),
+                                          q.to.routed),
+                           q.to.ip);
+                r.outcome = Outcome::Abort;
+                r.reason = kAbortSegmentationNotSupported;
+              } else {
+                r.outcome = Outcome::Ack;
+                r.data = std::string(m->apdu.service_data);
+              }
+              break;
+            case Pdu_Type::Error:
+              if (std::optional<Error_Info> e = decode_error(m->apdu.service_data)) {
+                r.outcome = Outcome::Error;
+                r.error = *e;
+              } else {
+                r.outcome = Outcome::Reject;  // an error we cannot read is still a refusal
+              }
+              break;
+            default:
+              r.outcome = m->apdu.type == Pdu_Type::Reject ? Outcome::Reject : Outcome::Abort;
+              r.reason = m->apdu.reason;
+              break;
+          }
+          finish(i, std::move(r));
+        }
+      }
+    }
+    const auto now = Clock::now();
+    for (const std::size_t i : std::vector<std::size_t>(active)) {
+      Slot& s = slots[i];
+      if (s.deadline > now) continue;
+      if (s.attempts <= options_.retries) send(i);
+      else finish(i, Confirmed_Result{Outcome::No_Answer, {}, {}, 0, {}});
+    }
+  }
+  return results;
+}
+
+Confirmed_Result Client::transact(const Confirmed_Request& request) {
+  return std::move(transact(std::vector<Confirmed_Request>{request}).front());
+}
+
+Status Client::send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range) {
+  const std::string data = encode_who_is(range);
+  return port_.send(encode_message(unconfirmed_request(service::kWhoIs, data), std::nullopt, broadcast), to);
+}
+
+std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
+                                                const std::function<bool(const Found_Device&)>& enough) {
+  std::vector<Found_Device> found;
+  const auto deadline = Clock::now() + wait;
+  while (!cancelled()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) break;
+    std::optional<Datagram> d = port_.receive(std::min(left, kCancelStep));
+    if (!d) continue;
+    const std::optional<Message> m = decode_message(d->bytes, d->from);
+    if (!m || m->apdu.type != Pdu_Type::Unconfirmed_Request || m->apdu.service != service::kIAm) continue;
+    const std::optional<I_Am> i_am = decode_i_am(m->apdu.service_data);
+    if (!i_am) continue;
+    const bool seen = std::any_of(found.begin(), found.end(), [&](const Found_Device& f) {
+      return f.address == m->from && f.i_am.device_instance == i_am->device_instance;
+    });
+    if (seen) continue;
+    found.push_back({m->from, *i_am});
+    if (enough && enough(found.back())) break;
+  }
+  return found;
+}
+
+Property_Read Client::read_property(const Device_Address& to, const Property_Ref& ref) {
+  return read_properties(to, {ref}).front();
+}
+
+std::vector<Property_Read> Client::read_properties(const Device_Address& to,
+                                                   const std::vector<Property_Ref>& refs,
+                                                   const Progress& progress) {
+  std::vector<Confirmed_Request> requests;
+  requests.reserve(refs.size());
+  for (const Property_Ref& r : refs)
+    requests.push_back({to, service::kReadProperty, encode_read_property(r)});
+  const std::vector<Confirmed_Result> results = transact(requests, progress);
+  std::vector<Property_Read> out;
+  out.reserve(refs.size());
+  for (std::size_t i = 0; i < refs.size(); ++i) out.push_back(read_of(results[i], refs[i]));
+  return out;
+}
+
+std::vector<Multiple_Read> Client::read_property_multiple(
+    const Device_Address& to, const std::vector<std::vector<Read_Access_Spec>>& batches,
+    const Progress& progress) {
+  std::vector<Confirmed_Request> requests;
+  for (const auto& specs : batches)
+    requests.push_back({to, service::kReadPropertyMultiple, encode_read_property_multiple(specs)});
+  const std::vector<Confirmed_Result> results = transact(requests, progress);
+  std::vector<Multiple_Read> out(results.size());
+  for (std::size_t i = 0; i < results.size(); ++i) {
+    const Confirmed_Result& r = results[i];
+    Multiple_Read& m = out[i];
+    m.outcome = r.outcome;
+    m.error = r.error;
+    m.reason = r.reason;
+    m.message = r.message;
+    if (r.outcome != Outcome::Ack) continue;
+    if (auto decoded = decode_read_property_multiple_ack(r.data)) {
+      m.results = std::move(*decoded);
+    } else {
+      m.outcome = Outcome::No_Answer;
+      m.message = "malformed answer";
+    }
+  }
+  return out;
+}
+
+Confirmed_Result Client::write_property(const Device_Address& to, const Write_Property& write) {
+  return transact(Confirmed_Request{to, service::kWriteProperty, encode_write_property(write)});
+}
+
+std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t reason) {
+  switch (outcome) {
+    case Outcome::Ack: return "ok";
+    case Outcome::Error: return "Error: " + error_text(error);
+    case Outcome::Reject: return "Reject (reason " + std::to_string(reason) + ")";
+    case Outcome::Abort:
+      return reason == kAbortSegmentationNotSupported ? "Abort (segmentation not supported)"
+                                                      : "Abort (reason " + std::to_string(reason) + ")";
+    case Outcome::No_Answer: return "no answer";
+    case Outcome::Cancelled: return "cancelled";
+    case Outcome::Send_Failed: return "send failed";
+  }
+  return {};
+}
+
+}  // namespace mosaicor::bacnet

@@ -1,0 +1,250 @@
+#include "bacnet/object_list.h"
+
+#include <algorithm>
+
+namespace mosaicor::bacnet {
+namespace {
+
+// Bytes of a ReadPropertyMultiple answer per object-list element, and per object's details
+// (a name and a description of usual length, units, sixteen priorities).
+constexpr std::uint32_t kBytesPerElement = 12;
+constexpr std::uint32_t kBytesPerObjectDetails = 280;
+constexpr std::uint32_t kMaxElementsPerBatch = 50;
+
+bool has_units(std::uint16_t type) {
+  switch (type) {
+    case 0: case 1: case 2: case 12: case 23: case 24: case 45: case 46: case 48: return true;
+    default: return false;
+  }
+}
+
+Object_List_Read failed(Outcome outcome, const Error_Info& e, std::uint8_t reason, std::string message) {
+  Object_List_Read r;
+  r.outcome = outcome;
+  r.error = e;
+  r.reason = reason;
+  r.message = std::move(message);
+  return r;
+}
+
+// A service the device does not do: fall back to the plain one.
+bool refused_service(const Multiple_Read& m) {
+  return m.outcome == Outcome::Reject || m.outcome == Outcome::Error || m.outcome == Outcome::Abort;
+}
+
+std::vector<Property_Ref> detail_refs(const Object_Id& id) {
+  std::vector<Property_Ref> refs{{id, property::kObjectName}, {id, property::kDescription}};
+  if (has_units(id.type)) refs.push_back({id, property::kUnits});
+  if (id.type != kDeviceType) refs.push_back({id, property::kPriorityArray});
+  return refs;
+}
+
+void take(Object_Info& info, std::uint32_t prop, const std::vector<Value>& values) {
+  info.answered = true;
+  if (values.empty()) return;
+  const Value& v = values.front();
+  switch (prop) {
+    case property::kObjectName:
+      if (v.tag == App_Tag::Character_String) info.name = v.bytes;
+      break;
+    case property::kDescription:
+      if (v.tag == App_Tag::Character_String) info.description = v.bytes;
+      break;
+    case property::kUnits:
+      if (v.tag == App_Tag::Enumerated) info.units = static_cast<std::uint32_t>(v.unsigned_value);
+      break;
+    case property::kPriorityArray:
+      info.commandable = true;
+      break;
+  }
+}
+
+}  // namespace
+
+Object_List_Read read_object_list(Client& client, const Device_Address& to, std::uint32_t device_instance,
+                                  std::uint32_t max_apdu, const Client::Progress& progress) {
+  const Object_Id device{kDeviceType, device_instance};
+  const Property_Read whole = client.read_property(to, {device, property::kObjectList});
+  if (whole.ok()) {
+    Object_List_Read r;
+    r.outcome = Outcome::Ack;
+    for (const Value& v : whole.values)
+      if (v.tag == App_Tag::Object_Id) r.objects.push_back(v.object);
+    if (progress) progress(r.objects.size(), r.objects.size());
+    return r;
+  }
+  if (whole.outcome == Outcome::Cancelled || whole.outcome == Outcome::Send_Failed)
+    return failed(whole.outcome, whole.error, whole.reason, whole.message);
+
+  const Property_Read count = client.read_property(to, {device, property::kObjectList, 0});
+  if (!count.ok()) return failed(count.outcome, count.error, count.reason, count.message);
+  if (count.values.size() != 1 || count.values[0].tag != App_Tag::Unsigned ||
+      count.values[0].unsigned_value > kMaxObjects)
+    return failed(Outcome::Reject, {}, 0, "the device gave no usable object count");
+  const auto n = static_cast<std::uint32_t>(count.values[0].unsigned_value);
+
+  Object_List_Read r;
+  r.outcome = Outcome::Ack;
+  r.objects.resize(n);
+  std::uint32_t batch = std::clamp<std::uint32_t>(max_apdu > 40 ? (max_apdu - 40) / kBytesPerElement : 1, 1,
+                                                  kMaxElementsPerBatch);
+  auto spec_of = [&](std::uint32_t first) {
+    Read_Access_Spec s{device, {}};
+    for (std::uint32_t i = first; i < std::min(n + 1, first + batch); ++i)
+      s.properties.push_back({property::kObjectList, i});
+    return std::vector<Read_Access_Spec>{s};
+  };
+  auto store = [&](const Property_Result& p) {
+    if (p.error || p.values.size() != 1 || p.values[0].tag != App_Tag::Object_Id || p.ref.index < 1 ||
+        p.ref.index > n)
+      return false;
+    r.objects[p.ref.index - 1] = p.values[0].object;
+    return true;
+  };
+  auto element_failed = [&](Outcome o, const Error_Info& e, std::uint8_t reason, const std::string& m) {
+    return failed(o == Outcome::Ack ? Outcome::Reject : o, e, reason,
+                  m.empty() && o == Outcome::Ack ? "the device gave a wrong object-list element" : m);
+  };
+
+  // One batch first: it tells whether the device takes ReadPropertyMultiple.
+  bool batches = n > 0;
+  if (batches) {
+    const Multiple_Read probe = client.read_property_multiple(to, {spec_of(1)}).front();
+    if (probe.outcome == Outcome::Cancelled || probe.outcome == Outcome::No_Answer ||
+        probe.outcome == Outcome::Send_Failed)
+      return failed(probe.outcome, probe.error, probe.reason, probe.message);
+    batches = !refused_service(probe) && probe.outcome == Outcome::Ack;
+    if (batches) {
+      for (const Property_Result& p : probe.results)
+        if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
+      if (probe.results.size() != std::min(n, batch)) return element_failed(Outcome::Ack, {}, 0, {});
+      if (progress) progress(probe.results.size(), n);
+    }
+  }
+  if (batches) {
+    r.method = Object_List_Read::Method::Batches;
+    std::vector<std::vector<Read_Access_Spec>> requests;
+    for (std::uint32_t first = 1 + batch; first <= n; first += batch) requests.push_back(spec_of(first));
+    const std::size_t already = std::min(n, batch);
+    const auto reads = client.read_property_multiple(to, requests, [&](std::size_t done, std::size_t) {
+      if (progress) progress(std::min<std::size_t>(n, already + done * batch), n);
+    });
+    for (std::size_t i = 0; i < reads.size(); ++i) {
+      const Multiple_Read& m = reads[i];
+      if (m.outcome != Outcome::Ack) return element_failed(m.outcome, m.error, m.reason, m.message);
+      const std::size_t expected = std::min<std::size_t>(batch, n - (1 + batch * (i + 1)) + 1);
+      if (m.results.size() != expected) return element_failed(Outcome::Ack, {}, 0, {});
+      for (const Property_Result& p : m.results)
+        if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
+    }
+    return r;
+  }
+
+  r.method = Object_List_Read::Method::One_By_One;
+  std::vector<Property_Ref> refs;
+  refs.reserve(n);
+  for (std::uint32_t i = 1; i <= n; ++i) refs.push_back({device, property::kObjectList, i});
+  const std::vector<Property_Read> reads = client.read_properties(to, refs, progress);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const Property_Read& e = reads[i];
+    if (!e.ok()) return element_failed(e.outcome, e.error, e.reason, e.message);
+    if (e.values.size() != 1 || e.values[0].tag != App_Tag::Object_Id) return element_failed(Outcome::Ack, {}, 0, {});
+    r.objects[i] = e.values[0].object;
+  }
+  return r;
+}
+
+std::vector<Object_Info> read_object_details(Client& client, const Device_Address& to,
+                                             const std::vector<Object_Id>& objects, std::uint32_t max_apdu,
+                                             const Client::Progress& progress) {
+  std::vector<Object_Info> infos(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) infos[i].id = objects[i];
+  if (objects.empty()) return infos;
+  std::size_t finished = 0;
+
+  // ReadPropertyMultiple, one request per group of objects; returns the objects of the
+  // groups the device refused, and whether it answered any group.
+  using Groups = std::vector<std::vector<std::size_t>>;
+  auto run_multiple = [&](const Groups& groups, bool& any_ack) {
+    std::vector<std::vector<Read_Access_Spec>> requests;
+    for (const auto& group : groups) {
+      std::vector<Read_Access_Spec> specs;
+      for (std::size_t i : group) {
+        Read_Access_Spec s{objects[i], {}};
+        for (const Property_Ref& ref : detail_refs(objects[i])) s.properties.push_back({ref.property, kWholeArray});
+        specs.push_back(std::move(s));
+      }
+      requests.push_back(std::move(specs));
+    }
+    const std::size_t before = finished;
+    const auto reads = client.read_property_multiple(to, requests, [&](std::size_t done, std::size_t) {
+      if (progress) progress(std::min(objects.size(), before + done * groups.front().size()), objects.size());
+    });
+    std::vector<std::size_t> refused;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+      if (reads[g].outcome != Outcome::Ack) {
+        if (refused_service(reads[g])) refused.insert(refused.end(), groups[g].begin(), groups[g].end());
+        continue;
+      }
+      any_ack = true;
+      for (std::size_t i : groups[g]) {
+        infos[i].answered = true;
+        ++finished;
+        for (const Property_Result& p : reads[g].results)
+          if (p.ref.object == objects[i] && !p.error) take(infos[i], p.ref.property, p.values);
+      }
+    }
+    return refused;
+  };
+  auto singles = [](const std::vector<std::size_t>& list) {
+    Groups g;
+    for (std::size_t i : list) g.push_back({i});
+    return g;
+  };
+
+  const std::size_t per_request = std::clamp<std::size_t>(max_apdu / kBytesPerObjectDetails, 1, 16);
+  Groups groups;
+  for (std::size_t i = 0; i < objects.size(); i += per_request) {
+    groups.emplace_back();
+    for (std::size_t j = i; j < std::min(objects.size(), i + per_request); ++j) groups.back().push_back(j);
+  }
+  // The first group tells whether the device takes ReadPropertyMultiple (and if a refusal
+  // was only the size, the first object alone tells).
+  bool multiple = false;
+  std::vector<std::size_t> refused = run_multiple({groups.front()}, multiple);
+  if (!multiple && refused.size() > 1) {
+    run_multiple({{refused.front()}}, multiple);
+    if (multiple) refused.erase(refused.begin());
+  }
+  std::vector<std::size_t> plain;
+  if (multiple) {
+    Groups rest(groups.begin() + 1, groups.end());
+    for (std::size_t i : refused) rest.push_back({i});
+    std::vector<std::size_t> again = rest.empty() ? std::vector<std::size_t>{} : run_multiple(rest, multiple);
+    if (!again.empty()) plain = run_multiple(singles(again), multiple);
+  } else {
+    for (std::size_t i = 0; i < objects.size(); ++i)
+      if (!infos[i].answered) plain.push_back(i);
+  }
+  if (client.cancelled() || plain.empty()) return infos;
+
+  // One ReadProperty per property.
+  std::vector<Property_Ref> refs;
+  std::vector<std::size_t> owner;
+  for (std::size_t i : plain)
+    for (const Property_Ref& ref : detail_refs(objects[i])) {
+      refs.push_back(ref);
+      owner.push_back(i);
+    }
+  const std::size_t before = finished;
+  const auto reads = client.read_properties(to, refs, [&](std::size_t d, std::size_t total) {
+    if (progress) progress(before + (plain.size() * d) / total, objects.size());
+  });
+  for (std::size_t k = 0; k < refs.size(); ++k) {
+    if (reads[k].ok()) take(infos[owner[k]], refs[k].property, reads[k].values);
+    else if (reads[k].outcome == Outcome::Error) infos[owner[k]].answered = true;
+  }
+  return infos;
+}
+
+}  // namespace mosaicor::bacnet

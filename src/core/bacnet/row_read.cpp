@@ -1,0 +1,40 @@
+#include "bacnet/row_read.h"
+
+#include "app/ip_address.h"
+#include "bacnet/table_names.h"
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "compiler/bacnet_records.h"
+#include "editors/bacnet_tables.h"
+
+namespace mosaicor::bacnet {
+
+Result<Row_Read> row_read(const CellTable& table, int row, bool write_table, std::uint16_t port) {
+  using R = Result<Row_Read>;
+  const auto col = [&](int read, int write) { return trim(table.cell(row, write_table ? write : read)); };
+  const IpText ip = Check_IP_Text(col(read_col::Address, write_col::Address));
+  if (ip.error || is_blank(col(read_col::Address, write_col::Address)))
+    return R::failure("the row's address is no IP address");
+  const auto type = object_type_named(col(read_col::ObjectType, write_col::ObjectType));
+  if (!type) return R::failure("the row names no object type");
+  const auto instance = read_integer64(col(read_col::Instance, write_col::Instance));
+  if (!instance || *instance < 0 || *instance > kAnyInstance) return R::failure("the row's instance is no instance number");
+  const auto property = property_named(col(read_col::Property, write_col::Property));
+  if (!property) return R::failure("the row names no property");
+
+  Row_Read r;
+  std::uint32_t address = 0;
+  for (int octet : ip.octets) address = (address << 8) | static_cast<std::uint32_t>(octet);
+  r.to.ip = {address, port};
+  if (is_yes(col(read_col::EnDest, write_col::EnDest))) {
+    const BACnet_Destination d = Destination_Of(col(read_col::DLen, write_col::DLen), col(read_col::DAdd, write_col::DAdd));
+    Network_Address routed;
+    routed.network = static_cast<std::uint16_t>(read_integer_or(col(read_col::DNet, write_col::DNet), 1));
+    routed.mac.assign(d.bytes.begin(), d.bytes.begin() + d.length);
+    r.to.routed = routed;
+  }
+  r.ref = {{*type, static_cast<std::uint32_t>(*instance)}, *property};
+  return r;
+}
+
+}  // namespace mosaicor::bacnet

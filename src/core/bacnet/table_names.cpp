@@ -1,0 +1,38 @@
+#include "bacnet/table_names.h"
+
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "project/bacnet_vocabulary.h"
+
+namespace mosaicor::bacnet {
+namespace {
+
+template <typename Items>
+bool listed(const Items& items, std::string_view text) {
+  const std::string name = normalized(text);
+  for (std::string_view item : items)
+    if (normalized(item) == name) return true;
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::uint16_t> object_type_named(std::string_view text) {
+  if (const auto n = read_integer64(text)) {
+    if (*n < 0 || *n > 1023) return std::nullopt;
+    return static_cast<std::uint16_t>(*n);
+  }
+  if (!listed(kReadObjectTypeItems, text)) return std::nullopt;
+  return static_cast<std::uint16_t>(Get_Object_Type_Code(text));
+}
+
+std::optional<std::uint32_t> property_named(std::string_view text) {
+  if (const auto n = read_integer64(text)) {
+    if (*n < 0 || *n > 4194303) return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
+  }
+  if (!listed(kReadPropertyItems, text) && !listed(kWritePropertyItems, text)) return std::nullopt;
+  return static_cast<std::uint32_t>(Get_Property_Code(text));
+}
+
+}  // namespace mosaicor::bacnet

@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "bacnet/application_value.h"
+#include "bacnet/services.h"
+
+namespace mosaicor::bacnet {
+
+// The data type as the tables' Data Type column names it ("Real", "Unsigned Int"...).
+std::string_view data_type_name(App_Tag tag);
+// A value as one line of text: REAL and Double as their shortest exact decimal (9.5),
+// Octet Strings in hex, Bit Strings as 0/1, Dates as 2024-05-01, Times as 12:30:05.00,
+// object identifiers as "Analog Value 3".
+std::string value_text(const Value& v);
+// Object types as the tables name them; other types by number ("type 8").
+std::string object_type_text(std::uint16_t type);
+// "object / unknown-object (1/31)": class and code with their names where known.
+std::string error_text(const Error_Info& e);
+// Each alone: "object (1)", "unknown-object (31)"; the number alone when it has no name.
+std::string error_class_text(std::uint32_t error_class);
+std::string error_code_text(std::uint32_t error_code);
+
+}  // namespace mosaicor::bacnet

@@ -1,0 +1,61 @@
+#include "project/ede_writer.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "common/atomic_file.h"
+
+namespace mosaicor {
+namespace {
+
+std::string field(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == ';' || c == '\n' || c == '\r') c = ' ';
+  return out;
+}
+
+}  // namespace
+
+std::string ede_text(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects,
+                     const std::string& timestamp) {
+  std::string out = "\xEF\xBB\xBF";
+  out += "#Engineering-Data-Exchange - B.I.G.-EU\n";
+  out += "PROJECT_NAME;Device " + std::to_string(device_instance) + "\n";
+  out += "VERSION_OF_REFERENCEFILE;1\n";
+  out += "TIMESTAMP_OF_LAST_CHANGE;" + timestamp + "\n";
+  out += "AUTHOR_OF_LAST_CHANGE;Mosaicor\n";
+  out += "VERSION_OF_LAYOUT;2.2\n";
+  out += "#mandatory;mandatory;mandatory;mandatory;mandatory;optional;optional;optional;optional;"
+         "optional;optional;optional;optional;optional;optional;optional\n";
+  out += "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+         "present-value-default;min-present-value;max-present-value;settable;supports COV;"
+         "hi-limit;low-limit;state-text-reference;unit-code;vendor-specific-address\n";
+  for (const bacnet::Object_Info& o : objects) {
+    const std::string key = o.name.empty()
+                                ? std::to_string(o.id.type) + "_" + std::to_string(o.id.instance)
+                                : field(o.name);
+    out += key + ";" + std::to_string(device_instance) + ";" + field(o.name) + ";" +
+           std::to_string(o.id.type) + ";" + std::to_string(o.id.instance) + ";" +
+           field(o.description) + ";;;;" + (o.commandable ? "Y" : "N") + ";;;;;" +
+           (o.units ? std::to_string(*o.units) : std::string()) + ";\n";
+  }
+  return out;
+}
+
+Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,
+                     const std::vector<bacnet::Object_Info>& objects) {
+  using namespace std::chrono;
+  const auto now = floor<seconds>(system_clock::now());
+  const auto day = floor<days>(now);
+  const year_month_day date{day};
+  const hh_mm_ss time{now - day};
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                static_cast<int>(time.seconds().count()));
+  return write_file_atomically(path, ede_text(device_instance, objects, stamp));
+}
+
+}  // namespace mosaicor

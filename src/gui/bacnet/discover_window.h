@@ -1,0 +1,67 @@
+#pragma once
+#include <QDialog>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bacnet/client.h"
+#include "bacnet/object_list.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+
+namespace mosaicor::gui {
+
+class Network_Job;
+
+// "Discover BACnet Devices": Who-Is to a device or a broadcast address, the devices that
+// answered, then the chosen device's objects read with a progress bar. Accepted once the
+// objects are read: the BACnet access window passes them through the EDE import window.
+// The network work runs off the window's thread; Cancel stops it within a second.
+class TFDiscoverBACnet : public QDialog {
+  Q_OBJECT
+ public:
+  TFDiscoverBACnet(int bacnet_port, QWidget* parent = nullptr);
+  ~TFDiscoverBACnet() override;
+
+  void Btn_WhoIsClick();
+  void Btn_Read_ObjectsClick();
+  void Btn_CancelClick();
+  void reject() override;
+
+  // How long Who-Is waits for answers (tests shorten it).
+  void set_answer_wait(std::chrono::milliseconds wait) { answer_wait_ = wait; }
+  const std::vector<bacnet::Found_Device>& devices() const { return devices_; }
+  // The objects read, and the device they came from (after acceptance).
+  const std::vector<bacnet::Object_Info>& objects() const { return objects_; }
+  const bacnet::Found_Device& device() const { return device_; }
+  bool busy() const;
+
+ private:
+  void set_busy(bool busy);
+  void show_devices(const std::vector<std::string>& names);
+
+  std::chrono::milliseconds answer_wait_{3000};
+  std::vector<bacnet::Found_Device> devices_;
+  bacnet::Found_Device device_;
+  std::vector<bacnet::Object_Info> objects_;
+  Network_Job* job_;
+
+  QLineEdit* E_Address_;
+  QCheckBox* CB_Broadcast_;
+  QLineEdit* E_Port_;
+  QPushButton* Btn_WhoIs_;
+  QTableWidget* TW_Devices_;
+  QProgressBar* PB_Progress_;
+  QLabel* L_Status_;
+  QPushButton* Btn_Read_Objects_;
+  QPushButton* Btn_Cancel_;
+  QPushButton* Btn_Close_;
+};
+
+}  // namespace mosaicor::gui

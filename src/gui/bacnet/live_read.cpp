@@ -1,0 +1,66 @@
+#include "gui/bacnet/live_read.h"
+
+#include <QLabel>
+#include <memory>
+
+#include "bacnet/client.h"
+#include "bacnet/value_text.h"
+#include "gui/bacnet/network_job.h"
+#include "gui/common/qt_text.h"
+#include "texts/own_texts.h"
+
+namespace mosaicor::gui {
+
+Live_Read::Live_Read(QLabel* line, QObject* parent) : QObject(parent), line_(line), job_(new Network_Job(this)) {}
+
+bool Live_Read::running() const { return job_->running(); }
+
+void Live_Read::read(const bacnet::Row_Read& target, const QString& what) {
+  namespace own = texts::own;
+  if (job_->running()) return;  // the read before still runs: its answer comes first
+  auto result = std::make_shared<bacnet::Property_Read>();
+  line_->setText(qtr(own::kReadNowReading));
+  job_->start(
+      [target, result](const std::atomic<bool>& cancel) {
+        auto port = open_bacnet_port();
+        if (!port) {
+          result->outcome = bacnet::Outcome::Send_Failed;
+          result->message = port.error();
+          return;
+        }
+        bacnet::Client client(*port);
+        client.set_cancel_flag(&cancel);
+        *result = client.read_property(target.to, target.ref);
+      },
+      [this, result, what] {
+        const bacnet::Property_Read& r = *result;
+        QString text;
+        switch (r.outcome) {
+          case bacnet::Outcome::Ack: {
+            QStringList values;
+            for (const bacnet::Value& v : r.values) values << qstr(bacnet::value_text(v));
+            const QString type = r.values.empty() ? QString() : qstr(std::string(bacnet::data_type_name(r.values[0].tag)));
+            text = qtr(own::kReadNowValue).arg(what, values.join(QStringLiteral(", ")), type);
+            break;
+          }
+          case bacnet::Outcome::Error:
+            text = qtr(own::kReadNowError)
+                       .arg(what, qstr(bacnet::error_class_text(r.error.error_class)),
+                            qstr(bacnet::error_code_text(r.error.error_code)));
+            break;
+          case bacnet::Outcome::No_Answer:
+          case bacnet::Outcome::Cancelled:
+            text = qtr(own::kReadNowNoAnswer).arg(what);
+            break;
+          case bacnet::Outcome::Send_Failed:
+            text = qtr(own::kBacnetPortFailed).arg(qstr(r.message));
+            break;
+          default:
+            text = qtr(own::kReadNowRefused).arg(what, qstr(bacnet::outcome_text(r.outcome, r.error, r.reason)));
+            break;
+        }
+        line_->setText(text);
+      });
+}
+
+}  // namespace mosaicor::gui

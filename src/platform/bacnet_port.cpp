@@ -1,0 +1,43 @@
+#include "platform/bacnet_port.h"
+
+#include "common/integer_text.h"
+
+namespace mosaicor::platform {
+
+Result<Bacnet_Udp_Port> Bacnet_Udp_Port::open(const std::string& local_address, std::uint16_t local_port) {
+  using R = Result<Bacnet_Udp_Port>;
+  Result<Udp_Socket> socket = Udp_Socket::bind(local_address, local_port);
+  if (!socket) return R::failure(socket.error());
+  if (Status s = socket->allow_broadcast(); !s) return R::failure(s.error());
+  const Result<Udp_Peer> local = socket->local_peer();
+  if (!local) return R::failure(local.error());
+  return Bacnet_Udp_Port(std::move(*socket), {local->address, local->port});
+}
+
+Status Bacnet_Udp_Port::send(std::string_view bytes, const bacnet::Ip_Endpoint& to) {
+  return socket_.send_to(bytes, {to.address, to.port});
+}
+
+std::optional<bacnet::Datagram> Bacnet_Udp_Port::receive(std::chrono::milliseconds timeout) {
+  std::optional<Udp_Datagram> d = socket_.receive(timeout);
+  if (!d) return std::nullopt;
+  return bacnet::Datagram{std::move(d->bytes), {d->from.address, d->from.port}};
+}
+
+Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_t default_port, bool local) {
+  using R = Result<bacnet::Ip_Endpoint>;
+  std::string host = text;
+  std::uint16_t port = default_port;
+  if (const auto colon = text.rfind(':'); colon != std::string::npos) {
+    host = text.substr(0, colon);
+    if (!is_integer_in(text.substr(colon + 1), local ? 0 : 1, 65535))
+      return R::failure("'" + text + "': the port must be a number from " + (local ? "0" : "1") + " to 65535");
+    port = static_cast<std::uint16_t>(*read_integer(text.substr(colon + 1)));
+  }
+  if (host.empty()) return R::failure("'" + text + "': no address");
+  const Result<std::uint32_t> address = resolve_ipv4(host);
+  if (!address) return R::failure(address.error());
+  return bacnet::Ip_Endpoint{*address, port};
+}
+
+}  // namespace mosaicor::platform

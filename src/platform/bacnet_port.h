@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "bacnet/datagram_port.h"
+#include "common/result.h"
+#include "platform/udp_socket.h"
+
+namespace mosaicor::platform {
+
+// The BACnet client's datagram port: a UDP socket bound to a local address and port
+// (0.0.0.0 and 47808 by default, port 0 lets the system choose), allowed to broadcast.
+class Bacnet_Udp_Port final : public bacnet::Datagram_Port {
+ public:
+  static Result<Bacnet_Udp_Port> open(const std::string& local_address, std::uint16_t local_port);
+
+  Status send(std::string_view bytes, const bacnet::Ip_Endpoint& to) override;
+  std::optional<bacnet::Datagram> receive(std::chrono::milliseconds timeout) override;
+  bacnet::Ip_Endpoint local() const { return local_; }
+
+ private:
+  Bacnet_Udp_Port(Udp_Socket socket, bacnet::Ip_Endpoint local) : socket_(std::move(socket)), local_(local) {}
+  Udp_Socket socket_;
+  bacnet::Ip_Endpoint local_;
+};
+
+// "ADDRESS" or "ADDRESS:PORT" (dotted IPv4 or a host name) as an endpoint; the port
+// defaults to `default_port`. Port 0 (the system chooses) only for a local endpoint.
+Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_t default_port,
+                                           bool local = false);
+
+}  // namespace mosaicor::platform

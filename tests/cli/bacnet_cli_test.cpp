@@ -1,0 +1,162 @@
+// discover, objects and read against BACnet devices of tests/peers (@bacnet-js/client), each
+// on its own 127.0.0.x address and port. The client sends from an address and port of its
+// own (never 127.0.0.1:47808, which the devices ignore).
+#include <gtest/gtest.h>
+
+#include "cli/program_run.h"
+#include "project/ede_reader.h"
+#include "support/bacnet_peer.h"
+#include "support/test_support.h"
+
+namespace mosaicor::test {
+namespace {
+
+using Peer = Bacnet_Peer;
+
+Program_Run cli(std::vector<std::string> args) {
+  args.insert(args.end(), {"--local", "127.0.0.1:0"});
+  return run_program(MOSAICOR_BIN_DIR "/mosaicor-cli", args, std::chrono::seconds(60));
+}
+
+#define ASSERT_PEER(p) ASSERT_TRUE((p).ready()) << (p).error()
+
+TEST(BacnetDiscover, DirectedWhoIsFindsThreeDevices) {
+  Peer a({.address = "127.0.0.2", .instance = 2002});
+  Peer b({.address = "127.0.0.3", .instance = 3003});
+  Peer c({.address = "127.0.0.4", .instance = 4004});
+  ASSERT_PEER(a);
+  ASSERT_PEER(b);
+  ASSERT_PEER(c);
+  const Program_Run r = cli({"discover", "--target", a.endpoint(), "--target", b.endpoint(), "--target",
+                             c.endpoint(), "--timeout", "1.5", "--json"});
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (const char* expected : {"\"instance\": 2002", "\"instance\": 3003", "\"instance\": 4004",
+                               "\"name\": \"Test device 3003\"", "\"address\": \"127.0.0.4\"",
+                               "\"vendor_id\": 999", "\"max_apdu\": 1482", "\"segmentation\": \"none\""})
+    EXPECT_TRUE(contains(r.out, expected)) << expected << "\n" << r.out;
+}
+
+TEST(BacnetDiscover, BroadcastReachesTheWildcardDeviceOnly) {
+  // Both on one port: the Who-Is to 127.255.255.255 reaches the socket bound to 0.0.0.0.
+  Peer wildcard({.address = "0.0.0.0", .instance = 5005, .reuse = true});
+  ASSERT_PEER(wildcard);
+  Peer specific({.address = "127.0.0.6", .port = wildcard.port(), .instance = 6006, .reuse = true});
+  ASSERT_PEER(specific);
+  const Program_Run r = cli({"discover", "--broadcast", "127.255.255.255", "--port",
+                             std::to_string(wildcard.port()), "--timeout", "1.5"});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "device 5005")) << r.out;
+  EXPECT_FALSE(contains(r.out, "device 6006")) << r.out;
+}
+
+TEST(BacnetDiscover, ExitCodesWithoutDevices) {
+  const std::uint16_t nobody = free_udp_port("127.0.0.9");
+  auto busy = platform::Udp_Socket::bind("127.0.0.1", 0);
+  ASSERT_TRUE(busy);
+  const std::string busy_local = "127.0.0.1:" + std::to_string(busy->local_peer()->port);
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {{"discover", "--target", "127.0.0.9:" + std::to_string(nobody), "--timeout", "0.3"}, 4, "no device answered"},
+      {{"discover", "--target", "127.0.0.300", "--timeout", "0.3"}, 1, "cannot resolve"},
+      {{"discover", "--target", "127.0.0.9:0", "--timeout", "0.3"}, 1, "port must be"},
+      {{"objects", "127.0.0.9:" + std::to_string(nobody), "--timeout", "0.3"}, 4, "no device answered"},
+      {{"read", "127.0.0.9:" + std::to_string(nobody), "Analog Input", "1", "85", "--timeout", "0.3"}, 4, "no answer"},
+      {{"read", "127.0.0.9", "Analog Thing", "1", "85"}, 1, "no object type"},
+      {{"read", "127.0.0.9", "0", "1", "Present Thing"}, 1, "no property"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    const Program_Run r = cli(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  }
+  // The local port in use.
+  const Program_Run r = run_program(MOSAICOR_BIN_DIR "/mosaicor-cli",
+                                    {"discover", "--target", "127.0.0.9", "--timeout", "0.3", "--local", busy_local});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(contains(r.err, "cannot listen")) << r.err;
+}
+
+TEST(BacnetObjects, EveryRouteToTheObjectListGivesTheSameObjects) {
+  struct Case {
+    const char* whole_list;
+    bool rpm;
+  } cases[] = {{"answer", true}, {"abort", true}, {"drop", true}, {"abort", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.whole_list) + (c.rpm ? " rpm" : " no rpm"));
+    Peer d({.address = "127.0.0.7", .instance = 707, .objects = 12, .whole_list = c.whole_list, .rpm = c.rpm});
+    ASSERT_PEER(d);
+    const Program_Run r = cli({"objects", d.endpoint(), "--timeout", "1.5"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "device 707: 13 objects")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Analog Output 1\tAO_1\tPoint 2 of device 707\tunits 62\tcommandable")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Binary Input 1\tBI_1\tPoint 4 of device 707\t\t\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "Analog Value 2\tAV_2\tPoint 12 of device 707\tunits 62\tcommandable\n")) << r.out;
+    EXPECT_TRUE(contains(r.err, "reading object list: 13/13")) << r.err;
+  }
+}
+
+TEST(BacnetObjects, ThousandObjectsAndTheirEdeFileReadBack) {
+  Peer d({.address = "127.0.0.8", .instance = 808, .objects = 1000});
+  ASSERT_PEER(d);
+  TempDir dir;
+  const std::string ede = (dir.path() / "device808.csv").string();
+  // --device skips the Who-Is.
+  const Program_Run r = cli({"objects", d.endpoint(), "--device", "808", "--ede", ede, "--json", "--timeout", "3"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "{\"type\": 19, \"instance\": 111, \"name\": \"MSV_111\", \"description\": "
+                              "\"Point 999 of device 808\", \"units\": null, \"commandable\": true}"))
+      << r.out.substr(0, 2000);
+
+  const Result<EdeFile> back = Load_EDE_File(ede);
+  ASSERT_TRUE(back) << back.error();
+  ASSERT_TRUE(back->mandatory_line_found);
+  // Every object but the device object is of a type the tables know.
+  ASSERT_EQ(back->variables.size(), 1000u);
+  const int types[] = {0, 1, 2, 3, 4, 5, 13, 14, 19};
+  for (int i = 0; i < 1000; ++i) {
+    const TBACnet_Var& v = back->variables[static_cast<std::size_t>(i)];
+    SCOPED_TRACE(i);
+    const int type = types[i % 9];
+    ASSERT_EQ(v.object_type, type);
+    ASSERT_EQ(v.object_instance, i / 9 + 1);
+    ASSERT_EQ(v.device_obj_instance, 808);
+    ASSERT_EQ(v.description, "Point " + std::to_string(i + 1) + " of device 808");
+    ASSERT_EQ(v.commandable, type == 1 || type == 2 || type == 4 || type == 5 || type == 14 || type == 19);
+    ASSERT_EQ(v.unit_code, type <= 2 ? "62" : "");
+  }
+  EXPECT_EQ(back->variables[2].object_name, "AV_1");
+}
+
+TEST(BacnetRead, ValuesAndErrors) {
+  Peer d({.address = "127.0.0.10", .instance = 1010, .objects = 9});
+  ASSERT_PEER(d);
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* out;
+  } cases[] = {
+      {{"Analog Input", "1", "Present Value (85)"}, 0, "9.5\tReal\n"},
+      {{"2", "1", "85"}, 0, "11.5\tReal\n"},
+      {{"Analog Output", "1", "87", "--index", "0"}, 0, "16\tUnsigned Int\n"},
+      {{"8", "1010", "77"}, 0, "Test device 1010\tCharacter String\n"},
+      {{"Binary Value", "1", "Object Identifier (75)"}, 0, "Binary Value 1\tObject ID\n"},
+      {{"Analog Value", "99", "85"}, 6, "Error: object / unknown-object (1/31)\n"},
+      {{"Analog Value", "1", "Scale (187)"}, 6, "Error: property / unknown-property (2/32)\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"read", d.endpoint()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.out);
+    const Program_Run r = cli(args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace
+}  // namespace mosaicor::test
