@@ -22,17 +22,8 @@ bool tool_present(const std::string& name) {
   return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-// Runs a shell command; its standard output, and its standard error appended.
-CliRun shell(const std::string& command) {
-  CliRun r;
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (!pipe) return r;
-  char buf[4096];
-  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, pipe)) > 0;) r.out.append(buf, n);
-  const int raw = pclose(pipe);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
+// Runs a shell command; its standard output with its standard error appended.
+CliRun shell(const std::string& command) { return test::run_shell(command + " 2>&1"); }
 
 std::string value_oid(int number) {
   return std::string("1.3.6.1.4.1.") + build::kMibEnterprise + ".1.1.1.4.9." + std::to_string(number);

@@ -21,6 +21,25 @@ std::string text_of(const SnmpDocRow& row, SnmpAttr a) { return trim_copy(row.ge
 
 std::string or_none(std::string text) { return text.empty() ? "None" : text; }
 
+// Where the texts the point list shows sit in a read row and in a write row.
+struct PointAttributes {
+  int address, object_type, instance, property, convert_from, mnemonic;
+};
+constexpr PointAttributes kReadPoint{read_attr::Address,  read_attr::ObjectType,  read_attr::Instance,
+                                     read_attr::Property, read_attr::ConvertFrom, read_attr::Mnemonic};
+constexpr PointAttributes kWritePoint{write_attr::Address,  write_attr::ObjectType,  write_attr::Instance,
+                                      write_attr::Property, write_attr::ConvertFrom, write_attr::Mnemonic};
+
+template <std::size_t N>
+void take_texts(BACnetPoint& p, const DocumentRow<N>& row, const PointAttributes& a) {
+  p.device = text_of(row, a.address);
+  p.object_type = text_of(row, a.object_type);
+  p.instance = text_of(row, a.instance);
+  p.property = text_of(row, a.property);
+  p.conversion = or_none(text_of(row, a.convert_from));
+  p.mnemonic = text_of(row, a.mnemonic);
+}
+
 BACnetPoint bacnet_point(const MapDocuments& docs, const MapRow& m) {
   BACnetPoint p;
   p.table = m.table;
@@ -28,21 +47,11 @@ BACnetPoint bacnet_point(const MapDocuments& docs, const MapRow& m) {
   p.where = describe_bits(m.bits);
   if (m.table == MapTable::Read) {
     const ReadDocumentRow& row = docs.bacnet->read_rows()[m.row - 1];
-    p.device = text_of(row, read_attr::Address);
-    p.object_type = text_of(row, read_attr::ObjectType);
-    p.instance = text_of(row, read_attr::Instance);
-    p.property = text_of(row, read_attr::Property);
-    p.conversion = or_none(text_of(row, read_attr::ConvertFrom));
-    p.mnemonic = text_of(row, read_attr::Mnemonic);
+    take_texts(p, row, kReadPoint);
     p.period_ms = compile_bacnet_read_row(row, docs.bacnet_type).Period;
   } else {
     const WriteDocumentRow& row = docs.bacnet->write_rows()[m.row - 1];
-    p.device = text_of(row, write_attr::Address);
-    p.object_type = text_of(row, write_attr::ObjectType);
-    p.instance = text_of(row, write_attr::Instance);
-    p.property = text_of(row, write_attr::Property);
-    p.conversion = or_none(text_of(row, write_attr::ConvertFrom));
-    p.mnemonic = text_of(row, write_attr::Mnemonic);
+    take_texts(p, row, kWritePoint);
     const BACnet_Record rec = compile_bacnet_write_row(row, docs.bacnet_type);
     p.period_ms = rec.Period;
     p.on_change = (rec.Flags & kFlagOnChange) != 0;

@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "compiler/snmp_records.h"
 #include "mapping/byte_map_legend.h"
+#include "mib/snmp_mib.h"
 #include "report/byte_map_svg.h"
 #include "report/html_text.h"
 #include "texts/own_texts.h"
@@ -184,8 +185,16 @@ void write_traps(Page& p, const SnmpPoint& s) {
     p.tr(own::kReportNone);
     return;
   }
-  p.text(flags).raw(" &#8594; ").text(s.trap_address).raw("<br/>").tr(own::kReportTrapObject).raw(" <span class=\"mono\">")
-      .text(s.trap_oid).raw("</span>");
+  p.text(flags).raw(" &#8594; ").text(s.trap_address);
+}
+
+// The object's MIB name over its OID; a read row's trap object below them.
+void write_mib_object(Page& p, const SnmpPoint& s) {
+  p.raw("<td>").text(s.mib_name).raw("<br/><span class=\"mono\">").text(s.oid).raw("</span>");
+  if (s.table == MapTable::SnmpRead)
+    p.raw("<br/>").tr(own::kReportTrapObject).raw(" ").text(mib_object_name(MibBranch::Traps, s.number, ""))
+        .raw("<br/><span class=\"mono\">").text(s.trap_oid).raw("</span>");
+  p.raw("</td>");
 }
 
 // Where a row lies or two rows meet: kept on one line.
@@ -212,7 +221,7 @@ void write_point_table(Page& p, const ReportFacts& f) {
     p.cell(b.property).cell(b.conversion).cell(poll_text(b));
     nowrap_cell(p, b.where);
     p.cell(b.mnemonic).cell(row_name(s.table, s.row));
-    p.raw("<td>").text(s.mib_name).raw("<br/><span class=\"mono\">").text(s.oid).raw("</span></td>");
+    write_mib_object(p, s);
     p.cell(s.is_int ? "Int" : "String").cell(s.community).cell(s.conversion);
     p.raw("<td>");
     write_traps(p, s);
