@@ -202,7 +202,7 @@ TEST_F(ReportTest, PageFollowsTheLoadedLanguage) {
   const std::string html = report_html(facts());
   texts::table().Load_Default_Texts();
   EXPECT_NE(html.find("<h2>Punkteliste</h2>"), std::string::npos);
-  EXPECT_NE(html.find("<th>Instanz</th>"), std::string::npos);
+  EXPECT_NE(html.find("<th>Object Type / Instanz</th>"), std::string::npos);
   EXPECT_EQ(html.find("Point list"), std::string::npos);
 }
 
