@@ -32,7 +32,7 @@ constexpr int kCommunity = 2518, kSnmpType = 2519, kOnChange = 2520, kOnCommand 
 constexpr std::string_view kStyle = R"css(
 @page { size: A4 landscape; margin: 10mm 8mm; }
 * { -webkit-print-color-adjust: exact; print-color-adjust: exact; }
-body { font: 10pt/1.35 "DejaVu Sans", Arial, sans-serif; color: #1a1a1a; margin: 16px auto; max-width: 1100px; }
+body { font: 10pt/1.35 "DejaVu Sans", Arial, sans-serif; color: #1a1a1a; margin: 16px auto; max-width: 1200px; }
 h1 { font-size: 18pt; margin: 0 0 6px; }
 h2 { font-size: 13pt; margin: 18px 0 6px; border-bottom: 2px solid #3c78d8; padding-bottom: 2px; }
 h3 { font-size: 10.5pt; margin: 12px 0 4px; }
