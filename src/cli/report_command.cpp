@@ -4,7 +4,8 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "common/atomic_file.h"
 #include "report/report_facts.h"
@@ -25,12 +26,12 @@ struct Report_Args {
 
 int fail(const std::string& message) {
   std::cerr << "mosaicor-cli report: " << message << "\n";
-  return 1;
+  return kExitFailed;
 }
 
 int run_report(const Report_Args& args) {
   if (args.html.empty() && args.json.empty()) return fail("give --html OUT.html, --json OUT.json or both");
-  if (!project_folder_exists(args.folder)) return 1;
+  if (!project_folder_exists(args.folder)) return kExitFailed;
   if (!args.language.empty()) {
     auto entries = texts::read_language_file(args.language);
     if (!entries) return fail("cannot read the language file: " + entries.error());
@@ -43,10 +44,12 @@ int run_report(const Report_Args& args) {
     if (const Status s = write_file_atomically(args.html, report_html(*facts)); !s) return fail(s.error());
   if (!args.json.empty())
     if (const Status s = write_file_atomically(args.json, report_json(*facts)); !s) return fail(s.error());
-  return 0;
+  return kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_report_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("report", "Write the as-built report of a project (HTML page, JSON)");
   auto args = std::make_shared<Report_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
@@ -54,7 +57,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   cmd->add_option("--json", args->json, "JSON file to write (replaced when it exists)");
   cmd->add_option("--language", args->language, "Language file (.lng) whose texts the page uses");
   cmd->callback([args, &exit_code] { exit_code = run_report(*args); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

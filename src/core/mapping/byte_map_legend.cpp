@@ -1,5 +1,7 @@
 #include "mapping/byte_map_legend.h"
 
+#include "texts/own_texts.h"
+
 namespace mosaicor {
 
 std::uint32_t cover_rgb(ByteCover cover) {
@@ -15,14 +17,15 @@ std::uint32_t cover_rgb(ByteCover cover) {
 }
 
 const std::array<LegendEntry, 7>& byte_map_legend() {
+  namespace own = texts::own;
   static constexpr std::array<LegendEntry, 7> kLegend{{
-      {ByteCover::BACnet, false, "Only BACnet rows"},
-      {ByteCover::SNMP, false, "Only SNMP rows"},
-      {ByteCover::BothSides, false, "Both sides: BACnet and SNMP rows meet"},
-      {ByteCover::Conflict, false, "Conflict: two rows or more fill the same bits"},
-      {ByteCover::Orphan, false, "Orphan read: read, but no row fills it"},
-      {ByteCover::Free, false, "Free"},
-      {ByteCover::BACnet, true, "White corner: only some bits of the byte are used"},
+      {ByteCover::BACnet, false, own::kLegendBACnet},
+      {ByteCover::SNMP, false, own::kLegendSNMP},
+      {ByteCover::BothSides, false, own::kLegendBothSides},
+      {ByteCover::Conflict, false, own::kLegendConflict},
+      {ByteCover::Orphan, false, own::kLegendOrphan},
+      {ByteCover::Free, false, own::kLegendFree},
+      {ByteCover::BACnet, true, own::kLegendPartial},
   }};
   return kLegend;
 }

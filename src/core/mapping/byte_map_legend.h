@@ -14,11 +14,11 @@ inline constexpr std::uint32_t kMapLabelRgb = 0x707070;     // the byte numbers 
 inline constexpr int kMapColumns = 32;                      // bytes a line
 
 // One line of the legend: a swatch of the cover's colour (with the white corner of a byte
-// used in part when `corner`) and its meaning.
+// used in part when `corner`) and its meaning (a text of the table).
 struct LegendEntry {
   ByteCover cover;
   bool corner;
-  const char* text;
+  int text;
 };
 const std::array<LegendEntry, 7>& byte_map_legend();
 

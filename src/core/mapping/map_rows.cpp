@@ -7,7 +7,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bacnet_records.h"
-#include "compiler/compile_driver.h"
+#include "project/project_files.h"
 #include "compiler/snmp_records.h"
 #include "project/par_gen.h"
 
@@ -82,18 +82,18 @@ std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
 
 Result<MapDocuments> load_map_documents(const std::string& project_folder) {
   MapDocuments docs;
-  auto par_gen = ParGen_Document::load(join_path(project_folder, kParGenFile));
+  auto par_gen = ParGen_Document::load(document_path(project_folder, kParGenFile));
   if (!par_gen) return Result<MapDocuments>::failure(file_error(kParGenFile, par_gen.error()));
   docs.bacnet_type = read_integer_or(par_gen->key(par_gen::BACnet_Master_Type).value_or(""), 0);
 
-  const std::string bacnet_path = join_path(project_folder, kBACnetAccessFile);
+  const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
   std::error_code ec;
   if (std::filesystem::exists(bacnet_path, ec)) {
     auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
     if (!bacnet) return Result<MapDocuments>::failure(file_error(kBACnetAccessFile, bacnet.error()));
     docs.bacnet.emplace(std::move(*bacnet));
   }
-  auto snmp = read_snmp_trap_document(join_path(project_folder, kSNMPTrapFile));
+  auto snmp = read_snmp_trap_document(document_path(project_folder, kSNMPTrapFile));
   if (!snmp) return Result<MapDocuments>::failure(file_error(kSNMPTrapFile, snmp.error()));
   docs.snmp = std::move(*snmp);
   return docs;

@@ -152,7 +152,7 @@ std::string mib_object_oid(MibBranch branch, std::size_t number) {
 
 Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {
   auto doc = read_snmp_trap_document(snmp_trap_path);
-  if (!doc) return Result<MibObjects>::failure(doc.error());
+  if (!doc) return Result<MibObjects>::failure(doc);
   return mib_objects(*doc);
 }
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/workspace.h"
+#include "common/paths.h"
 #include "common/text_decoding.h"
 #include "common/xml_document.h"
 #include "compiler/bank_files.h"
@@ -13,6 +13,7 @@
 #include "editors/communication_form.h"
 #include "editors/communication_layout.h"
 #include "mapping/map_rows.h"
+#include "project/project_files.h"
 #include "texts/own_texts.h"
 #include "update/update_protocol.h"
 
@@ -130,13 +131,13 @@ std::string report_date_now() {
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::string date) {
   using R = Result<ReportFacts>;
   auto docs = load_map_documents(project_folder);
-  if (!docs) return R::failure(docs.error());
+  if (!docs) return R::failure(docs);
   auto state = std::make_unique<Compile_State>();
   const auto bank_type = Compile_Banks(*state, project_folder);
-  if (!bank_type) return R::failure(bank_type.error());
+  if (!bank_type) return R::failure(bank_type);
   Communication_Form form;
-  if (Status s = load_communication_form(form, join_path(project_folder, kParGenFile)); !s)
-    return R::failure(std::string(kParGenFile) + ": " + s.error());
+  if (Status s = load_communication_form(form, document_path(project_folder, kParGenFile)); !s)
+    return R::failure(std::string(kParGenFile) + ": " + s.error(), s.error_kind());
 
   ReportFacts f;
   f.project_name = folder_name(project_folder);

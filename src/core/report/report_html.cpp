@@ -263,7 +263,7 @@ void write_byte_map(Page& p, const ReportFacts& f) {
   p.raw("<section id=\"byte-map\">\n<h2>").tr(own::kReportByteMap).raw("</h2>\n<figure>\n").raw(byte_map_svg(f.map));
   p.raw("\n<ul class=\"legend\">\n");
   for (const LegendEntry& e : byte_map_legend())
-    p.raw("<li>").raw(legend_swatch_svg(e)).text(e.text).raw("</li>\n");
+    p.raw("<li>").raw(legend_swatch_svg(e)).tr(e.text).raw("</li>\n");
   p.raw("</ul>\n</figure>\n");
   write_finding_list(p, f, {FindingKind::Conflict, FindingKind::PastEnd}, false);
   p.raw("</section>\n");

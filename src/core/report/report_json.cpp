@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "compiler/json_text.h"
+#include "common/json_writer.h"
 #include "compiler/snmp_records.h"
 #include "mapping/byte_map_json.h"
 #include "mapping/byte_map_text.h"
@@ -41,7 +41,7 @@ std::string bacnet_json(const BACnetPoint& b) {
   std::string out = "{" + row_ref(b.table, b.row) + ", \"device\": " + q(b.device) + ", \"object_type\": " +
                     q(b.object_type) + ", \"instance\": " + q(b.instance) + ", \"property\": " + q(b.property) +
                     ", \"conversion\": " + q(b.conversion) + ", \"period_ms\": " + std::to_string(b.period_ms);
-  if (b.table == MapTable::Write) out += std::string(", \"on_change\": ") + (b.on_change ? "true" : "false");
+  if (b.table == MapTable::Write) out += ", \"on_change\": " + json_bool(b.on_change);
   return out + ", \"where\": " + q(b.where) + ", \"mnemonic\": " + q(b.mnemonic) + "}";
 }
 
@@ -51,7 +51,7 @@ std::string snmp_json(const SnmpPoint& s) {
                     q(s.is_int ? "Int" : "String") + ", \"community\": " + q(s.community) + ", \"conversion\": " +
                     q(s.conversion);
   if (s.table == MapTable::SnmpRead) {
-    const auto flag = [&](std::uint8_t bit) { return (s.trap_flags & bit) ? "true" : "false"; };
+    const auto flag = [&](std::uint8_t bit) { return json_bool(s.trap_flags & bit); };
     out += std::string(", \"traps\": {\"on_change\": ") + flag(kSnmpTrapOnChange) +
            ", \"on_command\": " + flag(kSnmpTrapOnCommand) + ", \"on_timer\": " + flag(kSnmpTrapOnTimer) +
            ", \"time_ms\": " + std::to_string(s.trap_time_ms) + ", \"address\": " + q(s.trap_address) +

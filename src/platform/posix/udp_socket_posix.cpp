@@ -1,0 +1,139 @@
+// UDP over BSD sockets.
+#include "platform/udp_socket.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mosaicor::platform {
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+sockaddr_in socket_address(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(address);
+  sa.sin_port = htons(port);
+  return sa;
+}
+
+std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+Result<int> open_socket() {
+  const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return Result<int>::failure(system_error("cannot open a UDP socket"));
+  return fd;
+}
+
+}  // namespace
+
+Result<std::uint32_t> resolve_ipv4(const std::string& host) {
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (rc != 0 || !found)
+    return Result<std::uint32_t>::failure("cannot resolve '" + host + "': " + gai_strerror(rc));
+  const std::uint32_t address =
+      ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+  ::freeaddrinfo(found);
+  return address;
+}
+
+Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
+  using R = Result<Udp_Socket>;
+  const Result<std::uint32_t> ip = resolve_ipv4(address);
+  if (!ip) return R::failure(ip);
+  Result<int> fd = open_socket();
+  if (!fd) return R::failure(fd);
+  Udp_Socket s(*fd);
+  const sockaddr_in sa = socket_address(*ip, port);
+  const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  if ((listen ? ::bind(s.fd_, a, sizeof sa) : ::connect(s.fd_, a, sizeof sa)) != 0)
+    return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
+                                   Udp_Peer{*ip, port}.text()));
+  return s;
+}
+
+Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t port) {
+  return open(address, port, true);
+}
+
+Result<Udp_Socket> Udp_Socket::connect(const std::string& address, std::uint16_t port) {
+  return open(address, port, false);
+}
+
+Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
+Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
+  std::swap(fd_, o.fd_);
+  return *this;
+}
+
+Udp_Socket::~Udp_Socket() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Status Udp_Socket::allow_broadcast() {
+  const int on = 1;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
+    return Status::failure(system_error("cannot allow broadcasts"));
+  return {};
+}
+
+Result<Udp_Peer> Udp_Socket::local_peer() const {
+  sockaddr_in sa{};
+  socklen_t size = sizeof sa;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+  return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
+}
+
+Status Udp_Socket::send(std::string_view datagram) {
+  if (::send(fd_, datagram.data(), datagram.size(), 0) < 0 && errno != ECONNREFUSED)
+    return Status::failure(system_error("send failed"));
+  return {};
+}
+
+Status Udp_Socket::send_to(std::string_view datagram, const Udp_Peer& to) {
+  const sockaddr_in sa = socket_address(to.address, to.port);
+  if (::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&sa),
+               sizeof sa) < 0)
+    return Status::failure(system_error("send to " + to.text() + " failed"));
+  return {};
+}
+
+std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready == 0) return std::nullopt;
+    if (ready < 0 && errno != EINTR) return std::nullopt;
+    if (ready > 0) {
+      char buffer[65536];
+      sockaddr_in from{};
+      socklen_t from_size = sizeof from;
+      const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0,
+                                   reinterpret_cast<sockaddr*>(&from), &from_size);
+      if (n >= 0)
+        return Udp_Datagram{std::string(buffer, static_cast<std::size_t>(n)),
+                            {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}};
+      // ECONNREFUSED: an earlier datagram found nobody listening; keep waiting.
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+  }
+}
+
+}  // namespace mosaicor::platform
