@@ -117,7 +117,7 @@ TEST(TextTableBuiltIn, HasEveryEntryFilled) {
   EXPECT_EQ(table[17], "Update Device");
   EXPECT_EQ(table[306], " / ");
   EXPECT_EQ(table[99], " ");
-  EXPECT_EQ(built_in_english_count(), 431);  // 391 before the as-built report, which has 40
+  EXPECT_EQ(built_in_english_count(), 391);
 }
 
 class LoadLanguage : public ::testing::Test {
@@ -135,7 +135,10 @@ TEST_F(LoadLanguage, FileNamingOneTextChangesOnlyThatText) {
   std::string language = "Deutsch";
   table_.Load_Language(folder(), language);
   EXPECT_EQ(language, "Deutsch");
-  EXPECT_EQ(built_in_english_count(), 431);  // 391 before the as-built report, which has 40
+  for (int i = 0; i < 2900; ++i)
+    if (i != 15) {
+      ASSERT_EQ(table_[i], built_in_english(i)) << "index " << i;
+    }
   EXPECT_EQ(table_[15], "Neue Konfiguration");
 }
 
