@@ -5,9 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "build_settings.h"
 #include "common/paths.h"
 #include "common/text_decoding.h"
-#include "common/xml_document.h"
 #include "compiler/bank_files.h"
 #include "compiler/compile_driver.h"
 #include "editors/communication_form.h"
@@ -142,7 +142,7 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::
   ReportFacts f;
   f.project_name = folder_name(project_folder);
   f.date = std::move(date);
-  f.program_version = std::string(kSoftwareVersion);
+  f.program_version = build::kSoftwareVersion;
   f.bank_type = *bank_type;
   f.banks = {check_bank(project_folder, kBank1File, bytes_of(state->Bank1, state->Bank1_Length)),
              check_bank(project_folder, kBank2File, bytes_of(state->Bank2, state->Bank2_Length))};

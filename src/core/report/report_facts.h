@@ -36,9 +36,11 @@ struct SettingsGroup {
   std::vector<SettingLine> lines;
 };
 
+// A document checked as its window checks it: success, a refusal (Error_Kind::Refused)
+// with the exact message of the first failing rule, or the reader's failure.
 struct DocumentResult {
   const char* file = "";
-  Document_Check check;
+  Status check;
 };
 
 // Everything the as-built report says about a configuration, gathered from its saved

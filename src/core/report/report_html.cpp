@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/version_check.h"
+#include "build_settings.h"
 #include "common/strings.h"
 #include "compiler/snmp_records.h"
 #include "mapping/byte_map_legend.h"
@@ -113,7 +113,7 @@ void write_header(Page& p, const ReportFacts& f) {
   const std::pair<int, std::string> facts[] = {
       {own::kReportConfiguration, f.project_name},
       {own::kReportDate, f.date},
-      {own::kReportProgramVersion, std::string(kSoftwareCode) + " " + f.program_version},
+      {own::kReportProgramVersion, std::string(build::kSoftwareCode) + " " + f.program_version},
       {own::kReportBankType, bank_type_name(f.bank_type)},
   };
   for (const auto& [label, value] : facts) p.raw("<tr>").header(label).cell(value).raw("</tr>\n");
@@ -274,9 +274,8 @@ void write_validation(Page& p, const ReportFacts& f) {
   p.raw("<thead><tr>").header(own::kReportDocument).header(own::kReportResult).raw("</tr></thead>\n<tbody>\n");
   for (const DocumentResult& d : f.validation) {
     p.raw("<tr>").cell(d.file);
-    if (!d.check) p.raw("<td class=\"bad\">").text(d.check.error());
-    else if (d.check.value()) p.raw("<td class=\"bad\">").text(*d.check.value());
-    else p.raw("<td class=\"ok\">").tr(own::kReportValid);
+    if (d.check) p.raw("<td class=\"ok\">").tr(own::kReportValid);
+    else p.raw("<td class=\"bad\">").text(d.check.error());
     p.raw("</td></tr>\n");
   }
   p.raw("</tbody>\n</table>\n</section>\n");

@@ -79,9 +79,9 @@ std::string settings_json(const SettingsGroup& g) {
 
 std::string validation_json(const DocumentResult& d) {
   std::string out = "{\"document\": " + q(d.file) + ", \"result\": ";
-  if (!d.check) return out + "\"unreadable\", \"message\": " + q(d.check.error()) + "}";
-  if (d.check.value()) return out + "\"failed\", \"message\": " + q(*d.check.value()) + "}";
-  return out + "\"ok\"}";
+  if (d.check) return out + "\"ok\"}";
+  const char* result = d.check.error_kind() == Error_Kind::Refused ? "\"failed\"" : "\"unreadable\"";
+  return out + result + ", \"message\": " + q(d.check.error()) + "}";
 }
 
 }  // namespace

@@ -171,10 +171,11 @@ TEST_F(ReportTest, ValidationShowsTheExactMessageOfAFailingDocument) {
   test::write_file(dir.path() / "SNMP_Trap.xml", snmp);
   const ReportFacts f = facts();
   ASSERT_EQ(f.validation.size(), 3u);
-  EXPECT_FALSE(f.validation[0].check.value());
-  EXPECT_FALSE(f.validation[1].check.value());
-  ASSERT_TRUE(f.validation[2].check.value());
-  const std::string message = *f.validation[2].check.value();
+  EXPECT_TRUE(f.validation[0].check);
+  EXPECT_TRUE(f.validation[1].check);
+  ASSERT_FALSE(f.validation[2].check);
+  EXPECT_EQ(f.validation[2].check.error_kind(), Error_Kind::Refused);
+  const std::string message = f.validation[2].check.error();
   EXPECT_EQ(message.rfind("Error row 1!! [SNMP Write] Community Name is not correct", 0), 0u) << message;
   EXPECT_NE(report_html(f).find(html_escape(message)), std::string::npos);
 }
