@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/workspace.h"
+#include "common/paths.h"
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
 #include "report/report_file.h"
