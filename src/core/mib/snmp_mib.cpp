@@ -5,6 +5,7 @@
 #include "common/strings.h"
 #include "common/text_decoding.h"
 #include "compiler/snmp_records.h"
+#include "mib/mib_tree.h"
 
 namespace mosaicor {
 namespace {
@@ -31,8 +32,6 @@ constexpr int kValues = 9;       // bufferin.9 and bufferout.9 hold the table ob
 constexpr int kTraps = 2;        // application.2
 constexpr int kTrapValues = 1;   // traps.1
 }  // namespace arc
-
-constexpr const char* kEnterprisesOid = "1.3.6.1.4.1";
 
 std::string num(int number) { return std::to_string(number); }
 
@@ -140,14 +139,13 @@ std::string mib_object_name(MibBranch branch, std::size_t number, const std::str
 }
 
 std::string mib_object_oid(MibBranch branch, std::size_t number) {
-  std::string oid = std::string(kEnterprisesOid) + "." + build::kMibEnterprise + "." + num(arc::kGateway) + "." +
-                    num(arc::kApplication) + ".";
-  switch (branch) {
-    case MibBranch::ReadValues: oid += num(arc::kData) + "." + num(arc::kBufferIn) + "." + num(arc::kValues); break;
-    case MibBranch::WriteValues: oid += num(arc::kData) + "." + num(arc::kBufferOut) + "." + num(arc::kValues); break;
-    case MibBranch::Traps: oid += num(arc::kTraps) + "." + num(arc::kTrapValues); break;
-  }
-  return oid + "." + std::to_string(number);
+  const auto n = static_cast<std::uint32_t>(number);
+  const mib::Oid oid = branch == MibBranch::ReadValues    ? mib::read_value_oid(n)
+                       : branch == MibBranch::WriteValues ? mib::write_value_oid(n)
+                                                          : mib::trap_oid(n);
+  std::string text;
+  for (const std::uint32_t arc : oid) text += (text.empty() ? "" : ".") + std::to_string(arc);
+  return text;
 }
 
 Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {

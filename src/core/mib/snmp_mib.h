@@ -30,9 +30,8 @@ enum class MibBranch { ReadValues, WriteValues, Traps };
 // are always "trapval" followed by the number.
 std::string mib_object_name(MibBranch branch, std::size_t number, const std::string& description);
 
-// The object's full numeric OID, as managers resolve the module's names:
-// 1.3.6.1.4.1.<enterprise>.1.1.1.4.9.<number> for read values, ...1.1.1.5.9.<number> for
-// write values, ...1.1.2.1.<number> for traps.
+// The object's full numeric OID as dotted text (mib/mib_tree.h numbers the tree), as
+// managers resolve the module's names.
 std::string mib_object_oid(MibBranch branch, std::size_t number);
 
 // The objects of a loaded document: its enabled rows, in document order.
