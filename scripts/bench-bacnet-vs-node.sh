@@ -25,7 +25,7 @@ cli, ip, port = sys.argv[1:]
 ours, theirs = [], []
 for _ in range(7):
     t0 = time.perf_counter()
-    r = subprocess.run([cli, "objects", f"{ip}:{port}", "--device", "4141", "--local", "127.0.0.42:0",
+    r = subprocess.run([cli, "objects", f"{ip}:{port}", "--local", "127.0.0.42:0",
                         "--json"], capture_output=True, text=True, timeout=120)
     ours.append((time.perf_counter() - t0) * 1000)
     assert r.returncode == 0 and r.stdout.count('"type"') == 1001, r.stderr

@@ -15,12 +15,6 @@
 
 namespace mosaicor::platform {
 
-std::string Udp_Peer::text() const {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ":" +
-         std::to_string(port);
-}
-
 #if defined(_WIN32)
 
 // The updater and the simulator run on Linux; Windows builds get a socket that says so.
