@@ -112,7 +112,9 @@ TEST(PingLoop, OutcomeIsThatOfTheLastEcho) {
     limits.total = 150ms;
     const Ping_Outcome p = Ping_Device("10.1.2.3", [&] { ++idle_calls; }, limits, echo);
     EXPECT_EQ(p.state, c.state);
-    if (c.attempts) EXPECT_EQ(p.attempts, c.attempts);
+    if (c.attempts) {
+      EXPECT_EQ(p.attempts, c.attempts);
+    }
     EXPECT_EQ(idle_calls, p.state == Ping_State::Error ? p.attempts - 1 : p.attempts);
   }
 }

@@ -136,7 +136,9 @@ TEST_F(LoadLanguage, FileNamingOneTextChangesOnlyThatText) {
   table_.Load_Language(folder(), language);
   EXPECT_EQ(language, "Deutsch");
   for (int i = 0; i < 2900; ++i)
-    if (i != 15) ASSERT_EQ(table_[i], built_in_english(i)) << "index " << i;
+    if (i != 15) {
+      ASSERT_EQ(table_[i], built_in_english(i)) << "index " << i;
+    }
   EXPECT_EQ(table_[15], "Neue Konfiguration");
 }
 

@@ -96,7 +96,9 @@ TEST(UpdaterCommandLine, ValidIP) {
   for (const Case& c : cases) {
     const Valid_IP_Result r = Valid_IP(c.text);
     EXPECT_EQ(r.ok, c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(r.parts, c.parts) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(r.parts, c.parts) << c.text;
+    }
   }
   EXPECT_EQ(Valid_IP(" 10.0.0.255").octets, (std::array<int, 4>{10, 0, 0, 255}));
 }
