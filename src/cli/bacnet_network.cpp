@@ -34,6 +34,12 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   return c;
 }
 
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
                                                std::chrono::milliseconds wait) {
   if (Status s = client.send_who_is(to, false); !s) {

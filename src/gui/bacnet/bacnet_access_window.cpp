@@ -92,6 +92,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
   L_Read_Now_->setGeometry(8, kButtonTop - 4 - kReadNowLineHeight, width - 16, kReadNowLineHeight);
   L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L_Read_Now_->setTextFormat(Qt::PlainText);  // values come from devices: never markup
   live_read_ = new Live_Read(L_Read_Now_, this);
   Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
   Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
