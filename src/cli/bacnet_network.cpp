@@ -19,7 +19,7 @@ std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
   const std::string host = o.local.substr(0, o.local.rfind(':') == std::string::npos ? o.local.size() : o.local.rfind(':'));
   Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(host, local->port);
   if (!port) {
-    std::cerr << port.error() << "\n";
+    std::cerr << port.error() << " (--local " << host << ":0 lets the system choose a free port)\n";
     return std::nullopt;
   }
   return std::move(*port);
