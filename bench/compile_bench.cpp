@@ -20,6 +20,7 @@
 #include "editors/communication_form.h"
 #include "project/bacnet_access_document.h"
 #include "project/snmp_trap_document.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
 namespace {

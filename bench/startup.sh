@@ -9,11 +9,12 @@ cd "$(dirname "$0")/.."
 build="${1:-build/release}"
 runs="${2:-10}"
 [ -f "$build/CMakeCache.txt" ] || cmake --preset release -B "$build"
-cmake --build "$build" -j2 --target mosaicor >/dev/null
+cmake --build "$build" -j2 --target mosaicor-startup-probe >/dev/null
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-cp "$build/bin/mosaicor" "$work/"
+# The program with a probe that reports its first painting (bench/startup/startup_probe.cpp).
+cp "$build/bin/mosaicor-startup-probe" "$work/mosaicor"
 
 cat >"$work/measure.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -23,7 +24,7 @@ work="$1"; runs="$2"
 for i in $(seq "$runs"); do
   rm -rf "$work/folder"; mkdir "$work/folder"; cp "$work/mosaicor" "$work/folder/"
   start_us="${EPOCHREALTIME/./}"
-  out="$(MOSAICOR_STARTUP_BENCH=1 /usr/bin/time -v "$work/folder/mosaicor" 2>"$work/time.txt")"
+  out="$(/usr/bin/time -v "$work/folder/mosaicor" 2>"$work/time.txt")"
   shown_ms="$(sed -n 's/.*at epoch \([0-9]*\) ms.*/\1/p' <<<"$out")"
   peak_kb="$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$work/time.txt")"
   echo "$(( shown_ms - start_us / 1000 )) $peak_kb"

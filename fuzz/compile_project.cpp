@@ -15,6 +15,7 @@
 #include "mapping/byte_map_text.h"
 #include "mapping/map_rows.h"
 #include "fuzz_support.h"
+#include "project/project_files.h"
 
 using namespace mosaicor;
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const Project_Validation checked = validate_project(fuzz::scratch_folder());
-  FUZZ_CHECK(checked.exit_code >= 0 && checked.exit_code <= 2);
+  FUZZ_CHECK(checked.status || !checked.status.error().empty());
   if (const Result<ByteMap> map = load_byte_map(fuzz::scratch_folder())) {
     FUZZ_CHECK(test::Json_Check::well_formed(byte_map_json(*map)));
     (void)byte_map_listing(*map);

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The window: load, save, load again gives the same controls.
   Communication_Form form;
   FUZZ_CHECK(load_communication_form(form, path).ok());
-  if (const auto refused = Controllo_Dati(form)) FUZZ_CHECK(!refused->empty());
+  if (const Status refused = Controllo_Dati(form); !refused) FUZZ_CHECK(!refused.error().empty());
   const ParGen_Values shown = communication_form_values(form);
   FUZZ_CHECK(save_communication_form(form, path).ok());
   Communication_Form reopened;

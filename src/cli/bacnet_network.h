@@ -1,18 +1,16 @@
 #pragma once
-// What the commands that talk to BACnet devices share: the local port, the waits, the
-// exit codes, finding a device's instance.
+// What the commands that talk to BACnet devices share: the local port, the waits, finding
+// a device's instance.
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "bacnet/client.h"
+#include "cli/exit_codes.h"
 #include "platform/bacnet_port.h"
 
 namespace mosaicor::cli {
-
-inline constexpr int kExitNoAnswer = 4;
-inline constexpr int kExitBacnetError = 6;
 
 struct Network_Options {
   std::string local = "0.0.0.0:47808";

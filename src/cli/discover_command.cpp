@@ -7,8 +7,8 @@
 
 #include "bacnet/value_text.h"
 #include "cli/bacnet_network.h"
-#include "cli/command_registry.h"
-#include "compiler/json_text.h"
+#include "cli/commands.h"
+#include "common/json_writer.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -29,27 +29,27 @@ std::string_view segmentation_text(std::uint8_t s) {
 int run_discover(const DiscoverOptions& o) {
   if (!o.targets.empty() && !o.broadcast.empty()) {
     std::cerr << "give --target or --broadcast, not both\n";
-    return 1;
+    return kExitFailed;
   }
   std::vector<std::pair<bacnet::Ip_Endpoint, bool>> destinations;
   for (const std::string& t : o.targets) {
     const auto to = platform::parse_endpoint(t, static_cast<std::uint16_t>(o.port));
-    if (!to) return std::cerr << to.error() << "\n", 1;
+    if (!to) return std::cerr << to.error() << "\n", kExitFailed;
     destinations.push_back({*to, false});
   }
   if (o.targets.empty()) {
     const auto to = platform::parse_endpoint(o.broadcast.empty() ? "255.255.255.255" : o.broadcast,
                                              static_cast<std::uint16_t>(o.port));
-    if (!to) return std::cerr << to.error() << "\n", 1;
+    if (!to) return std::cerr << to.error() << "\n", kExitFailed;
     destinations.push_back({*to, true});
   }
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return 1;
+  if (!port) return kExitFailed;
   bacnet::Client_Options options = client_options(o.network);
   options.retries = 0;  // names are a courtesy: one try each
   bacnet::Client client(*port, options);
   for (const auto& [to, broadcast] : destinations)
-    if (Status s = client.send_who_is(to, broadcast); !s) return std::cerr << s.error() << "\n", 1;
+    if (Status s = client.send_who_is(to, broadcast); !s) return std::cerr << s.error() << "\n", kExitFailed;
   const std::vector<bacnet::Found_Device> found =
       client.collect_i_ams(std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)));
 
@@ -87,10 +87,12 @@ int run_discover(const DiscoverOptions& o) {
     }
     if (found.empty()) std::cerr << "no device answered\n";
   }
-  return found.empty() ? kExitNoAnswer : 0;
+  return found.empty() ? kExitNoAnswer : kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_discover_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("discover", "Find BACnet/IP devices with Who-Is");
   auto o = std::make_shared<DiscoverOptions>();
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
@@ -100,7 +102,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

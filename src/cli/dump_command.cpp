@@ -5,7 +5,8 @@
 #include <memory>
 #include <span>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "common/text_decoding.h"
 #include "compiler/bank_dump.h"
 
@@ -25,14 +26,14 @@ int run_dump(const Dump_Args& args) {
   const auto bank1 = read_file_bytes(args.bank1);
   if (!bank1) {
     std::cerr << bank1.error() << "\n";
-    return 2;
+    return exit_code_for(bank1.error_kind(), Failure_Codes::Unreadable_Apart);
   }
   std::optional<Result<std::string>> bank2;
   if (!args.bank2.empty()) {
     bank2 = read_file_bytes(args.bank2);
     if (!*bank2) {
       std::cerr << bank2->error() << "\n";
-      return 2;
+      return exit_code_for(bank2->error_kind(), Failure_Codes::Unreadable_Apart);
     }
   }
   const auto bank2_bytes = bank2 ? bytes_of(bank2->value()) : std::span<const std::uint8_t>{};
@@ -40,16 +41,17 @@ int run_dump(const Dump_Args& args) {
   std::cout << d.json;
   if (!d.sizes_ok) std::cerr << "Wrong bank size (see \"problems\")\n";
   if (!d.checksum_ok) std::cerr << "Bad settings block checksum (see \"problems\")\n";
-  return d.sizes_ok && d.checksum_ok ? 0 : 1;
+  return d.sizes_ok && d.checksum_ok ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_dump_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("dump", "Decode bank1.bin (and bank2.bin) into JSON");
   auto args = std::make_shared<Dump_Args>();
   cmd->add_option("BANK1", args->bank1, "bank1.bin")->required();
   cmd->add_option("BANK2", args->bank2, "bank2.bin");
   cmd->callback([args, &exit_code] { exit_code = run_dump(*args); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

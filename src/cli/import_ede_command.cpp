@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "project/ede_reader.h"
+#include "project/project_files.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -24,36 +26,39 @@ struct ImportOptions {
   bool no_write = false;
 };
 
+constexpr Failure_Codes kCodes = Failure_Codes::Unreadable_Apart;
+
 int run_import(const ImportOptions& o) {
-  if (!project_folder_exists(o.folder)) return 2;
+  if (!project_folder_exists(o.folder)) return kExitUnreadable;
   auto ede = Load_EDE_File(o.file);
   if (!ede) {
     std::cerr << ede.error() << "\n";
-    return 2;
+    return exit_code_for(ede.error_kind(), kCodes);
   }
   if (!ede->mandatory_line_found) {
     std::cerr << o.file << ": no \"mandatory\" line, so no objects: not an EDE file\n";
-    return 1;
+    return kExitFailed;
   }
   if (ede->objects_left_out > 0)
     std::cerr << o.file << ": only the first " << ede->variables.size() << " objects are read; "
               << ede->objects_left_out << " more were left out\n";
 
   BACnetAccessTables tables;
-  const BACnetShowOutcome shown = show_bacnet_tables(tables, o.folder);
+  const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(o.folder, kParGenFile),
+                                                      document_path(o.folder, kBACnetAccessFile));
   if (shown.document_unreadable) {
     std::cerr << shown.messages.back() << "\n";
-    return 2;
+    return kExitUnreadable;
   }
   for (const std::string& m : shown.messages) std::cerr << m << "\n";  // the BACnet type note
   if (shown.rows_left_out > 0) {
     std::cerr << "The BACnet document holds " << shown.rows_left_out
               << " rows beyond the 512 of a table; saving would lose them. Nothing saved.\n";
-    return 1;
+    return kExitFailed;
   }
   if (Status s = check_import_address(o.address, tables.bacnet_type); !s) {
     std::cerr << s.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
 
   std::vector<TBACnet_Var> vars = std::move(ede->variables);
@@ -64,20 +69,22 @@ int run_import(const ImportOptions& o) {
   const EdeImportOutcome added = import_ede_variables(vars, o.address, tables);
   if (Status s = Controllo_dati(tables); !s) {
     std::cout << s.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
-  if (Status s = save_bacnet_tables(tables, o.folder); !s) {
+  if (Status s = Save_BACnet_Tables(tables, document_path(o.folder, kBACnetAccessFile)); !s) {
     std::cerr << s.error() << "\n";
-    return 2;
+    return exit_code_for(s.error_kind(), kCodes);
   }
   std::cout << "read rows added: " << added.read_rows << "\n"
             << "write rows added: " << added.write_rows << "\n";
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     std::cout << notice << "\n";
-  return 0;
+  return kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_import_ede_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("import-ede", "Append the objects of an EDE file to the BACnet tables");
   auto o = std::make_shared<ImportOptions>();
   cmd->add_option("FILE", o->file, "EDE file (.csv)")->required();
@@ -86,7 +93,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   cmd->add_flag("--no-read", o->no_read, "Make no read rows");
   cmd->add_flag("--no-write", o->no_write, "Make no write rows");
   cmd->callback([o, &exit_code] { exit_code = run_import(*o); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

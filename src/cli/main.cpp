@@ -1,21 +1,19 @@
-#include <iostream>
-
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "platform/heap_tuning.h"
-
-namespace mosaicor::cli {
-std::vector<CommandSetup>& commands() {
-  static std::vector<CommandSetup> list;
-  return list;
-}
-}  // namespace mosaicor::cli
 
 int main(int argc, char** argv) {
   mosaicor::platform::keep_freed_memory();
   CLI::App app{"mosaicor-cli: the GW48153 configurator without windows", "mosaicor-cli"};
   app.require_subcommand(1);
-  int exit_code = 0;
-  for (auto& setup : mosaicor::cli::commands()) setup(app, exit_code);
+  app.footer(mosaicor::cli::exit_code_help());
+  int exit_code = mosaicor::cli::kExitOk;
+  // The commands in the order --help lists them.
+  using namespace mosaicor::cli;
+  for (auto add : {add_compile_command, add_discover_command, add_dump_command, add_import_ede_command,
+                   add_map_command, add_mib_command, add_objects_command, add_read_command,
+                   add_texts_command, add_update_command, add_validate_command})
+    add(app, exit_code);
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

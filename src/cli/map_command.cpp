@@ -4,7 +4,8 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "mapping/byte_map_json.h"
 #include "mapping/byte_map_text.h"
@@ -13,31 +14,30 @@
 namespace mosaicor::cli {
 namespace {
 
-constexpr int kConflictExit = 5;
-
 struct Map_Args {
   std::string folder;
   bool json = false;
 };
 
 int run_map(const Map_Args& args) {
-  if (!project_folder_exists(args.folder)) return 1;
+  if (!project_folder_exists(args.folder)) return kExitFailed;
   const Result<ByteMap> map = load_byte_map(args.folder);
   if (!map) {
     std::cerr << map.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
   std::cout << (args.json ? byte_map_json(*map) : byte_map_listing(*map));
-  return map->conflicts.empty() ? 0 : kConflictExit;
+  return map->conflicts.empty() ? kExitOk : kExitConflict;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_map_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("map", "Show who fills and who reads each byte of the shared array");
   auto args = std::make_shared<Map_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
   cmd->add_flag("--json", args->json, "Print the map as JSON");
   cmd->callback([args, &exit_code] { exit_code = run_map(*args); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

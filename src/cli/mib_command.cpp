@@ -4,37 +4,38 @@
 #include <iostream>
 #include <memory>
 
-#include "app/workspace.h"
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "compiler/compile_driver.h"
+#include "project/project_files.h"
 #include "mib/snmp_mib.h"
 
 namespace mosaicor::cli {
 namespace {
 
 int run_mib(const std::string& folder, const std::string& out_file) {
-  if (!project_folder_exists(folder)) return 1;
-  const auto objects = Load_MIB_Objects(join_path(folder, kSNMPTrapFile));
+  if (!project_folder_exists(folder)) return kExitFailed;
+  const auto objects = Load_MIB_Objects(document_path(folder, kSNMPTrapFile));
   if (!objects) {
     std::cerr << "mosaicor-cli mib: " << objects.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
   if (const Status s = Write_MIB_File(*objects, out_file); !s) {
     std::cerr << "mosaicor-cli mib: " << s.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
-  return 0;
+  return kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_mib_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("mib", "Write the MIB module of the project's SNMP tables");
   auto folder = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
   cmd->add_option("OUT", *out, "MIB file to write (replaced when it exists)")->required();
   cmd->callback([folder, out, &exit_code] { exit_code = run_mib(*folder, *out); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

@@ -8,8 +8,8 @@
 #include "bacnet/object_list.h"
 #include "bacnet/value_text.h"
 #include "cli/bacnet_network.h"
-#include "cli/command_registry.h"
-#include "compiler/json_text.h"
+#include "cli/commands.h"
+#include "common/json_writer.h"
 #include "project/ede_writer.h"
 
 namespace mosaicor::cli {
@@ -32,9 +32,9 @@ bacnet::Client::Progress progress_line(const char* what) {
 
 int run_objects(const ObjectsOptions& o) {
   const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
-  if (!to) return std::cerr << to.error() << "\n", 1;
+  if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return 1;
+  if (!port) return kExitFailed;
   bacnet::Client client(*port, client_options(o.network));
 
   bacnet::Device_Address address{*to, std::nullopt};
@@ -60,7 +60,7 @@ int run_objects(const ObjectsOptions& o) {
               << (list.message.empty() ? "" : " (" + list.message + ")") << "\n";
     return list.outcome == bacnet::Outcome::No_Answer ? kExitNoAnswer
            : list.outcome == bacnet::Outcome::Send_Failed ? 1
-                                                          : kExitBacnetError;
+                                                          : kExitDeviceError;
   }
   const std::vector<bacnet::Object_Info> infos =
       bacnet::read_object_details(client, address, list.objects, max_apdu, progress_line("reading objects"));
@@ -85,13 +85,15 @@ int run_objects(const ObjectsOptions& o) {
     }
   }
   if (!o.ede.empty()) {
-    if (Status s = Save_EDE_File(o.ede, instance, infos); !s) return std::cerr << s.error() << "\n", 1;
+    if (Status s = Save_EDE_File(o.ede, instance, infos); !s) return std::cerr << s.error() << "\n", kExitFailed;
     std::cerr << "EDE file written: " << o.ede << "\n";
   }
-  return 0;
+  return kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_objects_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
   auto o = std::make_shared<ObjectsOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
@@ -101,7 +103,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

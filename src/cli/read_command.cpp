@@ -8,7 +8,7 @@
 #include "bacnet/table_names.h"
 #include "bacnet/value_text.h"
 #include "cli/bacnet_network.h"
-#include "cli/command_registry.h"
+#include "cli/commands.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -24,13 +24,13 @@ struct ReadOptions {
 
 int run_read(const ReadOptions& o) {
   const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
-  if (!to) return std::cerr << to.error() << "\n", 1;
+  if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   const auto type = bacnet::object_type_named(o.type);
-  if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", 1;
+  if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", kExitFailed;
   const auto prop = bacnet::property_named(o.property);
-  if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", 1;
+  if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", kExitFailed;
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return 1;
+  if (!port) return kExitFailed;
   bacnet::Client client(*port, client_options(o.network));
   const bacnet::Property_Read r = client.read_property(
       {*to, std::nullopt}, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
@@ -39,20 +39,22 @@ int run_read(const ReadOptions& o) {
       for (const bacnet::Value& v : r.values)
         std::cout << printable(bacnet::value_text(v)) << "\t" << bacnet::data_type_name(v.tag) << "\n";
       if (r.values.empty()) std::cout << "(empty list)\n";
-      return 0;
+      return kExitOk;
     case bacnet::Outcome::No_Answer:
       std::cerr << "no answer from " << to->text() << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";
-      return 1;
+      return kExitFailed;
     default:
       std::cout << bacnet::outcome_text(r.outcome, r.error, r.reason) << "\n";
-      return kExitBacnetError;
+      return kExitDeviceError;
   }
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_read_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
   auto o = std::make_shared<ReadOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
@@ -62,7 +64,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   cmd->add_option("--index", o->index, "Array index (0: the length)");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_read(*o); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

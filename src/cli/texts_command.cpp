@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "texts/language_file.h"
 #include "texts/text_table.h"
 
@@ -17,22 +18,23 @@ int print_texts(const std::string& file) {
     auto entries = texts::read_language_file(file);
     if (!entries) {
       std::cerr << "mosaicor-cli texts: cannot read the language file: " << entries.error() << "\n";
-      return 1;
+      return kExitFailed;
     }
     for (texts::LanguageEntry& e : *entries) table.set(e.index, std::move(e.text));
   }
   std::string out;
   for (int i = 0; i < table.size(); ++i) out += std::to_string(i) + "\t" + table[i] + "\n";
   std::cout << out << std::flush;
-  return 0;
+  return kExitOk;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_texts_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("texts", "Print the 2,900 texts as INDEX<TAB>TEXT");
   auto file = std::make_shared<std::string>();
   cmd->add_option("--file", *file, "Language file (.lng) laid over the built-in English texts");
   cmd->callback([file, &exit_code] { exit_code = print_texts(*file); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

@@ -4,29 +4,25 @@
 // address until it has answered twice (10 s at most), then starts TCP_48153_Update from the
 // program folder with the nine fields, passes its output through and returns its exit
 // status. --dry-run compiles and prints the nine fields, one per line, and starts nothing.
-// Exit: 0 success, 3 bank type outside 0 to 2, 4 device not found, 1 any other failure,
-// or the updater's own status.
+// Exit (cli/exit_codes.h): 0 success, 3 bank type outside 0 to 2, 4 device not found, 1 any
+// other failure, or the updater's own status.
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <optional>
 
-#include "app/workspace.h"
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "compiler/bank_files.h"
-#include "compiler/compile_driver.h"
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
 #include "platform/program_folder.h"
 #include "texts/text_table.h"
 #include "update/updater_command_line.h"
+#include "common/paths.h"
 
 namespace mosaicor::cli {
 namespace {
-
-constexpr int kBankTypeRefused = 3;
-constexpr int kDeviceNotFound = 4;
 
 struct Update_Arguments {
   std::string folder;
@@ -35,60 +31,43 @@ struct Update_Arguments {
   Update_Options options;  // all four on unless a --no-... flag clears one
 };
 
-// Compile_Banks and Write_Banks as Update_Device runs them: the bank type, or nullopt with
-// the message shown and `exit_code` set.
-std::optional<int> compile_project(const std::string& folder, int& exit_code) {
-  auto state = std::make_unique<Compile_State>();
-  const Result<std::int32_t> bank_type = Compile_Banks(*state, folder);
-  Status written = bank_type ? Write_Banks(*state, folder) : Status::failure(bank_type.error());
-  if (!written) {
-    std::cerr << written.error() << "\n";
-    exit_code = 1;
-    return std::nullopt;
-  }
-  if (*bank_type < 0 || *bank_type > 2) {
-    std::cerr << texts::tr(44) << "\n";
-    exit_code = kBankTypeRefused;
-    return std::nullopt;
-  }
-  return *bank_type;
-}
-
 int run_update(const Update_Arguments& a) {
-  if (!project_folder_exists(a.folder)) return 1;
+  if (!project_folder_exists(a.folder)) return kExitFailed;
   // The address is checked before anything else; a bad one never reaches the updater.
   const Valid_IP_Result ip = Valid_IP(a.address);
   if (!ip.ok) {
     std::cerr << texts::tr(2314) << ": " << a.address << "\n";
-    return 1;
+    return kExitFailed;
   }
   const std::string address = ip.parts[0] + "." + ip.parts[1] + "." + ip.parts[2] + "." + ip.parts[3];
   const std::string project = std::filesystem::absolute(a.folder).lexically_normal().string();
 
-  int exit_code = 0;
-  const std::optional<int> bank_type = compile_project(project, exit_code);
-  if (!bank_type) return exit_code;
+  const Written_Banks banks = Compile_And_Write_Banks(project);
+  if (!banks.status) {
+    std::cerr << banks.status.error() << "\n";
+    return banks.bank_type_refused() ? kExitBankTypeRefused : kExitFailed;
+  }
 
   const std::string program_folder = platform::program_folder();
   const Result<Updater_Command_Line> line =
-      Update_Command_Line(address, a.options, *bank_type, join_path(program_folder, "MASTER"), project);
+      Update_Command_Line(address, a.options, *banks.bank_type, join_path(program_folder, "MASTER"), project);
   if (!line) {
     std::cerr << line.error() << "\n";
-    return 1;
+    return kExitFailed;
   }
   if (a.dry_run) {
     for (const std::string& field : line->arguments()) std::cout << field << "\n";
-    return 0;
+    return kExitOk;
   }
 
   const platform::Ping_Outcome ping = platform::Ping_Device(address);
   if (ping.state == platform::Ping_State::Error) {
     std::cerr << ping.message() << "\n";
-    return 1;
+    return kExitFailed;
   }
   if (ping.state == platform::Ping_State::Not_Found) {
     std::cerr << texts::tr(2315) << "\n";
-    return kDeviceNotFound;
+    return kExitNoAnswer;
   }
   std::cout << address << ": " << ping.message() << std::endl;
 
@@ -101,18 +80,20 @@ int run_update(const Update_Arguments& a) {
   switch (run.end) {
     case platform::Program_End::Not_Started:
       std::cerr << run.error << "\n";
-      return 1;
+      return kExitFailed;
     case platform::Program_End::Still_Running:
       std::cerr << "TCP_48153_Update is still running after "
                 << platform::kUpdaterWaitLimit.count() / 1000 << " s; no longer waiting for it\n";
-      return 1;
+      return kExitFailed;
     case platform::Program_End::Ended:
       break;
   }
   return run.exit_code;
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_update_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand(
       "update", "Compile a project, ping the device and start TCP_48153_Update to transfer it");
   auto a = std::make_shared<Update_Arguments>();
@@ -130,7 +111,6 @@ const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
   clear("--no-read-configuration", &Update_Options::read_configuration,
         "Do not read the banks back (field 6 NO)");
   cmd->callback([a, &exit_code] { exit_code = run_update(*a); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

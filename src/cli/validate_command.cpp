@@ -3,7 +3,8 @@
 #include <iostream>
 #include <memory>
 
-#include "cli/command_registry.h"
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "editors/project_validation.h"
 
@@ -11,18 +12,19 @@ namespace mosaicor::cli {
 namespace {
 
 int run_validate(const std::string& folder) {
-  if (!project_folder_exists(folder)) return 2;
+  if (!project_folder_exists(folder)) return kExitUnreadable;
   const Project_Validation v = validate_project(folder);
   std::cout << v.text;
-  return v.exit_code;
+  return v.status ? kExitOk : exit_code_for(v.status.error_kind(), Failure_Codes::Unreadable_Apart);
 }
 
-const CommandRegistrar registrar([](CLI::App& app, int& exit_code) {
+}  // namespace
+
+void add_validate_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("validate", "Check the project's documents as the windows do");
   auto folder = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
   cmd->callback([folder, &exit_code] { exit_code = run_validate(*folder); });
-});
+}
 
-}  // namespace
 }  // namespace mosaicor::cli

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "update/ping_outcome.h"
+
 namespace mosaicor::platform {
 
 enum class Echo_Result { Answered, Not_Answered, Error };
@@ -29,16 +31,8 @@ struct Ping_Limits {
   int answers_wanted = 2;
 };
 
-enum class Ping_State { Found, Not_Found, Error };
-
-struct Ping_Outcome {
-  Ping_State state = Ping_State::Not_Found;
-  int attempts = 0;
-  int answers = 0;
-  std::string reason;  // with Error
-  // What the window shows: text 2312, 2313, or 2314 followed by the reason.
-  std::string message() const;
-};
+using mosaicor::Ping_Outcome;
+using mosaicor::Ping_State;
 
 using Echo_Function = std::function<Echo_Outcome(const std::string& host,
                                                  std::chrono::milliseconds reply_timeout)>;

@@ -12,12 +12,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/workspace.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"
 #include "platform/udp_socket.h"
 #include "update/gateway_device.h"
 #include "update/update_protocol.h"
+#include "common/paths.h"
 
 namespace {
 

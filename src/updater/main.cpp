@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace.h"
 #include "common/text_decoding.h"
 #include "platform/udp_socket.h"
 #include "update/update_client.h"
 #include "update/updater_command_line.h"
+#include "common/paths.h"
 
 namespace {
 

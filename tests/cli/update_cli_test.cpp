@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "app/workspace.h"
 #include "cli/program_run.h"
 #include "core/update/update_project_fixture.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {

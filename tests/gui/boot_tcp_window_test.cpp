@@ -16,6 +16,7 @@
 #include "gui/update/boot_tcp_window.h"
 #include "gui_fixture.h"
 #include "platform/icmp_echo.h"
+#include "common/paths.h"
 
 namespace mosaicor::gui::test {
 namespace {

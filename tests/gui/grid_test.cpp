@@ -6,12 +6,14 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QAbstractItemModelTester>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/cell_grid.h"
+#include "gui/grid/cell_table_model.h"
 #include "gui/grid/tsv_text.h"
 
 namespace mosaicor::gui::test {
@@ -255,6 +257,38 @@ TEST(TsvText, RoundTripsSpreadsheetText) {
   EXPECT_EQ(parse_tsv("1\t2\r\n3\t4"), (QList<QStringList>{{"1", "2"}, {"3", "4"}}));
   EXPECT_EQ(parse_tsv("x\t\n"), (QList<QStringList>{{"x", ""}}));
   EXPECT_TRUE(parse_tsv("").isEmpty());
+}
+
+// Qt's own checks of an item model (row and column counts, indexes, headers, flags, data of
+// every role, the signals around changes) over every kind of change the windows make.
+QStringList model_warnings;
+void collect_model_warnings(QtMsgType, const QMessageLogContext& context, const QString& message) {
+  if (QByteArray(context.category ? context.category : "").startsWith("qt.modeltest")) model_warnings << message;
+}
+
+TEST(CellTableModelContract, HoldsThroughEveryChangeTheWindowsMake) {
+  model_warnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(collect_model_warnings);
+  {
+    CellTable table(10, columns());
+    CellTable other(3, columns());
+    CellGrid grid;
+    grid.set_table(&table);
+    CellTableModel& model = *grid.cell_model();
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.set_cell_text(1, Name, QStringLiteral("abc"));
+    model.set_cell_text(2, Check, QStringLiteral("Y"));  // ticks go through the grid, not setData
+    EXPECT_TRUE(model.setData(model.cell_index(3, Note), QStringLiteral("note"), Qt::EditRole));
+    grid.set_current_cell(4, Name);
+    grid.paste_text(QStringLiteral("x\tA\ny\tB\n"));
+    table.clear();
+    model.refresh();
+    model.set_table(&other);
+    model.set_read_only_column(Kind, true);
+    EXPECT_FALSE(model.flags(model.cell_index(1, Kind)).testFlag(Qt::ItemIsEditable));
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(model_warnings.isEmpty()) << model_warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -35,6 +35,16 @@ void ShellFixture::write(const std::string& relative, const std::string& bytes) 
   mosaicor::test::write_file(path, bytes);
 }
 
+WorkspaceFixture::WorkspaceFixture() {
+  set_message_boxes(&boxes);
+  set_up_workspace(ws, dir.str());
+  EXPECT_TRUE(create_project(ws, "Plant A"));
+}
+
+void WorkspaceFixture::write_project_file(const std::string& name, const std::string& bytes) {
+  mosaicor::test::write_file(std::filesystem::path(ws.project_folder) / name, bytes);
+}
+
 void on_next_modal(std::function<void(QDialog&)> act) {
   QTimer::singleShot(0, [act = std::move(act)] {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());

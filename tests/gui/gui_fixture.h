@@ -9,7 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "gui/app/application.h"
+#include "app/workspace.h"
+#include "gui/main/application.h"
 #include "gui/message_box.h"
 #include "support/test_support.h"
 
@@ -64,6 +65,21 @@ class ShellFixture : public ::testing::Test {
   int version_checks = 0;
   std::vector<std::string> opened_urls;
   std::unique_ptr<Application> app;
+};
+
+// One window over a workspace, for tests that need no main window: a program folder in a
+// fresh temporary folder with the configuration "Plant A" active, and fake boxes. The test
+// creates its window over `ws`.
+class WorkspaceFixture : public ::testing::Test {
+ protected:
+  WorkspaceFixture();
+  ~WorkspaceFixture() override { set_message_boxes(nullptr); }
+  // Writes a file of the active configuration's folder.
+  void write_project_file(const std::string& name, const std::string& bytes);
+
+  mosaicor::test::TempDir dir;
+  Workspace ws;
+  FakeMessageBoxes boxes;
 };
 
 // Runs `act` on the modal dialog that the next exec() opens, from inside its event loop.

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/workspace.h"
 #include "common/atomic_file.h"
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/main/main_window.h"
 #include "gui/mib/save_mib.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "gui_fixture.h"
+#include "common/paths.h"
 
 namespace mosaicor::gui::test {
 namespace {

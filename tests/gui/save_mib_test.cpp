@@ -8,21 +8,11 @@
 namespace mosaicor::gui {
 namespace {
 
-class SaveMibTest : public ::testing::Test {
+class SaveMibTest : public test::WorkspaceFixture {
  protected:
-  SaveMibTest() {
-    set_message_boxes(&boxes);
-    ws.project_folder = dir.str();
-    ws.paths.snmp_trap = (dir.path() / "SNMP_Trap.xml").string();
-  }
-  ~SaveMibTest() override { set_message_boxes(nullptr); }
   MibFileChooser chosen(const std::filesystem::path& p) {
     return [p](QWidget*, const std::string&) { return p.string(); };
   }
-
-  ::mosaicor::test::TempDir dir;
-  Workspace ws;
-  test::FakeMessageBoxes boxes;
 };
 
 TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {

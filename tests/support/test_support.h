@@ -1,6 +1,9 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "common/result.h"
 
 namespace mosaicor::test {
 
@@ -22,5 +25,11 @@ std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 // A file of the tests' data folder.
 std::filesystem::path data_path(const std::string& relative);
+
+// The message of a refusal; nullopt on success (so a check reads as the message it expects).
+inline std::optional<std::string> refusal(const Status& s) {
+  if (s) return std::nullopt;
+  return s.error();
+}
 
 }  // namespace mosaicor::test

@@ -56,26 +56,13 @@ Status write_settings(const std::string& settings_file, const AppSettings& s) {
 }
 
 void load_settings(Workspace& ws) {
-  const AppSettings s = read_settings(ws.settings_file);
+  static_cast<AppSettings&>(ws) = read_settings(ws.settings_file);
   // The project folder is set only when the configuration is reopened.
-  ws.project_name = s.project_name;
   ws.project_folder.clear();
-  ws.ip_address = s.ip_address;
-  ws.language = s.language;
-  ws.enable_internet = s.enable_internet;
-  ws.enable_update = s.enable_update;
-  ws.ede_folder = s.ede_folder;
 }
 
 Status Save_Setting(const Workspace& ws) {
-  AppSettings s;
-  s.project_name = ws.project_name;
-  s.ip_address = ws.ip_address;
-  s.language = ws.language;
-  s.enable_internet = ws.enable_internet;
-  s.enable_update = ws.enable_update;
-  s.ede_folder = ws.ede_folder;
-  return write_settings(ws.settings_file, s);
+  return write_settings(ws.settings_file, ws);
 }
 
 }  // namespace mosaicor

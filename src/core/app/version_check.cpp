@@ -1,5 +1,6 @@
 #include "app/version_check.h"
 
+#include "build_settings.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "common/xml_document.h"
@@ -18,7 +19,7 @@ std::string site_root(std::string_view web_site) {
 }  // namespace
 
 std::string version_query_url(std::string_view web_site) {
-  return site_root(web_site) + "/home/download/GetversionSW.asp?nomesw=" + std::string(kSoftwareCode);
+  return site_root(web_site) + "/home/download/GetversionSW.asp?nomesw=" + std::string(build::kSoftwareCode);
 }
 
 std::string download_page_url(std::string_view web_site) {
@@ -26,7 +27,7 @@ std::string download_page_url(std::string_view web_site) {
 }
 
 std::string home_page_url(std::string_view web_site) {
-  return site_root(web_site) + "/HOME/default.asp?frompg=" + std::string(kSoftwareCode);
+  return site_root(web_site) + "/HOME/default.asp?frompg=" + std::string(build::kSoftwareCode);
 }
 
 int Conv_Version(std::string_view Ver_str) {
@@ -49,7 +50,7 @@ bool is_newer_version(std::string_view answer, std::string_view own_version) {
 }
 
 bool Check_Version(std::string_view web_site, const HttpBodyFetcher& fetch) {
-  return is_newer_version(fetch(version_query_url(web_site)), kSoftwareVersion);
+  return is_newer_version(fetch(version_query_url(web_site)), build::kSoftwareVersion);
 }
 
 }  // namespace mosaicor

@@ -5,8 +5,6 @@
 
 namespace mosaicor {
 
-inline constexpr std::string_view kSoftwareCode = "CS48153";
-
 // Addresses on the maker's web site (the site itself is a build setting).
 std::string version_query_url(std::string_view web_site);  // /home/download/GetversionSW.asp?nomesw=CS48153
 std::string download_page_url(std::string_view web_site);  // /Home/download/download.asp#GW48153

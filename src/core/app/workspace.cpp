@@ -4,10 +4,9 @@
 #include <filesystem>
 
 #include "common/strings.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
+#include "project/project_files.h"
+#include "texts/text_table.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
@@ -40,26 +39,21 @@ bool is_safe_project_name(const std::string& name) {
   return !fs::path(name).has_root_path();
 }
 
-bool is_hidden_or_system(const fs::directory_entry& entry) {
+bool is_dot_name(const fs::directory_entry& entry) {
   const std::string name = entry.path().filename().string();
-  if (!name.empty() && name[0] == '.') return true;
-#ifdef _WIN32
-  const DWORD attributes = GetFileAttributesW(entry.path().c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES &&
-      (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
-    return true;
-#endif
-  return false;
+  return !name.empty() && name[0] == '.';
 }
 
-// Folder names of PROJECTS, in the order the file system lists them.
-std::vector<std::string> project_folders(const std::string& projects_folder, bool include_hidden) {
+// Folder names of PROJECTS, in the order the file system lists them. `hidden`: an extra
+// test besides the dot names; none keeps every folder.
+std::vector<std::string> project_folders(const std::string& projects_folder, bool include_hidden,
+                                         const Hidden_Folder_Test& hidden = {}) {
   std::vector<std::string> names;
   std::error_code ec;
   for (fs::directory_iterator it(projects_folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     if (!it->is_directory(type_ec)) continue;
-    if (!include_hidden && is_hidden_or_system(*it)) continue;
+    if (!include_hidden && (is_dot_name(*it) || (hidden && hidden(it->path().string())))) continue;
     names.push_back(it->path().filename().string());
   }
   return names;
@@ -76,10 +70,6 @@ bool project_exists(const std::string& projects_folder, const std::string& name)
 }
 
 }  // namespace
-
-std::string join_path(const std::string& folder, const std::string& name) {
-  return (fs::path(folder) / fs::path(name)).string();
-}
 
 void set_up_workspace(Workspace& ws, const std::string& program_folder) {
   ws.program_folder = program_folder;
@@ -98,13 +88,10 @@ void Set_Files(Workspace& ws) {
   p.other_editors.clear();
   // Without an active configuration every path is empty, so nothing can be read or written
   // beside the program by mistake.
-  auto path_of = [&](const char* file) {
-    return ws.has_project() ? join_path(ws.project_folder, file) : std::string();
-  };
-  p.par_gen = path_of("ParGen.xml");
-  p.bacnet_access = path_of("BACnet_Master_Access.xml");
-  p.snmp_trap = path_of("SNMP_Trap.xml");
-  for (const char* file : kOtherEditorDocuments) p.other_editors.push_back(path_of(file));
+  p.par_gen = document_path(ws.project_folder, kParGenFile);
+  p.bacnet_access = document_path(ws.project_folder, kBACnetAccessFile);
+  p.snmp_trap = document_path(ws.project_folder, kSNMPTrapFile);
+  for (const char* file : kOtherEditorDocuments) p.other_editors.push_back(document_path(ws.project_folder, file));
 }
 
 void activate_project(Workspace& ws, const std::string& name) {
@@ -123,27 +110,27 @@ void reopen_last_project(Workspace& ws) {
   if (is_blank(ws.ede_folder)) ws.ede_folder = found ? ws.project_folder : ws.projects_folder;
 }
 
-int create_project(Workspace& ws, const std::string& name) {
-  if (name.empty()) return kNameEmpty;
-  if (!is_safe_project_name(name)) return kNameNotValid;
-  if (project_exists(ws.projects_folder, name)) return kNameExists;
+Status create_project(Workspace& ws, const std::string& name) {
+  if (name.empty()) return Status::failure(texts::tr(kNameEmpty));
+  if (!is_safe_project_name(name)) return Status::failure(texts::tr(kNameNotValid));
+  if (project_exists(ws.projects_folder, name)) return Status::failure(texts::tr(kNameExists));
 
   const std::string folder = join_path(ws.projects_folder, name);
   std::error_code ec;
-  if (!fs::create_directory(folder, ec) || ec) return kNameNotValid;
+  if (!fs::create_directory(folder, ec) || ec) return Status::failure(texts::tr(kNameNotValid));
   fs::create_directories(join_path(folder, "bin"), ec);
   if (ec) {
     // Leave nothing half-made behind: the name is refused as a whole.
     std::error_code ignore;
     fs::remove_all(folder, ignore);
-    return kNameNotValid;
+    return Status::failure(texts::tr(kNameNotValid));
   }
   activate_project(ws, name);
-  return 0;
+  return {};
 }
 
-std::vector<std::string> Load_Existing_Configuration(const Workspace& ws) {
-  return project_folders(ws.projects_folder, false);
+std::vector<std::string> Load_Existing_Configuration(const Workspace& ws, const Hidden_Folder_Test& hidden) {
+  return project_folders(ws.projects_folder, false, hidden);
 }
 
 int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name) {

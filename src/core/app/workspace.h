@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,30 +25,22 @@ struct AppSettings {
   std::string ede_folder;                 // EDE_File_Path
 };
 
-// The workspace state: one instance for the whole run, kept by the main window.
-struct Workspace {
+// The workspace state: one instance for the whole run, kept by the main window. The saved
+// settings are its base (project_name is the active configuration's name).
+struct Workspace : AppSettings {
   std::string program_folder;
   std::string master_folder;
   std::string projects_folder;
   std::string language_folder;
   std::string settings_file;  // program folder + Mosaicor.xml
 
-  std::string project_name;    // active configuration name
   std::string project_folder;  // empty exactly when no configuration is active
-  std::string ip_address = "192.168.2.205";
-  std::string language = "English";
-  bool enable_internet = false;
-  bool enable_update = false;
   bool jump_next_field = false;   // never saved: off at every start
   bool auto_size_columns = false; // never saved: off at every start
-  std::string ede_folder;
   DocumentPaths paths;
 
   bool has_project() const { return !project_folder.empty(); }
 };
-
-// Joins a folder and a name with the platform's separator.
-std::string join_path(const std::string& folder, const std::string& name);
 
 // Sets the folder paths from the program folder and creates MASTER, PROJECTS and LANGUAGE
 // where they are missing.
@@ -74,13 +67,15 @@ void reopen_last_project(Workspace& ws);
 // Makes `name` the active configuration (empty name: none is active) and runs Set_Files.
 void activate_project(Workspace& ws, const std::string& name);
 
-// Create_New_Project's checks and folder creation: returns 0 on success (the project is
-// then active) or the text index of the error (107 empty, 106 exists, 105 not valid).
-int create_project(Workspace& ws, const std::string& name);
+// Create_New_Project's checks and folder creation: success (the project is then active)
+// or a refusal with the text of the error (107 empty, 106 exists, 105 not valid).
+Status create_project(Workspace& ws, const std::string& name);
 
 // Load_Existing_Configuration: names of the subfolders of PROJECTS, unsorted, without
-// hidden or system folders.
-std::vector<std::string> Load_Existing_Configuration(const Workspace& ws);
+// hidden or system folders: names that start with a dot, and those `hidden` names (the
+// system's own marks, platform::is_hidden_or_system_folder).
+using Hidden_Folder_Test = std::function<bool(const std::string& path)>;
+std::vector<std::string> Load_Existing_Configuration(const Workspace& ws, const Hidden_Folder_Test& hidden = {});
 
 // Index of the first name equal to `name` ignoring case, or -1.
 int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name);

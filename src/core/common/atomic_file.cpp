@@ -30,9 +30,10 @@ Status write_file_atomically(const std::string& path, std::string_view bytes, Fi
   namespace fs = std::filesystem;
   const std::string temp = path + ".tmp";
 
-  if (inject(WriteStep::Open, path)) return Status::failure(failure_text("create", temp, ENOSPC));
+  if (inject(WriteStep::Open, path))
+    return Status::failure(failure_text("create", temp, ENOSPC), Error_Kind::Cannot_Write);
   std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return Status::failure(failure_text("create", temp, errno));
+  if (!f) return Status::failure(failure_text("create", temp, errno), Error_Kind::Cannot_Write);
   if (access == FileAccess::OwnerOnly) {
     std::error_code ec;
     fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
@@ -42,7 +43,7 @@ Status write_file_atomically(const std::string& path, std::string_view bytes, Fi
     std::fclose(f);
     std::error_code ec;
     fs::remove(temp, ec);
-    return Status::failure(failure_text(what, path, err));
+    return Status::failure(failure_text(what, path, err), Error_Kind::Cannot_Write);
   };
 
   if (inject(WriteStep::Write, path)) {
@@ -55,7 +56,7 @@ Status write_file_atomically(const std::string& path, std::string_view bytes, Fi
   if (std::fclose(f) != 0) {
     std::error_code ec;
     fs::remove(temp, ec);
-    return Status::failure(failure_text("write", path, errno));
+    return Status::failure(failure_text("write", path, errno), Error_Kind::Cannot_Write);
   }
 
   std::error_code ec;
@@ -64,7 +65,7 @@ Status write_file_atomically(const std::string& path, std::string_view bytes, Fi
   if (ec) {
     std::error_code ignore;
     fs::remove(temp, ignore);
-    return Status::failure("Cannot replace " + path + ": " + ec.message());
+    return Status::failure("Cannot replace " + path + ": " + ec.message(), Error_Kind::Cannot_Write);
   }
   return {};
 }

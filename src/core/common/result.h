@@ -6,12 +6,50 @@
 
 namespace mosaicor {
 
-// A value or the message that says why there is none.
+// What a failure is about, beside the message that says it: the command line turns kinds
+// into exit codes (cli/exit_codes.h), and nobody parses messages.
+enum class Error_Kind {
+  Cannot_Read,   // a file or folder that is missing or cannot be read
+  Malformed,     // read, but not what it must be (XML that is not well-formed, a damaged file)
+  Refused,       // read, but a rule refuses it (validation, a bank type outside 0 to 2)
+  Cannot_Write,  // a file or folder that cannot be written
+};
+
+// Success, or the message and kind of a failure.
+class Status {
+ public:
+  Status() = default;
+  static Status failure(std::string message, Error_Kind kind = Error_Kind::Refused) {
+    return Status(Failure{std::move(message), kind});
+  }
+  bool ok() const { return !failure_; }
+  explicit operator bool() const { return ok(); }
+  const std::string& error() const { return failure_->message; }
+  Error_Kind error_kind() const { return failure_->kind; }
+
+ private:
+  struct Failure {
+    std::string message;
+    Error_Kind kind;
+  };
+  explicit Status(Failure f) : failure_(std::move(f)) {}
+  std::optional<Failure> failure_;
+};
+
+// A value or the message and kind that say why there is none.
 template <typename T>
 class Result {
  public:
   Result(T value) : v_(std::move(value)) {}
-  static Result failure(std::string message) { return Result(Failure{std::move(message)}); }
+  static Result failure(std::string message, Error_Kind kind = Error_Kind::Refused) {
+    return Result(Failure{std::move(message), kind});
+  }
+  // The failure of another step, message and kind unchanged.
+  static Result failure(const Status& s) { return failure(s.error(), s.error_kind()); }
+  template <typename U>
+  static Result failure(const Result<U>& r) {
+    return failure(r.error(), r.error_kind());
+  }
 
   bool ok() const { return v_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -22,27 +60,17 @@ class Result {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
   const std::string& error() const { return std::get<1>(v_).message; }
+  Error_Kind error_kind() const { return std::get<1>(v_).kind; }
+  // The failure as a Status (call only on a failure).
+  Status status() const { return Status::failure(error(), error_kind()); }
 
  private:
   struct Failure {
     std::string message;
+    Error_Kind kind;
   };
   explicit Result(Failure f) : v_(std::move(f)) {}
   std::variant<T, Failure> v_;
-};
-
-// Success, or the message of a failure.
-class Status {
- public:
-  Status() = default;
-  static Status failure(std::string message) { return Status(std::move(message)); }
-  bool ok() const { return !message_; }
-  explicit operator bool() const { return ok(); }
-  const std::string& error() const { return *message_; }
-
- private:
-  explicit Status(std::string m) : message_(std::move(m)) {}
-  std::optional<std::string> message_;
 };
 
 }  // namespace mosaicor

@@ -157,9 +157,9 @@ Result<std::string> read_file_bytes(const std::string& path) {
   // A folder opens like a file on some systems and then throws from the first read.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    return Result<std::string>::failure("Cannot read " + path + ": it is a folder");
+    return Result<std::string>::failure("Cannot read " + path + ": it is a folder", Error_Kind::Cannot_Read);
   std::ifstream in(path, std::ios::binary);
-  if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno));
+  if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
   try {
     // The file's size is read straight into the string; whatever follows (a file that grew,
     // a size the system does not know) in large pieces.
@@ -171,10 +171,10 @@ Result<std::string> read_file_bytes(const std::string& path) {
     }
     char piece[1 << 16];
     while (in && (in.read(piece, sizeof piece) || in.gcount() > 0)) bytes.append(piece, in.gcount());
-    if (in.bad()) return Result<std::string>::failure("Cannot read " + path);
+    if (in.bad()) return Result<std::string>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
     return bytes;
   } catch (const std::ios_base::failure& e) {
-    return Result<std::string>::failure("Cannot read " + path + ": " + e.what());
+    return Result<std::string>::failure("Cannot read " + path + ": " + e.what(), Error_Kind::Cannot_Read);
   }
 }
 

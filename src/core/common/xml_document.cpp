@@ -4,6 +4,8 @@
 #include <memory>
 #include <sstream>
 
+#include "build_settings.h"
+
 namespace mosaicor {
 namespace {
 
@@ -15,7 +17,7 @@ Result<XmlDocument> describe_failure(const pugi::xml_parse_result& r, const std:
   std::string message = "XML error";
   if (!where.empty()) message += " in " + where;
   message += " at offset " + std::to_string(r.offset) + ": " + r.description();
-  return Result<XmlDocument>::failure(message);
+  return Result<XmlDocument>::failure(message, Error_Kind::Malformed);
 }
 
 }  // namespace
@@ -27,11 +29,12 @@ Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
   if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxDocumentBytes)
     return Result<XmlDocument>::failure(path + " is larger than " +
                                         std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
-                                        " MB: it is not a document of this program");
+                                        " MB: it is not a document of this program",
+                                        Error_Kind::Malformed);
   XmlDocument d;
   const auto r = d.doc_->load_file(path.c_str(), kParseOptions);
   if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
-    return Result<XmlDocument>::failure("Cannot read " + path);
+    return Result<XmlDocument>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
   if (!r) return describe_failure(r, path);
   return d;
 }
@@ -56,7 +59,7 @@ Status check_table_rows(pugi::xml_node table, const std::string& where) {
     if (n.type() != pugi::node_element || ++rows <= kMaxTableRows) continue;
     std::string message = std::string(table.name()) + " has more than " + std::to_string(kMaxTableRows) + " rows";
     if (!where.empty()) message += " in " + where;
-    return Status::failure(message + ": it is not a table of this program");
+    return Status::failure(message + ": it is not a table of this program", Error_Kind::Malformed);
   }
   return {};
 }
@@ -69,7 +72,7 @@ std::optional<std::string> child_text(pugi::xml_node parent, const char* name) {
 }
 
 void append_version_comment(pugi::xml_document& doc) {
-  doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + std::string(kSoftwareVersion)).c_str());
+  doc.append_child(pugi::node_comment).set_value(("SW_VERSION = " + std::string(build::kSoftwareVersion)).c_str());
 }
 
 std::string to_xml_text(const pugi::xml_document& doc) {

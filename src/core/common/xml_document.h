@@ -13,8 +13,6 @@
 
 namespace mosaicor {
 
-inline constexpr std::string_view kSoftwareVersion = "1.203";
-
 // Bounds that keep a wrong or damaged file from eating the memory (a document's tree takes
 // up to sixteen times its size, a table row hundreds of bytes): documents of this program
 // stay far below both. Larger files and tables are refused with a message.
@@ -46,7 +44,7 @@ std::optional<std::string> child_text(pugi::xml_node parent, const char* name);
 // (and `where`, when not empty); otherwise success.
 Status check_table_rows(pugi::xml_node table, const std::string& where);
 
-// Appends the comment "SW_VERSION = 1.203" after the root element.
+// Appends the comment "SW_VERSION = <the program's version>" after the root element.
 void append_version_comment(pugi::xml_document& doc);
 
 // Serialises a document without an XML declaration, UTF-8, indented.

@@ -8,7 +8,7 @@
 #include "app/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/passes.h"
 #include "project/bacnet_vocabulary.h"
 
@@ -248,7 +248,7 @@ Status Load_BACnet_Records(Compile_State& state, const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return {};
   auto doc = BACnetAccessDocument::load_file(path);
-  if (!doc) return Status::failure(doc.error());
+  if (!doc) return doc.status();
   load_bacnet_records(state, *doc);
   return {};
 }

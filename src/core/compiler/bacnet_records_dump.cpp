@@ -1,9 +1,10 @@
 // The BACnet records of bank2 as JSON for `mosaicor-cli dump`.
 #include <string>
+#include <vector>
 
+#include "common/json_writer.h"
 #include "compiler/bacnet_records.h"
 #include "compiler/bank_dump.h"
-#include "compiler/json_text.h"
 
 namespace mosaicor {
 namespace {
@@ -23,45 +24,45 @@ std::string address_json(const BACnet_Record& r) {
 }
 
 std::string bytes_json(const std::uint8_t* bytes, std::size_t n) {
-  std::string j = "[";
-  for (std::size_t i = 0; i < n; ++i) j += (i ? ", " : "") + std::to_string(bytes[i]);
-  return j + "]";
+  std::vector<std::string> items;
+  for (std::size_t i = 0; i < n; ++i) items.push_back(std::to_string(bytes[i]));
+  return json_array_line(items);
 }
 
 std::string record_json(std::size_t index, const BACnet_Record& r) {
-  std::string j = "{\"index\": " + std::to_string(index);
-  j += ", \"service\": \"" + service_name(r.Service) + "\"";
-  j += ", \"object_type\": " + std::to_string(r.Object_Type);
-  j += ", \"instance\": " + std::to_string(r.Instance);
-  j += ", \"property\": " + std::to_string(r.Property);
-  j += ", \"address\": " + address_json(r);
-  j += ", \"data_type\": " + std::to_string(r.Data_Type);
-  j += ", \"priority\": " + std::to_string(r.Priority);
-  j += ", \"byte_count\": " + std::to_string(r.Byte_Count);
-  j += ", \"position\": " + std::to_string(r.Position);
-  j += ", \"start_bit\": " + std::to_string(r.Start_Bit);
-  j += ", \"period\": " + std::to_string(r.Period);
-  j += ", \"max_errors\": " + std::to_string(r.Max_Errors);
-  j += ", \"conversion\": " + std::to_string(r.Conversion);
-  j += ", \"flags\": " + std::to_string(r.Flags);
-  j += std::string(", \"on_change\": ") + ((r.Flags & kFlagOnChange) ? "true" : "false");
-  j += std::string(", \"destination\": {\"enabled\": ") +
-       ((r.Destination_Flags & kDestinationEnabled) ? "true" : "false");
-  j += ", \"network\": " + std::to_string(r.Destination_Network);
-  j += ", \"length\": " + std::to_string(r.Destination_Length);
-  j += ", \"address\": " + bytes_json(r.Destination_Address.data(), r.Destination_Address.size());
-  return j + "}}";
+  Json_Object destination;
+  destination.add_bool("enabled", r.Destination_Flags & kDestinationEnabled)
+      .add_number("network", r.Destination_Network)
+      .add_number("length", r.Destination_Length)
+      .add("address", bytes_json(r.Destination_Address.data(), r.Destination_Address.size()));
+  Json_Object record;
+  record.add_number("index", index)
+      .add_string("service", service_name(r.Service))
+      .add_number("object_type", r.Object_Type)
+      .add_number("instance", r.Instance)
+      .add_number("property", r.Property)
+      .add("address", address_json(r))
+      .add_number("data_type", r.Data_Type)
+      .add_number("priority", r.Priority)
+      .add_number("byte_count", r.Byte_Count)
+      .add_number("position", r.Position)
+      .add_number("start_bit", r.Start_Bit)
+      .add_number("period", r.Period)
+      .add_number("max_errors", r.Max_Errors)
+      .add_number("conversion", r.Conversion)
+      .add_number("flags", r.Flags)
+      .add_bool("on_change", r.Flags & kFlagOnChange)
+      .add("destination", destination.line());
+  return record.line();
 }
 
 }  // namespace
 
 std::string dump_bacnet_records_json(std::span<const std::uint8_t> bank2) {
-  std::string j = "[";
-  for (std::size_t i = 0; (i + 1) * kRecordSize <= bank2.size(); ++i) {
-    if (i) j += ", ";
-    j += record_json(i, get_bacnet_record(bank2.data() + i * kRecordSize));
-  }
-  return j + "]";
+  std::vector<std::string> records;
+  for (std::size_t i = 0; (i + 1) * kRecordSize <= bank2.size(); ++i)
+    records.push_back(record_json(i, get_bacnet_record(bank2.data() + i * kRecordSize)));
+  return json_array_line(records);
 }
 
 }  // namespace mosaicor

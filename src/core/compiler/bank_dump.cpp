@@ -1,37 +1,14 @@
 #include "compiler/bank_dump.h"
 
 #include <cstdio>
-#include <utility>
 #include <vector>
 
-#include "compiler/json_text.h"
-#include "compiler/little_endian.h"
+#include "common/json_writer.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 
 namespace mosaicor {
 namespace {
-
-// Members of one JSON object, each value already JSON text.
-class Json_Object {
- public:
-  void add(const std::string& key, std::string value) {
-    members_.emplace_back(key, std::move(value));
-  }
-  void add_number(const std::string& key, std::uint64_t v) { add(key, std::to_string(v)); }
-  void add_bool(const std::string& key, bool v) { add(key, v ? "true" : "false"); }
-  std::string text(int indent) const {
-    const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
-    std::string out = "{";
-    for (std::size_t i = 0; i < members_.size(); ++i) {
-      out += i ? ",\n" : "\n";
-      out += pad + json_string(members_[i].first) + ": " + members_[i].second;
-    }
-    return out + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
-  }
-
- private:
-  std::vector<std::pair<std::string, std::string>> members_;
-};
 
 std::string hex32(std::uint32_t v) {
   char buf[16];
@@ -75,13 +52,10 @@ std::string snmp_flag_names(std::uint32_t flags) {
       {snmp_flag::Priv, "privacy"},       {snmp_flag::Auth_MD5, "MD5"},
       {snmp_flag::Auth_SHA, "SHA"},       {snmp_flag::Priv_DES, "DES"},
       {snmp_flag::Priv_AES, "AES"}};
-  std::string out = "[";
-  for (const auto& [bit, name] : names) {
-    if (!(flags & bit)) continue;
-    if (out.size() > 1) out += ", ";
-    out += json_string(name);
-  }
-  return out + "]";
+  std::vector<std::string> set;
+  for (const auto& [bit, name] : names)
+    if (flags & bit) set.push_back(json_string(name));
+  return json_array_line(set);
 }
 
 // Byte ranges of the block that no named field covers: they must be zero.
@@ -139,7 +113,7 @@ std::string settings_json(const std::uint8_t* b) {
   o.add("snmpv3_privacy", text_field(b + at::SNMP_Privacy, kPassFieldWidth));
   o.add("snmpv3_privacy_bytes", hex_bytes(b + at::SNMP_Privacy, kPassFieldWidth));
   o.add_bool("reserved_bytes_zero", reserved_bytes_zero(b));
-  return o.text(4);
+  return o.block(4);
 }
 
 }  // namespace
@@ -168,7 +142,7 @@ Bank_Dump dump_banks(std::span<const std::uint8_t> bank1, const std::span<const 
     sum.add_number("stored", stored);
     sum.add_number("computed", computed);
     sum.add_bool("match", stored == computed);
-    b1.add("checksum", sum.text(4));
+    b1.add("checksum", sum.block(4));
     if (stored != computed) {
       result.checksum_ok = false;
       problems.push_back("bank1 checksum " + std::to_string(stored) + " does not match the computed " +
@@ -185,7 +159,7 @@ Bank_Dump dump_banks(std::span<const std::uint8_t> bank1, const std::span<const 
     if (!reads.empty()) b1.add("snmp_read_table", reads);
     if (!writes.empty()) b1.add("snmp_write_table", writes);
   }
-  top.add("bank1", b1.text(2));
+  top.add("bank1", b1.block(2));
 
   if (bank2) {
     Json_Object b2;
@@ -201,13 +175,12 @@ Bank_Dump dump_banks(std::span<const std::uint8_t> bank1, const std::span<const 
     }
     const std::string records = dump_bacnet_records_json(*bank2);
     if (!records.empty()) b2.add("bacnet_records", records);
-    top.add("bank2", b2.text(2));
+    top.add("bank2", b2.block(2));
   }
 
-  std::string list = "[";
-  for (std::size_t i = 0; i < problems.size(); ++i) list += (i ? ", " : "") + json_string(problems[i]);
-  top.add("problems", list + "]");
-  result.json = top.text(0) + "\n";
+  for (std::string& problem : problems) problem = json_string(problem);
+  top.add("problems", json_array_line(problems));
+  result.json = top.block(0) + "\n";
   return result;
 }
 

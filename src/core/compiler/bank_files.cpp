@@ -1,11 +1,14 @@
 #include "compiler/bank_files.h"
 
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
-#include "app/workspace.h"
 #include "common/atomic_file.h"
 #include "compiler/compile_driver.h"
+#include "texts/text_table.h"
+#include "common/paths.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
 namespace {
@@ -26,10 +29,27 @@ Status Write_Banks(const Compile_State& state, const std::string& project_folder
   const std::string folder = Bank_Folder(project_folder);
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message());
+  if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message(), Error_Kind::Cannot_Write);
   if (Status s = write_bank(join_path(folder, "bank1.bin"), state.Bank1, state.Bank1_Length); !s)
     return s;
   return write_bank(join_path(folder, "bank2.bin"), state.Bank2, state.Bank2_Length);
+}
+
+Written_Banks Compile_And_Write_Banks(const std::string& project_folder) {
+  Written_Banks out;
+  // Heap: the state holds both bank buffers and every record of one compilation.
+  auto state = std::make_unique<Compile_State>();
+  const Result<std::int32_t> bank_type = Compile_Banks(*state, project_folder);
+  if (!bank_type) {
+    out.status = bank_type.status();
+    return out;
+  }
+  out.bank_type = *bank_type;
+  // Banks that could not be written must not reach the device.
+  out.status = Write_Banks(*state, project_folder);
+  out.written = out.status.ok();
+  if (out.bank_type_refused()) out.status = Status::failure(texts::tr(44));
+  return out;
 }
 
 }  // namespace mosaicor

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -11,6 +13,19 @@ namespace mosaicor {
 // readable by its owner only (bank1 holds the SNMPv3 pass phrases). Stops at the first file
 // that cannot be written and returns the file system's message; the update must not go on.
 Status Write_Banks(const Compile_State& state, const std::string& project_folder);
+
+// What "Update Device" does before the device is asked: Compile_Banks, Write_Banks, and
+// the bank type checked (0 to 2 is what the update accepts).
+struct Written_Banks {
+  std::optional<std::int32_t> bank_type;  // set once the project compiled
+  bool written = false;                   // both banks are written
+  // Failure: the message to show, and nothing may go on to the device: a document that
+  // cannot be read (nothing written), a bank that cannot be written, or text 44 for a
+  // bank type outside 0 to 2 (the banks are written all the same).
+  Status status;
+  bool bank_type_refused() const { return written && (*bank_type < 0 || *bank_type > 2); }
+};
+Written_Banks Compile_And_Write_Banks(const std::string& project_folder);
 
 // The bin folder of a project.
 std::string Bank_Folder(const std::string& project_folder);

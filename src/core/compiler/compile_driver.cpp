@@ -1,8 +1,8 @@
 #include "compiler/compile_driver.h"
 
-#include "app/workspace.h"
 #include "compiler/passes.h"
 #include "compiler/settings_block.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
 
@@ -13,13 +13,13 @@ Result<std::int32_t> Compile_Banks(Compile_State& state, const std::string& proj
   Clear_BACnet_Records(state);
   Clear_SNMP_Records(state);
   state.Bank_Type = -1;
-  if (Status s = Read_ParGen(state, join_path(project_folder, kParGenFile)); !s)
-    return Result<std::int32_t>::failure(s.error());
+  if (Status s = Read_ParGen(state, document_path(project_folder, kParGenFile)); !s)
+    return Result<std::int32_t>::failure(s);
   state.Settings.BACnet_Table_Address = kBACnetTableAddress;
-  if (Status s = Load_BACnet_Records(state, join_path(project_folder, kBACnetAccessFile)); !s)
-    return Result<std::int32_t>::failure(s.error());
-  if (Status s = Read_SNMP_Trap(state, join_path(project_folder, kSNMPTrapFile)); !s)
-    return Result<std::int32_t>::failure(s.error());
+  if (Status s = Load_BACnet_Records(state, document_path(project_folder, kBACnetAccessFile)); !s)
+    return Result<std::int32_t>::failure(s);
+  if (Status s = Read_SNMP_Trap(state, document_path(project_folder, kSNMPTrapFile)); !s)
+    return Result<std::int32_t>::failure(s);
 
   state.Bank1_Length = 0;
   state.Bank2_Length = 0;

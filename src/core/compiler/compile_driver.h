@@ -4,14 +4,9 @@
 
 #include "common/result.h"
 #include "compiler/compile_state.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
-
-// Names of the project documents and of the bank folder inside a project folder.
-inline constexpr const char* kParGenFile = "ParGen.xml";
-inline constexpr const char* kBACnetAccessFile = "BACnet_Master_Access.xml";
-inline constexpr const char* kSNMPTrapFile = "SNMP_Trap.xml";
-inline constexpr const char* kBankFolder = "bin";
 
 // Compiles the project in `project_folder` into state.Bank1 / state.Bank2 and returns the
 // bank type (BACnet_Master_Type, passed through unchanged; 0 to 2 is what the update

@@ -4,6 +4,7 @@
 
 #include "common/integer_text.h"
 #include "compiler/settings_block.h"
+#include "common/utf16.h"
 #include "compiler/text_field.h"
 #include "project/par_gen.h"
 
@@ -140,7 +141,7 @@ void read_snmp(const Key_Reader& r, Settings_Values& s) {
 
 Status Read_ParGen(Compile_State& state, const std::string& par_gen_path) {
   auto doc = ParGen_Document::load(par_gen_path);
-  if (!doc) return Status::failure(doc.error());
+  if (!doc) return doc.status();
 
   state.Bank_Type = 0;
   state.Settings.Fixed_98 = 16;

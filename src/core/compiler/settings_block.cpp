@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 
 namespace mosaicor {
 

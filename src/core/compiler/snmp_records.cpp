@@ -5,7 +5,7 @@
 #include "app/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/passes.h"
 #include "compiler/text_field.h"
 
@@ -124,7 +124,7 @@ Status Read_SNMP_Trap(Compile_State& state, const std::string& path) {
   state.SNMP_Read_Address = kSNMPReadAddress;
   state.SNMP_Write_Address = kSNMPWriteAddress;
   auto doc = read_snmp_trap_document(path);  // no file: two empty tables
-  if (!doc) return Status::failure(doc.error());
+  if (!doc) return doc.status();
   state.SNMP_Read_Count = compile_rows(doc->read, SnmpTable::Read, state.SNMP_Read_Table);
   state.SNMP_Write_Count = compile_rows(doc->write, SnmpTable::Write, state.SNMP_Write_Table);
   return {};

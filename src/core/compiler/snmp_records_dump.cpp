@@ -1,9 +1,10 @@
 // The SNMP tables of bank1 as JSON for `mosaicor-cli dump`.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "compiler/bank_dump.h"
-#include "compiler/json_text.h"
+#include "common/json_writer.h"
 #include "compiler/snmp_records.h"
 
 namespace mosaicor {
@@ -22,18 +23,19 @@ std::string dotted(std::uint32_t ip) {
 }
 
 std::string record_json(std::size_t index, const TSNMP_Rec& r) {
-  std::string j = "{\"index\": " + std::to_string(index);
-  j += ", \"position\": " + std::to_string(r.Position);
-  j += ", \"bit\": " + std::to_string(r.Bit);
-  j += ", \"size\": " + std::to_string(r.NumBits);
-  j += ", \"conversion\": " + std::to_string(r.Conversion);
-  j += ", \"flags\": " + std::to_string(r.Flags);
-  j += std::string(", \"type\": ") + ((r.Flags & kSnmpTypeInt) ? "\"Int\"" : "\"String\"");
-  j += ", \"time\": " + std::to_string(r.Time);
-  j += ", \"community\": " + json_byte_string(field_text(r.Community_Name));
-  j += ", \"description\": " + json_byte_string(field_text(r.Description));
-  j += ", \"trap_address\": \"" + dotted(r.IP_Address) + "\"}";
-  return j;
+  Json_Object record;
+  record.add_number("index", index)
+      .add_number("position", r.Position)
+      .add_number("bit", r.Bit)
+      .add_number("size", r.NumBits)
+      .add_number("conversion", r.Conversion)
+      .add_number("flags", r.Flags)
+      .add_string("type", (r.Flags & kSnmpTypeInt) ? "Int" : "String")
+      .add_number("time", r.Time)
+      .add("community", json_byte_string(field_text(r.Community_Name)))
+      .add("description", json_byte_string(field_text(r.Description)))
+      .add_string("trap_address", dotted(r.IP_Address));
+  return record.line();
 }
 
 }  // namespace
@@ -41,12 +43,9 @@ std::string record_json(std::size_t index, const TSNMP_Rec& r) {
 std::string dump_snmp_table_json(std::span<const std::uint8_t> table, std::uint32_t count) {
   // Only the filled records; a count beyond the table (a damaged bank) stops at its end.
   const std::size_t n = std::min<std::size_t>(count, table.size() / kRecordSize);
-  std::string j = "[";
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i) j += ", ";
-    j += record_json(i, get_snmp_record(table.data() + i * kRecordSize));
-  }
-  return j + "]";
+  std::vector<std::string> records;
+  for (std::size_t i = 0; i < n; ++i) records.push_back(record_json(i, get_snmp_record(table.data() + i * kRecordSize)));
+  return json_array_line(records);
 }
 
 }  // namespace mosaicor

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 
-#include "app/workspace.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
-#include "common/xml_document.h"
 #include "project/bacnet_vocabulary.h"
+#include "project/par_gen.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -168,36 +167,26 @@ void Check_Map_type(BACnetAccessTables& tables, int map_type) {
   tables.write.column(write_col::Conversion).width = hide ? 219 : 104;
 }
 
-BACnetShowOutcome show_bacnet_tables(BACnetAccessTables& tables,
-                                     const std::string& project_folder) {
+BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::string& par_gen_path,
+                                     const std::string& bacnet_access_path) {
   BACnetShowOutcome outcome;
   reset_table(tables.read);
   reset_table(tables.write);
 
-  tables.bacnet_type = 0;
-  tables.map_type = 1;
-  tables.bacnet_port = 47808;
-  const std::string par_gen = join_path(project_folder, "ParGen.xml");
-  if (std::filesystem::exists(par_gen)) {
-    if (auto xml = XmlDocument::load_file(par_gen)) {
-      const auto type = child_text(xml->root(), "BACnet_Master_Type");
-      if (type) tables.bacnet_type = read_integer_or(*type, 0);
-      else outcome.messages.push_back(texts::tr(657));
-      tables.map_type = read_integer_or(child_text(xml->root(), "SNMP_MapType").value_or(""), 0);
-      const int port = read_integer_or(child_text(xml->root(), "BACnet_Master_Port").value_or(""), 47808);
-      tables.bacnet_port = port >= 1 && port <= 65535 ? port : 47808;
-    } else {
-      outcome.messages.push_back(texts::tr(657));
-    }
-  } else {
-    outcome.messages.push_back(texts::tr(657));
-  }
+  // No document, one that cannot be read and one without the key all give text 657.
+  const Result<std::optional<std::string>> type = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Type);
+  tables.bacnet_type = type && *type ? read_integer_or(**type, 0) : 0;
+  if (!type || !*type) outcome.messages.push_back(texts::tr(657));
+  tables.map_type = table_window_map_type(par_gen_path);
+  // The port the network features reach devices on (the project's BACnet/IP port).
+  const Result<std::optional<std::string>> port = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Port);
+  const int port_number = port && *port ? read_integer_or(**port, 47808) : 47808;
+  tables.bacnet_port = port_number >= 1 && port_number <= 65535 ? port_number : 47808;
   show_address_column(tables);
   Check_Map_type(tables, tables.map_type);
 
-  const std::string path = bacnet_access_path(project_folder);
-  if (!std::filesystem::exists(path)) return outcome;
-  auto doc = BACnetAccessDocument::load_file(path);
+  if (!std::filesystem::exists(bacnet_access_path)) return outcome;
+  auto doc = BACnetAccessDocument::load_file(bacnet_access_path);
   if (!doc) {
     outcome.messages.push_back(doc.error());
     outcome.document_unreadable = true;
@@ -220,21 +209,17 @@ std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables) 
   return rows_to_save(tables.write, tables.bacnet_type, kWriteRowAttributes);
 }
 
-Status save_bacnet_tables(const BACnetAccessTables& tables, const std::string& project_folder) {
-  return save_bacnet_access(bacnet_access_path(project_folder), read_rows_to_save(tables),
+Status Save_BACnet_Tables(const BACnetAccessTables& tables, const std::string& bacnet_access_path) {
+  return save_bacnet_access(bacnet_access_path, read_rows_to_save(tables),
                             write_rows_to_save(tables));
 }
 
-std::string delete_row_question(int row) { return texts::tr(636) + std::to_string(row); }
+std::string bacnet_delete_row_question(int row) { return texts::tr(636) + std::to_string(row); }
 
 std::string Str_Hint_Read(const CellTable& read, int row, int col) {
   if (row < 1 || row >= read.row_count() || col != read_col::NByte) return {};
   const int kind = Check_Object_Type(read.cell(row, read_col::ObjectType), kReadTable);
   return Hint_NumByte(kind, Check_Property(read.cell(row, read_col::Property), kReadTable, kind));
-}
-
-std::string bacnet_access_path(const std::string& project_folder) {
-  return join_path(project_folder, std::string(kBACnetAccessFileName));
 }
 
 }  // namespace mosaicor

@@ -58,7 +58,8 @@ struct BACnetShowOutcome {
 // Show: empties both tables (Enable "Y"), reads the BACnet type and the map type from
 // ParGen.xml (text 657 when the type cannot be read), sets the address column, and
 // loads BACnet_Master_Access.xml when it exists.
-BACnetShowOutcome show_bacnet_tables(BACnetAccessTables& tables, const std::string& project_folder);
+BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::string& par_gen_path,
+                                     const std::string& bacnet_access_path);
 
 // Show step 7: fills rows 1.. from the document; absent attributes take the window
 // defaults. Returns how many document rows did not fit the 512 rows of their table.
@@ -67,17 +68,14 @@ int load_bacnet_tables(const BACnetAccessDocument& doc, BACnetAccessTables& tabl
 // The rows Save writes: every row up to the first blank key cell, each cell unchanged.
 std::vector<ReadRowTexts> read_rows_to_save(const BACnetAccessTables& tables);
 std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables);
-// Save: rewrites BACnet_Master_Access.xml in the project folder.
-Status save_bacnet_tables(const BACnetAccessTables& tables, const std::string& project_folder);
+// Save: rewrites BACnet_Master_Access.xml.
+Status Save_BACnet_Tables(const BACnetAccessTables& tables, const std::string& bacnet_access_path);
 
 // The question of Delete Row (text 636 and the row number).
-std::string delete_row_question(int row);
+std::string bacnet_delete_row_question(int row);
 
 // Str_Hint_Read: over the NByte cell of a data row, the expected byte count of the
 // row's object type and property; an empty text elsewhere.
 std::string Str_Hint_Read(const CellTable& read, int row, int col);
-
-// Full path of a document in the project folder.
-std::string bacnet_access_path(const std::string& project_folder);
 
 }  // namespace mosaicor

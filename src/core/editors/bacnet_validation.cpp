@@ -7,6 +7,7 @@
 #include "common/strings.h"
 #include "editors/project_validation.h"
 #include "project/bacnet_vocabulary.h"
+#include "project/project_files.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -128,12 +129,12 @@ Status Controllo_dati(const BACnetAccessTables& tables) {
   return check_table(tables.write, tables.bacnet_type, check_write_row);
 }
 
-Document_Check validate_bacnet_document(const std::string& project_folder) {
+Status validate_bacnet_document(const std::string& project_folder) {
   BACnetAccessTables tables;
-  const BACnetShowOutcome shown = show_bacnet_tables(tables, project_folder);
-  if (shown.document_unreadable) return Document_Check::failure(shown.messages.back());
-  if (Status s = Controllo_dati(tables); !s) return std::optional<std::string>(s.error());
-  return std::optional<std::string>();
+  const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(project_folder, kParGenFile),
+                                                      document_path(project_folder, kBACnetAccessFile));
+  if (shown.document_unreadable) return Status::failure(shown.messages.back(), Error_Kind::Malformed);
+  return Controllo_dati(tables);
 }
 
 }  // namespace mosaicor

@@ -100,7 +100,7 @@ void load_communication_form(Communication_Form& f, const ParGen_Document& doc) 
 
 Status load_communication_form(Communication_Form& form, const std::string& par_gen_path) {
   auto doc = ParGen_Document::load(par_gen_path);
-  if (!doc) return Status::failure(doc.error());
+  if (!doc) return doc.status();
   load_communication_form(form, *doc);
   return {};
 }

@@ -5,7 +5,7 @@
 
 #include "common/integer_text.h"
 #include "common/strings.h"
-#include "compiler/text_field.h"
+#include "common/utf16.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -78,10 +78,11 @@ bool check_Hex_Privacy_Pass(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> Controllo_Dati(const Communication_Form& f) {
+Status Controllo_Dati(const Communication_Form& f) {
   for (const Range_Rule& rule : range_rules(f))
-    if (!rule.passes()) return texts::tr(rule.message);
-  return privacy_rules(f);
+    if (!rule.passes()) return Status::failure(texts::tr(rule.message));
+  if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused));
+  return {};
 }
 
 }  // namespace mosaicor

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
 #include "editors/communication_form.h"
 
 namespace mosaicor {
@@ -14,8 +15,8 @@ bool Hex_Privacy_Mode(const Communication_Form& form);
 // True when every character is 0-9, A-F or a-f.
 bool check_Hex_Privacy_Pass(std::string_view text);
 
-// Runs the rules in order and returns the message of the first that fails (the text the
-// error box shows), or nullopt when the entries may be saved.
-std::optional<std::string> Controllo_Dati(const Communication_Form& form);
+// Runs the rules in order and refuses with the message of the first that fails (the text
+// the error box shows); success when the entries may be saved.
+Status Controllo_Dati(const Communication_Form& form);
 
 }  // namespace mosaicor

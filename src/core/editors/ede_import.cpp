@@ -6,6 +6,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "project/bacnet_vocabulary.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -180,8 +181,8 @@ EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
 
 std::string import_left_out_notice(const EdeImportOutcome& o) {
   if (o.read_left_out == 0 && o.write_left_out == 0) return {};
-  return "The tables are full: " + std::to_string(o.read_left_out) + " read row(s) and " +
-         std::to_string(o.write_left_out) + " write row(s) were not imported.";
+  return texts::tr_filled(texts::own::kImportRowsLeftOut,
+                          {std::to_string(o.read_left_out), std::to_string(o.write_left_out)});
 }
 
 }  // namespace mosaicor

@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 
 #include "common/result.h"
@@ -7,20 +6,17 @@
 namespace mosaicor {
 
 // One document checked as its window checks it on OK, after loading it as the window
-// does: nullopt when every rule passes, else the exact text of the error box of the first
-// failing rule. A failure means the document could not be read (not well-formed XML).
-using Document_Check = Result<std::optional<std::string>>;
-
-// ParGen.xml of the project, through the communication form and Controllo_Dati.
-Document_Check validate_communication_document(const std::string& project_folder);
-// BACnet_Master_Access.xml, through the BACnet tables and their validation.
-Document_Check validate_bacnet_document(const std::string& project_folder);
-// SNMP_Trap.xml, through the SNMP tables and their validation.
-Document_Check validate_snmp_document(const std::string& project_folder);
+// does: success when every rule passes; a refusal (Error_Kind::Refused) with the exact
+// text of the error box of the first failing rule; or the reader's failure when the
+// document cannot be read.
+Status validate_communication_document(const std::string& project_folder);  // ParGen.xml
+Status validate_bacnet_document(const std::string& project_folder);  // BACnet_Master_Access.xml
+Status validate_snmp_document(const std::string& project_folder);    // SNMP_Trap.xml
 
 struct Project_Validation {
-  std::string text;   // "communication: R\nbacnet: R\nsnmp: R\n", R = OK or the message
-  int exit_code = 0;  // 0 all OK, 1 a rule failed, 2 a document could not be read
+  std::string text;  // "communication: R\nbacnet: R\nsnmp: R\n", R = OK or the message
+  // The first document that cannot be read, else the first refusal, else success.
+  Status status;
 };
 
 // The three checks above; a document that cannot be read shows the reader's message.

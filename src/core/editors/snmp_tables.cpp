@@ -126,12 +126,6 @@ SnmpTables::SnmpTables() : read(kSnmpRows, read_columns()), write(kSnmpRows, wri
   Set_Lang(*this);
 }
 
-int snmp_window_map_type(const std::string& par_gen_path) {
-  // A document that cannot be read counts as the dynamic map, like a missing one.
-  const Result<int> map_type = Read_Map_Type(par_gen_path, {.no_document = 1, .no_root = 0, .key_absent = 0});
-  return map_type ? *map_type : 1;
-}
-
 void Set_Lang(SnmpTables& t) {
   for (int c = 0; c < t.read.column_count(); ++c) {
     if (c == 0) t.read.set_cell(0, 0, texts::tr(kReadHeaders[0]));
@@ -176,7 +170,7 @@ Status Show_SNMP_Tables(SnmpTables& t, int map_type, const std::string& snmp_tra
     load_rows(t.read, doc->read, kSnmpReadAttrs);
     load_rows(t.write, doc->write, kSnmpWriteAttrs);
   } else {
-    status = Status::failure(doc.error());
+    status = doc.status();
   }
   Index_Row_Build(t.read);
   Index_Row_Build(t.write);

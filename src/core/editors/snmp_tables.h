@@ -43,10 +43,6 @@ struct SnmpTables {
   bool conversion_shown() const { return !read.column(snmp_read_col::Conversion).hidden; }
 };
 
-// The map type as this window reads it: 1 when ParGen.xml does not exist or cannot be
-// read, 0 when SNMP_MapType is missing or no number, otherwise its value.
-int snmp_window_map_type(const std::string& par_gen_path);
-
 // Headers, and hint lists without the Conversion hints.
 void Set_Lang(SnmpTables& t);
 

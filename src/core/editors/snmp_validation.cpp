@@ -5,10 +5,10 @@
 
 #include "app/ip_address.h"
 #include "common/integer_text.h"
-#include "app/workspace.h"
 #include "common/strings.h"
-#include "compiler/compile_driver.h"
 #include "editors/project_validation.h"
+#include "project/par_gen.h"
+#include "project/project_files.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -91,13 +91,11 @@ Status Controllo_dati(const SnmpTables& t) {
   return {};
 }
 
-Document_Check validate_snmp_document(const std::string& project_folder) {
+Status validate_snmp_document(const std::string& project_folder) {
   SnmpTables tables;
-  const int map_type = snmp_window_map_type(join_path(project_folder, kParGenFile));
-  if (Status s = Show_SNMP_Tables(tables, map_type, join_path(project_folder, kSNMPTrapFile)); !s)
-    return Document_Check::failure(s.error());
-  if (Status s = Controllo_dati(tables); !s) return std::optional<std::string>(s.error());
-  return std::optional<std::string>();
+  const int map_type = table_window_map_type(document_path(project_folder, kParGenFile));
+  if (Status s = Show_SNMP_Tables(tables, map_type, document_path(project_folder, kSNMPTrapFile)); !s) return s;
+  return Controllo_dati(tables);
 }
 
 }  // namespace mosaicor

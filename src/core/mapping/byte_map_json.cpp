@@ -1,44 +1,28 @@
 #include "mapping/byte_map_json.h"
 
-#include <initializer_list>
-#include <string_view>
-
-#include "compiler/json_text.h"
+#include "common/json_writer.h"
 #include "mapping/byte_map_text.h"
 
 namespace mosaicor {
 namespace {
 
-// Appends the pieces in order. Objects are built this way rather than as "{" + text: GCC 12
-// inlines that prefix insert and warns of an overlap that cannot happen (-Wrestrict).
-std::string joined(std::initializer_list<std::string_view> pieces) {
-  std::string out;
-  for (const std::string_view p : pieces) out += p;
-  return out;
-}
-
-std::string span_fields(BitSpan s) {
-  return "\"begin_bit\": " + std::to_string(s.begin) + ", \"end_bit\": " + std::to_string(s.end) +
-         ", \"where\": " + (s.empty() ? std::string("\"\"") : json_string(describe_bits(s)));
+// The members that place a span of bits: where it begins and ends and the words for it.
+Json_Object& add_span(Json_Object& o, BitSpan s) {
+  return o.add_number("begin_bit", s.begin)
+      .add_number("end_bit", s.end)
+      .add_string("where", s.empty() ? std::string() : describe_bits(s));
 }
 
 std::string row_json(const MapRow& row) {
-  return std::string("{\"table\": ") + json_string(map_table_name(row.table)) + ", \"row\": " +
-         std::to_string(row.row) + ", \"name\": " + json_string(row.name) + ", " + span_fields(row.bits) + "}";
+  Json_Object o;
+  o.add_string("table", map_table_name(row.table)).add_number("row", row.row).add_string("name", row.name);
+  return add_span(o, row.bits).line();
 }
 
 std::string rows_json(const ByteMap& map, const std::vector<int>& rows) {
-  std::string out = "[";
-  for (std::size_t k = 0; k < rows.size(); ++k) out += (k ? ", " : "") + row_json(map.rows[rows[k]]);
-  return out + "]";
-}
-
-// A member holding one object per line.
-void add_list(std::string& out, const char* name, const std::vector<std::string>& items, bool last = false) {
-  out += std::string("  \"") + name + "\": [";
-  for (std::size_t k = 0; k < items.size(); ++k) out += (k ? ",\n    " : "\n    ") + items[k];
-  out += items.empty() ? "]" : "\n  ]";
-  out += last ? "\n" : ",\n";
+  std::vector<std::string> items;
+  for (const int r : rows) items.push_back(row_json(map.rows[r]));
+  return json_array_line(items);
 }
 
 }  // namespace
@@ -53,36 +37,49 @@ std::string byte_map_json(const ByteMap& map) {
   const auto& past_end_texts = texts[static_cast<int>(FindingKind::PastEnd)];
 
   std::vector<std::string> ranges, conflicts, orphans, unused, past_end;
-  for (const MapRange& r : map.ranges)
-    ranges.push_back(joined({"{", span_fields(r.bits), ", \"writers\": ", rows_json(map, r.writers),
-                             ", \"readers\": ", rows_json(map, r.readers), "}"}));
-  for (std::size_t k = 0; k < map.conflicts.size(); ++k)
-    conflicts.push_back(joined({"{", span_fields(map.conflicts[k].bits), ", \"writers\": ",
-                                rows_json(map, map.conflicts[k].writers), ", \"text\": ", conflict_texts[k], "}"}));
-  for (std::size_t k = 0; k < map.orphan_reads.size(); ++k) {
-    const OrphanRead& o = map.orphan_reads[k];
-    std::string gaps;
-    for (std::size_t g = 0; g < o.unfilled.size(); ++g) gaps += joined({g ? ", {" : "{", span_fields(o.unfilled[g]), "}"});
-    orphans.push_back(joined({"{\"reader\": ", row_json(map.rows[o.reader]), ", \"unfilled\": [", gaps,
-                              "], \"text\": ", orphan_texts[k], "}"}));
+  for (const MapRange& r : map.ranges) {
+    Json_Object o;
+    add_span(o, r.bits).add("writers", rows_json(map, r.writers)).add("readers", rows_json(map, r.readers));
+    ranges.push_back(o.line());
   }
-  for (std::size_t k = 0; k < map.unused_writes.size(); ++k)
-    unused.push_back(joined({"{\"writer\": ", row_json(map.rows[map.unused_writes[k]]), ", \"text\": ",
-                             unused_texts[k], "}"}));
+  for (std::size_t k = 0; k < map.conflicts.size(); ++k) {
+    Json_Object o;
+    add_span(o, map.conflicts[k].bits).add("writers", rows_json(map, map.conflicts[k].writers)).add("text", conflict_texts[k]);
+    conflicts.push_back(o.line());
+  }
+  for (std::size_t k = 0; k < map.orphan_reads.size(); ++k) {
+    const OrphanRead& read = map.orphan_reads[k];
+    std::vector<std::string> gaps;
+    for (const BitSpan& gap : read.unfilled) {
+      Json_Object g;
+      gaps.push_back(add_span(g, gap).line());
+    }
+    Json_Object o;
+    o.add("reader", row_json(map.rows[read.reader])).add("unfilled", json_array_line(gaps)).add("text", orphan_texts[k]);
+    orphans.push_back(o.line());
+  }
+  for (std::size_t k = 0; k < map.unused_writes.size(); ++k) {
+    Json_Object o;
+    o.add("writer", row_json(map.rows[map.unused_writes[k]])).add("text", unused_texts[k]);
+    unused.push_back(o.line());
+  }
   for (std::size_t k = 0; k < map.past_end.size(); ++k) {
     const MapRow& row = map.rows[map.past_end[k]];
-    past_end.push_back(joined({"{\"row\": ", row_json(row), ", \"first_bit\": ", std::to_string(row.first_bit),
-                               ", \"bit_count\": ", std::to_string(row.bit_count), ", \"text\": ", past_end_texts[k],
-                               "}"}));
+    Json_Object o;
+    o.add("row", row_json(row))
+        .add_number("first_bit", row.first_bit)
+        .add_number("bit_count", row.bit_count)
+        .add("text", past_end_texts[k]);
+    past_end.push_back(o.line());
   }
 
-  std::string out = "{\n";
-  add_list(out, "ranges", ranges);
-  add_list(out, "conflicts", conflicts);
-  add_list(out, "orphan_reads", orphans);
-  add_list(out, "unused_writes", unused);
-  add_list(out, "past_end", past_end, true);
-  return out + "}\n";
+  Json_Object top;
+  top.add("ranges", json_array_block(ranges, 2))
+      .add("conflicts", json_array_block(conflicts, 2))
+      .add("orphan_reads", json_array_block(orphans, 2))
+      .add("unused_writes", json_array_block(unused, 2))
+      .add("past_end", json_array_block(past_end, 2));
+  return top.block(0) + "\n";
 }
 
 }  // namespace mosaicor

@@ -7,7 +7,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bacnet_records.h"
-#include "compiler/compile_driver.h"
+#include "project/project_files.h"
 #include "compiler/snmp_records.h"
 #include "project/par_gen.h"
 
@@ -81,19 +81,19 @@ std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
 }
 
 Result<ByteMap> load_byte_map(const std::string& project_folder) {
-  auto par_gen = ParGen_Document::load(join_path(project_folder, kParGenFile));
+  auto par_gen = ParGen_Document::load(document_path(project_folder, kParGenFile));
   if (!par_gen) return Result<ByteMap>::failure(file_error(kParGenFile, par_gen.error()));
   const int bacnet_type = read_integer_or(par_gen->key(par_gen::BACnet_Master_Type).value_or(""), 0);
 
   std::vector<MapRow> rows;
-  const std::string bacnet_path = join_path(project_folder, kBACnetAccessFile);
+  const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
   std::error_code ec;
   if (std::filesystem::exists(bacnet_path, ec)) {
     auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
     if (!bacnet) return Result<ByteMap>::failure(file_error(kBACnetAccessFile, bacnet.error()));
     rows = bacnet_map_rows(*bacnet, bacnet_type);
   }
-  auto snmp = read_snmp_trap_document(join_path(project_folder, kSNMPTrapFile));
+  auto snmp = read_snmp_trap_document(document_path(project_folder, kSNMPTrapFile));
   if (!snmp) return Result<ByteMap>::failure(file_error(kSNMPTrapFile, snmp.error()));
   std::vector<MapRow> snmp_rows = snmp_map_rows(*snmp);
   rows.insert(rows.end(), std::make_move_iterator(snmp_rows.begin()), std::make_move_iterator(snmp_rows.end()));

@@ -108,7 +108,7 @@ void add_header(Lines& out) {
 
 Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {
   auto doc = read_snmp_trap_document(snmp_trap_path);
-  if (!doc) return Result<MibObjects>::failure(doc.error());
+  if (!doc) return Result<MibObjects>::failure(doc);
   return MibObjects{enabled_objects(doc->read), enabled_objects(doc->write)};
 }
 

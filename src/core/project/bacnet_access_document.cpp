@@ -69,15 +69,15 @@ BACnetAccessDocument::BACnetAccessDocument(XmlDocument xml) : xml_(std::move(xml
 
 Result<BACnetAccessDocument> BACnetAccessDocument::load_file(const std::string& path) {
   auto xml = XmlDocument::load_file(path);
-  if (!xml) return Result<BACnetAccessDocument>::failure(xml.error());
-  if (Status s = check_tables(*xml, path); !s) return Result<BACnetAccessDocument>::failure(s.error());
+  if (!xml) return Result<BACnetAccessDocument>::failure(xml);
+  if (Status s = check_tables(*xml, path); !s) return Result<BACnetAccessDocument>::failure(s);
   return BACnetAccessDocument(std::move(*xml));
 }
 
 Result<BACnetAccessDocument> BACnetAccessDocument::load_text(std::string_view text) {
   auto xml = XmlDocument::load_text(text);
-  if (!xml) return Result<BACnetAccessDocument>::failure(xml.error());
-  if (Status s = check_tables(*xml, ""); !s) return Result<BACnetAccessDocument>::failure(s.error());
+  if (!xml) return Result<BACnetAccessDocument>::failure(xml);
+  if (Status s = check_tables(*xml, ""); !s) return Result<BACnetAccessDocument>::failure(s);
   return BACnetAccessDocument(std::move(*xml));
 }
 

@@ -16,8 +16,6 @@ namespace mosaicor {
 // BACnet_Master_Access.xml: the read table and the write table of a project. Every value
 // is the untrimmed text of the table cell it came from.
 
-inline constexpr std::string_view kBACnetAccessFileName = "BACnet_Master_Access.xml";
-
 // Rows of each table in the window; the compiler takes no more either.
 inline constexpr int kBACnetTableRows = 512;
 

@@ -174,14 +174,15 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
   // Only a regular file has a size to check (a device would be read forever).
   std::error_code ec;
   if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
-    return Result<EdeFile>::failure(path + " is not a file");
+    return Result<EdeFile>::failure(path + " is not a file", Error_Kind::Cannot_Read);
   const std::uintmax_t size = std::filesystem::file_size(path, ec);
   if (!ec && size > kMaxEdeFileBytes)
     return Result<EdeFile>::failure(path + " is larger than " +
                                     std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +
-                                    " MB: it is not an EDE file");
+                                    " MB: it is not an EDE file",
+                                    Error_Kind::Malformed);
   auto bytes = read_file_bytes(path);
-  if (!bytes) return Result<EdeFile>::failure(bytes.error());
+  if (!bytes) return Result<EdeFile>::failure(bytes);
   const std::string_view mark = missing_utf16_mark(*bytes);
   if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));
   return parse_ede_text(decode_text(*bytes));

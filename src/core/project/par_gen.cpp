@@ -60,7 +60,7 @@ Result<ParGen_Document> ParGen_Document::load(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return d;
   auto loaded = XmlDocument::load_file(path);
-  if (!loaded) return Result<ParGen_Document>::failure(loaded.error());
+  if (!loaded) return Result<ParGen_Document>::failure(loaded);
   d.doc_ = std::move(*loaded);
   return d;
 }
@@ -72,7 +72,7 @@ std::optional<std::string> ParGen_Document::key(ParGen_Key k) const {
 
 Result<std::optional<std::string>> Read_ParGen_Key(const std::string& path, ParGen_Key k) {
   auto doc = ParGen_Document::load(path);
-  if (!doc) return Result<std::optional<std::string>>::failure(doc.error());
+  if (!doc) return Result<std::optional<std::string>>::failure(doc);
   return doc->key(k);
 }
 
@@ -87,14 +87,19 @@ int Auth_Mode_Code(std::string_view text) { return normalized(text) == "SHA" ? 1
 
 int Priv_Mode_Code(std::string_view text) { return normalized(text) == "AES" ? 1 : 0; }
 
-Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Fallbacks fallbacks) {
+Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Rule rule) {
   auto doc = ParGen_Document::load(par_gen_path);
-  if (!doc) return Result<int>::failure(doc.error());
-  if (!doc->exists()) return fallbacks.no_document;
-  if (!doc->has_root()) return fallbacks.no_root;
+  if (!doc) return Result<int>::failure(doc);
+  if (!doc->exists()) return 1;
+  if (!doc->has_root()) return rule == Map_Type_Rule::Main_Window ? 1 : 0;
   const auto text = doc->key(par_gen::SNMP_MapType);
-  if (!text) return fallbacks.key_absent;
+  if (!text) return 0;
   return read_integer_or(*text, 0);
+}
+
+int table_window_map_type(const std::string& par_gen_path) {
+  const Result<int> map_type = Get_Map_Type_164(par_gen_path);
+  return map_type ? *map_type : 1;
 }
 
 }  // namespace mosaicor

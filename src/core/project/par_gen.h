@@ -87,22 +87,23 @@ int Security_Level_Code(std::string_view text);  // "AUTH NOPRIV" 1, "AUTH PRIV"
 int Auth_Mode_Code(std::string_view text);       // "SHA" 1, else 0 (MD5)
 int Priv_Mode_Code(std::string_view text);       // "AES" 1, else 0 (DES)
 
-// The SNMP map type of a project (SNMP_MapType read as an integer, 0 for a non-number),
-// with the reader's own fallbacks.
-struct Map_Type_Fallbacks {
-  int no_document = 1;  // ParGen.xml does not exist
-  int no_root = 1;      // the first node is not an element
-  int key_absent = 0;   // the root has no SNMP_MapType
+// The SNMP map type of a project: SNMP_MapType read as an integer (0 for a non-number).
+// No document gives 1 and no key 0 under both rules; they differ on a document whose
+// first node is no element.
+enum class Map_Type_Rule {
+  Main_Window,  // no root element: 1
+  Project,      // no root element: 0 (the device update and the table windows)
 };
-Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Fallbacks fallbacks);
+Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Rule rule);
 
-// The main window's rule: no document or no root element gives 1, no key 0.
 inline Result<int> Select_Type_Map_Type(const std::string& par_gen_path) {
-  return Read_Map_Type(par_gen_path, {1, 1, 0});
+  return Read_Map_Type(par_gen_path, Map_Type_Rule::Main_Window);
 }
-// The device update's rule: no document gives 1; no root element or no key 0.
 inline Result<int> Get_Map_Type_164(const std::string& par_gen_path) {
-  return Read_Map_Type(par_gen_path, {1, 0, 0});
+  return Read_Map_Type(par_gen_path, Map_Type_Rule::Project);
 }
+// The table windows' map type: the project's rule, and a document that cannot be read
+// counts as the dynamic map (1), like a missing one.
+int table_window_map_type(const std::string& par_gen_path);
 
 }  // namespace mosaicor

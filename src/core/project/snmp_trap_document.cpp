@@ -28,10 +28,10 @@ Result<SnmpTrapDocument> read_tables(const XmlDocument& xml, const std::string& 
   const pugi::xml_node read = root.child(kReadTable);
   const pugi::xml_node write = root.child(kWriteTable);
   const std::string in = where.empty() ? std::string() : " in " + where;
-  if (!read) return Result<SnmpTrapDocument>::failure(std::string(kReadTable) + " not found" + in);
-  if (!write) return Result<SnmpTrapDocument>::failure(std::string(kWriteTable) + " not found" + in);
+  if (!read) return Result<SnmpTrapDocument>::failure(std::string(kReadTable) + " not found" + in, Error_Kind::Malformed);
+  if (!write) return Result<SnmpTrapDocument>::failure(std::string(kWriteTable) + " not found" + in, Error_Kind::Malformed);
   for (pugi::xml_node table : {read, write})
-    if (Status s = check_table_rows(table, where); !s) return Result<SnmpTrapDocument>::failure(s.error());
+    if (Status s = check_table_rows(table, where); !s) return Result<SnmpTrapDocument>::failure(s);
   SnmpTrapDocument doc;
   doc.read = read_rows(read, kSnmpReadAttrs);
   doc.write = read_rows(write, kSnmpWriteAttrs);
@@ -71,13 +71,13 @@ Result<SnmpTrapDocument> read_snmp_trap_document(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return SnmpTrapDocument{};
   auto xml = XmlDocument::load_file(path);
-  if (!xml) return Result<SnmpTrapDocument>::failure(xml.error());
+  if (!xml) return Result<SnmpTrapDocument>::failure(xml);
   return read_tables(*xml, path);
 }
 
 Result<SnmpTrapDocument> parse_snmp_trap_document(std::string_view xml_text) {
   auto xml = XmlDocument::load_text(xml_text);
-  if (!xml) return Result<SnmpTrapDocument>::failure(xml.error());
+  if (!xml) return Result<SnmpTrapDocument>::failure(xml);
   return read_tables(*xml, "");
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "texts/own_texts.h"
+
 namespace mosaicor::texts {
 
 namespace {
@@ -420,61 +422,114 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
      "Error SNMP!! Privacy Password in Hex must have only correct "
      "characters [0..9, A..F, a..f]"},
     {2726, "Error SNMP!! Privacy Password must have at max 15 characters"},
-    // Mosaicor's own features: BACnet discovery and live read.
-    {2800, "Discover..."},
-    {2801, "Read now"},
-    {2802, "Discover BACnet Devices"},
-    {2803, "Device or broadcast address:"},
-    {2804, "Who-Is"},
-    {2805, "Read Objects"},
-    {2806, "Cancel"},
-    {2807, "Close"},
-    {2808, "Address"},
-    {2809, "Device"},
-    {2810, "Vendor"},
-    {2811, "Max APDU"},
-    {2812, "Segmentation"},
-    {2813, "Name"},
-    {2814, "No device answered."},
-    {2815, "Devices that answered: %1"},
-    {2816, "Waiting for the devices' answers..."},
-    {2817, "Reading the object list of device %1..."},
-    {2818, "Reading objects: %1 of %2"},
-    {2819, "The object list could not be read: %1"},
-    {2820, "Cancelled."},
-    {2821, "Not an IP address: %1"},
-    {2822, "The BACnet port cannot be opened: %1"},
-    {2823, "%1 = %2 (%3)"},
-    {2824, "%1: BACnet error, class %2, code %3"},
-    {2825, "%1: no answer"},
-    {2826, "Reading..."},
-    {2827, "This row cannot be read: %1"},
-    {2828, "%1: the device refused the request (%2)"},
-    {2829, "The device has no objects of the types the tables know."},
-    {2830, "Broadcast"},
-    {2831, "Port:"},
+});
+
+// Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
+// no gateway window uses.
+constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
+    // Byte map and the table windows' notices
+    {own::kByteMap, "Byte Map"},
+    {own::kByteMapHint, "Who fills and who reads each byte of the shared array"},
+    {own::kByteMapDescription, "Shared byte array: who fills and who reads each byte"},
+    {own::kByteMapFindingsHint, "Double-click a finding to open its row in the table window"},
+    {own::kByteMapClose, "Close"},
+    {own::kLegendBACnet, "Only BACnet rows"},
+    {own::kLegendSNMP, "Only SNMP rows"},
+    {own::kLegendBothSides, "Both sides: BACnet and SNMP rows meet"},
+    {own::kLegendConflict, "Conflict: two rows or more fill the same bits"},
+    {own::kLegendOrphan, "Orphan read: read, but no row fills it"},
+    {own::kLegendFree, "Free"},
+    {own::kLegendPartial, "White corner: only some bits of the byte are used"},
+    {own::kOneConflict, "%1 conflict"},
+    {own::kConflicts, "%1 conflicts"},
+    {own::kOneOrphanRead, "%1 orphan read"},
+    {own::kOrphanReads, "%1 orphan reads"},
+    {own::kOneUnusedWrite, "%1 unused write"},
+    {own::kUnusedWrites, "%1 unused writes"},
+    {own::kOneRowPastEnd, "%1 row past the end"},
+    {own::kRowsPastEnd, "%1 rows past the end"},
+    {own::kBACnetRowsLeftOut,
+     "BACnet_Master_Access.xml holds %1 rows beyond the 512 of a table. They are not shown, and "
+     "saving the tables drops them."},
+    {own::kReplaceUnreadableBACnet,
+     "BACnet_Master_Access.xml could not be read when the window opened. Replace it with the "
+     "tables shown?"},
+    {own::kSaveWithoutRowsLeftOut,
+     "BACnet_Master_Access.xml holds %1 rows beyond the 512 of a table. Save the tables without "
+     "them?"},
+    {own::kEdeObjectsLeftOut, "Only the first %1 objects of the file are listed; %2 more were left out."},
+    {own::kImportRowsLeftOut, "The tables are full: %1 read row(s) and %2 write row(s) were not imported."},
+    // BACnet discovery and live read
+    {own::kDiscoverButton, "Discover..."},
+    {own::kReadNowButton, "Read now"},
+    {own::kDiscoverTitle, "Discover BACnet Devices"},
+    {own::kDiscoverAddress, "Device or broadcast address:"},
+    {own::kDiscoverWhoIs, "Who-Is"},
+    {own::kDiscoverReadObjects, "Read Objects"},
+    {own::kDiscoverCancel, "Cancel"},
+    {own::kDiscoverClose, "Close"},
+    {own::kDiscoverColumnAddress, "Address"},
+    {own::kDiscoverColumnDevice, "Device"},
+    {own::kDiscoverColumnVendor, "Vendor"},
+    {own::kDiscoverColumnMaxApdu, "Max APDU"},
+    {own::kDiscoverColumnSegmentation, "Segmentation"},
+    {own::kDiscoverColumnName, "Name"},
+    {own::kDiscoverNoDevice, "No device answered."},
+    {own::kDiscoverDevicesFound, "Devices that answered: %1"},
+    {own::kDiscoverWaiting, "Waiting for the devices' answers..."},
+    {own::kDiscoverReadingList, "Reading the object list of device %1..."},
+    {own::kDiscoverReadingObjects, "Reading objects: %1 of %2"},
+    {own::kDiscoverListFailed, "The object list could not be read: %1"},
+    {own::kDiscoverCancelled, "Cancelled."},
+    {own::kDiscoverBadAddress, "Not an IP address: %1"},
+    {own::kBacnetPortFailed, "The BACnet port cannot be opened: %1"},
+    {own::kReadNowValue, "%1 = %2 (%3)"},
+    {own::kReadNowError, "%1: BACnet error, class %2, code %3"},
+    {own::kReadNowNoAnswer, "%1: no answer"},
+    {own::kReadNowReading, "Reading..."},
+    {own::kReadNowRowUnreadable, "This row cannot be read: %1"},
+    {own::kReadNowRefused, "%1: the device refused the request (%2)"},
+    {own::kDiscoverNoKnownObjects, "The device has no objects of the types the tables know."},
+    {own::kDiscoverBroadcast, "Broadcast"},
+    {own::kDiscoverPort, "Port:"},
 });
 
 constexpr std::string_view kFreeSlot = " ";
 
-constexpr bool sorted_unique_and_in_range() {
-    for (std::size_t i = 0; i < kEnglishTexts.size(); ++i) {
-        if (kEnglishTexts[i].index < 0 || kEnglishTexts[i].index >= kTextCount) return false;
-        if (i > 0 && kEnglishTexts[i - 1].index >= kEnglishTexts[i].index) return false;
+template <std::size_t N>
+constexpr bool sorted_unique_and_in_range(const std::array<IndexedText, N>& texts) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (texts[i].index < 0 || texts[i].index >= kTextCount) return false;
+        if (i > 0 && texts[i - 1].index >= texts[i].index) return false;
     }
     return true;
 }
-static_assert(sorted_unique_and_in_range(),
+static_assert(sorted_unique_and_in_range(kEnglishTexts),
               "English texts must be sorted by index, unique and inside the table");
+static_assert(sorted_unique_and_in_range(kOwnFeatureTexts),
+              "Own feature texts must be sorted by index, unique and inside the table");
+
+constexpr bool own_texts_use_free_slots() {
+    for (const IndexedText& own : kOwnFeatureTexts)
+        for (const IndexedText& gateway : kEnglishTexts)
+            if (own.index == gateway.index) return false;
+    return true;
+}
+static_assert(own_texts_use_free_slots(), "An own feature text sits on an index the gateway uses");
+
+template <std::size_t N>
+const IndexedText* find_text(const std::array<IndexedText, N>& texts, int index) {
+    const auto* found = std::lower_bound(texts.begin(), texts.end(), index,
+                                         [](const IndexedText& entry, int wanted) { return entry.index < wanted; });
+    return found == texts.end() || found->index != index ? nullptr : found;
+}
 
 }  // namespace
 
 std::string_view built_in_english(int index) {
-    const auto* found = std::lower_bound(
-        kEnglishTexts.begin(), kEnglishTexts.end(), index,
-        [](const IndexedText& entry, int wanted) { return entry.index < wanted; });
-    if (found == kEnglishTexts.end() || found->index != index) return kFreeSlot;
-    return found->text;
+    if (const IndexedText* found = find_text(kEnglishTexts, index)) return found->text;
+    if (const IndexedText* found = find_text(kOwnFeatureTexts, index)) return found->text;
+    return kFreeSlot;
 }
 
 int built_in_english_count() { return static_cast<int>(kEnglishTexts.size()); }

@@ -9,7 +9,8 @@ inline constexpr int kTextCount = 2900;
 // Out-of-range indexes give a single blank as well.
 std::string_view built_in_english(int index);
 
-// How many entries carry a real (non-free-slot) English text.
+// How many of the gateway windows' entries carry a real (non-free-slot) English text; the
+// texts of Mosaicor's own features (texts/own_texts.h) are not counted.
 int built_in_english_count();
 
 }  // namespace mosaicor::texts

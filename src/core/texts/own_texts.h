@@ -11,6 +11,33 @@
 //   2406-2499  gateway twin and packaging
 namespace mosaicor::texts::own {
 
+// 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
+inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title
+inline constexpr int kByteMapHint = 2731;             // the button's tooltip
+inline constexpr int kByteMapDescription = 2732;      // the window's title line
+inline constexpr int kByteMapFindingsHint = 2733;     // the findings list's tooltip
+inline constexpr int kByteMapClose = 2734;            // the Close button
+inline constexpr int kLegendBACnet = 2735;            // the legend, one text per colour
+inline constexpr int kLegendSNMP = 2736;
+inline constexpr int kLegendBothSides = 2737;
+inline constexpr int kLegendConflict = 2738;
+inline constexpr int kLegendOrphan = 2739;
+inline constexpr int kLegendFree = 2740;
+inline constexpr int kLegendPartial = 2741;
+inline constexpr int kOneConflict = 2742;             // the summary line: "%1 conflict"...
+inline constexpr int kConflicts = 2743;
+inline constexpr int kOneOrphanRead = 2744;
+inline constexpr int kOrphanReads = 2745;
+inline constexpr int kOneUnusedWrite = 2746;
+inline constexpr int kUnusedWrites = 2747;
+inline constexpr int kOneRowPastEnd = 2748;
+inline constexpr int kRowsPastEnd = 2749;
+inline constexpr int kBACnetRowsLeftOut = 2750;       // BACnet window: rows beyond 512 not shown
+inline constexpr int kReplaceUnreadableBACnet = 2751; // safety question: replace a document not read
+inline constexpr int kSaveWithoutRowsLeftOut = 2752;  // safety question: save without those rows
+inline constexpr int kEdeObjectsLeftOut = 2753;       // EDE import: objects beyond the list
+inline constexpr int kImportRowsLeftOut = 2754;       // EDE import: rows the full tables refused
+
 // BACnet discovery and live read (2800-2849).
 inline constexpr int kDiscoverButton = 2800;
 inline constexpr int kReadNowButton = 2801;

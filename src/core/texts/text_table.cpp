@@ -48,6 +48,21 @@ void TextTable::Load_Language(const std::string& language_folder, std::string& l
   if (fs::exists(file_of(language), ec)) Load_Language_File(file_of(language));
 }
 
+std::string tr_filled(int index, std::initializer_list<std::string> values) {
+  const std::string& text = tr(index);
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
+    if (text[i] == '%' && n < values.size()) {
+      out += values.begin()[n];
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
 TextTable& table() {
   static TextTable instance;
   return instance;

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -34,5 +35,8 @@ TextTable& table();
 
 // Shortcut for table()[index].
 inline const std::string& tr(int index) { return table()[index]; }
+
+// The text with %1, %2, ... replaced by the values in order (a translation may move them).
+std::string tr_filled(int index, std::initializer_list<std::string> values);
 
 }  // namespace mosaicor::texts

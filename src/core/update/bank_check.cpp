@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "compiler/compile_state.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 
 namespace mosaicor::update {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 
 namespace mosaicor::update {
 namespace {

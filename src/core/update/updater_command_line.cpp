@@ -1,12 +1,13 @@
 #include "update/updater_command_line.h"
 
 #include "app/ip_address.h"
-#include "app/workspace.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bank_files.h"
-#include "compiler/compile_driver.h"
+#include "project/project_files.h"
 #include "project/par_gen.h"
+#include "build_settings.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -94,8 +95,8 @@ Updater_Command_Line Build_Updater_Command_Line(std::string address, const Updat
 Result<Updater_Command_Line> Update_Command_Line(std::string address, const Update_Options& options,
                                                 int bank_type, const std::string& master_folder,
                                                 const std::string& project_folder) {
-  const Result<int> map_type = Get_Map_Type_164(join_path(project_folder, kParGenFile));
-  if (!map_type) return Result<Updater_Command_Line>::failure(map_type.error());
+  const Result<int> map_type = Get_Map_Type_164(document_path(project_folder, kParGenFile));
+  if (!map_type) return Result<Updater_Command_Line>::failure(map_type);
   return Build_Updater_Command_Line(std::move(address), options, bank_type, *map_type,
                                     master_folder, project_folder);
 }
@@ -134,11 +135,7 @@ Result<Updater_Command_Line> Parse_Updater_Arguments(const std::vector<std::stri
 }
 
 std::string updater_program_path(const std::string& program_folder) {
-#if defined(_WIN32)
-  return join_path(program_folder, "TCP_48153_Update.exe");
-#else
-  return join_path(program_folder, "TCP_48153_Update");
-#endif
+  return join_path(program_folder, std::string("TCP_48153_Update") + build::kExecutableSuffix);
 }
 
 }  // namespace mosaicor

@@ -103,8 +103,8 @@ void TFAbout::FormShow() {
   Image2_->show();
   Label4_->show();
   Label2_->setText(QString::fromLatin1(kProductDescription));
-  Label9_->setText(qstr(std::string(kSoftwareCode)));
-  Label10_->setText(qstr(std::string(kSoftwareVersion)));
+  Label9_->setText(qstr(std::string(build::kSoftwareCode)));
+  Label10_->setText(qstr(std::string(build::kSoftwareVersion)));
   Label12_->setText(QString::fromLatin1(kManualCode));
   for (QLabel* label : {Label2_, Label9_, Label10_, Label12_}) fit_label(label);
 }

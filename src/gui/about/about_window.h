@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "gui/main/services.h"
+#include "gui/common/services.h"
 
 class QLabel;
 

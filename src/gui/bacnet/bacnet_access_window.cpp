@@ -26,15 +26,12 @@
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
 namespace {
 
-constexpr int kClientHeight = 337;
-constexpr int kButtonTop = 302;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 // The line of Read now, between the tables and the buttons.
 constexpr int kReadNowLineHeight = 18;
 
@@ -61,13 +58,13 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
     : QDialog(parent), ws_(ws), import_window_(import_window) {
   setObjectName(QStringLiteral("TFBACnetAccess"));
   const int width = client_width();
-  make_fixed_window(this, width, kClientHeight);
+  make_fixed_window(this, width, kTableWindowHeight);
   L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
 
   PageControl1_ = new QTabWidget(this);
   PageControl1_->setObjectName(QStringLiteral("PageControl1"));
   PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12,
-                            kButtonTop - kTitlePanelHeight - 10 - kReadNowLineHeight);
+                            kTableButtonTop - kTitlePanelHeight - 10 - kReadNowLineHeight);
   TS_BACnet_Read_ = new QWidget;
   TS_BACnet_Read_->setObjectName(QStringLiteral("TS_BACnet_Read"));
   TS_BACnet_Write_ = new QWidget;
@@ -83,19 +80,19 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   // Over the NByte cell of a read row: the byte count its object type and property expect.
   ACG1_->set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
-  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Discover_ = place_button(this, "Btn_Discover", 6 + 3 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Read_Now_ = place_button(this, "Btn_Read_Now", 6 + 4 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Discover_ = place_button(this, "Btn_Discover", 6 + 3 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Read_Now_ = place_button(this, "Btn_Read_Now", 6 + 4 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   L_Read_Now_ = new QLabel(this);
   L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
-  L_Read_Now_->setGeometry(8, kButtonTop - 4 - kReadNowLineHeight, width - 16, kReadNowLineHeight);
+  L_Read_Now_->setGeometry(8, kTableButtonTop - 4 - kReadNowLineHeight, width - 16, kReadNowLineHeight);
   L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   L_Read_Now_->setTextFormat(Qt::PlainText);  // values come from devices: never markup
   live_read_ = new Live_Read(L_Read_Now_, this);
-  Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(Btn_InsRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
@@ -140,7 +137,7 @@ void TFBACnetAccess::showEvent(QShowEvent* event) {
 }
 
 void TFBACnetAccess::FormShow() {
-  shown_ = show_bacnet_tables(tables_, ws_.project_folder);
+  shown_ = Show_BACnet_Tables(tables_, ws_.paths.par_gen, ws_.paths.bacnet_access);
   PageControl1_->setCurrentWidget(pending_tab_ == 1 ? TS_BACnet_Write_ : TS_BACnet_Read_);
   show_tables();
   // The network features speak BACnet/IP only.
@@ -153,9 +150,8 @@ void TFBACnetAccess::FormShow() {
   }
   for (const std::string& message : shown_.messages) message_boxes().error(this, qstr(message));
   if (shown_.rows_left_out > 0)
-    message_boxes().information(this, QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a "
-                                                     "table. They are not shown, and saving the tables drops them.")
-                                          .arg(shown_.rows_left_out));
+    message_boxes().information(
+        this, qstr(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown_.rows_left_out)})));
 }
 
 int TFBACnetAccess::Show_Row(bool write_table, int row) {
@@ -179,12 +175,9 @@ CellGrid& TFBACnetAccess::active_grid() {
 
 QString TFBACnetAccess::replace_question() const {
   if (shown_.document_unreadable)
-    return QStringLiteral("BACnet_Master_Access.xml could not be read when the window opened. "
-                          "Replace it with the tables shown?");
+    return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
-    return QStringLiteral("BACnet_Master_Access.xml holds %1 rows beyond the 512 of a table. "
-                          "Save the tables without them?")
-        .arg(shown_.rows_left_out);
+    return qstr(texts::tr_filled(texts::own::kSaveWithoutRowsLeftOut, {std::to_string(shown_.rows_left_out)}));
   return {};
 }
 
@@ -198,7 +191,7 @@ void TFBACnetAccess::Btn_OKClick() {
   if (const QString question = replace_question(); !question.isEmpty() && !message_boxes().question(this, question))
     return;
   // A failed write leaves the old document and the window open with every entry.
-  const Status saved = save_bacnet_tables(tables_, ws_.project_folder);
+  const Status saved = Save_BACnet_Tables(tables_, ws_.paths.bacnet_access);
   if (!saved) {
     message_boxes().error(this, qstr(saved.error()));
     return;
@@ -215,7 +208,7 @@ void TFBACnetAccess::Btn_InsRowClick() {
 void TFBACnetAccess::Btn_DelRowClick() {
   CellGrid& grid = active_grid();
   const int row = grid.current_data_row();
-  if (!message_boxes().question(this, qstr(delete_row_question(row)))) return;
+  if (!message_boxes().question(this, qstr(bacnet_delete_row_question(row)))) return;
   Delete_Row(grid.table(), row);
   grid.refresh();
 }

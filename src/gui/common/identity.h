@@ -4,7 +4,6 @@
 namespace mosaicor::gui {
 
 // Fixed identity texts of the program; they are not in the text table.
-inline constexpr const char* kMainWindowTitle = "Velmora - Configurator CS48153 - BACnet Master / SNMP ";
 inline constexpr const char* kProductDescription = "BACnet Master / SNMP - Converter";
 inline constexpr const char* kManualCode = "UM48153";
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/version_check.h"
+#include "build_settings.h"
 #include "gui/common/qt_text.h"
 
 namespace mosaicor::gui {
@@ -63,7 +63,7 @@ TitlePanel make_title_panel(QWidget* window, int width) {
   panel->setPalette(palette);
 
   TitlePanel title{place_label(panel, "L_SW_Code", 12, 4), place_label(panel, "L_SW_Desc", 14, 34)};
-  title.L_SW_Code->setText(qstr(std::string(kSoftwareCode)));
+  title.L_SW_Code->setText(qstr(std::string(build::kSoftwareCode)));
   make_grey(title.L_SW_Code, false, 24);
   fit_label(title.L_SW_Code);
   QFont bold = title.L_SW_Desc->font();

@@ -28,6 +28,13 @@ struct TitlePanel {
   QLabel* L_SW_Desc;
 };
 inline constexpr int kTitlePanelHeight = 56;
+
+// Measures the dialogs share: their buttons, and the table windows (BACnet access, SNMP
+// access, EDE import) with their row of buttons at the bottom.
+inline constexpr int kDialogButtonWidth = 110;
+inline constexpr int kDialogButtonHeight = 28;
+inline constexpr int kTableWindowHeight = 337;
+inline constexpr int kTableButtonTop = 302;
 TitlePanel make_title_panel(QWidget* window, int width);
 
 }  // namespace mosaicor::gui

@@ -24,7 +24,6 @@ namespace mosaicor::gui {
 namespace {
 
 constexpr int kButtonWidth = 112;
-constexpr int kButtonHeight = 28;
 constexpr int kOKLeft = 71;
 constexpr int kCancelLeft = 192;
 
@@ -51,8 +50,8 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   apply_group_box_look(this);
   QStyle* list_style = wide_text_list_style(this);
   for (QComboBox* list : findChildren<QComboBox*>()) list->setStyle(list_style);
-  Btn_OK_ = place_button(this, "Btn_OK", kOKLeft, 0, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", kCancelLeft, 0, kButtonWidth, kButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", kOKLeft, 0, kButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", kCancelLeft, 0, kButtonWidth, kDialogButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
 
@@ -264,8 +263,8 @@ void TFParGen::Move_GroupBoxs() {
 
 void TFParGen::Btn_OKClick() {
   const Communication_Form f = form();
-  if (const auto error = Controllo_Dati(f)) {
-    message_boxes().error(this, qstr(*error));
+  if (const Status valid = Controllo_Dati(f); !valid) {
+    message_boxes().error(this, qstr(valid.error()));
     return;
   }
   // A failed save keeps the window open with every entry (and Is_Change) as it was.

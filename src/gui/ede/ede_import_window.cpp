@@ -12,25 +12,22 @@
 #include "gui/ede/ede_variable_table.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
 namespace {
 
 constexpr int kClientWidth = 880;
-constexpr int kClientHeight = 337;
 constexpr int kAddressTop = kTitlePanelHeight + 8;
 constexpr int kGridTop = kAddressTop + 30;
-constexpr int kButtonTop = 302;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 
 }  // namespace
 
 TFImportEDEFile::TFImportEDEFile(QWidget* parent)
     : QDialog(parent), table_(std::make_unique<CellTable>(make_ede_variable_table({}))) {
   setObjectName(QStringLiteral("TFImportEDEFile"));
-  make_fixed_window(this, kClientWidth, kClientHeight);
+  make_fixed_window(this, kClientWidth, kTableWindowHeight);
   L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
 
   LID_IP_ = place_label(this, "LID_IP", 8, kAddressTop + 4);
@@ -42,16 +39,16 @@ TFImportEDEFile::TFImportEDEFile(QWidget* parent)
 
   ACG_ = new CellGrid(this);
   ACG_->setObjectName(QStringLiteral("ACG"));
-  ACG_->setGeometry(6, kGridTop, kClientWidth - 12, kButtonTop - kGridTop - 6);
+  ACG_->setGeometry(6, kGridTop, kClientWidth - 12, kTableButtonTop - kGridTop - 6);
   ACG_->set_table(table_.get());
   mark_read_only_columns();
   ACG_->set_check_box_veto([this](int row, int col, bool checked) { return check_box_allowed(row, col, checked); });
   connect(ACG_, &CellGrid::header_double_clicked, this, &TFImportEDEFile::swap_header_double_clicked);
 
-  Btn_Select_All_ = place_button(this, "Btn_Select_All", 6, kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Unselect_All_ = place_button(this, "Btn_Unselect_All", 12 + kButtonWidth, kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_OK_ = place_button(this, "Btn_OK", kClientWidth - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", kClientWidth - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_Select_All_ = place_button(this, "Btn_Select_All", 6, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Unselect_All_ = place_button(this, "Btn_Unselect_All", 12 + kDialogButtonWidth, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", kClientWidth - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", kClientWidth - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   connect(Btn_Select_All_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_Select_AllClick);
   connect(Btn_Unselect_All_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_Unselect_AllClick);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_OKClick);
@@ -89,9 +86,9 @@ void TFImportEDEFile::FormShow() {
   if (!file) {
     message_boxes().error(this, qstr(file.error()));
   } else if (file->objects_left_out > 0) {
-    message_boxes().information(this, QStringLiteral("Only the first %1 objects of the file are listed; %2 more were left out.")
-                                          .arg(List_EDE_Var_.size())
-                                          .arg(file->objects_left_out));
+    message_boxes().information(this, qstr(texts::tr_filled(texts::own::kEdeObjectsLeftOut,
+                                                             {std::to_string(List_EDE_Var_.size()),
+                                                              std::to_string(file->objects_left_out)})));
   }
 }
 

@@ -22,6 +22,7 @@
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
 #include "project/par_gen.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor::gui {
@@ -63,8 +64,8 @@ void TFMosaicoreFirmWare::FormCreate(const std::string& program_folder) {
   load_settings(ws_);
   enable_update_timer(ws_.enable_internet && ws_.enable_update);
 
-  setWindowTitle(QString::fromLatin1(kMainWindowTitle));
-  L_SW_Code_->setText(qstr(std::string(kSoftwareCode)));
+  setWindowTitle(QString::fromLatin1(build::kMainWindowTitle));
+  L_SW_Code_->setText(qstr(std::string(build::kSoftwareCode)));
   L_SW_Desc_->setText(QString::fromLatin1(kProductDescription));
   fit_label(L_SW_Code_);
   fit_label(L_SW_Desc_);
@@ -121,8 +122,8 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_CreateBin_ = step_button("Btn_CreateBin", 80, kCreateBinTop);
   // Not a step: the map of the shared byte array, in the free space beside Step 4.
   Btn_Byte_Map_ = place_button(this, "Btn_Byte_Map", 258, 244, 110, kStepButtonHeight);
-  Btn_Byte_Map_->setText(QStringLiteral("Byte Map"));
-  Btn_Byte_Map_->setToolTip(QStringLiteral("Who fills and who reads each byte of the shared array"));
+  Btn_Byte_Map_->setText(qtr(texts::own::kByteMap));
+  Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
 
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            Btn_Info_, Btn_Opz_, Btn_Close_, Btn_New_, Btn_Open_, Btn_Prm_Gen_, Btn_Set_BACnet_Access_,

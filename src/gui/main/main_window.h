@@ -6,7 +6,7 @@
 #include "app/row_operations.h"
 #include "app/workspace.h"
 #include "gui/common/localized_window.h"
-#include "gui/main/services.h"
+#include "gui/common/services.h"
 #include "gui/main/step_windows.h"
 
 class QLabel;

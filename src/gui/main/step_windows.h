@@ -1,8 +1,6 @@
 #pragma once
 #include <functional>
 
-#include "app/workspace.h"
-
 namespace mosaicor::gui {
 
 // The windows behind the steps of the main window that live in their own folders.

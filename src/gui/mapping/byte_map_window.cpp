@@ -11,6 +11,7 @@
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/message_box.h"
 #include "mapping/map_rows.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
@@ -18,8 +19,6 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kPanelWidth = 420;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 constexpr int kLegendLine = 19;
 
 QColor finding_colour(FindingKind kind) {
@@ -49,8 +48,9 @@ QPixmap swatch(const QColor& colour, bool corner = false) {
   return pixmap;
 }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
+// "%1 conflict" or "%1 conflicts": the text of `one` and the next one for more.
+std::string plural(std::size_t n, int one) {
+  return texts::tr_filled(n == 1 ? one : one + 1, {std::to_string(n)});
 }
 
 }  // namespace
@@ -60,10 +60,10 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
   grid_ = new ByteGridWidget(this);
   const int panel_left = kMargin + grid_->width() + 12;
   const int width = panel_left + kPanelWidth + kMargin;
-  const int height = kTitlePanelHeight + kMargin + grid_->height() + kMargin + kButtonHeight + kMargin;
+  const int height = kTitlePanelHeight + kMargin + grid_->height() + kMargin + kDialogButtonHeight + kMargin;
   make_fixed_window(this, width, height);
   L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
-  L_SW_Desc_->setText(QStringLiteral("Shared byte array: who fills and who reads each byte"));
+  L_SW_Desc_->setText(qtr(texts::own::kByteMapDescription));
   fit_label(L_SW_Desc_);
   grid_->move(kMargin, kTitlePanelHeight + kMargin);
 
@@ -82,28 +82,28 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
   LB_Findings_->setLayoutMode(QListView::Batched);
   LB_Findings_->setBatchSize(50);
   LB_Findings_->setGeometry(panel_left, summary_top + 24, kPanelWidth, top + grid_->height() - summary_top - 24);
-  LB_Findings_->setToolTip(QStringLiteral("Double-click a finding to open its row in the table window"));
+  LB_Findings_->setToolTip(qtr(texts::own::kByteMapFindingsHint));
   connect(LB_Findings_, &QListWidget::currentRowChanged, this, [this](int row) {
     grid_->set_highlight(row >= 0 && row < static_cast<int>(findings_.size()) ? findings_[row].bits : BitSpan{});
   });
   connect(LB_Findings_, &QListWidget::itemActivated, this,
           [this](QListWidgetItem* item) { open_finding(LB_Findings_->row(item)); });
 
-  Btn_Close_ = place_button(this, "Btn_Close", width - kMargin - kButtonWidth, height - kMargin - kButtonHeight,
-                            kButtonWidth, kButtonHeight);
-  Btn_Close_->setText(QStringLiteral("Close"));
+  Btn_Close_ = place_button(this, "Btn_Close", width - kMargin - kDialogButtonWidth, height - kMargin - kDialogButtonHeight,
+                            kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Close_->setText(qtr(texts::own::kByteMapClose));
   connect(Btn_Close_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TFByteMap::create_legend(int left, int top) {
-  const std::pair<QPixmap, const char*> entries[] = {
-      {swatch(cover_colour(ByteCover::BACnet)), "Only BACnet rows"},
-      {swatch(cover_colour(ByteCover::SNMP)), "Only SNMP rows"},
-      {swatch(cover_colour(ByteCover::BothSides)), "Both sides: BACnet and SNMP rows meet"},
-      {swatch(cover_colour(ByteCover::Conflict)), "Conflict: two rows or more fill the same bits"},
-      {swatch(cover_colour(ByteCover::Orphan)), "Orphan read: read, but no row fills it"},
-      {swatch(cover_colour(ByteCover::Free)), "Free"},
-      {swatch(cover_colour(ByteCover::BACnet), true), "White corner: only some bits of the byte are used"},
+  const std::pair<QPixmap, int> entries[] = {
+      {swatch(cover_colour(ByteCover::BACnet)), texts::own::kLegendBACnet},
+      {swatch(cover_colour(ByteCover::SNMP)), texts::own::kLegendSNMP},
+      {swatch(cover_colour(ByteCover::BothSides)), texts::own::kLegendBothSides},
+      {swatch(cover_colour(ByteCover::Conflict)), texts::own::kLegendConflict},
+      {swatch(cover_colour(ByteCover::Orphan)), texts::own::kLegendOrphan},
+      {swatch(cover_colour(ByteCover::Free)), texts::own::kLegendFree},
+      {swatch(cover_colour(ByteCover::BACnet), true), texts::own::kLegendPartial},
   };
   int y = top;
   for (const auto& [pixmap, text] : entries) {
@@ -111,7 +111,7 @@ void TFByteMap::create_legend(int left, int top) {
     mark->setPixmap(pixmap);
     mark->setGeometry(left, y + 2, 14, 14);
     QLabel* label = place_label(this, "L_Legend", left + 22, y);
-    label->setText(QString::fromLatin1(text));
+    label->setText(qtr(text));
     fit_label(label);
     y += kLegendLine;
   }
@@ -125,7 +125,7 @@ bool TFByteMap::Load_Map() {
   }
   map_ = std::move(*map);
   findings_ = map_findings(map_);
-  setWindowTitle(qstr("Byte Map - " + ws_.project_name));
+  setWindowTitle(qstr(texts::tr(texts::own::kByteMap) + " - " + ws_.project_name));
   grid_->set_map(&map_);
   show_findings();
   return true;
@@ -139,10 +139,10 @@ void TFByteMap::show_findings() {
   }
   std::size_t counts[4] = {};
   for (const MapFinding& f : findings_) ++counts[static_cast<int>(f.kind)];
-  std::string summary = plural(counts[0], "conflict", "conflicts") + ", " +
-                        plural(counts[1], "orphan read", "orphan reads") + ", " +
-                        plural(counts[2], "unused write", "unused writes");
-  if (counts[3]) summary += ", " + plural(counts[3], "row past the end", "rows past the end");
+  std::string summary = plural(counts[0], texts::own::kOneConflict) + ", " +
+                        plural(counts[1], texts::own::kOneOrphanRead) + ", " +
+                        plural(counts[2], texts::own::kOneUnusedWrite);
+  if (counts[3]) summary += ", " + plural(counts[3], texts::own::kOneRowPastEnd);
   L_Summary_->setText(qstr(summary));
   fit_label(L_Summary_);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/workspace.h"
 #include "common/strings.h"
+#include "common/paths.h"
 
 namespace mosaicor::gui {
 

@@ -7,7 +7,7 @@
 
 #include "app/workspace.h"
 #include "gui/common/localized_window.h"
-#include "gui/main/services.h"
+#include "gui/common/services.h"
 
 class QCheckBox;
 class QLabel;

@@ -49,9 +49,8 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 
 void TFNew_Project::Btn_OKClick() {
   // The name is taken exactly as typed: not trimmed.
-  const int error = create_project(ws_, to_std(E_New_Proj_->text()));
-  if (error != 0) {
-    message_boxes().error(this, qtr(error));
+  if (const Status created = create_project(ws_, to_std(E_New_Proj_->text())); !created) {
+    message_boxes().error(this, qstr(created.error()));
     return;
   }
   accept();

@@ -9,6 +9,7 @@
 
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
+#include "platform/folder_attributes.h"
 
 namespace mosaicor::gui {
 
@@ -80,7 +81,7 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::FormShow() {
-  SL = Load_Existing_Configuration(ws_);
+  SL = Load_Existing_Configuration(ws_, platform::is_hidden_or_system_folder);
   Name_Conf.clear();
   {
     const QSignalBlocker quiet(ListBox1_);

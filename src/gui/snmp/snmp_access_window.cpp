@@ -12,16 +12,13 @@
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "project/par_gen.h"
 
 namespace mosaicor::gui {
 
 namespace {
 
 constexpr int kClientWidth = 1256;
-constexpr int kClientHeight = 337;
-constexpr int kButtonTop = 302;
-constexpr int kButtonWidth = 110;
-constexpr int kButtonHeight = 28;
 
 // Widths of the data columns 1.. wide enough for their headers and items. Mnemonic's
 // width follows the map type (Hide_Columns), so its entry here is only the first one.
@@ -37,12 +34,12 @@ void set_widths(CellTable& table, std::span<const int> widths) {
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWidget* parent)
     : QDialog(parent), ws_(ws), copied_row_(copied_row) {
   setObjectName(QStringLiteral("TFSNMP_Trap_Access"));
-  make_fixed_window(this, kClientWidth, kClientHeight);
+  make_fixed_window(this, kClientWidth, kTableWindowHeight);
   L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
 
   PC_SNMP_ = new QTabWidget(this);
   PC_SNMP_->setObjectName(QStringLiteral("PC_SNMP"));
-  PC_SNMP_->setGeometry(6, kTitlePanelHeight + 4, kClientWidth - 12, kButtonTop - kTitlePanelHeight - 10);
+  PC_SNMP_->setGeometry(6, kTitlePanelHeight + 4, kClientWidth - 12, kTableButtonTop - kTitlePanelHeight - 10);
   TS_SNMP_Read_ = new QWidget;
   TS_SNMP_Read_->setObjectName(QStringLiteral("TS_SNMP_Read"));
   TS_SNMP_Write_ = new QWidget;
@@ -54,12 +51,12 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWi
   ACG_SNMP_Read_ = make_grid(TS_SNMP_Read_, "ACG_SNMP_Read", SnmpTable::Read);
   ACG_SNMP_Write_ = make_grid(TS_SNMP_Write_, "ACG_SNMP_Write", SnmpTable::Write);
 
-  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_CopyRow_ = place_button(this, "Btn_CopyRow", 6 + 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_PasteRow_ = place_button(this, "Btn_PasteRow", 6 + 3 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_OK_ = place_button(this, "Btn_OK", kClientWidth - 2 * (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", kClientWidth - (kButtonWidth + 6), kButtonTop, kButtonWidth, kButtonHeight);
+  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_CopyRow_ = place_button(this, "Btn_CopyRow", 6 + 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_PasteRow_ = place_button(this, "Btn_PasteRow", 6 + 3 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_OK_ = place_button(this, "Btn_OK", kClientWidth - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", kClientWidth - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(Btn_InsRow_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_InsRowClick);
@@ -69,7 +66,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWi
 
   // The read tab is in front at creation only; later showings keep the tab last used.
   PC_SNMP_->setCurrentWidget(TS_SNMP_Read_);
-  Hide_Columns(tables_, snmp_window_map_type(ws_.paths.par_gen));
+  Hide_Columns(tables_, table_window_map_type(ws_.paths.par_gen));
   Set_Lang();
 }
 
@@ -110,7 +107,7 @@ void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {
 }
 
 void TFSNMP_Trap_Access::FormShow() {
-  const Status loaded = Show_SNMP_Tables(tables_, snmp_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
+  const Status loaded = Show_SNMP_Tables(tables_, table_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
   show_tables();
   apply_table_options();
   if (pending_row_ > 0) {

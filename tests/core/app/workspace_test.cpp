@@ -5,6 +5,7 @@
 
 #include "app/workspace.h"
 #include "support/test_support.h"
+#include "texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -33,7 +34,7 @@ TEST_F(WorkspaceTest, SetUpCreatesFoldersBesideTheProgram) {
 }
 
 TEST_F(WorkspaceTest, CreateProjectMakesFolderWithBinAndActivatesIt) {
-  EXPECT_EQ(create_project(ws_, "Plant 1"), 0);
+  EXPECT_TRUE(create_project(ws_, "Plant 1"));
   EXPECT_TRUE(fs::is_directory(projects() / "Plant 1" / "bin"));
   EXPECT_TRUE(fs::is_empty(projects() / "Plant 1" / "bin"));
   EXPECT_EQ(std::distance(fs::directory_iterator(projects() / "Plant 1"), fs::directory_iterator()), 1);
@@ -64,23 +65,23 @@ TEST_F(WorkspaceTest, CreateProjectRefusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(create_project(ws_, c.name), c.text);
+    EXPECT_EQ(test::refusal(create_project(ws_, c.name)), texts::tr(c.text));
     EXPECT_FALSE(ws_.has_project());
   }
-  EXPECT_EQ(create_project(ws_, std::string("nul\0x", 5)), 105);
+  EXPECT_EQ(test::refusal(create_project(ws_, std::string("nul\0x", 5))), texts::tr(105));
   EXPECT_FALSE(fs::exists(dir_.path() / "escape"));
   EXPECT_FALSE(fs::exists(projects() / "a"));
 }
 
 TEST_F(WorkspaceTest, CreateProjectTakesTheNameAsTyped) {
-  EXPECT_EQ(create_project(ws_, " padded "), 0);
+  EXPECT_TRUE(create_project(ws_, " padded "));
   EXPECT_TRUE(fs::is_directory(projects() / " padded "));
   EXPECT_EQ(ws_.project_name, " padded ");
 }
 
 TEST_F(WorkspaceTest, FolderThatCannotBeCreatedGives105) {
   test::write_file(projects() / "file", "not a folder");  // a file blocks the folder
-  EXPECT_EQ(create_project(ws_, "file"), 105);
+  EXPECT_EQ(test::refusal(create_project(ws_, "file")), texts::tr(105));
   EXPECT_FALSE(ws_.has_project());
 }
 

@@ -5,7 +5,7 @@
 #include "compiler/bacnet_records.h"
 #include "compiler/bank_dump.h"
 #include "compiler/compile_driver.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/passes.h"
 #include "support/test_support.h"
 

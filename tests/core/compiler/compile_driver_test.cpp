@@ -6,7 +6,7 @@
 #include "common/atomic_file.h"
 #include "compiler/bank_files.h"
 #include "compiler/compile_driver.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "core/compiler/par_gen_fixture.h"
 #include "editors/communication_form.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <numeric>
 
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 #include "core/compiler/par_gen_fixture.h"
 #include "editors/communication_form.h"

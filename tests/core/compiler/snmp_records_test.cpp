@@ -6,7 +6,7 @@
 
 #include "compiler/bank_dump.h"
 #include "compiler/compile_driver.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/passes.h"
 #include "compiler/snmp_records.h"
 #include "support/test_support.h"

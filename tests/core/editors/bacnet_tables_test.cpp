@@ -2,6 +2,7 @@
 
 #include "app/row_operations.h"
 #include "editors/bacnet_tables.h"
+#include "project/project_files.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -16,7 +17,8 @@ struct BACnetTablesTest : ::testing::Test {
                      "<BACnet_Master_Access><BACnet_Read>" + read_rows + "</BACnet_Read><BACnet_Write>" +
                          write_rows + "</BACnet_Write></BACnet_Master_Access>");
   }
-  BACnetShowOutcome show() { return show_bacnet_tables(tables, dir.str()); }
+  BACnetShowOutcome show() { return Show_BACnet_Tables(tables, document_path(dir.str(), kParGenFile),
+                                                             document_path(dir.str(), kBACnetAccessFile)); }
   void fill_read(int row, const std::string& address) {
     tables.read.set_cell(row, read_col::Address, address);
     tables.read.set_cell(row, read_col::Mnemonic, "row " + address);
@@ -99,15 +101,15 @@ TEST_F(BACnetTablesTest, LoadsCellsUnchangedWithWindowDefaultsAndSavesUpToTheFir
 
   tables.read.set_cell(1, read_col::Swap, "Y");  // hidden columns are never saved
   tables.read.set_cell(1, read_col::MoltFactor, "10");
-  ASSERT_TRUE(save_bacnet_tables(tables, dir.str()));
-  auto doc = BACnetAccessDocument::load_file(bacnet_access_path(dir.str()));
+  ASSERT_TRUE(Save_BACnet_Tables(tables, document_path(dir.str(), kBACnetAccessFile)));
+  auto doc = BACnetAccessDocument::load_file(document_path(dir.str(), kBACnetAccessFile));
   ASSERT_TRUE(doc);
   ASSERT_EQ(doc->read_rows().size(), 2u);  // row 3 ends the table; row 4 is lost
   EXPECT_EQ(doc->read_rows()[0][read_attr::Address], " 10.0.0.1 ");
   EXPECT_EQ(doc->read_rows()[0][read_attr::Enable], "N");
   EXPECT_EQ(doc->read_rows()[1][read_attr::ConvertFrom], "None");
   ASSERT_EQ(doc->write_rows().size(), 1u);
-  EXPECT_EQ(test::read_file(bacnet_access_path(dir.str())).find("Swap"), std::string::npos);
+  EXPECT_EQ(test::read_file(document_path(dir.str(), kBACnetAccessFile)).find("Swap"), std::string::npos);
 }
 
 TEST_F(BACnetTablesTest, DeleteAndInsertRow) {
@@ -119,7 +121,7 @@ TEST_F(BACnetTablesTest, DeleteAndInsertRow) {
   EXPECT_EQ(tables.read.cell(3, read_col::Address), "");
   EXPECT_EQ(tables.read.cell(512, read_col::Enable), "");
   EXPECT_EQ(tables.read.cell(512, 0), "512");
-  EXPECT_EQ(delete_row_question(3), "Are you sure to delete the Row number 3");
+  EXPECT_EQ(bacnet_delete_row_question(3), "Are you sure to delete the Row number 3");
 
   for (int r = 1; r <= 3; ++r) fill_read(r, std::to_string(r));
   Insert_Row(tables.read, 2);

@@ -184,18 +184,19 @@ TEST(BACnetValidation, ValidateHookChecksTheProjectDocument) {
   };
   doc("<row Enable='Y' IP_Address_Slave_ID='10.0.0.1' Object_Type='Analog Input' Instance='1' "
       "Property='Present Value (85)' NumByte='4' PollTime='1000' MaxError='0'/>");
-  auto r = validate_bacnet_document(dir.str());
-  ASSERT_TRUE(r);
-  EXPECT_EQ(r->value_or("OK"), "Error in Read, row 1!! Slave ID must be between 0 and 254");
+  Status r = validate_bacnet_document(dir.str());
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error_kind(), Error_Kind::Refused);
+  EXPECT_EQ(r.error(), "Error in Read, row 1!! Slave ID must be between 0 and 254");
 
   doc("<row IP_Address_Slave_ID='5' Object_Type='Analog Input' Instance='1' "
       "Property='Present Value (85)' NumByte='4' PollTime='1000' MaxError='0'/>");
-  r = validate_bacnet_document(dir.str());
-  ASSERT_TRUE(r);
-  EXPECT_FALSE(r->has_value());
+  EXPECT_TRUE(validate_bacnet_document(dir.str()));
 
   doc("<row");
-  EXPECT_FALSE(validate_bacnet_document(dir.str()));
+  r = validate_bacnet_document(dir.str());
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error_kind(), Error_Kind::Refused);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "editors/communication_validation.h"
+#include "support/test_support.h"
 #include "texts/english_texts.h"
 
 namespace mosaicor {
@@ -89,7 +90,7 @@ TEST(CommunicationValidation, EveryRuleGivesItsMessage) {
   for (const Rule_Case& c : rule_cases()) {
     Communication_Form form;
     c.change(form);
-    const auto message = Controllo_Dati(form);
+    const auto message = test::refusal(Controllo_Dati(form));
     SCOPED_TRACE("rule " + std::to_string(c.rule));
     if (c.message == 0) {
       EXPECT_FALSE(message) << *message;
@@ -103,15 +104,15 @@ TEST(CommunicationValidation, EveryRuleGivesItsMessage) {
 TEST(CommunicationValidation, QuotedTexts) {
   Communication_Form f;
   f.E_IP[2] = "";
-  EXPECT_EQ(Controllo_Dati(f), "Error BACnet!! IP Address 3 must be between 0 and 255");
+  EXPECT_EQ(test::refusal(Controllo_Dati(f)), "Error BACnet!! IP Address 3 must be between 0 and 255");
   f = {};
   f.E_PORT = "10000";
-  EXPECT_EQ(Controllo_Dati(f),
+  EXPECT_EQ(test::refusal(Controllo_Dati(f)),
             "Error BACnet!! PORT must be between 0 and 65535 and different from 10000");
   f = {};
   hex_mode(f);
   f.E_SNMP_Priv_Pass = "abg1";
-  EXPECT_EQ(Controllo_Dati(f),
+  EXPECT_EQ(test::refusal(Controllo_Dati(f)),
             "Error SNMP!! Privacy Password in Hex must have only correct characters [0..9, A..F, a..f]");
 }
 
@@ -120,7 +121,7 @@ TEST(CommunicationValidation, FirstFailingRuleWins) {
   f.E_SM[3] = "x";
   f.E_IP[1] = "x";
   f.E_SNMP_IP[0] = "x";
-  EXPECT_EQ(Controllo_Dati(f), std::string(texts::built_in_english(426)));
+  EXPECT_EQ(test::refusal(Controllo_Dati(f)), std::string(texts::built_in_english(426)));
 }
 
 }  // namespace

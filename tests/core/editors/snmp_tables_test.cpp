@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/snmp_tables.h"
+#include "project/par_gen.h"
 #include "support/test_support.h"
 #include "texts/text_table.h"
 
@@ -202,7 +203,7 @@ TEST_F(SnmpTablesTest, MapTypeAsThisWindowReadsIt) {
   for (const Case& c : cases) {
     std::filesystem::remove(par_gen_path());
     if (c.par_gen) test::write_file(par_gen_path(), c.par_gen);
-    EXPECT_EQ(snmp_window_map_type(par_gen_path()), c.expected) << (c.par_gen ? c.par_gen : "no file");
+    EXPECT_EQ(table_window_map_type(par_gen_path()), c.expected) << (c.par_gen ? c.par_gen : "no file");
   }
 }
 

@@ -20,6 +20,8 @@
 #include "project/snmp_trap_document.h"
 #include "support/test_support.h"
 #include "texts/language_file.h"
+#include "texts/text_table.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
 namespace {
@@ -82,7 +84,7 @@ TEST(InputLimits, NamesOfTenThousandCharacters) {
   // A configuration name longer than any folder name: refused as not valid, nothing made.
   Workspace ws;
   set_up_workspace(ws, dir.str());
-  EXPECT_EQ(create_project(ws, name), 105);
+  EXPECT_EQ(test::refusal(create_project(ws, name)), texts::tr(105));
   EXPECT_TRUE(fs::is_empty(ws.projects_folder));
   EXPECT_FALSE(ws.has_project());
 

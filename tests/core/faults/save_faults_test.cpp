@@ -17,7 +17,9 @@
 #include "editors/communication_form.h"
 #include "editors/snmp_tables.h"
 #include "mib/snmp_mib.h"
+#include "project/project_files.h"
 #include "support/test_support.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -51,7 +53,7 @@ Status save_bacnet(const std::string& folder, int version) {
   BACnetAccessTables tables;
   tables.read.set_cell(1, read_col::Address, "192.168.0.15");
   tables.read.set_cell(1, read_col::Mnemonic, version_text(version));
-  return save_bacnet_tables(tables, folder);
+  return Save_BACnet_Tables(tables, document_path(folder, kBACnetAccessFile));
 }
 
 Status save_snmp(const std::string& folder, int version) {

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "compiler/compile_driver.h"
-#include "compiler/little_endian.h"
+#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 #include "core/update/update_project_fixture.h"
 #include "update/bank_check.h"

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/main/services.h"
+#include "gui/common/services.h"
 
 namespace mosaicor::gui {
 

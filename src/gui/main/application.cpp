@@ -1,4 +1,4 @@
-#include "gui/app/application.h"
+#include "gui/main/application.h"
 
 #include "gui/about/about_window.h"
 #include "gui/bacnet/bacnet_access_window.h"

@@ -1,4 +1,4 @@
-#include "gui/main/services.h"
+#include "gui/common/services.h"
 
 #include <QCoreApplication>
 

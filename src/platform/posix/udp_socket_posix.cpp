@@ -1,52 +1,20 @@
+// UDP over BSD sockets.
 #include "platform/udp_socket.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
-#if !defined(_WIN32)
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#endif
 
 namespace mosaicor::platform {
 
-#if defined(_WIN32)
-
-// The updater and the simulator run on Linux; Windows builds get a socket that says so.
-Result<std::uint32_t> resolve_ipv4(const std::string&) {
-  return Result<std::uint32_t>::failure("UDP is not available in this build");
-}
-Result<Udp_Socket> Udp_Socket::bind(const std::string&, std::uint16_t) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
-}
-Result<Udp_Socket> Udp_Socket::connect(const std::string&, std::uint16_t) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
-}
-Result<Udp_Socket> Udp_Socket::open(const std::string&, std::uint16_t, bool) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
-}
-Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
-Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
-  std::swap(fd_, o.fd_);
-  return *this;
-}
-Udp_Socket::~Udp_Socket() = default;
-Status Udp_Socket::send(std::string_view) { return Status::failure("UDP is not available"); }
-Status Udp_Socket::send_to(std::string_view, const Udp_Peer&) {
-  return Status::failure("UDP is not available");
-}
-std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds) { return std::nullopt; }
-Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
-Result<Udp_Peer> Udp_Socket::local_peer() const {
-  return Result<Udp_Peer>::failure("UDP is not available");
-}
-
-#else
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -84,9 +52,9 @@ Result<std::uint32_t> resolve_ipv4(const std::string& host) {
 Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
-  if (!ip) return R::failure(ip.error());
+  if (!ip) return R::failure(ip);
   Result<int> fd = open_socket();
-  if (!fd) return R::failure(fd.error());
+  if (!fd) return R::failure(fd);
   Udp_Socket s(*fd);
   const sockaddr_in sa = socket_address(*ip, port);
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
@@ -167,7 +135,5 @@ std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds timeou
     if (Clock::now() >= deadline) return std::nullopt;
   }
 }
-
-#endif
 
 }  // namespace mosaicor::platform

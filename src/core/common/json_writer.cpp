@@ -1,0 +1,73 @@
+#include "common/json_writer.h"
+
+#include <cstdio>
+
+#include "common/utf16.h"
+
+namespace mosaicor {
+namespace {
+
+void append_unit(std::string& out, char16_t u) {
+  if (u == '"') {
+    out += "\\\"";
+  } else if (u == '\\') {
+    out += "\\\\";
+  } else if (u >= 0x20 && u < 0x7F) {
+    out.push_back(static_cast<char>(u));
+  } else {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(u));
+    out += buf;
+  }
+}
+
+}  // namespace
+
+std::string json_string(std::string_view utf8) {
+  std::string out = "\"";
+  for (const char16_t u : utf16_units(utf8)) append_unit(out, u);
+  return out + "\"";
+}
+
+std::string json_ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "\"%u.%u.%u.%u\"", unsigned{a}, unsigned{b}, unsigned{c}, unsigned{d});
+  return buf;
+}
+
+std::string json_byte_string(std::string_view bytes) {
+  std::string out = "\"";
+  for (const char b : bytes) append_unit(out, static_cast<unsigned char>(b));
+  return out + "\"";
+}
+
+std::string Json_Object::line() const {
+  std::string out = "{";
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    out += (i ? ", " : "") + json_string(members_[i].first) + ": " + members_[i].second;
+  return out + "}";
+}
+
+std::string Json_Object::block(int indent) const {
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  std::string out = "{";
+  for (std::size_t i = 0; i < members_.size(); ++i)
+    out += (i ? ",\n" : "\n") + pad + json_string(members_[i].first) + ": " + members_[i].second;
+  return out + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+}
+
+std::string json_array_line(const std::vector<std::string>& items) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
+  return out + "]";
+}
+
+std::string json_array_block(const std::vector<std::string>& items, int indent) {
+  if (items.empty()) return "[]";
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  std::string out = "[";
+  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ",\n" : "\n") + pad + items[i];
+  return out + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,25 @@
+#include "gui/main/desktop_program.h"
+
+#include <QApplication>
+
+#include "gui/common/program_font.h"
+#include "gui/common/services.h"
+#include "gui/main/application.h"
+#include "gui/main/main_window.h"
+#include "platform/heap_tuning.h"
+#include "platform/program_folder.h"
+
+namespace mosaicor::gui {
+
+int run_desktop_program(int argc, char** argv, const std::function<void(QWidget& main_window)>& before_show) {
+  platform::keep_freed_memory();
+  QApplication app(argc, argv);
+  apply_program_font();
+
+  Application windows(platform::program_folder(), default_services());
+  if (before_show) before_show(windows.main_window());
+  windows.main_window().show();
+  return app.exec();
+}
+
+}  // namespace mosaicor::gui
