@@ -43,6 +43,8 @@ class Udp_Socket {
   // The next datagram within `timeout`; nullopt when none arrives. A refusal reported by
   // the network (nobody listening on the peer's port) counts as no datagram.
   std::optional<Udp_Datagram> receive(std::chrono::milliseconds timeout);
+  // The descriptor, for an event loop that waits on several sockets at once.
+  int native_handle() const { return fd_; }
 
  private:
   explicit Udp_Socket(int fd) : fd_(fd) {}

@@ -1,123 +1,114 @@
-// gw48153-sim: answers on a gateway's boot port as the device would, so an update can be
-// rehearsed on one machine. Accepted images are kept in a folder and served back; the
-// configuration now running is printed. Test aids: drop one data block once, or stop
-// answering after a number of replies.
+// gw48153-sim: a GW48153 on this machine. It answers on the gateway's boot port as the device
+// would, so an update can be rehearsed; with --run it also runs the configuration it holds
+// (the gateway twin, docs/gateway-twin.md): the SNMP agent of the settings with the SNMP
+// tables, the rows meeting in the shared byte array.
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
-#include "common/atomic_file.h"
-#include "common/text_decoding.h"
-#include "platform/udp_socket.h"
-#include "update/gateway_device.h"
+#include "platform/restart_self.h"
+#include "sim/boot_port.h"
+#include "sim/twin_runner.h"
 #include "update/update_protocol.h"
 #include "common/paths.h"
 
 namespace {
 
 using namespace mosaicor;
-using namespace mosaicor::update;
 
 std::atomic<bool> stop_requested{false};
 extern "C" void request_stop(int) { stop_requested = true; }
 
-const char* file_name(Target target) {
-  switch (target) {
-    case Target::Firmware: return "firmware.sim";
-    case Target::Bank1: return "bank1.bin";
-    default: return "bank2.bin";
-  }
-}
-
 void say(std::string_view line) { std::cout << line << std::endl; }
 
-struct Options {
-  std::string address = "127.0.0.1";
-  int port = kBootPort;
-  std::string store = "gw48153-sim-store";
-  std::optional<int> drop_block;
-  std::optional<int> silent_after;
-  int lifetime = 0;
-};
+// The arguments for a fresh start with the stored configuration: without --banks, whose
+// banks are in the store already.
+std::vector<std::string> restart_args(int argc, char** argv) {
+  std::vector<std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--banks") {
+      ++i;
+      continue;
+    }
+    if (a.rfind("--banks=", 0) == 0) continue;
+    args.push_back(a);
+  }
+  return args;
+}
 
-// True for the first data block whose index is `block` (any image): it is dropped once.
-bool is_block(std::string_view datagram, int block) {
-  const Result<Message> m = decode(datagram);
-  return m && m->type == MessageType::WriteData &&
-         m->offset == static_cast<std::uint32_t>(block) * kBlockSize;
+int serve_boot_port(const sim::Boot_Options& o, int lifetime) {
+  Result<std::unique_ptr<sim::Boot_Port>> boot = sim::Boot_Port::open(o, say);
+  if (!boot) {
+    std::cerr << "gw48153-sim: " << boot.error() << std::endl;
+    return 1;
+  }
+  say("gw48153-sim listening on " + o.address + ":" + std::to_string(o.port) + ", storing in " + o.store);
+  const auto start = std::chrono::steady_clock::now();
+  while (!stop_requested) {
+    if (lifetime > 0 && std::chrono::steady_clock::now() - start >= std::chrono::seconds(lifetime)) {
+      say("gw48153-sim: lifetime over");
+      break;
+    }
+    (*boot)->serve(std::chrono::milliseconds(200));
+  }
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  CLI::App app{"gw48153-sim: a GW48153 boot port on this machine, for rehearsing an update",
+  sim::Run_Options o;
+  o.boot.address = "127.0.0.1";
+  o.boot.port = update::kBootPort;
+  o.boot.store = "gw48153-sim-store";
+  bool run = false;
+  CLI::App app{"gw48153-sim: a GW48153 on this machine, for rehearsing an update and a configuration",
                "gw48153-sim"};
-  app.add_option("--address", o.address, "address to listen on")->capture_default_str();
-  app.add_option("--port", o.port, "UDP port to listen on")->capture_default_str()->check(
+  app.add_option("--address", o.boot.address, "address to listen on")->capture_default_str();
+  app.add_option("--port", o.boot.port, "UDP port of the boot port")->capture_default_str()->check(
       CLI::Range(1, 65535));
-  app.add_option("--store", o.store, "folder for the accepted firmware and banks")
-      ->capture_default_str();
-  app.add_option("--drop-block", o.drop_block, "ignore the first data block with this index, once");
-  app.add_option("--silent-after", o.silent_after, "stop answering after this many replies");
+  app.add_option("--store", o.boot.store, "folder for the accepted firmware and banks")->capture_default_str();
+  app.add_option("--drop-block", o.boot.drop_block, "ignore the first data block with this index, once");
+  app.add_option("--silent-after", o.boot.silent_after, "stop answering after this many replies");
   app.add_option("--lifetime", o.lifetime, "end after this many seconds (0: run until stopped)")
       ->capture_default_str();
+  app.add_flag("--run", run, "run the stored configuration: SNMP agent and shared array (docs/gateway-twin.md)");
+  app.add_option("--banks", o.banks_folder, "with --run: folder with bank1.bin and bank2.bin to store and run");
+  app.add_option("--snmp-port", o.snmp_port, "with --run: UDP port of the SNMP agent")
+      ->capture_default_str()->check(CLI::Range(1, 65535));
+  app.add_option("--trap-port", o.trap_port, "with --run: UDP port the traps go to")
+      ->capture_default_str()->check(CLI::Range(1, 65535));
+  app.add_option("--bacnet-port", o.bacnet_port, "with --run: UDP port of the twin's BACnet side (default: the settings' port)")
+      ->check(CLI::Range(1, 65535));
+  app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
+  app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
+               "(0: every row answered, 6: not)");
   CLI11_PARSE(app, argc, argv);
+  if (!run && (o.banks_folder || o.status_json || o.once)) {
+    std::cerr << "gw48153-sim: --banks, --status-json and --once need --run" << std::endl;
+    return 2;
+  }
 
   std::signal(SIGINT, request_stop);
   std::signal(SIGTERM, request_stop);
   std::signal(SIGPIPE, SIG_IGN);
 
-  Result<platform::Udp_Socket> socket =
-      platform::Udp_Socket::bind(o.address, static_cast<std::uint16_t>(o.port));
-  if (!socket) {
-    std::cerr << "gw48153-sim: " << socket.error() << std::endl;
-    return 1;
+  if (!run) return serve_boot_port(o.boot, o.lifetime);
+  switch (sim::run_twin(o, stop_requested)) {
+    case sim::Run_End::Stopped:
+    case sim::Run_End::AllAnswered: return 0;
+    case sim::Run_End::Failed: return 1;
+    case sim::Run_End::NotAllAnswered: return 6;
+    case sim::Run_End::NewConfiguration: break;
   }
-  std::error_code ec;
-  std::filesystem::create_directories(o.store, ec);
-
-  Gateway_Device device(
-      "GW48153 simulator (gw48153-sim)",
-      [&](Target target, std::string_view bytes) {
-        return write_file_atomically(join_path(o.store, file_name(target)), bytes);
-      },
-      say);
-  for (Target t : {Target::Firmware, Target::Bank1, Target::Bank2})
-    if (Result<std::string> kept = read_file_bytes(join_path(o.store, file_name(t))); kept)
-      device.restore(t, std::move(*kept));
-
-  say("gw48153-sim listening on " + o.address + ":" + std::to_string(o.port) + ", storing in " +
-      o.store);
-  const auto start = std::chrono::steady_clock::now();
-  bool dropped = false;
-  int replies = 0;
-  while (!stop_requested) {
-    if (o.lifetime > 0 && std::chrono::steady_clock::now() - start >= std::chrono::seconds(o.lifetime)) {
-      say("gw48153-sim: lifetime over");
-      break;
-    }
-    std::optional<platform::Udp_Datagram> d = socket->receive(std::chrono::milliseconds(200));
-    if (!d) continue;
-    if (o.drop_block && !dropped && is_block(d->bytes, *o.drop_block)) {
-      dropped = true;
-      say("dropping data block " + std::to_string(*o.drop_block) + " once");
-      continue;
-    }
-    if (o.silent_after && replies >= *o.silent_after) {
-      if (replies++ == *o.silent_after) say("falling silent");
-      continue;
-    }
-    const std::string reply = device.handle(d->bytes);
-    if (reply.empty()) continue;
-    ++replies;
-    if (Status s = socket->send_to(reply, d->from); !s) say("gw48153-sim: " + s.error());
-  }
-  return 0;
+  const Status s = platform::restart_self(restart_args(argc, argv));
+  std::cerr << "gw48153-sim: " << s.error() << std::endl;
+  return 1;
 }

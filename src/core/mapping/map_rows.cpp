@@ -25,16 +25,14 @@ MapRow map_row(MapTable table, int row, std::string_view name, int first_bit, in
   return m;
 }
 
-// Bits of a BACnet record: NByte whole bytes from the position; NByte 0 is the single bit
-// Start Bit of that byte.
 MapRow bacnet_row(MapTable table, int row, const BACnet_Record& rec, std::string_view name) {
-  if (rec.Byte_Count == 0) return map_row(table, row, name, rec.Position * 8 + rec.Start_Bit, 1);
-  return map_row(table, row, name, rec.Position * 8, rec.Byte_Count * 8);
+  const RowBits b = bacnet_record_bits(rec);
+  return map_row(table, row, name, b.first_bit, b.bit_count);
 }
 
-// The compiled size is in bits already: String sizes are bytes times eight.
 MapRow snmp_row(MapTable table, int row, const TSNMP_Rec& rec, std::string_view name) {
-  return map_row(table, row, name, rec.Position * 8 + rec.Bit, rec.NumBits);
+  const RowBits b = snmp_record_bits(rec);
+  return map_row(table, row, name, b.first_bit, b.bit_count);
 }
 
 std::string file_error(const char* file, const std::string& message) { return std::string(file) + ": " + message; }
@@ -46,6 +44,13 @@ BitSpan array_part(int first_bit, int bit_count) {
   const int end = std::clamp(first_bit + std::max(bit_count, 0), begin, kSharedArrayBits);
   return {begin, end};
 }
+
+RowBits bacnet_record_bits(const BACnet_Record& rec) {
+  if (rec.Byte_Count == 0) return {rec.Position * 8 + rec.Start_Bit, 1};
+  return {rec.Position * 8, rec.Byte_Count * 8};
+}
+
+RowBits snmp_record_bits(const TSNMP_Rec& rec) { return {rec.Position * 8 + rec.Bit, rec.NumBits}; }
 
 std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type) {
   std::vector<MapRow> out;

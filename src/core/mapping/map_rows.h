@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "compiler/compile_state.h"
 #include "mapping/byte_map.h"
 #include "project/bacnet_access_document.h"
 #include "project/snmp_trap_document.h"
@@ -11,6 +12,16 @@ namespace mosaicor {
 
 // The part of bits [first_bit, first_bit + bit_count) that lies inside the shared array.
 BitSpan array_part(int first_bit, int bit_count);
+
+// Where a compiled row sits in the shared array, as the gateway takes it: a BACnet record
+// covers NByte whole bytes from its position, NByte 0 the single start bit of that byte;
+// an SNMP record covers NumBits bits from its start bit (String sizes are compiled in bits).
+struct RowBits {
+  int first_bit = 0;
+  int bit_count = 0;
+};
+RowBits bacnet_record_bits(const BACnet_Record& rec);
+RowBits snmp_record_bits(const TSNMP_Rec& rec);
 
 // The rows the compiler turns into records, with the array bits they cover: the enabled
 // BACnet rows of the tables in use for the BACnet type (at most 1,024 in all), the enabled

@@ -117,7 +117,7 @@ TEST(TextTableBuiltIn, HasEveryEntryFilled) {
   EXPECT_EQ(table[17], "Update Device");
   EXPECT_EQ(table[306], " / ");
   EXPECT_EQ(table[99], " ");
-  EXPECT_EQ(built_in_english_count(), 359);  // the gateway's own texts; ours are in kOwnFeatureTexts
+  EXPECT_EQ(built_in_english_count(), 359);
 }
 
 class LoadLanguage : public ::testing::Test {

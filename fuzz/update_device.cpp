@@ -1,0 +1,38 @@
+// The gateway's side of the update protocol (what gw48153-sim's boot port runs) on any
+// sequence of datagrams: it never fails, every reply is a reply of the protocol, and what it
+// stores as banks passes the gateway's checks. Input: update_ops.h.
+#include <map>
+
+#include "fuzz_support.h"
+#include "update/bank_check.h"
+#include "update/gateway_device.h"
+#include "update_ops.h"
+
+using namespace mosaicor;
+using namespace mosaicor::update;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::map<Target, std::string> stored;
+  Gateway_Device device(
+      "fuzz",
+      [&](Target target, std::string_view bytes) {
+        stored[target] = std::string(bytes);
+        return Status{};
+      },
+      {});
+  fuzz::Update_Ops ops(fuzz::as_text(data, size));
+  std::uint32_t sequence = 1;
+  while (auto datagram = ops.next(7, sequence++)) {
+    const std::string reply = device.handle(*datagram);
+    if (reply.empty()) continue;
+    const Result<Message> m = decode(reply);
+    FUZZ_CHECK(m.ok());
+    FUZZ_CHECK(!is_request(m->type));
+  }
+  if (stored.count(Target::Bank1)) FUZZ_CHECK(check_bank1(stored[Target::Bank1]).ok());
+  if (stored.count(Target::Bank2)) {
+    FUZZ_CHECK(stored.count(Target::Bank1) || device.stored(Target::Bank1));
+    FUZZ_CHECK(check_bank2(stored[Target::Bank2], *device.stored(Target::Bank1)).ok());
+  }
+  return 0;
+}

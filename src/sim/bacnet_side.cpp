@@ -1,0 +1,176 @@
+#include "sim/bacnet_side.h"
+
+#include "bacnet/apdu.h"
+#include "bacnet/client.h"
+#include "bacnet/message.h"
+#include "bacnet/services.h"
+#include "twin/bacnet_values.h"
+
+namespace mosaicor::sim {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Requests waiting for an answer at once (invoke ids are one byte).
+constexpr std::size_t kMaxPending = 200;
+
+// Error classes and codes the twin's device object answers with.
+constexpr bacnet::Error_Info kUnknownObject{1, 31};
+constexpr bacnet::Error_Info kUnknownProperty{2, 32};
+constexpr std::uint32_t kObjectIdentifier = 75, kObjectType = 79;
+constexpr std::uint32_t kVendorId = 999;
+
+bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
+
+}  // namespace
+
+Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine, const std::string& address,
+                                                       std::uint16_t port) {
+  Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
+  if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error());
+  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
+}
+
+Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket)
+    : engine_(engine), socket_(std::move(socket)) {}
+
+bool Bacnet_Side::send(const std::string& datagram, std::uint32_t address, std::uint16_t port) {
+  return static_cast<bool>(socket_.send_to(datagram, platform::Udp_Peer{address, port}));
+}
+
+int Bacnet_Side::free_invoke_id() {
+  for (int i = 0; i < 256; ++i) {
+    const auto id = static_cast<std::uint8_t>(next_invoke_ + i);
+    if (!pending_.count(id)) {
+      next_invoke_ = static_cast<std::uint8_t>(id + 1);
+      return id;
+    }
+  }
+  return -1;
+}
+
+void Bacnet_Side::tick(twin::Time now) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (now < it->second.deadline) {
+      ++it;
+      continue;
+    }
+    if (it->second.write) engine_.write_failed(it->second.row, "no answer", now);
+    else engine_.read_failed(it->second.row, "no answer", now);
+    it = pending_.erase(it);
+  }
+  const twin::Twin_Settings& settings = engine_.banks().settings;
+  const auto deadline = now + twin::answer_timeout(settings);
+  for (int row : engine_.due_reads(now, kMaxPending - pending_.size())) {
+    const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
+    const bacnet::Device_Address to = twin::row_device(rec, settings.bacnet_port);
+    const auto id = static_cast<std::uint8_t>(free_invoke_id());
+    const std::string data = bacnet::encode_read_property(twin::row_property(rec));
+    const std::string datagram =
+        bacnet::encode_message(bacnet::confirmed_request(id, bacnet::service::kReadProperty, data), to.routed);
+    if (!send(datagram, to.ip.address, to.ip.port)) {
+      engine_.read_failed(row, "cannot send to " + to.text(), now);
+      continue;
+    }
+    pending_[id] = {false, row, deadline, to.ip.address, to.ip.port};
+  }
+  for (const twin::Twin_Engine::Write_Job& job : engine_.due_writes(now, kMaxPending - pending_.size())) {
+    const BACnet_Record& rec = engine_.banks().bacnet_writes[static_cast<std::size_t>(job.row)];
+    const bacnet::Device_Address to = twin::row_device(rec, settings.bacnet_port);
+    const auto id = static_cast<std::uint8_t>(free_invoke_id());
+    const std::string data = bacnet::encode_write_property(twin::row_write(rec, job.value));
+    const std::string datagram =
+        bacnet::encode_message(bacnet::confirmed_request(id, bacnet::service::kWriteProperty, data), to.routed);
+    if (!send(datagram, to.ip.address, to.ip.port)) {
+      engine_.write_failed(job.row, "cannot send to " + to.text(), now);
+      continue;
+    }
+    pending_[id] = {true, job.row, deadline, to.ip.address, to.ip.port};
+  }
+}
+
+void Bacnet_Side::receive(twin::Time now) {
+  while (std::optional<platform::Udp_Datagram> d = socket_.receive(0ms)) {
+    const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
+    if (!m) continue;
+    const bacnet::Pdu_Type type = m->apdu.type;
+    if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
+      answer_as_device(d->bytes, d->from);
+      continue;
+    }
+    auto it = pending_.find(m->apdu.invoke_id);
+    // Only the device asked may answer: a late or foreign answer is dropped.
+    if (it == pending_.end() || it->second.peer != d->from.address || it->second.peer_port != d->from.port) continue;
+    const Pending p = it->second;
+    pending_.erase(it);
+    std::string why;
+    if (type == bacnet::Pdu_Type::Error) {
+      const auto e = bacnet::decode_error(m->apdu.service_data);
+      why = bacnet::outcome_text(bacnet::Outcome::Error, e.value_or(bacnet::Error_Info{}), 0);
+    } else if (type == bacnet::Pdu_Type::Reject || type == bacnet::Pdu_Type::Abort) {
+      why = bacnet::outcome_text(type == bacnet::Pdu_Type::Reject ? bacnet::Outcome::Reject : bacnet::Outcome::Abort,
+                                 {}, m->apdu.reason);
+    }
+    if (p.write) {
+      if (why.empty() && type != bacnet::Pdu_Type::Simple_Ack) why = "unexpected answer to WriteProperty";
+      if (why.empty()) engine_.write_done(p.row, now);
+      else engine_.write_failed(p.row, why, now);
+      continue;
+    }
+    if (!why.empty()) {
+      engine_.read_failed(p.row, why, now);
+      continue;
+    }
+    const auto ack = type == bacnet::Pdu_Type::Complex_Ack && m->apdu.service == bacnet::service::kReadProperty
+                         ? bacnet::decode_read_property_ack(m->apdu.service_data)
+                         : std::nullopt;
+    if (!ack || ack->values.empty()) engine_.read_failed(p.row, "unreadable answer to ReadProperty", now);
+    else engine_.read_answered(p.row, twin::field_value_of(ack->values.front()), now);
+  }
+}
+
+// The twin as a BACnet device: Who-Is answered with I-Am, ReadProperty of its device object.
+void Bacnet_Side::answer_as_device(const std::string& datagram, const platform::Udp_Peer& from) {
+  const std::optional<bacnet::Message> m = bacnet::decode_message(datagram, endpoint(from));
+  if (!m) return;
+  const twin::Twin_Settings& s = engine_.banks().settings;
+  const bacnet::Apdu& a = m->apdu;
+  const auto reply = [&](const bacnet::Apdu& apdu) { send(bacnet::encode_message(apdu, m->from.routed), from.address, from.port); };
+  if (a.type == bacnet::Pdu_Type::Unconfirmed_Request) {
+    if (a.service != bacnet::service::kWhoIs) return;
+    const std::optional<bacnet::Who_Is> w = bacnet::decode_who_is(a.service_data);
+    if (!w || (w->low && (s.device_instance < *w->low || s.device_instance > *w->high))) return;
+    bacnet::I_Am i;
+    i.device_instance = s.device_instance;
+    i.max_apdu = 1476;
+    i.segmentation = static_cast<std::uint8_t>(bacnet::Segmentation::None);
+    i.vendor_id = kVendorId;
+    reply(bacnet::unconfirmed_request(bacnet::service::kIAm, bacnet::encode_i_am(i)));
+    return;
+  }
+  if (a.service != bacnet::service::kReadProperty) {
+    reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
+    return;
+  }
+  const std::optional<bacnet::Property_Ref> ref = bacnet::decode_read_property(a.service_data);
+  if (!ref) {
+    reply(bacnet::reject_pdu(a.invoke_id, 0));
+    return;
+  }
+  const bacnet::Object_Id self{bacnet::kDeviceType, s.device_instance};
+  const bool is_self = ref->object.type == bacnet::kDeviceType &&
+                       (ref->object.instance == s.device_instance || ref->object.instance == bacnet::kAnyInstance);
+  std::optional<bacnet::Value> value;
+  if (is_self && ref->property == kObjectIdentifier) value = bacnet::Value::of_object(self);
+  if (is_self && ref->property == bacnet::property::kObjectName) value = bacnet::Value::of_text(s.device_name);
+  if (is_self && ref->property == kObjectType) value = bacnet::Value::of_enumerated(bacnet::kDeviceType);
+  if (!value) {
+    reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(is_self ? kUnknownProperty : kUnknownObject)));
+    return;
+  }
+  bacnet::Property_Ref answered = *ref;
+  answered.object = self;
+  reply(bacnet::complex_ack(a.invoke_id, a.service, bacnet::encode_read_property_ack(answered, {*value})));
+}
+
+}  // namespace mosaicor::sim

@@ -1,0 +1,47 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/result.h"
+#include "platform/udp_socket.h"
+#include "twin/twin_engine.h"
+
+namespace mosaicor::sim {
+
+// The twin's BACnet/IP side on one UDP socket: as a master it sends the engine's due
+// ReadProperty and WriteProperty requests to the rows' devices and hands the answers back
+// (each request waits at most the answer time-out; a row is asked again at its next poll);
+// as a device it answers Who-Is and ReadProperty of its own device object. Runs on the
+// event loop's thread; never blocks.
+class Bacnet_Side {
+ public:
+  static Result<std::unique_ptr<Bacnet_Side>> open(twin::Twin_Engine& engine, const std::string& address,
+                                                   std::uint16_t port);
+  int native_handle() const { return socket_.native_handle(); }
+  // Handles every datagram waiting on the socket.
+  void receive(twin::Time now);
+  // Sends what is due and gives up on requests whose time is over.
+  void tick(twin::Time now);
+
+ private:
+  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket);
+  struct Pending {
+    bool write = false;
+    int row = 0;
+    twin::Time deadline;
+    std::uint32_t peer = 0;
+    std::uint16_t peer_port = 0;
+  };
+  void answer_as_device(const std::string& datagram, const platform::Udp_Peer& from);
+  void finish(std::uint8_t invoke_id, const std::string& datagram, twin::Time now);
+  bool send(const std::string& datagram, std::uint32_t address, std::uint16_t port);
+  int free_invoke_id();
+
+  twin::Twin_Engine& engine_;
+  platform::Udp_Socket socket_;
+  std::map<std::uint8_t, Pending> pending_;  // by invoke id
+  std::uint8_t next_invoke_ = 0;
+};
+
+}  // namespace mosaicor::sim

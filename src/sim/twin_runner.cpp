@@ -1,0 +1,175 @@
+#include "sim/twin_runner.h"
+
+#include <sys/select.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+
+#include "common/paths.h"
+#include "sim/bacnet_side.h"
+#include "common/atomic_file.h"
+#include "common/text_decoding.h"
+#include "sim/snmp_agent.h"
+#include "twin/status_text.h"
+#include "twin/twin_banks.h"
+#include "twin/twin_engine.h"
+#include "update/bank_check.h"
+
+namespace mosaicor::sim {
+namespace {
+
+using namespace std::chrono_literals;
+using update::Target;
+
+// How often the loop looks at the clock when nothing arrives (due traps, status, stop).
+constexpr auto kTick = 50ms;
+// A new configuration is taken up once the boot port has been quiet this long: the updater
+// reads the banks back after sending them.
+constexpr auto kQuietBeforeRestart = 1500ms;
+
+void say(std::string_view line) { std::cout << line << std::endl; }
+void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << std::endl; }
+
+// The banks of a folder, checked as the gateway checks them, into the store.
+Status store_banks_from(const std::string& folder, const std::string& store) {
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, "bank1.bin"));
+  if (!bank1) return Status::failure(bank1.error());
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, "bank2.bin"));
+  if (!bank2) return Status::failure(bank2.error());
+  if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return Status::failure(b.error());
+  std::error_code ec;
+  std::filesystem::create_directories(store, ec);
+  if (Status s = write_file_atomically(stored_file(store, Target::Bank1), *bank1); !s) return s;
+  return write_file_atomically(stored_file(store, Target::Bank2), *bank2);
+}
+
+Result<twin::Twin_Banks> stored_banks(const std::string& store) {
+  Result<std::string> bank1 = read_file_bytes(stored_file(store, Target::Bank1));
+  Result<std::string> bank2 = read_file_bytes(stored_file(store, Target::Bank2));
+  if (!bank1 || !bank2) return Result<twin::Twin_Banks>::failure("no configuration stored in " + store);
+  return twin::read_twin_banks(*bank1, *bank2);
+}
+
+std::string dotted(const Ipv4Bytes& ip) {
+  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
+}
+
+}  // namespace
+
+Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
+  if (options.banks_folder) {
+    if (Status s = store_banks_from(*options.banks_folder, options.boot.store); !s) {
+      complain(*options.banks_folder + ": " + s.error());
+      return Run_End::Failed;
+    }
+  }
+  bool new_configuration = false;
+  Result<std::unique_ptr<Boot_Port>> boot = Boot_Port::open(options.boot, say, [&] { new_configuration = true; });
+  if (!boot) {
+    complain(boot.error());
+    return Run_End::Failed;
+  }
+  say("gw48153-sim listening on " + options.boot.address + ":" + std::to_string(options.boot.port) +
+      ", storing in " + options.boot.store);
+
+  const twin::Time start = twin::Clock::now();
+  std::unique_ptr<twin::Twin_Engine> engine;
+  std::unique_ptr<Snmp_Agent> agent;
+  std::unique_ptr<Bacnet_Side> bacnet;
+  if (Result<twin::Twin_Banks> banks = stored_banks(options.boot.store); !banks) {
+    say("no configuration to run (" + banks.error() + "): waiting for one on the boot port");
+  } else {
+    const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
+    const twin::BACnet_Side side = banks->settings.bacnet;
+    engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
+    std::error_code ec;
+    const std::string state = join_path(options.boot.store, "snmp-state");
+    std::filesystem::create_directories(state, ec);
+    Result<std::unique_ptr<Snmp_Agent>> started = Snmp_Agent::start(
+        *engine, {options.boot.address, static_cast<std::uint16_t>(options.snmp_port),
+                  static_cast<std::uint16_t>(options.trap_port), state});
+    if (!started) {
+      complain(started.error());
+      return Run_End::Failed;
+    }
+    agent = std::move(*started);
+    for (const std::string& line : update::configuration_summary(
+             read_file_bytes(stored_file(options.boot.store, Target::Bank1)).value()))
+      say("  " + line);
+    for (const std::string& note : agent->notes()) say("SNMP: " + note);
+    say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
+    if (side == twin::BACnet_Side::MSTP) {
+      say("BACnet MS/TP: the serial side is not simulated; running the SNMP side only");
+    } else if (side == twin::BACnet_Side::IP) {
+      const int port = options.bacnet_port.value_or(engine->banks().settings.bacnet_port);
+      Result<std::unique_ptr<Bacnet_Side>> opened =
+          Bacnet_Side::open(*engine, options.boot.address, static_cast<std::uint16_t>(port));
+      if (!opened) {
+        complain(opened.error());
+        return Run_End::Failed;
+      }
+      bacnet = std::move(*opened);
+      say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
+          options.boot.address + ":" + std::to_string(port) + " (the settings name " + dotted(bacnet_ip) +
+          "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
+    }
+  }
+  const auto print_status = [&] {
+    const double seconds = std::chrono::duration<double>(twin::Clock::now() - start).count();
+    std::cout << (options.status_json ? twin::status_json_line(engine->status(), seconds)
+                                      : twin::status_table(engine->status(), seconds))
+              << std::flush;
+  };
+
+  auto last_boot = twin::Clock::now();
+  auto next_status = start + 1s;
+  while (!stop) {
+    const auto now = twin::Clock::now();
+    if (options.lifetime > 0 && now - start >= std::chrono::seconds(options.lifetime)) {
+      say("gw48153-sim: lifetime over");
+      return Run_End::Stopped;
+    }
+    if (new_configuration && now - last_boot >= kQuietBeforeRestart) {
+      say("gw48153-sim: running the new configuration");
+      return Run_End::NewConfiguration;
+    }
+    fd_set readable;
+    FD_ZERO(&readable);
+    const int boot_fd = (*boot)->native_handle();
+    FD_SET(boot_fd, &readable);
+    int max_fd = boot_fd + 1;
+    timeval timeout{0, std::chrono::duration_cast<std::chrono::microseconds>(kTick).count()};
+    if (bacnet) {
+      FD_SET(bacnet->native_handle(), &readable);
+      max_fd = std::max(max_fd, bacnet->native_handle() + 1);
+    }
+    if (agent) agent->prepare(max_fd, readable, timeout);
+    const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
+    if (bacnet && ready > 0 && FD_ISSET(bacnet->native_handle(), &readable)) {
+      bacnet->receive(twin::Clock::now());
+      FD_CLR(bacnet->native_handle(), &readable);
+    }
+    if (bacnet) bacnet->tick(twin::Clock::now());
+    if (options.once && engine && engine->every_read_tried()) {
+      print_status();
+      return engine->every_read_answered() ? Run_End::AllAnswered : Run_End::NotAllAnswered;
+    }
+    if (ready > 0 && FD_ISSET(boot_fd, &readable)) {
+      (*boot)->serve(0ms);
+      last_boot = twin::Clock::now();
+      FD_CLR(boot_fd, &readable);
+    }
+    if (!agent) continue;
+    agent->handle(readable, ready);
+    agent->send_due_traps(twin::Clock::now());
+    if (!options.once && twin::Clock::now() >= next_status) {
+      print_status();
+      next_status += 1s;
+    }
+  }
+  say("gw48153-sim: stopped");
+  return Run_End::Stopped;
+}
+
+}  // namespace mosaicor::sim

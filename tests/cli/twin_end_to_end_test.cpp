@@ -1,0 +1,412 @@
+// The gateway twin against real peers: a project compiled by mosaicor-cli runs in
+// gw48153-sim --run against fake BACnet devices (tests/peers); snmpget, snmpset and snmpwalk
+// load the MIB that mosaicor-cli mib wrote and name the objects by it; snmptrapd receives
+// the traps. Every wait is bounded; everything stays on 127.0.0.0/8 at ports above 1024.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <list>
+#include <random>
+#include <thread>
+
+#include "cli/program_run.h"
+#include "platform/process_start.h"
+#include "support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test::contains;
+
+const fs::path kBin = MOSAICOR_BIN_DIR;
+
+bool tool_present(const std::string& name) {
+  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string random_loopback(std::random_device& rd) {
+  return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
+         std::to_string(1 + rd() % 254);
+}
+
+// SNMP v2c and v3 (authPriv, SHA, AES); two read rows (an Int echoing the write row's bytes,
+// trapping on change; a String trapping on command), two write rows on the same bytes.
+void write_project(const fs::path& folder, const std::string& trap_address, const std::string& user = "engineer") {
+  test::write_file(folder / "ParGen.xml",
+                   "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type>"
+                   "<SNMP_Name_of_Station>twin</SNMP_Name_of_Station><SNMP_MapType>1</SNMP_MapType>"
+                   "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
+                   "<SNMP_VER3_USER>" + user + "</SNMP_VER3_USER>"
+                   "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+                   "<SNMP_VER3_AUTHORITY>authpass123</SNMP_VER3_AUTHORITY>"
+                   "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
+                   "<SNMP_VER3_PRIVACY>privpass123</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
+                   "<SNMP_VER3_PRIVACY_HEX>0</SNMP_VER3_PRIVACY_HEX></Par_Gen>");
+  const std::string read = "<row Enable='Y' Community_Name='public' Type='Int' On_Change='Y' On_Command='N' "
+                           "On_Timer='N' Time='' Position='20' Bit='0' NumBits='16' Description='echo' "
+                           "IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>"
+                           "<row Enable='Y' Community_Name='public' Type='String' On_Change='N' On_Command='Y' "
+                           "On_Timer='N' Time='' Position='40' Bit='0' NumBits='4' Description='label' "
+                           "IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>";
+  const std::string write = "<row Enable='Y' Community_Name='private' Type='Int' Position='20' Bit='0' NumBits='16' "
+                            "Description='setpoint' Conversion='None' Mnemonic=''/>"
+                            "<row Enable='Y' Community_Name='private' Type='String' Position='40' Bit='0' NumBits='4' "
+                            "Description='name' Conversion='None' Mnemonic=''/>";
+  test::write_file(folder / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + read + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
+                                                 write + "</SNMP_Trap_Write></SNMP_Trap>");
+}
+
+class TwinSnmp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"snmpget", "snmpset", "snmpwalk", "snmptrapd"})
+      if (!tool_present(tool)) GTEST_SKIP() << tool << " (packages snmp, snmptrapd) is not installed";
+    fs::create_directories(mibs());
+    fs::create_directories(conf());
+    for (const char* base : {"SNMPv2-SMI", "SNMPv2-TC", "RFC1155-SMI"})
+      fs::copy_file(test::data_path(std::string("mib/") + base), mibs() / base);
+    address = random_loopback(rd);
+    trap_address = random_loopback(rd);
+    snmp_port = std::to_string(20000 + rd() % 20000);
+    trap_port = std::to_string(20000 + rd() % 20000);
+    write_project(project.path(), trap_address);
+    compile(project.path());
+  }
+
+  void TearDown() override {
+    for (auto* child : {&twin, &trapd})
+      if (*child) {
+        (*child)->wait_for(100ms, collect(child == &twin ? twin_output : trapd_output));
+        (*child)->terminate();
+      }
+  }
+
+  fs::path mibs() const { return work.path() / "mibs"; }
+  fs::path conf() const { return work.path() / "snmpconf"; }
+
+  void compile(const fs::path& folder) {
+    const auto compiled = test::run_program((kBin / "mosaicor-cli").string(), {"compile", folder.string()});
+    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+    const auto mib = test::run_program((kBin / "mosaicor-cli").string(), {"mib", folder.string(), (mibs() / "GATEWAY").string()});
+    ASSERT_EQ(mib.exit_code, 0) << mib.err;
+  }
+
+  platform::Line_Callback collect(std::string& into) {
+    return [&into](platform::Output_Stream, std::string_view line) { into += std::string(line) + "\n"; };
+  }
+
+  std::vector<std::string> twin_args() const {
+    return {"--address", address, "--port", "2007", "--store", store.str(), "--lifetime", "120", "--run", "--banks",
+            (project.path() / "bin").string(), "--snmp-port", snmp_port, "--trap-port", trap_port, "--status-json"};
+  }
+
+  // Starts the twin on the project's banks and waits (10 s at most) until its agent listens.
+  void start_twin() {
+    auto child = platform::Child_Process::start((kBin / "gw48153-sim").string(), twin_args(), true);
+    ASSERT_TRUE(child) << child.error();
+    twin.emplace(std::move(*child));
+    wait_for_output(*twin, twin_output, "SNMP agent on");
+  }
+
+  void wait_for_output(platform::Child_Process& child, std::string& output, const std::string& text,
+                       std::chrono::seconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!contains(output, text) && std::chrono::steady_clock::now() < deadline)
+      if (child.wait_for(50ms, collect(output))) break;
+    ASSERT_TRUE(contains(output, text)) << output;
+  }
+
+  // snmptrapd on the rows' trap address, logging what it receives with the MIB's names.
+  void start_trapd() {
+    test::write_file(work.path() / "snmptrapd.conf", "authCommunity log public\n");
+    auto child = platform::Child_Process::start(
+        "/usr/bin/env",
+        {"SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=", "snmptrapd", "-f", "-Lo", "-C", "-c",
+         (work.path() / "snmptrapd.conf").string(), "-M", mibs().string(), "-m", "GATEWAY", "-n",
+         "udp:" + trap_address + ":" + trap_port},
+        true);
+    ASSERT_TRUE(child) << child.error();
+    trapd.emplace(std::move(*child));
+    wait_for_output(*trapd, trapd_output, "NET-SNMP version");
+  }
+
+  // One net-snmp tool run against the twin, with only the test's MIB folder and settings.
+  // Output: values only, unless `output` says otherwise.
+  test::Program_Run tool(const std::string& name, std::vector<std::string> args, const std::string& output = "-Oqv") {
+    std::vector<std::string> all{"SNMPCONFPATH=" + conf().string(), "SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=",
+                                 name, "-M", mibs().string(), "-m", "GATEWAY", "-t", "1", "-r", "1", output};
+    all.insert(all.end(), args.begin(), args.end());
+    return test::run_program("/usr/bin/env", all, 30s);
+  }
+  std::string agent() const { return address + ":" + snmp_port; }
+  std::vector<std::string> v2c(const std::string& community) const { return {"-v2c", "-c", community, agent()}; }
+  std::vector<std::string> v3(const std::string& user, const std::string& auth = "authpass123") const {
+    return {"-v3", "-u", user, "-l", "authPriv", "-a", "SHA", "-A", auth, "-x", "AES", "-X", "privpass123", agent()};
+  }
+  test::Program_Run get(std::vector<std::string> how, const std::string& object) {
+    how.push_back(object);
+    return tool("snmpget", how);
+  }
+  test::Program_Run set(std::vector<std::string> how, const std::string& object, const std::string& type,
+                        const std::string& value) {
+    how.insert(how.end(), {object, type, value});
+    return tool("snmpset", how);
+  }
+
+  std::random_device rd;
+  test::TempDir work, project, store;
+  std::string address, trap_address, snmp_port, trap_port;
+  std::optional<platform::Child_Process> twin, trapd;
+  std::string twin_output, trapd_output;
+};
+
+TEST_F(TwinSnmp, ASetReachesTheReadObjectsThroughTheSharedArray) {
+  start_twin();
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "0\n");
+  auto r = set(v2c("private"), "GATEWAY::setpoint.0", "i", "-235");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "-235\n");
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::name.0", "s", "ab").exit_code, 0);
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::label.0").out, "\"ab\"\n");
+
+  // 16 bits hold -32768 to 65535; the set is refused whole and the old value stays.
+  r = set(v2c("private"), "GATEWAY::setpoint.0", "i", "70000");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_TRUE(contains(r.err, "wrongValue")) << r.err;
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "-235\n");
+  r = set(v2c("private"), "GATEWAY::name.0", "s", "abcde");
+  EXPECT_TRUE(contains(r.err, "wrongLength")) << r.err;
+
+  // The walk finds the read objects and the trap objects the MIB places, by their names.
+  const auto walk = tool("snmpwalk", {"-v2c", "-c", "public", agent(), "GATEWAY::velmora"}, "-Oqs");
+  EXPECT_TRUE(contains(walk.out, "echo.0 -235\n")) << walk.out << walk.err;
+  EXPECT_TRUE(contains(walk.out, "trapval1.0 -235\n")) << walk.out;
+  EXPECT_TRUE(contains(walk.out, "hellostring.0 \"twin\"\n")) << walk.out;
+  EXPECT_FALSE(contains(walk.out, "setpoint")) << "public does not reach the write rows of private\n" << walk.out;
+
+  wait_for_output(*twin, twin_output, "\"table\": \"SNMP Write\", \"row\": 1, \"name\": \"setpoint\", \"value\": \"-235\"");
+
+  // Asked to stop (as Ctrl+C or kill asks), it ends cleanly and at once.
+  twin->terminate(5s);
+  EXPECT_TRUE(twin->ended());
+  EXPECT_EQ(twin->exit_code(), 0);
+}
+
+TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
+  start_twin();
+  EXPECT_EQ(get(v3("engineer"), "GATEWAY::echo.0").out, "0\n");
+  auto r = set(v3("engineer"), "GATEWAY::setpoint.0", "i", "17");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "17\n");
+
+  struct Refused {
+    const char* what;
+    test::Program_Run run;
+    const char* message;
+  } refused[] = {
+      {"a community no row carries", get(v2c("nobody"), "GATEWAY::echo.0"), "Timeout"},
+      {"version 1 is off", get({"-v1", "-c", "public", agent()}, "GATEWAY::echo.0"), "Timeout"},
+      {"another user", get(v3("intruder"), "GATEWAY::echo.0"), "Unknown user name"},
+      {"a wrong pass phrase", get(v3("engineer", "wrongpass123"), "GATEWAY::echo.0"), "Authentication failure"},
+      {"a read-only community", set(v2c("public"), "GATEWAY::echo.0", "i", "1"), "noAccess"},
+  };
+  for (const Refused& c : refused) {
+    EXPECT_NE(c.run.exit_code, 0) << c.what;
+    EXPECT_TRUE(contains(c.run.out + c.run.err, c.message)) << c.what << ": " << c.run.out << c.run.err;
+  }
+  // Outside a community's view an object does not exist for it.
+  EXPECT_TRUE(contains(get(v2c("public"), "GATEWAY::setpoint.0").out, "No Such Object"));
+}
+
+TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
+  start_trapd();
+  start_twin();
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "42").exit_code, 0);
+  // On Change of echo (trap 1), On Command of label (trap 2): the set was a command.
+  wait_for_output(*trapd, trapd_output, "GATEWAY::trapval1.0 = INTEGER: 42");
+  wait_for_output(*trapd, trapd_output, "OID: GATEWAY::trapval2");
+  // From the twin's own address, with the twin's up-time.
+  EXPECT_TRUE(contains(trapd_output, "[" + address + "]")) << trapd_output;
+}
+
+TEST_F(TwinSnmp, AnMstpProjectRunsItsSnmpSideAndSaysTheSerialSideIsNotSimulated) {
+  std::string par_gen = test::read_file(project.path() / "ParGen.xml");
+  par_gen.replace(par_gen.find("<BACnet_Master_Type>0<"), 22, "<BACnet_Master_Type>1<");
+  test::write_file(project.path() / "ParGen.xml", par_gen);
+  compile(project.path());
+  start_twin();
+  EXPECT_TRUE(contains(twin_output, "BACnet MS/TP: the serial side is not simulated; running the SNMP side only"))
+      << twin_output;
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "5").exit_code, 0);
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "5\n");
+}
+
+TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
+  start_twin();
+  ASSERT_EQ(get(v3("engineer"), "GATEWAY::echo.0").out, "0\n");
+  test::TempDir next;
+  write_project(next.path(), trap_address, "operator");
+  compile(next.path());
+  const auto r = test::run_program((kBin / "TCP_48153_Update").string(),
+                                   {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", (next.path() / "bin").string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  wait_for_output(*twin, twin_output, "running the new configuration");
+  // The new start listens again; the new user is the one answered.
+  twin_output.clear();
+  wait_for_output(*twin, twin_output, "SNMP agent on");
+  EXPECT_EQ(get(v3("operator"), "GATEWAY::echo.0").out, "0\n");
+  EXPECT_TRUE(contains(get(v3("engineer"), "GATEWAY::echo.0").err, "Unknown user name"));
+}
+
+// The BACnet side: fake devices of tests/peers (twin_device.js on @bacnet-js/client), each
+// on its own 127.x.y.z at the settings' BACnet port.
+class TwinBacnet : public TwinSnmp {
+ protected:
+  void SetUp() override {
+    TwinSnmp::SetUp();
+    if (IsSkipped()) return;
+    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
+      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+    bacnet_port = std::to_string(20000 + rd() % 20000);
+    device_a = random_loopback(rd);
+    device_b = random_loopback(rd);
+    write_bacnet_project(project.path());
+    compile(project.path());
+  }
+  void TearDown() override {
+    for (auto& d : devices) d.child.terminate(1s);
+    TwinSnmp::TearDown();
+  }
+
+  // Room temperature of device A read with "(Float to Int) * 10" into bytes 10-11 and that of
+  // device B into bytes 12-13; a set point written to device A from bytes 20-21 with
+  // "(Int to Float) / 10" at priority 8 when it changes; SNMP rows on the same bytes.
+  void write_bacnet_project(const fs::path& folder) {
+    test::write_file(folder / "ParGen.xml",
+                     "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>" + bacnet_port +
+                         "</BACnet_Master_Port><BACnet_Master_Dev_Instance>4711</BACnet_Master_Dev_Instance>"
+                         "<BACnet_Master_IP_Device_Name>twin</BACnet_Master_IP_Device_Name>"
+                         "<BACnet_Master_TimeOut_Polling>400</BACnet_Master_TimeOut_Polling>"
+                         "<SNMP_MapType>0</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
+    const auto read = [](const std::string& device, int position, const char* name) {
+      return "<row Enable='Y' IP_Address_Slave_ID='" + device + "' Object_Type='Analog Value' Instance='1' "
+             "Property='Present Value (85)' NumByte='2' Enable_Destination='N' PollTime='200' MaxError='0' "
+             "Position='" + std::to_string(position) + "' StartBit='0' ConvertFrom='(Float to Int) * 10' Mnemonic='" +
+             name + "'/>";
+    };
+    test::write_file(folder / "BACnet_Master_Access.xml",
+                     "<BACnet_Master_Access><BACnet_Read>" + read(device_a, 10, "room a") + read(device_b, 12, "room b") +
+                         "</BACnet_Read><BACnet_Write>"
+                         "<row Enable='Y' IP_Address_Slave_ID='" + device_a + "' Object_Type='Analog Value' "
+                         "Data_Type='Real' Instance='2' Property='Present Value (85)' Priority='8' NumByte='2' "
+                         "Enable_Destination='N' OnChange='Y' OnTimer='N' PollTime='' MaxError='0' Position='20' "
+                         "StartBit='0' ConvertFrom='(Int to Float) / 10' Mnemonic='set point'/>"
+                         "</BACnet_Write></BACnet_Master_Access>");
+    const auto snmp_read = [&](int position, const char* name) {
+      return "<row Enable='Y' Community_Name='public' Type='Int' On_Change='Y' On_Command='N' On_Timer='N' Time='' "
+             "Position='" + std::to_string(position) + "' Bit='0' NumBits='16' Description='" + name +
+             "' IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>";
+    };
+    test::write_file(folder / "SNMP_Trap.xml",
+                     "<SNMP_Trap><SNMP_Trap_Read>" + snmp_read(10, "rooma") + snmp_read(12, "roomb") +
+                         "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable='Y' Community_Name='private' Type='Int' "
+                         "Position='20' Bit='0' NumBits='16' Description='setpoint' Conversion='None' Mnemonic=''/>"
+                         "</SNMP_Trap_Write></SNMP_Trap>");
+  }
+
+  struct Device {
+    platform::Child_Process child;
+    std::string output;
+  };
+  Device& start_device(const std::string& at, std::vector<std::string> extra) {
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/twin_device.js", "--interface", at, "--port", bacnet_port,
+                                  "--lifetime", "90"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
+    EXPECT_TRUE(child) << child.error();
+    devices.push_back({std::move(*child), ""});
+    wait_for_output(devices.back().child, devices.back().output, "ready", 15s);
+    return devices.back();
+  }
+
+  // Asks until the answer is `expected` (10 s at most); the last answer.
+  std::string get_until(const std::string& object, const std::string& expected) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c("public"), object).out) != expected)
+      std::this_thread::sleep_for(100ms);
+    return out;
+  }
+
+  std::string bacnet_port, device_a, device_b;
+  std::list<Device> devices;
+};
+
+TEST_F(TwinBacnet, ValuesFlowFromTheDevicesToSnmpAndBack) {
+  Device& a = start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0", "--change", "2:1=22.5@6000"});
+  start_device(device_b, {"--real", "2:1=-3.25"});
+  start_trapd();
+  start_twin();
+  // 21.5 read with "(Float to Int) * 10" into two bytes, served by an Int row of 16 bits.
+  EXPECT_EQ(get_until("GATEWAY::rooma.0", "215\n"), "215\n");
+  EXPECT_EQ(get_until("GATEWAY::roomb.0", "-33\n"), "-33\n") << "-32.5 rounds away from zero";
+  // A set reaches the device through the array: 235 / 10 at the priority of the row.
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "235").exit_code, 0);
+  wait_for_output(a.child, a.output, "write 2:2 property 85 value 23.5 priority 8");
+  // The device's value changes: the On Change row's trap carries the new value.
+  wait_for_output(*trapd, trapd_output, "GATEWAY::trapval1.0 = INTEGER: 225", 20s);
+}
+
+TEST_F(TwinBacnet, AStoppedDeviceIsAFailingRowWhileTheOthersGoOn) {
+  start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0"});
+  Device& b = start_device(device_b, {"--real", "2:1=19"});
+  start_twin();
+  EXPECT_EQ(get_until("GATEWAY::roomb.0", "190\n"), "190\n");
+  b.child.terminate(1s);
+  wait_for_output(*twin, twin_output, "\"row\": 2, \"name\": \"Analog Value 1 at " + device_b +
+                                          "\", \"value\": \"19\", \"error\": \"no answer\", \"failing\": true", 10s);
+  // Row 1 goes on being polled; the failed row keeps its last value in the array.
+  const auto polls_of_row_1 = [&] {
+    const std::string key = "\"table\": \"Read\", \"row\": 1,";
+    const std::size_t at = twin_output.rfind(key);
+    const std::size_t p = twin_output.find("\"polls\": ", at);
+    return std::stoi(twin_output.substr(p + 9));
+  };
+  const int before = polls_of_row_1();
+  twin->wait_for(2500ms, collect(twin_output));
+  EXPECT_GT(polls_of_row_1(), before + 3);
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::roomb.0").out, "190\n");
+  EXPECT_EQ(get(v2c("public"), "GATEWAY::rooma.0").out, "215\n");
+}
+
+TEST_F(TwinBacnet, OnceReadsEveryRowOnceAndSaysWhetherAllAnswered) {
+  start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0"});
+  std::vector<std::string> args = twin_args();
+  args.push_back("--once");
+  auto r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  EXPECT_EQ(r.exit_code, 6) << "device B does not answer\n" << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "\"error\": \"no answer\"")) << r.out;
+  start_device(device_b, {"--real", "2:1=19"});
+  r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "\"value\": \"21.5\"")) << r.out;
+}
+
+TEST_F(TwinBacnet, TheTwinIsADeviceWithTheSettingsInstanceAndName) {
+  start_twin();
+  const std::string twin_endpoint = address + ":" + bacnet_port;
+  const std::string cli = (kBin / "mosaicor-cli").string();
+  auto r = test::run_program(cli, {"discover", "--target", twin_endpoint, "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "4711")) << r.out;
+  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "77", "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "twin")) << r.out;
+  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "85", "--local", "127.0.0.1:0", "--timeout", "2"});
+  EXPECT_NE(r.exit_code, 0) << "a device object has no present value\n" << r.out;
+}
+
+}  // namespace
+}  // namespace mosaicor

@@ -1,0 +1,153 @@
+// When the twin polls, writes and traps, and what its status shows: PollTime, MaxError,
+// OnChange, OnTimer and the trap flags with their Time.
+#include <gtest/gtest.h>
+
+#include "core/twin/twin_rows.h"
+#include "twin/twin_engine.h"
+
+namespace mosaicor::twin {
+namespace {
+
+using test::bacnet_read;
+using test::bacnet_write;
+using test::snmp_int;
+
+constexpr int kReal = 4;
+
+const Time t0{};
+Time at(int ms) { return t0 + Millis(ms); }
+
+TEST(TwinEngine, ReadRowsArePolledEveryPollTimeAndFailAfterMaxErrors) {
+  Twin_Banks banks;
+  BACnet_Record rec = bacnet_read(0, 2, 2);
+  rec.Period = 500;
+  rec.Max_Errors = 2;
+  banks.bacnet_reads = {rec};
+  Twin_Engine twin(banks, t0);
+
+  EXPECT_EQ(twin.due_reads(at(0)), std::vector<int>{0});
+  EXPECT_TRUE(twin.due_reads(at(900)).empty()) << "asked and not yet answered";
+  twin.read_answered(0, 21.5f, at(100));
+  EXPECT_EQ(twin.array().bytes(0, 2), std::string("\xD7\x00", 2));
+  EXPECT_TRUE(twin.due_reads(at(499)).empty());
+  ASSERT_EQ(twin.due_reads(at(500)), std::vector<int>{0});
+
+  // Two failures in a row are borne, the third marks the row; the bytes keep their value.
+  twin.read_failed(0, "no answer", at(600));
+  for (int ms : {1000, 1500}) {
+    EXPECT_FALSE(twin.status()[0].failing);
+    ASSERT_EQ(twin.due_reads(at(ms)), std::vector<int>{0});
+    twin.read_failed(0, "no answer", at(ms));
+  }
+  const Row_Status s = twin.status()[0];
+  EXPECT_TRUE(s.failing);
+  EXPECT_EQ(s.error, "no answer");
+  EXPECT_EQ(s.count, 4u);
+  EXPECT_EQ(twin.array().bytes(0, 2), std::string("\xD7\x00", 2));
+  EXPECT_FALSE(twin.every_read_answered());
+
+  ASSERT_EQ(twin.due_reads(at(2000)), std::vector<int>{0});
+  twin.read_answered(0, 20.0f, at(2000));
+  EXPECT_FALSE(twin.status()[0].failing);
+  EXPECT_TRUE(twin.every_read_answered());
+}
+
+TEST(TwinEngine, AnAnswerTheRowCannotStoreCountsAsAFailure) {
+  Twin_Banks banks;
+  banks.bacnet_reads = {bacnet_read(0, 2)};  // no conversion: a Real does not fit
+  Twin_Engine twin(banks, t0);
+  ASSERT_EQ(twin.due_reads(t0).size(), 1u);
+  twin.read_answered(0, 21.5f, t0);
+  EXPECT_TRUE(twin.status()[0].failing);
+  EXPECT_NE(twin.status()[0].error.find("Real takes 4 bytes"), std::string::npos);
+  EXPECT_TRUE(twin.every_read_tried());
+  EXPECT_FALSE(twin.every_read_answered());
+}
+
+TEST(TwinEngine, OnChangeWritesWhenTheBytesChangeAndRetriesAFailure) {
+  Twin_Banks banks;
+  banks.bacnet_writes = {bacnet_write(4, 2, kReal, 2)};
+  banks.snmp_writes = {snmp_int(4, 0, 16)};
+  Twin_Engine twin(banks, t0);
+  EXPECT_TRUE(twin.due_writes(at(0)).empty()) << "the array as it starts is no change";
+
+  ASSERT_TRUE(twin.snmp_set(0, std::int32_t{235}));
+  auto due = twin.due_writes(at(10));
+  ASSERT_EQ(due.size(), 1u);
+  EXPECT_EQ(due[0].value, Field_Value{23.5f});
+  EXPECT_TRUE(twin.due_writes(at(20)).empty()) << "in flight";
+  twin.write_failed(0, "no answer", at(30));
+  EXPECT_TRUE(twin.due_writes(at(30) + kWriteRetry - Millis(1)).empty());
+  ASSERT_EQ(twin.due_writes(at(30) + kWriteRetry).size(), 1u);
+  twin.write_done(0, at(1100));
+  EXPECT_TRUE(twin.due_writes(at(5000)).empty()) << "written: no change since";
+  ASSERT_TRUE(twin.snmp_set(0, std::int32_t{235}));
+  EXPECT_TRUE(twin.due_writes(at(5000)).empty()) << "the same value is no change";
+}
+
+TEST(TwinEngine, OnTimerWritesEveryPeriodAndARowWithNeitherFlagNever) {
+  Twin_Banks banks;
+  BACnet_Record timer = bacnet_write(4, 2, kReal, 2);
+  timer.Flags &= static_cast<std::uint8_t>(~kFlagOnChange);
+  timer.Period = 500;
+  BACnet_Record neither = timer;
+  neither.Period = 0;
+  banks.bacnet_writes = {timer, neither};
+  Twin_Engine twin(banks, t0);
+  EXPECT_TRUE(twin.due_writes(at(499)).empty());
+  for (int ms : {500, 1000}) {
+    auto due = twin.due_writes(at(ms));
+    ASSERT_EQ(due.size(), 1u) << ms;
+    EXPECT_EQ(due[0].row, 0);
+    twin.write_done(0, at(ms));
+  }
+  EXPECT_NE(twin.status()[1].error.find("never written"), std::string::npos);
+}
+
+TEST(TwinEngine, TrapsFollowTheirFlags) {
+  Twin_Banks banks;
+  TSNMP_Rec on_change = snmp_int(0, 0, 16);
+  on_change.Flags |= kSnmpTrapOnChange;
+  TSNMP_Rec on_timer = snmp_int(0, 0, 16);
+  on_timer.Flags |= kSnmpTrapOnTimer;
+  on_timer.Time = 300;
+  TSNMP_Rec on_command = snmp_int(0, 0, 16);
+  on_command.Flags |= kSnmpTrapOnCommand;
+  banks.snmp_reads = {on_change, on_timer, on_command};
+  banks.bacnet_reads = {bacnet_read(0, 2, 1)};
+  Twin_Engine twin(banks, t0);
+
+  auto rows = [](const std::vector<Twin_Engine::Trap_Job>& jobs) {
+    std::vector<std::string> out;
+    for (const auto& j : jobs) out.push_back(std::to_string(j.row) + " " + j.reason + " " + value_text(j.value));
+    return out;
+  };
+  EXPECT_TRUE(twin.due_traps(at(0)).empty()) << "the starting value is no change";
+  twin.due_reads(at(0));
+  twin.read_answered(0, 7.0f, at(10));
+  EXPECT_EQ(rows(twin.due_traps(at(10))), std::vector<std::string>{"0 change 7"});
+  EXPECT_TRUE(twin.due_traps(at(20)).empty()) << "no change since";
+  EXPECT_EQ(rows(twin.due_traps(at(300))), std::vector<std::string>{"1 timer 7"});
+  EXPECT_TRUE(twin.due_traps(at(599)).empty());
+  twin.snmp_command();
+  EXPECT_EQ(rows(twin.due_traps(at(600))), (std::vector<std::string>{"1 timer 7", "2 command 7"}));
+}
+
+TEST(TwinEngine, RowsTheTwinCannotRunAreShownAndLeftAlone) {
+  Twin_Banks banks;
+  banks.bacnet_reads = {bacnet_read(1023, 2)};
+  banks.snmp_reads = {snmp_int(0, 0, 16, 2)};
+  Twin_Engine twin(banks, t0);
+  EXPECT_TRUE(twin.due_reads(t0).empty());
+  EXPECT_TRUE(twin.every_read_tried());
+  EXPECT_FALSE(twin.every_read_answered());
+  EXPECT_FALSE(twin.snmp_get(0));
+  const auto status = twin.status();
+  ASSERT_EQ(status.size(), 2u);
+  EXPECT_EQ(status[0].error, "not run: runs past byte 1023 of the shared array");
+  EXPECT_EQ(status[0].name, "Analog Value 0 at 0.0.0.0");
+  EXPECT_NE(status[1].error.find("not run: a Float conversion"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mosaicor::twin
