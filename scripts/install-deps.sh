@@ -11,6 +11,7 @@ packages=(
   xvfb xauth fonts-dejavu-core
   libxml2-utils snmp smitools
   libsnmp-dev snmpd snmptrapd
+  iputils-ping
   clang libclang-rt-14-dev
 )
 

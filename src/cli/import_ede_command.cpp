@@ -36,7 +36,7 @@ int run_import(const ImportOptions& o) {
     return exit_code_for(ede.error_kind(), kCodes);
   }
   if (!ede->mandatory_line_found) {
-    std::cerr << o.file << ": no \"mandatory\" line, so no objects: not an EDE file\n";
+    std::cerr << not_an_ede_file_message(o.file) << "\n";
     return kExitFailed;
   }
   if (ede->objects_left_out > 0)

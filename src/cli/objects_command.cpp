@@ -59,7 +59,7 @@ int run_objects(const ObjectsOptions& o) {
               << bacnet::outcome_text(list.outcome, list.error, list.reason)
               << (list.message.empty() ? "" : " (" + list.message + ")") << "\n";
     return list.outcome == bacnet::Outcome::No_Answer ? kExitNoAnswer
-           : list.outcome == bacnet::Outcome::Send_Failed ? 1
+           : list.outcome == bacnet::Outcome::Send_Failed ? kExitFailed
                                                           : kExitDeviceError;
   }
   const std::vector<bacnet::Object_Info> infos =

@@ -18,6 +18,7 @@ Ping_Outcome Ping_Device(const std::string& host, const std::function<void()>& b
     if (e.result == Echo_Result::Error) {
       out.state = Ping_State::Error;
       out.reason = e.reason;
+      out.not_possible = e.not_possible;
       return out;
     }
     last_answered = e.result == Echo_Result::Answered;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <QPushButton>
 #include <QTabWidget>
@@ -179,6 +180,28 @@ TEST_F(BACnetWindowTest, OkValidatesAndSavesTheRowsBeforeTheFirstEmptyKeyCell) {
   EXPECT_NE(saved.find("Set point"), std::string::npos);
 }
 
+// The message stays as it is; the tab, row and column of the failing rule become current.
+TEST_F(BACnetWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);
+  window().show();
+  write_table().set_cell(1, wcol::Priority, "99");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error in Write, row 1!! Priority must be between 0 and 16");
+  EXPECT_EQ(&window().active_grid(), &window().write_grid());
+  EXPECT_EQ(window().write_grid().current_data_row(), 1);
+  EXPECT_EQ(window().write_grid().current_data_col(), wcol::Priority);
+
+  write_table().set_cell(1, wcol::Priority, "8");
+  read().set_cell(3, Instance, "-1");
+  press("Btn_OK");
+  EXPECT_EQ(&window().active_grid(), &window().read_grid());
+  EXPECT_EQ(window().read_grid().current_data_row(), 3);
+  EXPECT_EQ(window().read_grid().current_data_col(), Instance);
+  EXPECT_TRUE(window().isVisible());
+  window().hide();
+}
+
 TEST_F(BACnetWindowTest, DocumentThatCouldNotBeShownIsReplacedOnlyAfterAsking) {
   write("PROJECTS/P/BACnet_Master_Access.xml", "<BACnet_Master_Access><BACnet_Read>");
   const std::string before = document();
@@ -293,6 +316,31 @@ TEST_F(BACnetImportTest, CancelledOrMissingFileImportsNothing) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A file without a "mandatory" line (the state texts beside an EDE export, say) gets the
+// command line's message, and no import window opens.
+TEST_F(BACnetImportTest, FileThatIsNoEdeExportIsRefusedWithTheMessage) {
+  write("EDE/plant_StateTexts.csv", "#State texts of plant.csv\n1;Off;On\n2;Closed;Open\n");
+  window().show();
+  choose(folder("EDE/plant_StateTexts.csv"));
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      opened = true;
+      dialog->reject();
+    }
+  });
+  press("Btn_Import_CSV");
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(boxes.shown[0].text, QString::fromStdString(folder("EDE/plant_StateTexts.csv")) +
+                                     ": no \"mandatory\" line, so no objects: not an EDE file");
+  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(read().cell(1, Address), "");
+  window().hide();
+}
+
 TEST_F(BACnetImportTest, ObjectsThatDoNotFitAreCounted) {
   par_gen(0, 1);
   window().show();
@@ -345,6 +393,10 @@ TEST_F(BACnetScreenshots, Windows) {
   take(window(), "bacnet-read.png");
   show_tab(1);
   take(window(), "bacnet-write.png");
+  // Resized: the grid shows more rows, the buttons keep to their corners.
+  show_tab(0);
+  window().resize(window().width(), 760);
+  take(window(), "bacnet-resized.png");
   window().hide();
 }
 

@@ -17,6 +17,8 @@
 #include "gui_fixture.h"
 #include "platform/icmp_echo.h"
 #include "common/paths.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -160,6 +162,31 @@ TEST_F(BootTcpWindowTest, PingShowsFoundNotFoundOrErrorInItsColour) {
   }
   click("Btn_Next");
   EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// A user who may not ping at all (no ICMP socket, no ping program) reads the one sentence
+// that says what to change, whole, without a word against the address.
+TEST_F(BootTcpWindowTest, PingThatThisUserCannotSendShowsWhatToChangeWhole) {
+  const std::string sentence = texts::tr(texts::own::kPingNotPossible);
+  win().echo = [&](const std::string&, std::chrono::milliseconds) {
+    return platform::Echo_Outcome{Echo_Result::Error, "no ICMP socket, no ping program", true};
+  };
+  show();
+  const QSize designed = win().size();
+  click("Btn_Ping");
+  EXPECT_EQ(ping_text().toStdString(), sentence);
+  EXPECT_EQ(ping_text().indexOf(QStringLiteral("Check the Ip Address")), -1);
+  auto* label = control<QLabel>(win(), "LPing");
+  EXPECT_GE(label->height(), label->heightForWidth(label->width()));  // not cut
+  EXPECT_LE(label->geometry().bottom(), control<QWidget>(win(), "P_Bottom")->geometry().top());
+  EXPECT_LE(label->geometry().right(), win().width());
+  click("Btn_Next");
+  EXPECT_EQ(boxes.shown.size(), 1u);
+
+  // The next showing starts at the designed size again.
+  win().hide();
+  show();
+  EXPECT_EQ(win().size(), designed);
 }
 
 TEST_F(BootTcpWindowTest, LastAddressFillsTheBoxesOnlyWhenValid) {

@@ -1,10 +1,15 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -178,9 +183,14 @@ TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
     EXPECT_TRUE(shown(bacnet));
     EXPECT_EQ(geometry(bacnet), QRect(8, l.bacnet.top, 296, l.bacnet.height));
     EXPECT_EQ(geometry("GB_SNMP"), QRect(8, l.GB_SNMP.top, 296, l.GB_SNMP.height));
-    EXPECT_EQ(geometry("Btn_OK"), QRect(71, l.buttons_top, 112, 28));
-    EXPECT_EQ(geometry("Btn_Cancel"), QRect(192, l.buttons_top, 112, 28));
-    EXPECT_EQ(w.size(), QSize(312, l.client_height));
+    if (l.client_height <= w.available_client_height()) {
+      EXPECT_EQ(geometry("Btn_OK"), QRect(71, l.buttons_top, 112, 28));
+      EXPECT_EQ(geometry("Btn_Cancel"), QRect(192, l.buttons_top, 112, 28));
+      EXPECT_EQ(w.size(), QSize(312, l.client_height));
+    } else {  // a screen too small for the window: the buttons' row stays at the bottom
+      EXPECT_EQ(w.height(), w.available_client_height());
+      EXPECT_EQ(geometry("Btn_OK"), QRect(71, w.height() - (l.client_height - l.buttons_top), 112, 28));
+    }
     const std::pair<const char*, bool> rows[] = {
         {"CB_SNMP_Map_Type", true},          {"CB_SNMP_Version", l.snmp.version},
         {"L_SNMP_Version", l.snmp.version},  {"E_SNMP_User", l.snmp.user},
@@ -213,6 +223,34 @@ TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
   click("Btn_BACnet_Type_Expande");
   EXPECT_TRUE(shown("CB_BACnet_Type"));
   expect_layout("type group expanded");
+}
+
+// On a screen lower than the window (the test screen is 600 pixels high) the fields scroll
+// and OK and Cancel stay in the window's bottom row; Enter in a field is OK.
+TEST_F(CommunicationWindowTest, TallWindowScrollsAndKeepsOKAndCancelReachable) {
+  TFParGen& w = win();
+  write_par_gen(kAuthPrivDocument);
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  const Communication_Layout l = Move_GroupBoxs(w.form(), w.flags);
+  const QRect screen = w.screen()->availableGeometry();
+  ASSERT_GT(l.client_height, screen.height()) << "the test screen is taller than the window";
+  EXPECT_LE(w.frameGeometry().height(), screen.height());
+  auto* area = control<QScrollArea>(w, "SA_Content");
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  for (const char* button : {"Btn_OK", "Btn_Cancel"}) {
+    EXPECT_TRUE(widget(button)->isVisible());
+    EXPECT_LE(geometry(button).bottom(), w.height()) << button;
+    EXPECT_GE(geometry(button).top(), area->geometry().bottom()) << button;
+  }
+  // The last field can be scrolled into view.
+  area->ensureWidgetVisible(widget("CB_SNMP_Priv_Mode"));
+  EXPECT_GT(area->verticalScrollBar()->value(), 0);
+
+  QSignalSpy ok(control<QPushButton>(w, "Btn_OK"), &QPushButton::clicked);
+  QTest::keyClick(edit("E_PORT"), Qt::Key_Return);
+  EXPECT_EQ(ok.size(), 1);
+  w.hide();
 }
 
 TEST_F(CommunicationWindowTest, FixedMapHidesTheSNMPv3RowsYetSavesThem) {
@@ -257,11 +295,38 @@ TEST_F(CommunicationWindowTest, DotMovesAlongTheBACnetAddressBoxesOnly) {
     EXPECT_EQ(box->text(), before) << c.box;
     EXPECT_EQ(w.focusWidget(), widget(c.focus_after)) << c.box;
   }
-  // Other keys pass unchanged; validation judges them.
-  retype("E_SNMP_IP1", "1a");
-  EXPECT_EQ(edit("E_SNMP_IP1")->text(), "1a");
   QTest::keyClick(edit("E_PORT"), '.');  // not an address box
   EXPECT_TRUE(edit("E_PORT")->text().endsWith('.'));
+}
+
+// An address typed whole into the first box lands in the four: each "." selects the next
+// box's text, so typing replaces it. The boxes of both groups take digits only, three at
+// most, and a dotted address pasted into the first box of a row fills the row.
+TEST_F(CommunicationWindowTest, AddressBoxesTakeAnAddressAsTyped) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  edit("E_IP1")->setFocus();
+  edit("E_IP1")->selectAll();
+  for (const char c : std::string("10.1.1.50")) QTest::keyClick(QApplication::focusWidget(), c);
+  const char* ip[] = {"E_IP1", "E_IP2", "E_IP3", "E_IP4"};
+  const char* expected[] = {"10", "1", "1", "50"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(edit(ip[k])->text(), expected[k]) << ip[k];
+
+  for (const char* box : {"E_GAT2", "E_SNMP_IP1", "E_SNMP_SM4"}) {
+    retype(box, "1a-2 345");
+    EXPECT_EQ(edit(box)->text(), "123") << box;
+  }
+  QApplication::clipboard()->setText(QStringLiteral(" 172.16.0.254 "));
+  const char* row[] = {"E_SNMP_GAT1", "E_SNMP_GAT2", "E_SNMP_GAT3", "E_SNMP_GAT4"};
+  edit(row[0])->setFocus();
+  QTest::keyClick(edit(row[0]), Qt::Key_V, Qt::ControlModifier);
+  const char* pasted[] = {"172", "16", "0", "254"};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(edit(row[k])->text(), pasted[k]) << row[k];
+  EXPECT_TRUE(w.Is_Change);
+  w.hide();
 }
 
 TEST_F(CommunicationWindowTest, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
@@ -469,6 +534,21 @@ TEST_F(CommunicationScreenshots, Windows) {
 
   click("Btn_SNMP_Collapse");
   take("communication-collapsed-group.png");
+}
+
+// On a laptop screen (scripts/screenshots.sh runs it on a 1366 x 768 screen): the whole
+// screen, with the window's fields scrolling and OK and Cancel in sight.
+TEST_F(CommunicationScreenshots, OnALaptopScreen) {
+  TFParGen& w = win();
+  if (w.screen()->geometry().height() > 800) GTEST_SKIP() << "needs a screen of 768 pixels";
+  fs::remove(par_gen());  // the default state: a project without the document
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QTest::qWait(200);
+  EXPECT_LE(w.frameGeometry().bottom(), w.screen()->availableGeometry().bottom());
+  const QPixmap screen = w.screen()->grabWindow(0);
+  ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1366x768.png").string())));
 }
 
 }  // namespace

@@ -128,6 +128,37 @@ TEST_F(GridTest, ListEditorPicksAnItemAndKeepsAnUnknownText) {
   EXPECT_EQ(table.cell(2, Kind), "Z");
 }
 
+// Digits typed into a drop-down list pick the item they spell ("20" is 20, not 2 then 0);
+// Enter stores it. A 1,024-item Position list needs no scrolling.
+TEST_F(GridTest, TypedDigitsPickTheListItemAndEnterStoresIt) {
+  std::vector<std::string> positions;
+  for (int i = 0; i < 1024; ++i) positions.push_back(std::to_string(i));
+  table.column(Kind).items = positions;
+  grid.set_current_cell(1, Kind);
+  grid.setFocus();
+  QTest::keyClick(&grid, Qt::Key_2);  // opens the editor with the key
+  auto* list = grid.viewport()->findChild<QComboBox*>();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->currentText(), "2");
+  QTest::keyClick(list, Qt::Key_0);
+  EXPECT_EQ(list->currentText(), "20");
+  EXPECT_EQ(table.cell(1, Kind), "");  // nothing stored while typing
+  QTest::keyClick(list, Qt::Key_Return);
+  QTRY_COMPARE(table.cell(1, Kind), std::string("20"));
+
+  // Backspace takes a digit back; a text no item starts with keeps the last pick.
+  list = open_editor<QComboBox>(2, Kind);
+  ASSERT_NE(list, nullptr);
+  QTest::keyClicks(list, "1023");
+  EXPECT_EQ(list->currentText(), "1023");
+  QTest::keyClick(list, Qt::Key_Backspace);
+  EXPECT_EQ(list->currentText(), "102");
+  QTest::keyClick(list, Qt::Key_9);
+  EXPECT_EQ(list->currentText(), "102");
+  QTest::keyClick(list, Qt::Key_Tab);
+  QTRY_COMPARE(table.cell(2, Kind), std::string("102"));
+}
+
 TEST_F(GridTest, EditableComboTakesTypedTextUpToItsLength) {
   auto* combo = open_editor<QComboBox>(1, Community);
   ASSERT_NE(combo, nullptr);
@@ -227,6 +258,36 @@ TEST_F(GridTest, PasteIsClippedToTheTableAndNormalisesCheckBoxes) {
   EXPECT_EQ(table.cell(10, Name), "x2");
   EXPECT_EQ(table.cell(10, Secret), "");  // hidden: the fifth text went to Note
   EXPECT_EQ(toggled.size(), 1);           // row 10 was already unticked (empty)
+}
+
+// Ctrl+V in an open editor: a block (tabs or line breaks) goes over the cells from the
+// editor's cell, as a paste in the grid does; a single text stays the editor's.
+TEST_F(GridTest, BlockPastedIntoAnOpenEditorGoesToTheGrid) {
+  QApplication::clipboard()->setText(QStringLiteral("alpha\tA\nbravo\tB\n"));
+  auto* edit = open_editor<QLineEdit>(3, Name);
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  QTRY_COMPARE(table.cell(4, Kind), std::string("B"));
+  EXPECT_EQ(table.cell(3, Name), "alpha");
+  EXPECT_EQ(table.cell(3, Kind), "A");
+  EXPECT_EQ(table.cell(4, Name), "bravo");
+  QTRY_COMPARE(grid.viewport()->findChildren<QLineEdit*>().size(), 0);
+
+  auto* combo = open_editor<QComboBox>(6, Community);
+  ASSERT_NE(combo, nullptr);
+  QTest::keyClick(combo->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+  QTRY_COMPARE(table.cell(7, Note), std::string("B"));
+  EXPECT_EQ(table.cell(6, Community), "alpha");
+  EXPECT_EQ(table.cell(6, Note), "A");
+  EXPECT_EQ(table.cell(7, Community), "bravo");
+
+  QApplication::clipboard()->setText(QStringLiteral("one"));
+  edit = open_editor<QLineEdit>(8, Name);
+  ASSERT_NE(edit, nullptr);
+  edit->clear();
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->text(), "one");
+  EXPECT_EQ(table.cell(9, Name), "");
 }
 
 TEST_F(GridTest, CopiesTheSelectedBlockOverShownColumns) {

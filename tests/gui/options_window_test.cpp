@@ -86,11 +86,16 @@ TEST_F(OptionsWindowTest, FlagsFallBackToTheDefaultFlagThenToNone) {
   EXPECT_FALSE(control<QLabel>(options(), "I_L1")->pixmap().isNull());
 }
 
-TEST_F(OptionsWindowTest, NoLanguageFileLeavesAnEmptySlotThatSelectsNothing) {
+// Without language files the page says so, instead of "Page 1 / 0" and a dead Next.
+TEST_F(OptionsWindowTest, NoLanguageFileShowsTheEmptyStateThatSelectsNothing) {
   start();
   options().FormShow();
   EXPECT_TRUE(shown("L_L1"));
-  EXPECT_EQ(caption(options(), "L_Page_Lang"), "Page 1 / 0");
+  EXPECT_EQ(caption(options(), "L_L1"), "No language files in LANGUAGE");
+  EXPECT_FALSE(shown("I_L1"));
+  EXPECT_FALSE(shown("L_Page_Lang"));
+  EXPECT_FALSE(shown("Btn_Next"));
+  EXPECT_FALSE(shown("Btn_Prev"));
   options().LangClick(1);
   EXPECT_TRUE(boxes.shown.empty());
 }

@@ -207,6 +207,21 @@ TEST_F(SnmpWindowTest, OkIsStoppedByTheFirstValidationMessage) {
   EXPECT_NE(saved.find("Mnemonic=\"Set point\""), std::string::npos);
 }
 
+// The message stays as it is; the tab, row and column of the failing rule become current.
+TEST_F(SnmpWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  show_tab(1);
+  read().set_cell(3, NumBits, "40");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error row 3!! [SNMP Read] Num Bits/Bytes must be between 1 and 32 bits");
+  EXPECT_EQ(window().visible_table(), SnmpTable::Read);
+  EXPECT_EQ(window().grid(SnmpTable::Read).current_data_row(), 3);
+  EXPECT_EQ(window().grid(SnmpTable::Read).current_data_col(), NumBits);
+  window().hide();
+}
+
 TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
   main().workspace().jump_next_field = true;
   bool opened = false;

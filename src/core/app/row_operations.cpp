@@ -12,6 +12,29 @@ void Insert_Row(CellTable& t, int r) {
   t.clear_row(r);
 }
 
+namespace {
+
+bool holds_text(const CellTable& t, int r, const std::vector<int>& columns) {
+  for (int c : columns)
+    if (t.column(c).kind != ColumnKind::CheckBox && !is_blank(t.cell(r, c))) return true;
+  return false;
+}
+
+std::vector<int> all_columns(const CellTable& t) {
+  std::vector<int> columns;
+  for (int c = 1; c < t.column_count(); ++c) columns.push_back(c);
+  return columns;
+}
+
+}  // namespace
+
+bool Last_Row_In_Use(const CellTable& t) { return holds_text(t, t.row_count() - 1, all_columns(t)); }
+
+int Rows_Left_Out(const CellTable& t, int top, int block_rows) {
+  const int fitting = std::max(0, t.row_count() - std::max(top, 1));
+  return std::max(0, block_rows - fitting);
+}
+
 void Delete_Row(CellTable& t, int r) {
   for (int i = r; i <= t.row_count() - 2; ++i)
     for (int c = 1; c < t.column_count(); ++c) t.set_cell(i, c, t.cell(i + 1, c));
@@ -36,10 +59,7 @@ PasteOutcome Paste_Row(CellTable& t, int r, bool copied, const CopiedRow& buffer
   if (!copied) return PasteOutcome::NotCopied;
   const std::vector<int> shown = t.shown_columns();
   if (shown.size() != buffer.size()) return PasteOutcome::CountMismatch;
-  bool in_use = false;
-  for (int c : shown)
-    if (t.column(c).kind != ColumnKind::CheckBox && !is_blank(t.cell(r, c))) in_use = true;
-  if (in_use && !(confirm_overwrite && confirm_overwrite())) return PasteOutcome::Declined;
+  if (holds_text(t, r, shown) && !(confirm_overwrite && confirm_overwrite())) return PasteOutcome::Declined;
   for (std::size_t i = 0; i < shown.size(); ++i) t.set_cell(r, shown[i], buffer[i]);
   return PasteOutcome::Pasted;
 }

@@ -12,6 +12,13 @@ using CopiedRow = std::vector<std::string>;
 
 // An empty row at r; rows r and below move down by one, the last row's content is lost.
 void Insert_Row(CellTable& table, int r);
+// True when Insert_Row would push data off the end: the last row holds a text in a column
+// that is not a check box (hidden columns included). The table windows then refuse.
+bool Last_Row_In_Use(const CellTable& table);
+// How many rows of a pasted block of `block_rows` rows starting at row `top` find no row of
+// the table (a paste fills what fits and reports the rest).
+int Rows_Left_Out(const CellTable& table, int top, int block_rows);
+
 // Row r removed; rows below move up by one; the last row becomes empty.
 void Delete_Row(CellTable& table, int r);
 // The buffer takes the shown cells of row r.

@@ -41,33 +41,59 @@ std::string json_byte_string(std::string_view bytes) {
   return out + "\"";
 }
 
+// Pieces are appended one by one rather than joined as "{" + text: GCC 12 inlines that
+// prefix insert and warns of an overlap that cannot happen (-Wrestrict).
 std::string Json_Object::line() const {
   std::string out = "{";
-  for (std::size_t i = 0; i < members_.size(); ++i)
-    out += (i ? ", " : "") + json_string(members_[i].first) + ": " + members_[i].second;
-  return out + "}";
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    if (i) out += ", ";
+    out += json_string(members_[i].first);
+    out += ": ";
+    out += members_[i].second;
+  }
+  out += '}';
+  return out;
 }
 
 std::string Json_Object::block(int indent) const {
   const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
   std::string out = "{";
-  for (std::size_t i = 0; i < members_.size(); ++i)
-    out += (i ? ",\n" : "\n") + pad + json_string(members_[i].first) + ": " + members_[i].second;
-  return out + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    out += i ? ",\n" : "\n";
+    out += pad;
+    out += json_string(members_[i].first);
+    out += ": ";
+    out += members_[i].second;
+  }
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += '}';
+  return out;
 }
 
 std::string json_array_line(const std::vector<std::string>& items) {
   std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ", " : "") + items[i];
-  return out + "]";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i) out += ", ";
+    out += items[i];
+  }
+  out += ']';
+  return out;
 }
 
 std::string json_array_block(const std::vector<std::string>& items, int indent) {
   if (items.empty()) return "[]";
   const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
   std::string out = "[";
-  for (std::size_t i = 0; i < items.size(); ++i) out += (i ? ",\n" : "\n") + pad + items[i];
-  return out + "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out += i ? ",\n" : "\n";
+    out += pad;
+    out += items[i];
+  }
+  out += '\n';
+  out.append(static_cast<std::size_t>(indent), ' ');
+  out += ']';
+  return out;
 }
 
 }  // namespace mosaicor

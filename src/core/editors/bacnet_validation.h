@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "app/cell_place.h"
 #include "common/result.h"
 #include "editors/bacnet_tables.h"
 
@@ -11,7 +12,9 @@ namespace mosaicor {
 // table prefix, row number and rule text, as the window shows it.
 // A row is enabled when its Enable cell, trimmed and upper-cased, is "Y" — the rule the
 // compiler uses, so no row reaches the device unchecked.
-Status Controllo_dati(const BACnetAccessTables& tables);
+// `where`, when given, receives the table (0 read, 1 write), row and column of the failing
+// rule, so the window can make that cell current.
+Status Controllo_dati(const BACnetAccessTables& tables, CellPlace* where = nullptr);
 
 // Check_Dest_Add: the destination address of an "M1" to "M8" length, `count` decimal
 // bytes 0..255 separated by commas. Fails with the row's message when the list is wrong.

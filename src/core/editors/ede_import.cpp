@@ -185,4 +185,8 @@ std::string import_left_out_notice(const EdeImportOutcome& o) {
                           {std::to_string(o.read_left_out), std::to_string(o.write_left_out)});
 }
 
+std::string not_an_ede_file_message(std::string_view file) {
+  return std::string(file) + texts::tr(texts::own::kNotAnEdeFile);
+}
+
 }  // namespace mosaicor

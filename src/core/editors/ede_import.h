@@ -50,6 +50,9 @@ struct EdeImportOutcome {
 EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
                                       std::string_view address, BACnetAccessTables& tables);
 
+// The message for a chosen file without a "mandatory" line: not an EDE file, no objects.
+std::string not_an_ede_file_message(std::string_view file);
+
 // The notice for rows that did not fit, or an empty text when all did.
 std::string import_left_out_notice(const EdeImportOutcome& outcome);
 

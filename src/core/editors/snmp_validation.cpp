@@ -37,34 +37,41 @@ constexpr TableRules kWriteRules = {
 // SNMP cells say yes with "Y" alone (either case): no blanks around it.
 bool is_yes_exactly(const std::string& cell) { return iequals_ascii(cell, "Y"); }
 
-// The text index of the first rule a row breaks, or 0.
-int row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion,
-              std::vector<std::string>& descriptions) {
-  if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return k.t_community;
-  if (trim(g.cell(r, k.type)).empty()) return k.t_type;
+// The first rule a row breaks: its text index and the column it examines; text 0 for none.
+struct Broken {
+  int text = 0;
+  int col = 0;
+};
+
+Broken row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion,
+                 std::vector<std::string>& descriptions) {
+  if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return {k.t_community, k.community};
+  if (trim(g.cell(r, k.type)).empty()) return {k.t_type, k.type};
   const bool is_int = upper_ascii(g.cell(r, k.type)) == "INT";
   if (k.on_timer && is_yes_exactly(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
-    return k.t_time;
-  if (trim(g.cell(r, k.position)).empty()) return k.t_position;
+    return {k.t_time, k.time};
+  if (trim(g.cell(r, k.position)).empty()) return {k.t_position, k.position};
   const std::string_view bit = trim(g.cell(r, k.bit));
-  if (bit.empty()) return k.t_bit;
-  if (!is_int && bit != "0") return k.t_string_bit;
-  if (is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 32)) return k.t_int_bits;
-  if (!is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 16)) return k.t_string_bytes;
-  if (Check_Error_CommName_Desc(g.cell(r, k.description), 1)) return k.t_description;
+  if (bit.empty()) return {k.t_bit, k.bit};
+  if (!is_int && bit != "0") return {k.t_string_bit, k.bit};
+  if (is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 32)) return {k.t_int_bits, k.num_bits};
+  if (!is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 16)) return {k.t_string_bytes, k.num_bits};
+  if (Check_Error_CommName_Desc(g.cell(r, k.description), 1)) return {k.t_description, k.description};
   descriptions.push_back(g.cell(r, k.description));
-  if (k.ip && Check_IP_Text(g.cell(r, k.ip)).error) return k.t_ip;
-  if (check_conversion && trim(g.cell(r, k.conversion)).empty()) return k.t_conversion;
-  return 0;
+  if (k.ip && Check_IP_Text(g.cell(r, k.ip)).error) return {k.t_ip, k.ip};
+  if (check_conversion && trim(g.cell(r, k.conversion)).empty()) return {k.t_conversion, k.conversion};
+  return {};
 }
 
-Status check_table(const CellTable& g, const TableRules& k, bool check_conversion,
-                   std::vector<std::string>& descriptions) {
+Status check_table(const CellTable& g, int which, const TableRules& k, bool check_conversion,
+                   std::vector<std::string>& descriptions, CellPlace* where) {
   for (int r = 1; r < g.row_count(); ++r) {
     if (trim(g.cell(r, k.community)).empty()) break;
     if (!is_yes_exactly(g.cell(r, 1))) continue;
-    if (const int text = row_error(g, r, k, check_conversion, descriptions))
-      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(text));
+    if (const Broken broken = row_error(g, r, k, check_conversion, descriptions); broken.text) {
+      if (where) *where = {which, r, broken.col};
+      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text));
+    }
   }
   return {};
 }
@@ -80,11 +87,11 @@ bool Check_Error_CommName_Desc(std::string_view text, int Check_Type) {
   return false;
 }
 
-Status Controllo_dati(const SnmpTables& t) {
+Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
   std::vector<std::string> SL_Check_Desc;
   const bool check_conversion = t.conversion_shown();
-  if (Status s = check_table(t.read, kReadRules, check_conversion, SL_Check_Desc); !s) return s;
-  if (Status s = check_table(t.write, kWriteRules, check_conversion, SL_Check_Desc); !s) return s;
+  if (Status s = check_table(t.read, 0, kReadRules, check_conversion, SL_Check_Desc, where); !s) return s;
+  if (Status s = check_table(t.write, 1, kWriteRules, check_conversion, SL_Check_Desc, where); !s) return s;
   for (std::size_t i = 0; i < SL_Check_Desc.size(); ++i)
     for (std::size_t j = i + 1; j < SL_Check_Desc.size(); ++j)
       if (SL_Check_Desc[i] == SL_Check_Desc[j]) return Status::failure(texts::tr(2580));

@@ -1,6 +1,7 @@
 #pragma once
 #include <string_view>
 
+#include "app/cell_place.h"
 #include "common/result.h"
 #include "editors/snmp_tables.h"
 
@@ -14,7 +15,8 @@ bool Check_Error_CommName_Desc(std::string_view text, int Check_Type);
 // Validates the enabled rows of both tables up to each table's first empty Community Name.
 // Gives the first failure's message: "Error row ", the row number and the rule's text, or
 // text 2580 alone when two descriptions are equal. Conversion is checked only while its
-// column is shown (map type 1).
-Status Controllo_dati(const SnmpTables& t);
+// column is shown (map type 1). `where`, when given, receives the table (0 read, 1 write),
+// row and column of a failing row rule.
+Status Controllo_dati(const SnmpTables& t, CellPlace* where = nullptr);
 
 }  // namespace mosaicor

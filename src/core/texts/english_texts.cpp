@@ -459,6 +459,16 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "them?"},
     {own::kEdeObjectsLeftOut, "Only the first %1 objects of the file are listed; %2 more were left out."},
     {own::kImportRowsLeftOut, "The tables are full: %1 read row(s) and %2 write row(s) were not imported."},
+    // Window behaviour: row limits, discard question, ping fallback, language page
+    {own::kDiscardTableChanges, "Do you want to close the tables without saving changes?"},
+    {own::kPasteRowsLeftOut, " rows of the pasted block did not fit into the table and were left out."},
+    {own::kTableFull, "The table is full: its last row holds data. Delete a row before inserting one."},
+    {own::kPingNotPossible,
+     "Ping is not possible for this user: the system allows no ICMP socket and has no ping "
+     "program. Install the package iputils-ping, or allow the user's group ICMP sockets with "
+     "sysctl net.ipv4.ping_group_range."},
+    {own::kNoLanguageFiles, "No language files in LANGUAGE"},
+    {own::kNotAnEdeFile, ": no \"mandatory\" line, so no objects: not an EDE file"},
     // BACnet discovery and live read
     {own::kDiscoverButton, "Discover..."},
     {own::kReadNowButton, "Read now"},

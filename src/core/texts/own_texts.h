@@ -38,6 +38,14 @@ inline constexpr int kSaveWithoutRowsLeftOut = 2752;  // safety question: save w
 inline constexpr int kEdeObjectsLeftOut = 2753;       // EDE import: objects beyond the list
 inline constexpr int kImportRowsLeftOut = 2754;       // EDE import: rows the full tables refused
 
+// Window behaviour (2760-2799).
+inline constexpr int kDiscardTableChanges = 2760;  // Cancel, Escape or close after an edit
+inline constexpr int kPasteRowsLeftOut = 2761;     // after the number of rows that did not fit
+inline constexpr int kTableFull = 2762;            // Insert Row with the last row in use
+inline constexpr int kPingNotPossible = 2763;      // neither ICMP socket nor ping program
+inline constexpr int kNoLanguageFiles = 2764;      // the Language page without language files
+inline constexpr int kNotAnEdeFile = 2765;         // after the file's path
+
 // BACnet discovery and live read (2800-2849).
 inline constexpr int kDiscoverButton = 2800;
 inline constexpr int kReadNowButton = 2801;

@@ -1,5 +1,6 @@
 #include "update/ping_outcome.h"
 
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -10,6 +11,7 @@ std::string Ping_Outcome::message() const {
     case Ping_State::Not_Found: return texts::tr(2313);
     case Ping_State::Error: break;
   }
+  if (not_possible) return texts::tr(texts::own::kPingNotPossible);
   return reason.empty() ? texts::tr(2314) : texts::tr(2314) + " (" + reason + ")";
 }
 

@@ -11,7 +11,11 @@ struct Ping_Outcome {
   int attempts = 0;
   int answers = 0;
   std::string reason;  // with Error
-  // What the window shows: text 2312, 2313, or 2314 followed by the reason.
+  // With Error: this user cannot ping at all (no ICMP socket, no ping program).
+  bool not_possible = false;
+  // What the window shows: text 2312, 2313, or 2314 followed by the reason; when this user
+  // cannot ping at all, the one sentence that says what to change (the address is not to
+  // blame).
   std::string message() const;
 };
 

@@ -4,23 +4,21 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
-#include <filesystem>
-
 #include <QTemporaryDir>
 
-#include "app/row_operations.h"
+#include <filesystem>
+
 #include "bacnet/row_read.h"
 #include "bacnet/value_text.h"
 #include "common/strings.h"
-#include "gui/bacnet/discover_window.h"
-#include "gui/bacnet/live_read.h"
-#include "project/ede_writer.h"
-#include "texts/own_texts.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
+#include "project/ede_reader.h"
+#include "project/ede_writer.h"
+#include "texts/own_texts.h"
+#include "gui/bacnet/discover_window.h"
+#include "gui/bacnet/live_read.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
@@ -52,65 +50,32 @@ void set_widths(CellTable& table, const int* widths) {
   for (int c = 1; c < table.column_count(); ++c) table.column(c).width = widths[c - 1];
 }
 
+const TableDialog::Names kNames{"TFBACnetAccess", "PageControl1", {"TS_BACnet_Read", "TS_BACnet_Write"}, {"ACG1", "ACG2"}};
+
 }  // namespace
 
 TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent)
-    : QDialog(parent), ws_(ws), import_window_(import_window) {
-  setObjectName(QStringLiteral("TFBACnetAccess"));
-  const int width = client_width();
-  make_fixed_window(this, width, kTableWindowHeight);
-  L_SW_Desc_ = make_title_panel(this, width).L_SW_Desc;
-
-  PageControl1_ = new QTabWidget(this);
-  PageControl1_->setObjectName(QStringLiteral("PageControl1"));
-  PageControl1_->setGeometry(6, kTitlePanelHeight + 4, width - 12,
-                            kTableButtonTop - kTitlePanelHeight - 10 - kReadNowLineHeight);
-  TS_BACnet_Read_ = new QWidget;
-  TS_BACnet_Read_->setObjectName(QStringLiteral("TS_BACnet_Read"));
-  TS_BACnet_Write_ = new QWidget;
-  TS_BACnet_Write_->setObjectName(QStringLiteral("TS_BACnet_Write"));
-  PageControl1_->addTab(TS_BACnet_Read_, QString());
-  PageControl1_->addTab(TS_BACnet_Write_, QString());
-
+    : TableDialog(kNames, client_width(), parent), ws_(ws), import_window_(import_window) {
   set_widths(tables_.read, kReadWidths);
   set_widths(tables_.write, kWriteWidths);
   Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
-  ACG1_ = make_grid(TS_BACnet_Read_, "ACG1", tables_.read);
-  ACG2_ = make_grid(TS_BACnet_Write_, "ACG2", tables_.write);
+  set_tables(tables_.read, tables_.write);
   // Over the NByte cell of a read row: the byte count its object type and property expect.
-  ACG1_->set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
+  read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
-  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_Import_CSV_ = place_button(this, "Btn_Import_CSV", 6 + 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_Discover_ = place_button(this, "Btn_Discover", 6 + 3 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_Read_Now_ = place_button(this, "Btn_Read_Now", 6 + 4 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Import_CSV_ = add_row_button("Btn_Import_CSV");
+  Btn_Discover_ = add_row_button("Btn_Discover");
+  Btn_Read_Now_ = add_row_button("Btn_Read_Now");
   L_Read_Now_ = new QLabel(this);
   L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
-  L_Read_Now_->setGeometry(8, kTableButtonTop - 4 - kReadNowLineHeight, width - 16, kReadNowLineHeight);
   L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   L_Read_Now_->setTextFormat(Qt::PlainText);  // values come from devices: never markup
+  add_line_above_buttons(L_Read_Now_, kReadNowLineHeight);
   live_read_ = new Live_Read(L_Read_Now_, this);
-  Btn_OK_ = place_button(this, "Btn_OK", width - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", width - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  connect(Btn_OK_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_OKClick);
-  connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Btn_InsRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
-  connect(Btn_DelRow_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DelRowClick);
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
   connect(Btn_Discover_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DiscoverClick);
   connect(Btn_Read_Now_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Read_NowClick);
   Set_Lang();
-}
-
-CellGrid* TFBACnetAccess::make_grid(QWidget* page, const char* name, CellTable& table) {
-  auto* grid = new CellGrid(page);
-  grid->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(grid);
-  grid->set_table(&table);
-  return grid;
 }
 
 void TFBACnetAccess::Set_Lang() {
@@ -124,26 +89,21 @@ void TFBACnetAccess::Set_Lang() {
   Btn_Import_CSV_->setText(qtr(659));
   Btn_Discover_->setText(qtr(texts::own::kDiscoverButton));
   Btn_Read_Now_->setText(qtr(texts::own::kReadNowButton));
-  PageControl1_->setTabText(0, qtr(606));
-  PageControl1_->setTabText(1, qtr(607));
+  tabs()->setTabText(0, qtr(606));
+  tabs()->setTabText(1, qtr(607));
   set_bacnet_headers(tables_);
-  ACG1_->refresh();
-  ACG2_->refresh();
-}
-
-void TFBACnetAccess::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  read_grid().refresh();
+  write_grid().refresh();
 }
 
 void TFBACnetAccess::FormShow() {
   shown_ = Show_BACnet_Tables(tables_, ws_.paths.par_gen, ws_.paths.bacnet_access);
-  PageControl1_->setCurrentWidget(pending_tab_ == 1 ? TS_BACnet_Write_ : TS_BACnet_Read_);
-  show_tables();
   // The network features speak BACnet/IP only.
   Btn_Discover_->setVisible(tables_.bacnet_type == 0);
   Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
   L_Read_Now_->clear();
+  set_current_tab(pending_tab_ == 1 ? 1 : 0);
+  show_tables();
   if (pending_tab_ >= 0) {
     active_grid().set_current_cell(pending_row_, 1);
     pending_tab_ = -1;
@@ -160,20 +120,7 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
   return exec();
 }
 
-void TFBACnetAccess::show_tables() {
-  for (CellGrid* grid : {ACG1_, ACG2_}) {
-    grid->apply_hidden_columns();
-    grid->apply_column_widths();
-    grid->refresh();
-    grid->set_current_cell(1, 1);
-  }
-}
-
-CellGrid& TFBACnetAccess::active_grid() {
-  return PageControl1_->currentWidget() == TS_BACnet_Write_ ? *ACG2_ : *ACG1_;
-}
-
-QString TFBACnetAccess::replace_question() const {
+QString TFBACnetAccess::save_question() const {
   if (shown_.document_unreadable)
     return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
@@ -181,37 +128,11 @@ QString TFBACnetAccess::replace_question() const {
   return {};
 }
 
-void TFBACnetAccess::Btn_OKClick() {
-  const Status valid = Controllo_dati(tables_);
-  if (!valid) {
-    message_boxes().error(this, qstr(valid.error()));
-    return;
-  }
-  // A document this showing could not show whole is replaced only when the engineer says so.
-  if (const QString question = replace_question(); !question.isEmpty() && !message_boxes().question(this, question))
-    return;
-  // A failed write leaves the old document and the window open with every entry.
-  const Status saved = Save_BACnet_Tables(tables_, ws_.paths.bacnet_access);
-  if (!saved) {
-    message_boxes().error(this, qstr(saved.error()));
-    return;
-  }
-  accept();
-}
+Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
-void TFBACnetAccess::Btn_InsRowClick() {
-  CellGrid& grid = active_grid();
-  Insert_Row(grid.table(), grid.current_data_row());
-  grid.refresh();
-}
+Status TFBACnetAccess::save() { return Save_BACnet_Tables(tables_, ws_.paths.bacnet_access); }
 
-void TFBACnetAccess::Btn_DelRowClick() {
-  CellGrid& grid = active_grid();
-  const int row = grid.current_data_row();
-  if (!message_boxes().question(this, qstr(bacnet_delete_row_question(row)))) return;
-  Delete_Row(grid.table(), row);
-  grid.refresh();
-}
+std::string TFBACnetAccess::delete_question(int row) const { return bacnet_delete_row_question(row); }
 
 void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);
@@ -219,6 +140,11 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   // The next import starts in this file's folder, whether or not this one goes ahead.
   ws_.ede_folder = std::filesystem::path(file).parent_path().string();
   if (!std::filesystem::exists(file)) return;
+  // A file without a "mandatory" line is no EDE export: say so instead of an empty list.
+  if (const auto ede = Load_EDE_File(file); ede && !ede->mandatory_line_found) {
+    message_boxes().error(this, qstr(not_an_ede_file_message(file)));
+    return;
+  }
 
   import_ede_file(file, {});
 }
@@ -230,8 +156,9 @@ void TFBACnetAccess::import_ede_file(const std::string& file, const std::string&
   if (import_window_.exec() != QDialog::Accepted) return;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
-  ACG1_->refresh();
-  ACG2_->refresh();
+  read_grid().refresh();
+  write_grid().refresh();
+  if (added.read_rows + added.write_rows > 0) mark_changed();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
 }
@@ -254,7 +181,7 @@ void TFBACnetAccess::Btn_DiscoverClick() {
 
 void TFBACnetAccess::Btn_Read_NowClick() {
   CellGrid& grid = active_grid();
-  const bool write = &grid == ACG2_;
+  const bool write = &grid == &write_grid();
   const int row = grid.current_data_row();
   const Result<bacnet::Row_Read> target =
       bacnet::row_read(grid.table(), row, write, static_cast<std::uint16_t>(tables_.bacnet_port));

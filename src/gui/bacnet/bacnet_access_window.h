@@ -1,17 +1,14 @@
 #pragma once
-#include <QDialog>
 #include <functional>
 #include <string>
 
 #include "app/workspace.h"
 #include "editors/bacnet_tables.h"
-#include "gui/common/localized_window.h"
+#include "gui/common/table_dialog.h"
 #include "gui/ede/ede_file_dialog.h"
 
 class QLabel;
 class QPushButton;
-class QTabWidget;
-class QWidget;
 
 namespace mosaicor::gui {
 
@@ -24,17 +21,14 @@ class TFImportEDEFile;
 // Loading, the address and conversion columns, validation and saving are the core's
 // BACnetAccessTables; this window shows them in two grids, runs the row buttons on the
 // table in front and imports EDE files through the import window.
-class TFBACnetAccess : public QDialog, public LocalizedWindow {
+class TFBACnetAccess : public TableDialog {
   Q_OBJECT
  public:
   // `import_window` is the program's EDE import window, created beside this one.
   TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QWidget* parent = nullptr);
 
   void Set_Lang() override;
-  void FormShow();
-  void Btn_OKClick();
-  void Btn_InsRowClick();
-  void Btn_DelRowClick();
+  void FormShow() override;
   void Btn_Import_CSVClick();
   // BACnet/IP projects: Discover... reads a device's objects into the import window;
   // Read now reads the current row's property into the line under the table.
@@ -43,26 +37,25 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   // Shows the window modally with the given row (from 1) of the read or write table current.
   int Show_Row(bool write_table, int row);
 
-  // Runs each discovery window before it is shown (tests shorten its waits).
-  void set_discover_setup(std::function<void(TFDiscoverBACnet&)> setup) { discover_setup_ = std::move(setup); }
   // The open-file dialog of Import EDE (tests answer it themselves).
   void set_file_chooser(EdeFileChooser chooser) { choose_file_ = std::move(chooser); }
+  // Runs each discovery window before it is shown (tests shorten its waits).
+  void set_discover_setup(std::function<void(TFDiscoverBACnet&)> setup) { discover_setup_ = std::move(setup); }
 
   BACnetAccessTables& tables() { return tables_; }
-  CellGrid& read_grid() { return *ACG1_; }
-  CellGrid& write_grid() { return *ACG2_; }
+  CellGrid& read_grid() { return grid_of(0); }
+  CellGrid& write_grid() { return grid_of(1); }
   // The grid of the tab in front.
-  CellGrid& active_grid();
+  CellGrid& active_grid() { return front_grid(); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  Status validate(CellPlace& where) override;
+  // Asked before replacing a document this showing could not show whole.
+  QString save_question() const override;
+  Status save() override;
+  std::string delete_question(int row) const override;
 
  private:
-  CellGrid* make_grid(QWidget* page, const char* name, CellTable& table);
-  void show_tables();
-  // The question OK asks before replacing a document this showing could not show whole;
-  // empty when there is nothing to ask.
-  QString replace_question() const;
   // The import window over an EDE file, its chosen objects appended to the tables.
   void import_ede_file(const std::string& file, const std::string& device_address);
 
@@ -75,16 +68,6 @@ class TFBACnetAccess : public QDialog, public LocalizedWindow {
   int pending_tab_ = -1;
   int pending_row_ = 1;
 
-  QLabel* L_SW_Desc_;
-  QTabWidget* PageControl1_;
-  QWidget* TS_BACnet_Read_;
-  QWidget* TS_BACnet_Write_;
-  CellGrid* ACG1_;
-  CellGrid* ACG2_;
-  QPushButton* Btn_OK_;
-  QPushButton* Btn_Cancel_;
-  QPushButton* Btn_DelRow_;
-  QPushButton* Btn_InsRow_;
   QPushButton* Btn_Import_CSV_;
   QPushButton* Btn_Discover_;
   QPushButton* Btn_Read_Now_;

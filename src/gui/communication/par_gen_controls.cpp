@@ -80,7 +80,7 @@ std::array<TypedEdit*, 4> TFParGen::add_octets(QWidget* parent, const char* pref
 TFParGen::Collapsible& TFParGen::add_collapsible(const char* group, const char* collapse, const char* expand,
                                                  bool Group_Flags::*flag) {
   Collapsible g;
-  g.box = new QGroupBox(this);
+  g.box = new QGroupBox(content_);
   g.box->setObjectName(QString::fromLatin1(group));
   g.box->setGeometry(kGroupLeft, kFirstGroupTop, kGroupWidth, kCollapsedGroupHeight);
   g.box->hide();  // the layout shows the groups this product uses

@@ -8,13 +8,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
+#include <climits>
 
 #include "editors/communication_validation.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
+#include "gui/communication/octet_boxes.h"
 #include "gui/communication/typed_edit.h"
 #include "gui/communication/window_style.h"
 #include "gui/message_box.h"
@@ -40,7 +44,15 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   background.setColor(QPalette::Window, QColor(248, 247, 237));
   setPalette(background);
   setAutoFillBackground(true);
-  L_SW_Desc_ = make_title_panel(this, kCommunicationClientWidth).L_SW_Desc;
+  SA_Content_ = new QScrollArea(this);
+  SA_Content_->setObjectName(QStringLiteral("SA_Content"));
+  SA_Content_->setFrameShape(QFrame::NoFrame);
+  SA_Content_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  content_ = new QWidget;
+  content_->setObjectName(QStringLiteral("W_Content"));
+  content_->setAutoFillBackground(true);
+  SA_Content_->setWidget(content_);
+  L_SW_Desc_ = make_title_panel(content_, kCommunicationClientWidth).L_SW_Desc;
 
   groups_.reserve(4);
   create_bacnet_type_group();
@@ -51,6 +63,7 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   QStyle* list_style = wide_text_list_style(this);
   for (QComboBox* list : findChildren<QComboBox*>()) list->setStyle(list_style);
   Btn_OK_ = place_button(this, "Btn_OK", kOKLeft, 0, kButtonWidth, kDialogButtonHeight);
+  Btn_OK_->setDefault(true);  // Enter in a field is OK, as in the other dialogs
   Btn_Cancel_ = place_button(this, "Btn_Cancel", kCancelLeft, 0, kButtonWidth, kDialogButtonHeight);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFParGen::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFParGen::Btn_CancelClick);
@@ -59,6 +72,9 @@ TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
   show_form(Communication_Form{});  // the creation defaults
   connect_changes();
   for (TypedEdit* box : bacnet_address_boxes_) box->installEventFilter(this);
+  // Digits only, three at most, a pasted address spread over its row: in both groups.
+  for (const auto* row : {&E_IP_, &E_SM_, &E_GAT_, &E_SNMP_IP_, &E_SNMP_SM_, &E_SNMP_GAT_})
+    new OctetBoxes({(*row)[0], (*row)[1], (*row)[2], (*row)[3]}, this);
   for (TypedEdit* box : snmp_address_boxes_) box->installEventFilter(this);
   Collapse_Expand_Creation();
   Move_GroupBoxs();
@@ -209,7 +225,8 @@ bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
     const auto at = std::find(bacnet_address_boxes_.begin(), bacnet_address_boxes_.end(), watched);
     if (at != bacnet_address_boxes_.end() && std::next(at) != bacnet_address_boxes_.end()) {
       TypedEdit* next = *std::next(at);
-      if (next->isVisible() && next->isEnabled()) next->setFocus(Qt::OtherFocusReason);
+      // Its text selected, so the next part replaces it as typed.
+      if (next->isVisible() && next->isEnabled()) focus_and_select(next);
     }
     return true;
   }
@@ -256,9 +273,33 @@ void TFParGen::Move_GroupBoxs() {
   place(l.bacnet_ip ? GB_BACnet_ : GB_BACnet_Serial_, l.bacnet);
   Show_SNMP_Objects(l.snmp);
   place(GB_SNMP_, l.GB_SNMP);
-  Btn_OK_->move(kOKLeft, l.buttons_top);
-  Btn_Cancel_->move(kCancelLeft, l.buttons_top);
-  setFixedSize(kCommunicationClientWidth, l.client_height);
+  content_->resize(kCommunicationClientWidth, l.buttons_top);
+  const int button_row = l.client_height - l.buttons_top;
+  const int room = available_client_height();
+  int width = kCommunicationClientWidth;
+  int buttons_top = l.buttons_top;
+  if (l.client_height <= room) {
+    SA_Content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  } else {
+    // Taller than the screen: the content scrolls above the buttons' row, which stays at
+    // the bottom; the scroll bar widens the window rather than covering the fields.
+    SA_Content_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    width += style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    buttons_top = room - button_row;
+  }
+  SA_Content_->setGeometry(0, 0, width, buttons_top);
+  Btn_OK_->move(kOKLeft, buttons_top);
+  Btn_Cancel_->move(kCancelLeft, buttons_top);
+  setFixedSize(width, buttons_top + button_row);
+}
+
+int TFParGen::available_client_height() const {
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return INT_MAX;
+  // Before the first showing the frame is unknown: allow for a usual title bar and border.
+  constexpr int kUsualFrame = 40;
+  const int frame = isVisible() ? frameGeometry().height() - height() : 0;
+  return screen->availableGeometry().height() - std::max(frame, kUsualFrame);
 }
 
 void TFParGen::Btn_OKClick() {

@@ -16,6 +16,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QToolButton;
 
 namespace mosaicor::gui {
@@ -37,6 +38,9 @@ class TFParGen : public QDialog, public LocalizedWindow {
   // The step's opening: FormShow, then the window modally unless loading failed.
   int Show_Modal();
   void Move_GroupBoxs();
+  // The client height the screen leaves for the window (its frame taken off); a taller
+  // layout scrolls.
+  int available_client_height() const;
   void Btn_OKClick();
   void Btn_CancelClick();
 
@@ -85,6 +89,10 @@ class TFParGen : public QDialog, public LocalizedWindow {
   std::vector<Collapsible> groups_;
 
   QLabel* L_SW_Desc_ = nullptr;
+  // Everything above OK and Cancel; it scrolls when the window would be taller than the
+  // screen, while the buttons stay in the window's bottom row.
+  QScrollArea* SA_Content_ = nullptr;
+  QWidget* content_ = nullptr;
   QPushButton* Btn_OK_ = nullptr;
   QPushButton* Btn_Cancel_ = nullptr;
   // Every label and check box with the index of its caption.

@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "editors/ede_import.h"
+#include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_variable_table.h"
@@ -27,7 +28,7 @@ constexpr int kGridTop = kAddressTop + 30;
 TFImportEDEFile::TFImportEDEFile(QWidget* parent)
     : QDialog(parent), table_(std::make_unique<CellTable>(make_ede_variable_table({}))) {
   setObjectName(QStringLiteral("TFImportEDEFile"));
-  make_fixed_window(this, kClientWidth, kTableWindowHeight);
+  make_resizable_window(this, kClientWidth, kTableWindowHeight);
   L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
 
   LID_IP_ = place_label(this, "LID_IP", 8, kAddressTop + 4);
@@ -53,6 +54,13 @@ TFImportEDEFile::TFImportEDEFile(QWidget* parent)
   connect(Btn_Unselect_All_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_Unselect_AllClick);
   connect(Btn_OK_, &QPushButton::clicked, this, &TFImportEDEFile::Btn_OKClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+  // Resized or maximised, the grid takes the room; the buttons keep to their corners.
+  auto* anchors = new EdgeAnchors(this, QSize(kClientWidth, kTableWindowHeight));
+  anchors->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+  anchors->anchor(ACG_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  for (QPushButton* button : {Btn_Select_All_, Btn_Unselect_All_}) anchors->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  for (QPushButton* button : {Btn_OK_, Btn_Cancel_}) anchors->anchor(button, Qt::RightEdge | Qt::BottomEdge);
   Set_Lang();
 }
 

@@ -1,8 +1,11 @@
 #include "gui/grid/cell_delegate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPainter>
 #include <QStyle>
 
@@ -15,12 +18,74 @@ namespace {
 
 constexpr int kVisibleItems = 16;
 
+bool is_block(const QString& text) {
+  return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
+// Watches an editor's typing field for Ctrl+V with a block on the clipboard.
+class BlockPasteFilter : public QObject {
+ public:
+  BlockPasteFilter(QWidget* editor, QLineEdit* field, const CellDelegate* delegate)
+      : QObject(field), editor_(editor), delegate_(delegate) {
+    field->installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    if (!static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) return false;
+    if (!is_block(QApplication::clipboard()->text())) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) {
+      // Closing the editor from inside its own key handling would delete it under Qt's feet.
+      QPointer<QWidget> editor = editor_;
+      auto* delegate = const_cast<CellDelegate*>(delegate_);
+      QMetaObject::invokeMethod(delegate, [delegate, editor] {
+        if (editor) emit delegate->block_paste_requested(editor);
+      }, Qt::QueuedConnection);
+    }
+    return true;
+  }
+
+ private:
+  QWidget* editor_;
+  const CellDelegate* delegate_;
+};
+
 QStringList item_texts(const ColumnDef& def) {
   QStringList items;
   items.reserve(static_cast<qsizetype>(def.items.size()));
   for (const std::string& item : def.items) items.append(qstr(item));
   return items;
 }
+
+// Typing into a drop-down list spells an item: each key adds to the text, and the first item
+// that is that text (or, failing that, starts with it) is picked without storing it; Enter,
+// Tab or leaving the cell stores it. (The list's own search would store every key at once,
+// so "20" became 2, then 0.)
+class TypedItemFilter : public QObject {
+ public:
+  explicit TypedItemFilter(QComboBox* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Backspace) {
+      typed_.chop(1);
+    } else {
+      const QString text = key->text();
+      if (text.isEmpty() || !text.at(0).isLetterOrNumber() || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+      typed_ += text;
+    }
+    int index = box_->findText(typed_, Qt::MatchFixedString);
+    if (index < 0) index = box_->findText(typed_, Qt::MatchStartsWith);
+    if (index >= 0) box_->setCurrentIndex(index);
+    else typed_.chop(1);  // nothing starts so: the key is dropped
+    return true;
+  }
+
+ private:
+  QComboBox* box_;
+  QString typed_;
+};
 
 }  // namespace
 
@@ -35,6 +100,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
       if (def.max_length > 0) edit->setMaxLength(def.max_length);
+      new BlockPasteFilter(edit, edit, this);
       return edit;
     }
     case ColumnKind::List:
@@ -46,8 +112,10 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         if (def.max_length > 0) box->lineEdit()->setMaxLength(def.max_length);
+        new BlockPasteFilter(box, box->lineEdit(), this);
       } else {
-        // Picking an item of a drop-down list is the whole edit.
+        new TypedItemFilter(box);
+        // Picking an item of a drop-down list with the mouse is the whole edit.
         connect(box, &QComboBox::activated, this, [this, box] {
           auto* self = const_cast<CellDelegate*>(this);
           emit self->commitData(box);

@@ -24,6 +24,11 @@ class CellDelegate : public QStyledItemDelegate {
   // Where a check box is drawn inside its cell (also where a click toggles it).
   static QRect check_rect(const QRect& cell, const QWidget* widget);
 
+ signals:
+  // Ctrl+V in an open editor while the clipboard holds a block (a tab or a line break):
+  // the grid pastes it over the cells instead of into this one.
+  void block_paste_requested(QWidget* editor);
+
  private:
   const CellTableModel* model_;
 };

@@ -57,6 +57,7 @@ CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
     emit cell_clicked(CellTableModel::table_row(index), CellTableModel::table_col(index));
   });
   connect(model_, &CellTableModel::cell_edited, this, &CellGrid::cell_edited);
+  connect(delegate_, &CellDelegate::block_paste_requested, this, &CellGrid::paste_block_from_editor);
 
   // The corner above the row numbers shows the header of column 0 (a click on it still
   // selects the whole table, e.g. to copy it).
@@ -241,6 +242,14 @@ void CellGrid::paste_text(const QString& text) {
   QItemSelection block(model_->cell_index(top, left), model_->cell_index(bottom, right));
   selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
   emit block_pasted(top, left, bottom, right);
+  if (const int left_out = Rows_Left_Out(t, top, static_cast<int>(rows.size())); left_out > 0)
+    emit paste_rows_left_out(left_out);
+}
+
+void CellGrid::paste_block_from_editor(QWidget* editor) {
+  // The editor goes without storing its text: the block starts at its cell.
+  QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+  paste_text(QApplication::clipboard()->text());
 }
 
 void CellGrid::copy_selection() {

@@ -61,7 +61,9 @@ class CellGrid : public QTableView {
   // over the shown columns, unselected cells inside it empty.
   QString selection_text() const;
   // Fills the cells from the top-left selected cell (or the current one) with a
-  // tab-separated block, row by row over the shown columns, clipped to the table.
+  // tab-separated block, row by row over the shown columns, clipped to the table (the rows
+  // cut off are counted in paste_rows_left_out). A block pasted into an open cell editor
+  // comes here too, instead of into that one cell.
   // Read-only columns are skipped, texts are cut to the column's maximum length and
   // check-box cells take "Y" for a text "Y" (any case) and "N" for any other.
   void paste_text(const QString& text);
@@ -76,6 +78,8 @@ class CellGrid : public QTableView {
   void header_double_clicked(int col);
   // A paste changed the block from (top, left) to (bottom, right).
   void block_pasted(int top, int left, int bottom, int right);
+  // A pasted block ran past the last row: this many of its rows found no row.
+  void paste_rows_left_out(int rows);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -89,6 +93,8 @@ class CellGrid : public QTableView {
   // Stores a check box's new state unless vetoed; true when stored.
   bool set_check_box(int row, int col, bool checked);
   void paint_corner(QWidget* corner);
+  // Ctrl+V in an open editor with a block (tabs or line breaks) on the clipboard.
+  void paste_block_from_editor(QWidget* editor);
 
   CellTableModel* model_ = nullptr;
   CellDelegate* delegate_ = nullptr;

@@ -14,6 +14,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/message_box.h"
 #include "gui/options/language_list.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor::gui {
@@ -179,6 +180,20 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
   const int n = static_cast<int>(SL_Languages.size());
   const int pages = page_count(n);
   show_selected_language();
+  if (n == 0) {
+    // No language file at all: slot 1 says so; there are no pages to count or turn.
+    L_Page_Lang_->hide();
+    Btn_Prev_->hide();
+    Btn_Next_->hide();
+    for (int k = 1; k <= 6; ++k) {
+      I_L_[k - 1]->hide();
+      L_L_[k - 1]->setVisible(k == 1);
+    }
+    L_L_[0]->setText(qtr(texts::own::kNoLanguageFiles));
+    L_L_[0]->adjustSize();
+    return;
+  }
+  L_Page_Lang_->show();
   show_page_label(Num_Page, pages);
   Btn_Prev_->setVisible(Num_Page != 1);
   Btn_Next_->setVisible(Num_Page != pages);
@@ -187,11 +202,6 @@ void TFSoftOptions::Update_Lang_Page(int Num_Page) {
     const bool shown = k == 1 || m >= k;
     I_L_[k - 1]->setVisible(shown);
     L_L_[k - 1]->setVisible(shown);
-  }
-  if (m < 1) {
-    // No language file at all: slot 1 stays, empty.
-    L_L_[0]->clear();
-    I_L_[0]->hide();
   }
   for (int k = 1; k <= m; ++k) {
     const std::string& file = SL_Languages[static_cast<std::size_t>((Num_Page - 1) * 6 + (k - 1))];

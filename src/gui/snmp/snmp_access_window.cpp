@@ -2,9 +2,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShowEvent>
-#include <QTabWidget>
-#include <QVBoxLayout>
 #include <span>
 
 #include "editors/snmp_validation.h"
@@ -29,59 +26,33 @@ void set_widths(CellTable& table, std::span<const int> widths) {
   for (int c = 1; c < table.column_count(); ++c) table.column(c).width = widths[static_cast<std::size_t>(c - 1)];
 }
 
+const TableDialog::Names kNames{
+    "TFSNMP_Trap_Access", "PC_SNMP", {"TS_SNMP_Read", "TS_SNMP_Write"}, {"ACG_SNMP_Read", "ACG_SNMP_Write"}};
+
 }  // namespace
 
 TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWidget* parent)
-    : QDialog(parent), ws_(ws), copied_row_(copied_row) {
-  setObjectName(QStringLiteral("TFSNMP_Trap_Access"));
-  make_fixed_window(this, kClientWidth, kTableWindowHeight);
-  L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
-
-  PC_SNMP_ = new QTabWidget(this);
-  PC_SNMP_->setObjectName(QStringLiteral("PC_SNMP"));
-  PC_SNMP_->setGeometry(6, kTitlePanelHeight + 4, kClientWidth - 12, kTableButtonTop - kTitlePanelHeight - 10);
-  TS_SNMP_Read_ = new QWidget;
-  TS_SNMP_Read_->setObjectName(QStringLiteral("TS_SNMP_Read"));
-  TS_SNMP_Write_ = new QWidget;
-  TS_SNMP_Write_->setObjectName(QStringLiteral("TS_SNMP_Write"));
-  PC_SNMP_->addTab(TS_SNMP_Read_, QString());
-  PC_SNMP_->addTab(TS_SNMP_Write_, QString());
+    : TableDialog(kNames, kClientWidth, parent), ws_(ws), copied_row_(copied_row) {
   set_widths(tables_.read, kReadWidths);
   set_widths(tables_.write, kWriteWidths);
-  ACG_SNMP_Read_ = make_grid(TS_SNMP_Read_, "ACG_SNMP_Read", SnmpTable::Read);
-  ACG_SNMP_Write_ = make_grid(TS_SNMP_Write_, "ACG_SNMP_Write", SnmpTable::Write);
+  set_tables(tables_.read, tables_.write);
+  for (SnmpTable which : {SnmpTable::Read, SnmpTable::Write}) {
+    CellGrid* g = &grid(which);
+    connect(g, &CellGrid::check_box_toggled, this, [this, which, g](int, int col, bool) {
+      snmp_check_box_clicked(tables_, which, col);
+      g->refresh();
+    });
+  }
 
-  Btn_InsRow_ = place_button(this, "Btn_InsRow", 6, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_DelRow_ = place_button(this, "Btn_DelRow", 6 + (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_CopyRow_ = place_button(this, "Btn_CopyRow", 6 + 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_PasteRow_ = place_button(this, "Btn_PasteRow", 6 + 3 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_OK_ = place_button(this, "Btn_OK", kClientWidth - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  Btn_Cancel_ = place_button(this, "Btn_Cancel", kClientWidth - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  connect(Btn_OK_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_OKClick);
-  connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Btn_InsRow_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_InsRowClick);
-  connect(Btn_DelRow_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_DelRowClick);
+  Btn_CopyRow_ = add_row_button("Btn_CopyRow");
+  Btn_PasteRow_ = add_row_button("Btn_PasteRow");
   connect(Btn_CopyRow_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_CopyRowClick);
   connect(Btn_PasteRow_, &QPushButton::clicked, this, &TFSNMP_Trap_Access::Btn_PasteRowClick);
 
   // The read tab is in front at creation only; later showings keep the tab last used.
-  PC_SNMP_->setCurrentWidget(TS_SNMP_Read_);
+  set_current_tab(0);
   Hide_Columns(tables_, table_window_map_type(ws_.paths.par_gen));
   Set_Lang();
-}
-
-CellGrid* TFSNMP_Trap_Access::make_grid(QWidget* page, const char* name, SnmpTable which) {
-  auto* grid = new CellGrid(page);
-  grid->setObjectName(QString::fromLatin1(name));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->addWidget(grid);
-  grid->set_table(&tables_.table(which));
-  connect(grid, &CellGrid::check_box_toggled, this, [this, which, grid](int, int col, bool) {
-    snmp_check_box_clicked(tables_, which, col);
-    grid->refresh();
-  });
-  return grid;
 }
 
 void TFSNMP_Trap_Access::Set_Lang() {
@@ -94,16 +65,11 @@ void TFSNMP_Trap_Access::Set_Lang() {
     button->setText(qtr(text));
     button->setToolTip(qtr(text + 8));  // hints 2510 to 2515 follow the captions
   }
-  PC_SNMP_->setTabText(0, qtr(2508));
-  PC_SNMP_->setTabText(1, qtr(2509));
+  tabs()->setTabText(0, qtr(2508));
+  tabs()->setTabText(1, qtr(2509));
   mosaicor::Set_Lang(tables_);
-  ACG_SNMP_Read_->refresh();
-  ACG_SNMP_Write_->refresh();
-}
-
-void TFSNMP_Trap_Access::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  grid(SnmpTable::Read).refresh();
+  grid(SnmpTable::Write).refresh();
 }
 
 void TFSNMP_Trap_Access::FormShow() {
@@ -118,59 +84,27 @@ void TFSNMP_Trap_Access::FormShow() {
 }
 
 int TFSNMP_Trap_Access::Show_Row(SnmpTable which, int row) {
-  PC_SNMP_->setCurrentWidget(which == SnmpTable::Read ? TS_SNMP_Read_ : TS_SNMP_Write_);
+  set_current_tab(which == SnmpTable::Read ? 0 : 1);
   pending_row_ = row;
   return exec();
 }
 
-void TFSNMP_Trap_Access::show_tables() {
-  for (CellGrid* grid : {ACG_SNMP_Read_, ACG_SNMP_Write_}) {
-    grid->apply_hidden_columns();
-    grid->apply_column_widths();
-    grid->refresh();
-    grid->set_current_cell(1, 1);
-  }
-}
-
 void TFSNMP_Trap_Access::apply_table_options() {
-  for (CellGrid* grid : {ACG_SNMP_Read_, ACG_SNMP_Write_}) {
-    grid->set_jump_next_field(ws_.jump_next_field);
-    grid->set_auto_size_columns(ws_.auto_size_columns);
+  for (SnmpTable which : {SnmpTable::Read, SnmpTable::Write}) {
+    grid(which).set_jump_next_field(ws_.jump_next_field);
+    grid(which).set_auto_size_columns(ws_.auto_size_columns);
   }
 }
 
 SnmpTable TFSNMP_Trap_Access::visible_table() const {
-  return PC_SNMP_->currentWidget() == TS_SNMP_Write_ ? SnmpTable::Write : SnmpTable::Read;
+  return current_tab() == 1 ? SnmpTable::Write : SnmpTable::Read;
 }
 
-void TFSNMP_Trap_Access::Btn_OKClick() {
-  const Status valid = Controllo_dati(tables_);
-  if (!valid) {
-    message_boxes().error(this, qstr(valid.error()));
-    return;
-  }
-  // A failed write leaves the old document and the window open with every entry.
-  const Status saved = Save_SNMP_Tables(tables_, ws_.paths.snmp_trap);
-  if (!saved) {
-    message_boxes().error(this, qstr(saved.error()));
-    return;
-  }
-  accept();
-}
+Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
-void TFSNMP_Trap_Access::Btn_InsRowClick() {
-  CellGrid& g = grid(visible_table());
-  Insert_Row(g.table(), g.current_data_row());
-  g.refresh();
-}
+Status TFSNMP_Trap_Access::save() { return Save_SNMP_Tables(tables_, ws_.paths.snmp_trap); }
 
-void TFSNMP_Trap_Access::Btn_DelRowClick() {
-  CellGrid& g = grid(visible_table());
-  const int row = g.current_data_row();
-  if (!message_boxes().question(this, qstr(snmp_delete_row_question(row)))) return;
-  Delete_Row(g.table(), row);
-  g.refresh();
-}
+std::string TFSNMP_Trap_Access::delete_question(int row) const { return snmp_delete_row_question(row); }
 
 void TFSNMP_Trap_Access::Btn_CopyRowClick() {
   const SnmpTable which = visible_table();
@@ -183,6 +117,7 @@ void TFSNMP_Trap_Access::Btn_PasteRowClick() {
   const PasteOutcome outcome = snmp_paste_row(tables_, which, g.current_data_row(), copied_row_,
                                               [this] { return message_boxes().question(this, qtr(2400)); });
   if (const int error = paste_error_text(outcome)) message_boxes().error(this, qtr(error));
+  if (outcome == PasteOutcome::Pasted) mark_changed();
   g.refresh();
 }
 

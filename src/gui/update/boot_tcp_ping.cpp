@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QWidget>
+#include <algorithm>
 
 #include "gui/common/qt_text.h"
+#include "gui/update/boot_tcp_layout.h"
 #include "gui/update/boot_tcp_window.h"
 
 namespace mosaicor::gui {
@@ -35,6 +38,27 @@ void TFBootTCP::show_ping_result(const QString& text, bool found) {
   LPing_->setPalette(palette);
   LPing_->setText(text);
   LPing_->setToolTip(text);  // an error's reason may be longer than the label
+  place_ping_result();
+}
+
+void TFBootTCP::place_ping_result() {
+  using namespace boot_tcp_layout;
+  // Beside the Ping button while the text fits there; a longer one (what to change so that
+  // this user can ping) gets the page's width below it and the window grows to show it whole.
+  const QRect beside(kPageLeft + kPingWidth + 8, kPingTop - 2, kClientWidth - kPageLeft - kPingWidth - 16,
+                     kButtonHeight + 4);
+  int extra = 0;
+  if (LPing_->text().isEmpty() || LPing_->heightForWidth(beside.width()) <= beside.height()) {
+    LPing_->setGeometry(beside);
+  } else {
+    const int top = kPingTop + kButtonHeight + 6;
+    const int width = kClientWidth - 2 * kPageLeft;
+    const int height = LPing_->heightForWidth(width);
+    LPing_->setGeometry(kPageLeft, top, width, height);
+    extra = std::max(0, top + height + 6 - (kClientHeight - kBottomHeight));
+  }
+  setFixedSize(kClientWidth, kClientHeight + extra);
+  P_Bottom_->move(0, kClientHeight - kBottomHeight + extra);
 }
 
 }  // namespace mosaicor::gui

@@ -149,6 +149,7 @@ void TFBootTCP::FormShow() {
   show_page(1);
   LPing_->clear();
   LPing_->setToolTip({});
+  place_ping_result();
   const Valid_IP_Result last = Valid_IP(ws_.ip_address);
   if (!ws_.ip_address.empty() && last.ok)
     for (int k = 0; k < 4; ++k) E_IP_[k]->setText(qstr(last.parts[k]));

@@ -62,6 +62,7 @@ class TFBootTCP : public QDialog, public LocalizedWindow {
   void create_options_page();
   void show_page(int page);
   void show_ping_result(const QString& text, bool found);
+  void place_ping_result();
   void set_updater_running(bool running);
   void show_output_pane(bool shown);
   void append_output(const QString& line);

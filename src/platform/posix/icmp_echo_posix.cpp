@@ -1,4 +1,5 @@
-// ICMP echo over an unprivileged datagram socket or a raw socket.
+// ICMP echo over an unprivileged datagram socket or a raw socket, else through the system's
+// ping program.
 #include "platform/icmp_echo.h"
 
 #include <atomic>
@@ -14,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/process_start.h"
 #include "platform/udp_socket.h"
 
 namespace mosaicor::platform {
@@ -51,6 +53,7 @@ std::string echo_request(std::uint16_t id, const std::string& data) {
 struct Icmp_Socket {
   int fd = -1;
   bool raw = false;  // raw sockets see the IP header and every ICMP message of the host
+  bool refused = false;  // the system allows this user neither socket
   ~Icmp_Socket() {
     if (fd >= 0) ::close(fd);
   }
@@ -67,12 +70,24 @@ std::string open_icmp_socket(Icmp_Socket& s) {
     return {};
   }
   const int raw_error = errno;
-  if (raw_error == EPERM || raw_error == EACCES)
+  if (raw_error == EPERM || raw_error == EACCES) {
+    s.refused = true;
     return std::string("no permission to send ICMP echo requests (the ICMP datagram socket: ") +
            std::strerror(dgram_error) +
            "; allow it with sysctl net.ipv4.ping_group_range, or give the program the "
            "CAP_NET_RAW capability for a raw socket)";
+  }
   return std::string("cannot open an ICMP socket: ") + std::strerror(raw_error);
+}
+
+std::string dotted(std::uint32_t address) {
+  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
+         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+}
+
+// The core's message says what to change (Ping_Outcome::message).
+Echo_Outcome ping_not_possible() {
+  return {Echo_Result::Error, "no ICMP socket allowed and no ping program that can ping", true};
 }
 
 // True when `packet` is the reply to our request: an echo reply with our identifier
@@ -101,7 +116,13 @@ Echo_Outcome Icmp_Echo(const std::string& host, std::chrono::milliseconds reply_
   if (!address) return {Echo_Result::Error, address.error()};
 
   Icmp_Socket s;
-  if (std::string why = open_icmp_socket(s); !why.empty()) return {Echo_Result::Error, why};
+  if (std::string why = open_icmp_socket(s); !why.empty()) {
+    if (!s.refused) return {Echo_Result::Error, why};
+    // The ping program may do what this user may not: it carries the capability itself.
+    for (const char* program : kPingPrograms)
+      if (::access(program, X_OK) == 0) return Ping_Program_Echo(program, dotted(*address), reply_timeout);
+    return ping_not_possible();
+  }
 
   // A fresh identifier per echo, so a late reply to an earlier echo is not taken for this one.
   static std::atomic<std::uint16_t> counter{0};
@@ -132,6 +153,25 @@ Echo_Outcome Icmp_Echo(const std::string& host, std::chrono::milliseconds reply_
     if (is_our_reply(s, std::string_view(buffer, static_cast<std::size_t>(n)), id,
                      ntohl(from.sin_addr.s_addr), *address))
       return {Echo_Result::Answered, {}};
+  }
+}
+
+Echo_Outcome Ping_Program_Echo(const std::string& program, const std::string& address,
+                               std::chrono::milliseconds reply_timeout) {
+  // -4: IPv4; -n: no name lookup; -q: quiet; -c 1: one echo; -W: seconds to wait for the reply.
+  const std::string seconds = std::to_string(reply_timeout.count() / 1000) + "." +
+                              std::to_string(reply_timeout.count() % 1000 / 100);
+  auto child = Child_Process::start(program, {"-4", "-n", "-q", "-c", "1", "-W", seconds, address}, true);
+  if (!child) return ping_not_possible();
+  // The program's own start and end take a little beyond the reply's wait.
+  if (!child->wait_for(reply_timeout + std::chrono::milliseconds(1500), [](Output_Stream, std::string_view) {})) {
+    child->terminate(std::chrono::milliseconds(200));
+    return {Echo_Result::Not_Answered, {}};
+  }
+  switch (child->exit_code()) {
+    case 0: return {Echo_Result::Answered, {}};
+    case 1: return {Echo_Result::Not_Answered, {}};
+    default: return ping_not_possible();  // e.g. the program lacks its capability
   }
 }
 

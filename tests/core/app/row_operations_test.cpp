@@ -52,6 +52,32 @@ TEST(InsertDeleteRow, OnLastRowEmptiesIt) {
   EXPECT_EQ(t.row_count(), 4);
 }
 
+// Insert Row must not push data off the end: the last row counts as in use when any of its
+// columns but a check box holds a text, a hidden one included.
+TEST(RowLimits, LastRowInUse) {
+  struct Case {
+    int col;
+    const char* text;
+    bool in_use;
+  };
+  const Case cases[] = {{1, "x", true}, {3, "hidden", true}, {4, " 0 ", true},
+                        {2, "Y", false}, {1, "   ", false}};
+  for (const Case& c : cases) {
+    CellTable t = small_table();
+    t.clear_row(3);
+    t.set_cell(3, c.col, c.text);
+    EXPECT_EQ(Last_Row_In_Use(t), c.in_use) << c.col << " '" << c.text << "'";
+  }
+}
+
+TEST(RowLimits, RowsOfAPastedBlockLeftOut) {
+  const CellTable big(512, {ColumnDef{.header = "Name"}});
+  EXPECT_EQ(Rows_Left_Out(big, 6, 900), 393);  // rows 6..512 take 507 of them
+  EXPECT_EQ(Rows_Left_Out(big, 6, 507), 0);
+  EXPECT_EQ(Rows_Left_Out(big, 512, 2), 1);
+  EXPECT_EQ(Rows_Left_Out(big, 1, 1), 0);
+}
+
 TEST(CopyPasteRow, CopiesShownColumnsAndKeepsHiddenOnPaste) {
   CellTable t = small_table();
   CopiedRow buffer{"stale"};

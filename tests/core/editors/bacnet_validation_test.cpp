@@ -199,5 +199,38 @@ TEST(BACnetValidation, ValidateHookChecksTheProjectDocument) {
   EXPECT_NE(r.error_kind(), Error_Kind::Refused);
 }
 
+// The window makes the cell a failure names current: its table, its row and the column of
+// the failing rule.
+TEST(BACnetValidation, FailureNamesTheCellOfItsRule) {
+  struct PlaceCase {
+    bool read_table;
+    Cells changes;
+    int col;
+  };
+  const PlaceCase cases[] = {
+      {true, {{read_col::Address, "1.2.3"}}, read_col::Address},
+      {true, {{read_col::Property, "Colour"}}, read_col::Property},
+      {true, {{read_col::MaxErr, "-1"}}, read_col::MaxErr},
+      {true, {{read_col::EnDest, "Y"}, {read_col::DNet, "5"}, {read_col::DLen, "7"}}, read_col::DLen},
+      {true, {{read_col::EnDest, "Y"}, {read_col::DNet, "5"}, {read_col::DLen, "M2"}, {read_col::DAdd, "1"}},
+       read_col::DAdd},
+      {false, {{write_col::DataType, "Boolean"}}, write_col::DataType},
+      {false, {{write_col::NByte, "-1"}}, write_col::NByte},
+      {false, {{write_col::OnTimer, "Y"}, {write_col::PollTime, "x"}}, write_col::PollTime},
+  };
+  for (const PlaceCase& c : cases) {
+    BACnetAccessTables t;
+    for (int r = 1; r <= 3; ++r) {
+      put(t.read, r, kGoodRead, r == 3 && c.read_table ? c.changes : Cells{});
+      put(t.write, r, kGoodWrite, r == 3 && !c.read_table ? c.changes : Cells{});
+    }
+    CellPlace where;
+    EXPECT_FALSE(Controllo_dati(t, &where));
+    EXPECT_EQ(where.table, c.read_table ? 0 : 1) << c.col;
+    EXPECT_EQ(where.row, 3) << c.col;
+    EXPECT_EQ(where.col, c.col);
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor

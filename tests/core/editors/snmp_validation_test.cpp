@@ -194,5 +194,34 @@ TEST(SnmpValidation, CheckErrorCommNameDesc) {
     EXPECT_EQ(Check_Error_CommName_Desc(c.text, c.type), c.error) << "'" << c.text << "' type " << c.type;
 }
 
+// The window makes the cell a failure names current: table, row and the rule's column.
+TEST(SnmpValidation, FailureNamesTheCellOfItsRule) {
+  struct PlaceCase {
+    SnmpTable table;
+    int col;
+    std::string text;
+  };
+  const PlaceCase cases[] = {
+      {SnmpTable::Read, rc::Community_Name, "pub lic"}, {SnmpTable::Read, rc::Time, "0"},
+      {SnmpTable::Read, rc::NumBits, "33"},             {SnmpTable::Read, rc::IP_Address, "1.2.3"},
+      {SnmpTable::Write, wc::Bit, ""},                  {SnmpTable::Write, wc::Conversion, ""},
+  };
+  for (const PlaceCase& c : cases) {
+    SnmpTables t = valid_tables(1);
+    t.table(c.table).set_cell(2, c.col, c.text);
+    CellPlace where;
+    EXPECT_FALSE(Controllo_dati(t, &where));
+    EXPECT_EQ(where.table, c.table == SnmpTable::Read ? 0 : 1) << c.col;
+    EXPECT_EQ(where.row, 2) << c.col;
+    EXPECT_EQ(where.col, c.col);
+  }
+  // Equal descriptions name no row: nothing to go to.
+  SnmpTables t = valid_tables(1);
+  t.write.set_cell(2, wc::Description, "temp1");
+  CellPlace where;
+  EXPECT_FALSE(Controllo_dati(t, &where));
+  EXPECT_EQ(where.row, 0);
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -1,0 +1,157 @@
+#include "gui/common/table_dialog.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/row_operations.h"
+#include "gui/common/edge_anchors.h"
+#include "gui/common/qt_text.h"
+#include "gui/common/window_layout.h"
+#include "gui/grid/cell_grid.h"
+#include "gui/message_box.h"
+#include "texts/own_texts.h"
+
+namespace mosaicor::gui {
+
+TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
+    : QDialog(parent), designed_width_(client_width), grid_names_{names.grids[0], names.grids[1]} {
+  setObjectName(QString::fromLatin1(names.window));
+  make_resizable_window(this, client_width, kTableWindowHeight);
+  anchors_ = new EdgeAnchors(this, QSize(client_width, kTableWindowHeight));
+  L_SW_Desc_ = make_title_panel(this, client_width).L_SW_Desc;
+  anchors_->anchor(L_SW_Desc_->parentWidget(), Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge);
+
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName(QString::fromLatin1(names.tabs));
+  tabs_->setGeometry(6, kTitlePanelHeight + 4, client_width - 12, kTableButtonTop - kTitlePanelHeight - 10);
+  anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  for (int tab = 0; tab < 2; ++tab) {
+    pages_[tab] = new QWidget;
+    pages_[tab]->setObjectName(QString::fromLatin1(names.pages[tab]));
+    tabs_->addTab(pages_[tab], QString());
+  }
+
+  Btn_InsRow_ = add_row_button("Btn_InsRow");
+  Btn_DelRow_ = add_row_button("Btn_DelRow");
+  Btn_OK_ = place_button(this, "Btn_OK", client_width - 2 * (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  Btn_Cancel_ = place_button(this, "Btn_Cancel", client_width - (kDialogButtonWidth + 6), kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  anchors_->anchor(Btn_OK_, Qt::RightEdge | Qt::BottomEdge);
+  anchors_->anchor(Btn_Cancel_, Qt::RightEdge | Qt::BottomEdge);
+  connect(Btn_OK_, &QPushButton::clicked, this, &TableDialog::Btn_OKClick);
+  connect(Btn_Cancel_, &QPushButton::clicked, this, &TableDialog::reject);
+  connect(Btn_InsRow_, &QPushButton::clicked, this, &TableDialog::Btn_InsRowClick);
+  connect(Btn_DelRow_, &QPushButton::clicked, this, &TableDialog::Btn_DelRowClick);
+}
+
+QPushButton* TableDialog::add_row_button(const char* name) {
+  // Placed for the designed size; the anchors keep it at its distances from the left and
+  // bottom edges.
+  const int left = 6 + row_buttons_++ * (kDialogButtonWidth + 6);
+  QPushButton* button = place_button(this, name, left, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
+  anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  return button;
+}
+
+void TableDialog::add_line_above_buttons(QWidget* line, int height) {
+  tabs_->setGeometry(6, kTitlePanelHeight + 4, designed_width_ - 12, kTableButtonTop - kTitlePanelHeight - 10 - height);
+  anchors_->anchor(tabs_, Qt::LeftEdge | Qt::TopEdge | Qt::RightEdge | Qt::BottomEdge);
+  line->setGeometry(8, kTableButtonTop - 4 - height, designed_width_ - 16, height);
+  anchors_->anchor(line, Qt::LeftEdge | Qt::RightEdge | Qt::BottomEdge);
+}
+
+void TableDialog::set_tables(CellTable& first, CellTable& second) {
+  CellTable* tables[2] = {&first, &second};
+  for (int tab = 0; tab < 2; ++tab) {
+    auto* grid = new CellGrid(pages_[tab]);
+    grid->setObjectName(QString::fromLatin1(grid_names_[tab]));
+    auto* layout = new QVBoxLayout(pages_[tab]);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(grid);
+    grid->set_table(tables[tab]);
+    grids_[tab] = grid;
+    connect(grid, &CellGrid::cell_edited, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::check_box_toggled, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
+    connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
+  }
+}
+
+void TableDialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  FormShow();
+  changed_ = false;
+}
+
+void TableDialog::show_tables() {
+  for (CellGrid* grid : grids_) {
+    grid->apply_hidden_columns();
+    grid->apply_column_widths();
+    grid->refresh();
+    grid->set_current_cell(1, 1);
+  }
+}
+
+int TableDialog::current_tab() const { return tabs_->currentWidget() == pages_[1] ? 1 : 0; }
+
+void TableDialog::set_current_tab(int tab) { tabs_->setCurrentWidget(pages_[tab]); }
+
+void TableDialog::Btn_OKClick() {
+  CellPlace where;
+  const Status valid = validate(where);
+  if (!valid) {
+    message_boxes().error(this, qstr(valid.error()));
+    // The engineer can fix the named cell at once.
+    if (where.row > 0) {
+      set_current_tab(where.table);
+      CellGrid& grid = grid_of(where.table);
+      grid.set_current_cell(where.row, where.col);
+      grid.setFocus();
+    }
+    return;
+  }
+  if (const QString question = save_question(); !question.isEmpty() && !message_boxes().question(this, question))
+    return;
+  // A failed write leaves the old document and the window open with every entry.
+  const Status saved = save();
+  if (!saved) {
+    message_boxes().error(this, qstr(saved.error()));
+    return;
+  }
+  accept();
+}
+
+void TableDialog::reject() {
+  if (changed_ && !message_boxes().question(this, qtr(texts::own::kDiscardTableChanges))) return;
+  QDialog::reject();
+}
+
+void TableDialog::Btn_InsRowClick() {
+  CellGrid& grid = front_grid();
+  // The row pushed off the end would be lost without a word.
+  if (Last_Row_In_Use(grid.table())) {
+    message_boxes().error(this, qtr(texts::own::kTableFull));
+    return;
+  }
+  Insert_Row(grid.table(), grid.current_data_row());
+  grid.refresh();
+  mark_changed();
+}
+
+void TableDialog::Btn_DelRowClick() {
+  CellGrid& grid = front_grid();
+  const int row = grid.current_data_row();
+  if (!message_boxes().question(this, qstr(delete_question(row)))) return;
+  Delete_Row(grid.table(), row);
+  grid.refresh();
+  mark_changed();
+}
+
+void TableDialog::show_rows_left_out(int rows) {
+  message_boxes().information(this, QString::number(rows) + qtr(texts::own::kPasteRowsLeftOut));
+}
+
+}  // namespace mosaicor::gui

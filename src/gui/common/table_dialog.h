@@ -1,0 +1,109 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+#include <string>
+
+#include "app/cell_place.h"
+#include "common/result.h"
+#include "gui/common/localized_window.h"
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace mosaicor {
+class CellTable;
+}
+
+namespace mosaicor::gui {
+
+class CellGrid;
+class EdgeAnchors;
+
+// What the two table windows (BACnet access, SNMP access) share: the title panel, two tabs
+// with one grid each, the row buttons at the bottom left (Insert Row, Delete Row, then the
+// window's own), OK and Cancel at the bottom right, and the behaviour around them:
+// - the window opens at its designed size and may be resized or maximised; the grids take
+//   the room, the buttons keep their distances from the edges they stand at;
+// - Insert Row on the table in front refuses while its last row holds data, and a pasted
+//   block that runs past the last row says how many rows were left out;
+// - Delete Row asks first;
+// - OK validates, shows the first failure and makes the cell it names current, asks the
+//   window's question when it has one, saves and closes;
+// - Cancel, Escape and the title-bar close ask before discarding edits.
+class TableDialog : public QDialog, public LocalizedWindow {
+  Q_OBJECT
+ public:
+  // Object names of the window's controls (tests find controls by them).
+  struct Names {
+    const char* window;
+    const char* tabs;
+    const char* pages[2];
+    const char* grids[2];
+  };
+
+  // Loads the tables when the window is shown.
+  virtual void FormShow() = 0;
+  void Btn_OKClick();
+  void Btn_InsRowClick();
+  void Btn_DelRowClick();
+  // Closes without saving, asking first when the tables were edited since the showing.
+  void reject() override;
+
+  // True once the tables were edited since the window was shown.
+  bool is_changed() const { return changed_; }
+
+ protected:
+  TableDialog(const Names& names, int client_width, QWidget* parent);
+
+  // Creates the two grids over the window's tables (call once, from the constructor).
+  void set_tables(CellTable& first, CellTable& second);
+  // A button of the bottom-left row, after the ones placed before it.
+  QPushButton* add_row_button(const char* name);
+  // A line of `height` pixels across the window between the tabs and the buttons (the tabs
+  // give up the room).
+  void add_line_above_buttons(QWidget* line, int height);
+
+  // Checks the tables; the failure's message is what the error box shows, `where` the cell
+  // it names (row 0: none).
+  virtual Status validate(CellPlace& where) = 0;
+  // A question to ask before saving; empty when there is nothing to ask.
+  virtual QString save_question() const { return {}; }
+  // Writes the document; a failure leaves the old one.
+  virtual Status save() = 0;
+  // The question Delete Row asks for a row (from 1).
+  virtual std::string delete_question(int row) const = 0;
+
+  void showEvent(QShowEvent* event) override;
+  // Hidden columns and widths from the tables, fresh cells, data cell (1, 1) current.
+  void show_tables();
+  // Call after an edit the grids do not see (row buttons of the window, imports).
+  void mark_changed() { changed_ = true; }
+  CellGrid& grid_of(int tab) { return *grids_[tab]; }
+  // 0 for the first tab, 1 for the second.
+  int current_tab() const;
+  void set_current_tab(int tab);
+  CellGrid& front_grid() { return *grids_[current_tab()]; }
+  QTabWidget* tabs() const { return tabs_; }
+
+  QLabel* L_SW_Desc_;
+  QPushButton* Btn_OK_;
+  QPushButton* Btn_Cancel_;
+  QPushButton* Btn_DelRow_;
+  QPushButton* Btn_InsRow_;
+
+ private:
+  void show_rows_left_out(int rows);
+
+  EdgeAnchors* anchors_;
+  int designed_width_;
+  QTabWidget* tabs_;
+  QWidget* pages_[2];
+  CellGrid* grids_[2] = {nullptr, nullptr};
+  const char* grid_names_[2];
+  int row_buttons_ = 0;
+  bool changed_ = false;
+};
+
+}  // namespace mosaicor::gui
