@@ -22,10 +22,10 @@ sleep 1
 python3 - "$build/bin/mosaicor-cli" "$device_ip" "$port" <<'PY'
 import json, statistics, subprocess, sys, time
 cli, ip, port = sys.argv[1:]
-ours, theirs = [], []
+ours, theirs, inner = [], [], []
 for _ in range(7):
     t0 = time.perf_counter()
-    r = subprocess.run([cli, "objects", f"{ip}:{port}", "--device", "4141", "--local", "127.0.0.42:0",
+    r = subprocess.run([cli, "objects", f"{ip}:{port}", "--local", "127.0.0.42:0",
                         "--json"], capture_output=True, text=True, timeout=120)
     ours.append((time.perf_counter() - t0) * 1000)
     assert r.returncode == 0 and r.stdout.count('"type"') == 1001, r.stderr
@@ -34,7 +34,11 @@ for _ in range(7):
                        capture_output=True, text=True, timeout=120)
     theirs.append((time.perf_counter() - t0) * 1000)
     assert n.returncode == 0 and json.loads(n.stdout)["objects"] == 1001, n.stderr
+    inner.append(json.loads(n.stdout)["ms"])
 for name, runs in (("mosaicor-cli objects", ours), ("@bacnet-js/client script", theirs)):
     print(f"{name:28s} best {min(runs):8.1f} ms   median {statistics.median(runs):8.1f} ms")
 print(f"ratio (ours / script, median): {statistics.median(ours) / statistics.median(theirs):.2f}")
+# The script's own clock leaves out Node's start; ours above includes the program's start.
+print(f"script's reads alone          best {min(inner):8.1f} ms   median {statistics.median(inner):8.1f} ms"
+      f"   ratio {statistics.median(ours) / statistics.median(inner):.2f}")
 PY

@@ -3,7 +3,7 @@
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 # TARGET is a fuzz/<TARGET>.cpp (ede_reader, language_file, par_gen, bacnet_access,
 # snmp_trap, settings_file, compile_project, bank_dump, update_device, update_client,
-# twin_rows). Configures and builds with clang in
+# twin_rows, bacnet_datagram). Configures and builds with clang in
 # build/fuzz (FUZZ_BUILD_DIR chooses another folder). The seed corpus fuzz/corpus/TARGET is
 # only read; new inputs go to <build>/corpus/TARGET, crashing inputs to
 # <build>/findings/TARGET (copy them into fuzz/corpus/TARGET once fixed), the log to

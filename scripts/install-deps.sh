@@ -12,6 +12,7 @@ packages=(
   libxml2-utils snmp smitools
   libsnmp-dev snmpd snmptrapd
   iputils-ping
+  chromium poppler-utils
   clang libclang-rt-14-dev
 )
 

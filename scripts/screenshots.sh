@@ -17,4 +17,7 @@ ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \
   "$build/bin/gui_tests" --gtest_filter='CommunicationScreenshots.OnALaptopScreen'
+# The as-built report as headless Chromium shows it.
+cmake --build "$build" -j2 --target cli_tests
+MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'
 ls -1 "$out"

@@ -19,7 +19,7 @@ std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
   const std::string host = o.local.substr(0, o.local.rfind(':') == std::string::npos ? o.local.size() : o.local.rfind(':'));
   Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(host, local->port);
   if (!port) {
-    std::cerr << port.error() << "\n";
+    std::cerr << port.error() << " (--local " << host << ":0 lets the system choose a free port)\n";
     return std::nullopt;
   }
   return std::move(*port);
@@ -32,6 +32,12 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   c.retries = 2;
   c.max_in_flight = 5;
   return c;
+}
+
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
 }
 
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,

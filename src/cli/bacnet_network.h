@@ -23,6 +23,10 @@ void add_network_options(CLI::App& cmd, Network_Options& o);
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
 
+// A text from a device made safe for a terminal line: control characters (escape
+// sequences, tabs, line breaks) become '?'.
+std::string printable(std::string text);
+
 // The device at `to` by a Who-Is sent to it; nullopt when none answers within the wait.
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
                                                std::chrono::milliseconds wait);

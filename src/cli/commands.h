@@ -13,6 +13,7 @@ void add_map_command(CLI::App& app, int& exit_code);
 void add_mib_command(CLI::App& app, int& exit_code);
 void add_objects_command(CLI::App& app, int& exit_code);
 void add_read_command(CLI::App& app, int& exit_code);
+void add_report_command(CLI::App& app, int& exit_code);
 void add_texts_command(CLI::App& app, int& exit_code);
 void add_update_command(CLI::App& app, int& exit_code);
 void add_validate_command(CLI::App& app, int& exit_code);

@@ -82,7 +82,7 @@ int run_discover(const DiscoverOptions& o) {
       std::cout << d.address.text() << "  device " << d.i_am.device_instance << "  vendor "
                 << d.i_am.vendor_id << "  max APDU " << d.i_am.max_apdu << "  segmentation "
                 << segmentation_text(d.i_am.segmentation);
-      if (!names[i].empty()) std::cout << "  \"" << names[i] << "\"";
+      if (!names[i].empty()) std::cout << "  \"" << printable(names[i]) << "\"";
       std::cout << "\n";
     }
     if (found.empty()) std::cerr << "no device answered\n";

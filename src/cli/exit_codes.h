@@ -26,7 +26,7 @@ struct Exit_Code_Meaning {
 inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitOk, "success"},
     {kExitFailed,
-     "failed: compile, map, mib, texts, update: any failure; validate, import-ede: a rule "
+     "failed: compile, map, mib, report, texts, update: any failure; validate, import-ede: a rule "
      "refused the project; dump: wrong bank size or checksum"},
     {kExitUnreadable, "validate, import-ede, dump: a folder or file cannot be read, is damaged or cannot be written"},
     {kExitBankTypeRefused, "compile, update: the bank type is outside 0 to 2"},

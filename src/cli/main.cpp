@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   using namespace mosaicor::cli;
   for (auto add : {add_compile_command, add_discover_command, add_dump_command, add_import_ede_command,
                    add_map_command, add_mib_command, add_objects_command, add_read_command,
-                   add_texts_command, add_update_command, add_validate_command})
+                   add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
   try {
     app.parse(argc, argv);

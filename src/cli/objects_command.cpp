@@ -79,8 +79,8 @@ int run_objects(const ObjectsOptions& o) {
   } else {
     std::cout << "device " << instance << ": " << infos.size() << " objects\n";
     for (const auto& x : infos) {
-      std::cout << bacnet::object_type_text(x.id.type) << " " << x.id.instance << "\t" << x.name << "\t"
-                << x.description << "\t" << (x.units ? "units " + std::to_string(*x.units) : "") << "\t"
+      std::cout << bacnet::object_type_text(x.id.type) << " " << x.id.instance << "\t" << printable(x.name)
+                << "\t" << printable(x.description) << "\t" << (x.units ? "units " + std::to_string(*x.units) : "") << "\t"
                 << (x.commandable ? "commandable" : "") << "\n";
     }
   }

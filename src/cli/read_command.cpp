@@ -37,7 +37,7 @@ int run_read(const ReadOptions& o) {
   switch (r.outcome) {
     case bacnet::Outcome::Ack:
       for (const bacnet::Value& v : r.values)
-        std::cout << bacnet::value_text(v) << "\t" << bacnet::data_type_name(v.tag) << "\n";
+        std::cout << printable(bacnet::value_text(v)) << "\t" << bacnet::data_type_name(v.tag) << "\n";
       if (r.values.empty()) std::cout << "(empty list)\n";
       return kExitOk;
     case bacnet::Outcome::No_Answer:

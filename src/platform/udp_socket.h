@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/ip_endpoint.h"
 #include "common/result.h"
 
 namespace mosaicor::platform {
 
 // An IPv4 address and port, in host order.
-struct Udp_Peer {
-  std::uint32_t address = 0;
-  std::uint16_t port = 0;
-  bool operator==(const Udp_Peer&) const = default;
-  std::string text() const;  // "127.0.0.1:2007"
-};
+using Udp_Peer = Ip_Endpoint;
 
 struct Udp_Datagram {
   std::string bytes;

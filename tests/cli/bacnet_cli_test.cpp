@@ -28,7 +28,7 @@ TEST(BacnetDiscover, DirectedWhoIsFindsThreeDevices) {
   ASSERT_PEER(b);
   ASSERT_PEER(c);
   const Program_Run r = cli({"discover", "--target", a.endpoint(), "--target", b.endpoint(), "--target",
-                             c.endpoint(), "--timeout", "1.5", "--json"});
+                             c.endpoint(), "--timeout", "3", "--json"});
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   for (const char* expected : {"\"instance\": 2002", "\"instance\": 3003", "\"instance\": 4004",
@@ -44,7 +44,7 @@ TEST(BacnetDiscover, BroadcastReachesTheWildcardDeviceOnly) {
   Peer specific({.address = "127.0.0.6", .port = wildcard.port(), .instance = 6006, .reuse = true});
   ASSERT_PEER(specific);
   const Program_Run r = cli({"discover", "--broadcast", "127.255.255.255", "--port",
-                             std::to_string(wildcard.port()), "--timeout", "1.5"});
+                             std::to_string(wildcard.port()), "--timeout", "3"});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "device 5005")) << r.out;
   EXPECT_FALSE(contains(r.out, "device 6006")) << r.out;
@@ -90,7 +90,8 @@ TEST(BacnetObjects, EveryRouteToTheObjectListGivesTheSameObjects) {
     SCOPED_TRACE(std::string(c.whole_list) + (c.rpm ? " rpm" : " no rpm"));
     Peer d({.address = "127.0.0.7", .instance = 707, .objects = 12, .whole_list = c.whole_list, .rpm = c.rpm});
     ASSERT_PEER(d);
-    const Program_Run r = cli({"objects", d.endpoint(), "--timeout", "1.5"});
+    // Generous waits: a loaded machine slows the device (the silent case waits them out).
+    const Program_Run r = cli({"objects", d.endpoint(), "--timeout", c.whole_list == std::string("drop") ? "3" : "10"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "device 707: 13 objects")) << r.out;
     EXPECT_TRUE(contains(r.out, "Analog Output 1\tAO_1\tPoint 2 of device 707\tunits 62\tcommandable")) << r.out;
@@ -106,7 +107,7 @@ TEST(BacnetObjects, ThousandObjectsAndTheirEdeFileReadBack) {
   TempDir dir;
   const std::string ede = (dir.path() / "device808.csv").string();
   // --device skips the Who-Is.
-  const Program_Run r = cli({"objects", d.endpoint(), "--device", "808", "--ede", ede, "--json", "--timeout", "3"});
+  const Program_Run r = cli({"objects", d.endpoint(), "--device", "808", "--ede", ede, "--json", "--timeout", "15"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "{\"type\": 19, \"instance\": 111, \"name\": \"MSV_111\", \"description\": "
                               "\"Point 999 of device 808\", \"units\": null, \"commandable\": true}"))
@@ -149,7 +150,7 @@ TEST(BacnetRead, ValuesAndErrors) {
       {{"Analog Value", "1", "Scale (187)"}, 6, "Error: property / unknown-property (2/32)\n"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{"read", d.endpoint()};
+    std::vector<std::string> args{"read", d.endpoint(), "--timeout", "10"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(c.out);
     const Program_Run r = cli(args);

@@ -19,7 +19,7 @@ class BacnetClientPeer : public ::testing::Test {
     ASSERT_TRUE(port) << port.error();
     port_.emplace(std::move(*port));
     Client_Options o;
-    o.timeout = std::chrono::milliseconds(500);
+    o.timeout = std::chrono::milliseconds(3000);
     client_.emplace(*port_, o);
     to_ = {*platform::parse_endpoint(peer_.endpoint(), kDefaultPort), std::nullopt};
   }

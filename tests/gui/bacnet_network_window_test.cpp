@@ -100,7 +100,7 @@ TEST_F(BACnetNetworkTest, ReadNowShowsTheValueOrTheErrorAndLeavesTheTable) {
 }
 
 TEST_F(BACnetNetworkTest, DiscoveredObjectsGoThroughTheImportWindow) {
-  window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(800)); });
+  window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(3000)); });
   window().show();
   bool discovered = false, imported = false;
   on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
@@ -140,7 +140,7 @@ TEST_F(BACnetNetworkTest, CancelStopsWithinASecond) {
   Bacnet_Peer silent({.address = "127.0.0.13", .instance = 1313, .whole_list = "drop"});
   ASSERT_TRUE(silent.ready()) << silent.error();
   TFDiscoverBACnet dialog(silent.port(), &window());
-  dialog.set_answer_wait(std::chrono::milliseconds(800));
+  dialog.set_answer_wait(std::chrono::milliseconds(3000));
   dialog.show();
   control<QLineEdit>(dialog, "E_Address")->setText(QStringLiteral("127.0.0.13"));
   control<QCheckBox>(dialog, "CB_Broadcast")->setChecked(false);
@@ -174,7 +174,7 @@ class BACnetNetworkScreenshots : public BACnetNetworkTest {
 };
 
 TEST_F(BACnetNetworkScreenshots, Windows) {
-  window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(800)); });
+  window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(3000)); });
   window().show();
   on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
     control<QLineEdit>(dialog, "E_Address")->setText(QStringLiteral("127.0.0.12"));

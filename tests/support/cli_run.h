@@ -13,9 +13,8 @@ struct CliRun {
   std::string out;  // standard output (add "2>&1" to the arguments for standard error too)
 };
 
-// Runs mosaicor-cli with arguments, already quoted for the shell.
-inline CliRun run_cli(const std::string& args) {
-  const std::string command = std::string("\"") + MOSAICOR_BIN_DIR "/mosaicor-cli\" " + args;
+// Runs a shell command line.
+inline CliRun run_shell(const std::string& command) {
   CliRun r;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return r;
@@ -24,6 +23,11 @@ inline CliRun run_cli(const std::string& args) {
   const int raw = pclose(pipe);
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   return r;
+}
+
+// Runs mosaicor-cli with arguments, already quoted for the shell.
+inline CliRun run_cli(const std::string& args) {
+  return run_shell(std::string("\"") + MOSAICOR_BIN_DIR "/mosaicor-cli\" " + args);
 }
 
 // Appended piece by piece: "\"" + text makes GCC 12 warn falsely at -O2 (-Wrestrict).

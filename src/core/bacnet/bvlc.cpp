@@ -4,12 +4,6 @@
 
 namespace mosaicor::bacnet {
 
-std::string Ip_Endpoint::text() const {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ":" +
-         std::to_string(port);
-}
-
 std::string encode_bvlc(Bvlc_Function function, std::string_view npdu) {
   std::string out;
   put_u8(out, 0x81);

@@ -4,15 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "common/ip_endpoint.h"
+
 namespace mosaicor::bacnet {
 
-// An IPv4 address and UDP port, in host order.
-struct Ip_Endpoint {
-  std::uint32_t address = 0;
-  std::uint16_t port = 0;
-  bool operator==(const Ip_Endpoint&) const = default;
-  std::string text() const;  // "127.0.0.2:47808"
-};
+using mosaicor::Ip_Endpoint;
 
 inline constexpr std::uint16_t kDefaultPort = 47808;
 

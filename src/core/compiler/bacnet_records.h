@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bacnet/apdu.h"
 #include "compiler/compile_state.h"
 #include "project/bacnet_access_document.h"
 
@@ -12,8 +13,8 @@
 namespace mosaicor {
 
 // Services of the records.
-inline constexpr std::uint8_t kReadPropertyService = 12;
-inline constexpr std::uint8_t kWritePropertyService = 15;
+inline constexpr std::uint8_t kReadPropertyService = bacnet::service::kReadProperty;
+inline constexpr std::uint8_t kWritePropertyService = bacnet::service::kWriteProperty;
 // Bits of BACnet_Record::Flags and ::Destination_Flags.
 inline constexpr std::uint8_t kFlagBACnetIP = 0x02;
 inline constexpr std::uint8_t kFlagMSTP = 0x04;

@@ -30,9 +30,9 @@ Status Write_Banks(const Compile_State& state, const std::string& project_folder
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message(), Error_Kind::Cannot_Write);
-  if (Status s = write_bank(join_path(folder, "bank1.bin"), state.Bank1, state.Bank1_Length); !s)
+  if (Status s = write_bank(join_path(folder, kBank1File), state.Bank1, state.Bank1_Length); !s)
     return s;
-  return write_bank(join_path(folder, "bank2.bin"), state.Bank2, state.Bank2_Length);
+  return write_bank(join_path(folder, kBank2File), state.Bank2, state.Bank2_Length);
 }
 
 Written_Banks Compile_And_Write_Banks(const std::string& project_folder) {

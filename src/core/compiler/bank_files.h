@@ -8,6 +8,10 @@
 
 namespace mosaicor {
 
+// The bank files inside the bin folder.
+inline constexpr const char* kBank1File = "bank1.bin";
+inline constexpr const char* kBank2File = "bank2.bin";
+
 // Writes bin/bank1.bin and bin/bank2.bin of the last compilation into the project folder,
 // creating the bin folder when it is missing. Each file is replaced in one piece and is
 // readable by its owner only (bank1 holds the SNMPv3 pass phrases). Stops at the first file

@@ -53,11 +53,17 @@ struct Communication_Form {
   bool CB_SNMP_Priv_Pass_Hex = false;
 };
 
-// Entry counts and the entry texts the document stores for the three SNMPv3 lists.
-inline constexpr int kBACnetTypeEntries = 2;
-inline constexpr int kBaudEntries = 6;
-inline constexpr int kParityEntries = 3;
-inline constexpr int kMapTypeEntries = 2;
+// The entries of the window's lists, in the order whose index the document stores (the
+// three SNMPv3 lists store the entry's text). They are fixed texts, never translated.
+inline constexpr std::array<const char*, 2> kBACnetTypeNames{"BACnet/IP", "BACnet MS/TP"};
+inline constexpr std::array<const char*, 6> kBaudNames{"9600", "19200", "38400", "57600", "76800", "115200"};
+inline constexpr std::array<const char*, 3> kParityNames{"NONE", "ODD", "EVEN"};
+inline constexpr std::array<const char*, 2> kMapTypeNames{"Fixed Map", "Dynamic Map (Recommended)"};
+inline constexpr std::array<const char*, 3> kVersionNames{"1", "2", "3"};
+inline constexpr int kBACnetTypeEntries = static_cast<int>(kBACnetTypeNames.size());
+inline constexpr int kBaudEntries = static_cast<int>(kBaudNames.size());
+inline constexpr int kParityEntries = static_cast<int>(kParityNames.size());
+inline constexpr int kMapTypeEntries = static_cast<int>(kMapTypeNames.size());
 inline constexpr std::array<const char*, 3> kSecurityLevelEntries{"NoAuth NoPriv", "Auth NoPriv", "Auth Priv"};
 inline constexpr std::array<const char*, 2> kAuthModeEntries{"MD5", "SHA"};
 inline constexpr std::array<const char*, 2> kPrivModeEntries{"DES", "AES"};

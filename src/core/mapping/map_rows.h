@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,21 @@ RowBits snmp_record_bits(const TSNMP_Rec& rec);
 std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type);
 std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc);
 
-// The map of a project folder from its saved documents: the BACnet type from ParGen.xml
-// (0 when it is missing), BACnet_Master_Access.xml and SNMP_Trap.xml (a missing table
-// document has no rows). A document that cannot be read gives its name and the reader's
-// message.
+// The saved documents the map of a project folder is drawn from: the BACnet type from
+// ParGen.xml (0 when it is missing), BACnet_Master_Access.xml (none when it is missing) and
+// SNMP_Trap.xml (a missing file has no rows).
+struct MapDocuments {
+  int bacnet_type = 0;
+  std::optional<BACnetAccessDocument> bacnet;
+  SnmpTrapDocument snmp;
+};
+// A document that cannot be read gives its name and the reader's message.
+Result<MapDocuments> load_map_documents(const std::string& project_folder);
+
+// The map of the documents' rows: BACnet rows first, then SNMP rows.
+ByteMap byte_map_of(const MapDocuments& docs);
+
+// The map of a project folder from its saved documents (the two above).
 Result<ByteMap> load_byte_map(const std::string& project_folder);
 
 }  // namespace mosaicor

@@ -4,7 +4,8 @@
 #include "common/atomic_file.h"
 #include "common/strings.h"
 #include "common/text_decoding.h"
-#include "project/snmp_trap_document.h"
+#include "compiler/snmp_records.h"
+#include "mib/mib_tree.h"
 
 namespace mosaicor {
 namespace {
@@ -19,13 +20,39 @@ constexpr const char* kReadWriteInt =
 constexpr const char* kReadWriteString =
     " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION ";
 
+// The module's tree below the enterprise node: every number the object lines and the
+// numeric OIDs use.
+namespace arc {
+constexpr int kGateway = 1;      // velmora.1
+constexpr int kApplication = 1;  // gateway.1
+constexpr int kData = 1;         // application.1
+constexpr int kBufferIn = 4;     // data.4
+constexpr int kBufferOut = 5;    // data.5
+constexpr int kValues = 9;       // bufferin.9 and bufferout.9 hold the table objects
+constexpr int kTraps = 2;        // application.2
+constexpr int kTrapValues = 1;   // traps.1
+}  // namespace arc
+
+std::string num(int number) { return std::to_string(number); }
+
+// The node that holds a branch's objects.
+const char* branch_node(MibBranch branch) {
+  switch (branch) {
+    case MibBranch::ReadValues: return "bufferinval";
+    case MibBranch::WriteValues: return "bufferoutval";
+    case MibBranch::Traps: return "trapsval";
+  }
+  return "";
+}
+
 std::vector<MibObject> enabled_objects(const std::vector<SnmpDocRow>& rows) {
   std::vector<MibObject> list;
-  for (const SnmpDocRow& row : rows) {
-    const auto& enable = row.get(SnmpAttr::Enable);
-    if (!enable || upper_ascii(*enable) != "Y") continue;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SnmpDocRow& row = rows[i];
+    if (!snmp_row_enabled(row)) continue;
     const auto& type = row.get(SnmpAttr::Type);
-    list.push_back({row.get(SnmpAttr::Description).value_or(""), type && upper_ascii(*type) == "INT"});
+    list.push_back({row.get(SnmpAttr::Description).value_or(""), type && upper_ascii(*type) == "INT",
+                    static_cast<int>(i) + 1});
   }
   return list;
 }
@@ -56,12 +83,12 @@ void add_blocks(Lines& out, const std::string& prefix, const char* access) {
   }
 }
 
-void add_values(Lines& out, const std::vector<MibObject>& list, const std::string& parent,
-                const char* int_syntax, const char* string_syntax) {
+void add_values(Lines& out, const std::vector<MibObject>& list, MibBranch branch, const char* int_syntax,
+                const char* string_syntax) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const MibObject& o = list[i];
-    const std::string name = o.description.empty() ? parent + std::to_string(i + 1) : o.description;
-    add_object(out, name, o.is_int ? int_syntax : string_syntax, o.description, parent, i + 1);
+    add_object(out, mib_object_name(branch, i + 1, o.description), o.is_int ? int_syntax : string_syntax,
+               o.description, branch_node(branch), i + 1);
   }
 }
 
@@ -93,9 +120,9 @@ void add_header(Lines& out) {
   out.add("\t\"First draft\"");
   out.add("    ::= { velmora 2 }");
   out.add(std::string("velmora          OBJECT IDENTIFIER ::= { enterprises ") + build::kMibEnterprise + " }");
-  out.add("gateway OBJECT IDENTIFIER::= { velmora 1 }");
-  out.add("application OBJECT IDENTIFIER::= { gateway 1 }");
-  out.add("data OBJECT IDENTIFIER::= { application 1 }");
+  out.add("gateway OBJECT IDENTIFIER::= { velmora " + num(arc::kGateway) + " }");
+  out.add("application OBJECT IDENTIFIER::= { gateway " + num(arc::kApplication) + " }");
+  out.add("data OBJECT IDENTIFIER::= { application " + num(arc::kData) + " }");
   out.add("hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  "
           "DESCRIPTION \"\" ::= { data 1}");
   out.add("countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  "
@@ -106,30 +133,45 @@ void add_header(Lines& out) {
 
 }  // namespace
 
+std::string mib_object_name(MibBranch branch, std::size_t number, const std::string& description) {
+  if (branch == MibBranch::Traps) return "trapval" + std::to_string(number);
+  return description.empty() ? branch_node(branch) + std::to_string(number) : description;
+}
+
+std::string mib_object_oid(MibBranch branch, std::size_t number) {
+  const auto n = static_cast<std::uint32_t>(number);
+  const mib::Oid oid = branch == MibBranch::ReadValues    ? mib::read_value_oid(n)
+                       : branch == MibBranch::WriteValues ? mib::write_value_oid(n)
+                                                          : mib::trap_oid(n);
+  std::string text;
+  for (const std::uint32_t arc : oid) text += (text.empty() ? "" : ".") + std::to_string(arc);
+  return text;
+}
+
 Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {
   auto doc = read_snmp_trap_document(snmp_trap_path);
   if (!doc) return Result<MibObjects>::failure(doc);
-  return MibObjects{enabled_objects(doc->read), enabled_objects(doc->write)};
+  return mib_objects(*doc);
+}
+
+MibObjects mib_objects(const SnmpTrapDocument& doc) {
+  return MibObjects{enabled_objects(doc.read), enabled_objects(doc.write)};
 }
 
 std::string mib_module_text(const MibObjects& objects) {
   Lines out;
   add_header(out);
-  out.add("bufferin OBJECT IDENTIFIER::= { data 4 }");
+  out.add("bufferin OBJECT IDENTIFIER::= { data " + num(arc::kBufferIn) + " }");
   add_blocks(out, "bufferin", "read-only");
-  out.add(" bufferinval OBJECT IDENTIFIER::= { bufferin 9 }");
-  add_values(out, objects.read, "bufferinval", kReadOnlyInt, kReadOnlyString);
-  out.add("bufferout OBJECT IDENTIFIER::= { data 5 }");
+  out.add(" bufferinval OBJECT IDENTIFIER::= { bufferin " + num(arc::kValues) + " }");
+  add_values(out, objects.read, MibBranch::ReadValues, kReadOnlyInt, kReadOnlyString);
+  out.add("bufferout OBJECT IDENTIFIER::= { data " + num(arc::kBufferOut) + " }");
   add_blocks(out, "bufferout", "read-write");
-  out.add(" bufferoutval OBJECT IDENTIFIER::= { bufferout 9 }");
-  add_values(out, objects.write, "bufferoutval", kReadWriteInt, kReadWriteString);
-  out.add("traps OBJECT IDENTIFIER::= { application 2 }");
-  out.add(" trapsval OBJECT IDENTIFIER::= { traps 1 }");
-  for (std::size_t i = 0; i < objects.read.size(); ++i) {
-    const MibObject& o = objects.read[i];
-    add_object(out, "trapval" + std::to_string(i + 1), o.is_int ? kReadOnlyInt : kReadOnlyString, o.description,
-               "trapsval", i + 1);
-  }
+  out.add(" bufferoutval OBJECT IDENTIFIER::= { bufferout " + num(arc::kValues) + " }");
+  add_values(out, objects.write, MibBranch::WriteValues, kReadWriteInt, kReadWriteString);
+  out.add("traps OBJECT IDENTIFIER::= { application " + num(arc::kTraps) + " }");
+  out.add(" trapsval OBJECT IDENTIFIER::= { traps " + num(arc::kTrapValues) + " }");
+  add_values(out, objects.read, MibBranch::Traps, kReadOnlyInt, kReadOnlyString);
   out.add("END");
   // Descriptions are held as UTF-8; the file is 8-bit text.
   return to_windows_1252(out.text());

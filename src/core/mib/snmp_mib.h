@@ -1,15 +1,19 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "common/result.h"
+#include "project/snmp_trap_document.h"
 
 namespace mosaicor {
 
-// One object of the module: the row's Description and whether its Type is Int.
+// One object of the module: the row's Description, whether its Type is Int, and the row
+// of its table it comes from (from 1).
 struct MibObject {
   std::string description;
   bool is_int = false;
+  int row = 0;
 };
 
 // The two work lists of the generator; an entry's position + 1 is its object number.
@@ -17,6 +21,21 @@ struct MibObjects {
   std::vector<MibObject> read;
   std::vector<MibObject> write;
 };
+
+// The three lists of objects the module places in the gateway's tree.
+enum class MibBranch { ReadValues, WriteValues, Traps };
+
+// The name the module gives object `number` (from 1) of a branch: its description, or the
+// branch node's name followed by the number when the description is empty. Trap objects
+// are always "trapval" followed by the number.
+std::string mib_object_name(MibBranch branch, std::size_t number, const std::string& description);
+
+// The object's full numeric OID as dotted text (mib/mib_tree.h numbers the tree), as
+// managers resolve the module's names.
+std::string mib_object_oid(MibBranch branch, std::size_t number);
+
+// The objects of a loaded document: its enabled rows, in document order.
+MibObjects mib_objects(const SnmpTrapDocument& doc);
 
 // Gathers the enabled rows of SNMP_Trap.xml in document order (none when the file does not
 // exist). A document that cannot be read gives the message to show.

@@ -69,6 +69,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   L_Read_Now_ = new QLabel(this);
   L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
   L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  L_Read_Now_->setTextFormat(Qt::PlainText);  // values come from devices: never markup
   add_line_above_buttons(L_Read_Now_, kReadNowLineHeight);
   live_read_ = new Live_Read(L_Read_Now_, this);
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);

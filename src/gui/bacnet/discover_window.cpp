@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <memory>
 
 #include "bacnet/value_text.h"
@@ -72,6 +73,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, QWidget* parent)
   PB_Progress_->setValue(0);
   L_Status_ = new QLabel(this);
   L_Status_->setObjectName(QStringLiteral("L_Status"));
+  L_Status_->setTextFormat(Qt::PlainText);
   Btn_Read_Objects_ = button(this, "Btn_Read_Objects", own::kDiscoverReadObjects);
   Btn_Cancel_ = button(this, "Btn_Cancel", own::kDiscoverCancel);
   Btn_Close_ = button(this, "Btn_Close", own::kDiscoverClose);

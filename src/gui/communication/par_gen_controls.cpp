@@ -96,7 +96,7 @@ void TFParGen::create_bacnet_type_group() {
                                    &Group_Flags::GB_BACnet_Type_Visible);
   GB_BACnet_Type_ = g.box;
   QLabel* type = add_label(g.box, "L_BACnet_Type", 16, 24, 405);
-  CB_BACnet_Type_ = place_list(g.box, "CB_BACnet_Type", {82, 21, 192, 22}, std::array{"BACnet/IP", "BACnet MS/TP"});
+  CB_BACnet_Type_ = place_list(g.box, "CB_BACnet_Type", {82, 21, 192, 22}, kBACnetTypeNames);
   g.first_row = {type, CB_BACnet_Type_};
 }
 
@@ -131,12 +131,10 @@ void TFParGen::create_bacnet_serial_group() {
                                    &Group_Flags::GB_BACnet_Ser_Visible);
   QWidget* gb = GB_BACnet_Serial_ = g.box;
   QLabel* baud = add_label(gb, "L_BACnetSer_Baud", 16, 24, 414);
-  // The entries and their order are what the stored index means.
-  CB_BACnet_Ser_Baud_ = place_list(gb, "CB_BACnet_Ser_Baud", {82, 21, 192, 22},
-                                   std::array{"9600", "19200", "38400", "57600", "76800", "115200"});
+  CB_BACnet_Ser_Baud_ = place_list(gb, "CB_BACnet_Ser_Baud", {82, 21, 192, 22}, kBaudNames);
   g.first_row = {baud, CB_BACnet_Ser_Baud_};
   add_label(gb, "L_BACnetSer_Par", 16, 58, 415);
-  CB_BACnet_Ser_Parity_ = place_list(gb, "CB_BACnet_Ser_Parity", {82, 55, 192, 22}, std::array{"NONE", "ODD", "EVEN"});
+  CB_BACnet_Ser_Parity_ = place_list(gb, "CB_BACnet_Ser_Parity", {82, 55, 192, 22}, kParityNames);
   add_label(gb, "L_BACnetSer_DevName", 16, 92, 416);
   E_BACnet_Ser_Name_Station_ = place_edit(gb, "E_BACnet_Ser_Name_Station", 16, 111, 258, kNameLimit, true);
   add_label(gb, "L_BACnetSer_MACAdd", 16, 148, 417);
@@ -168,10 +166,10 @@ void TFParGen::create_snmp_group() {
   E_SNMP_Location_ = place_edit(gb, "E_SNMP_Location", 82, 278, 192, 16);
   add_label(gb, "L_SNMP_Map_Type", 16, 315, 2703);
   CB_SNMP_Map_Type_ =
-      place_list(gb, "CB_SNMP_Map_Type", cc::CB_SNMP_Map_Type, std::array{"Fixed Map", "Dynamic Map (Recommended)"});
+      place_list(gb, "CB_SNMP_Map_Type", cc::CB_SNMP_Map_Type, kMapTypeNames);
 
   version_row_ = {add_label(gb, "L_SNMP_Version", 16, 349, 2704),
-                  CB_SNMP_Version_ = place_list(gb, "CB_SNMP_Version", cc::CB_SNMP_Version, std::array{"1", "2", "3"})};
+                  CB_SNMP_Version_ = place_list(gb, "CB_SNMP_Version", cc::CB_SNMP_Version, kVersionNames)};
   user_row_ = {add_label(gb, "L_SNMP_User", 16, 383, 2705),
                E_SNMP_User_ = place_edit(gb, "E_SNMP_User", 82, 380, 192, 19)};
   security_level_row_ = {

@@ -10,6 +10,7 @@
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
+#include "gui/report/save_report.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "gui/update/boot_tcp_window.h"
 
@@ -68,6 +69,9 @@ Application::Application(const std::string& program_folder, Services services)
     }
   });
   main->set_byte_map_window([byte_map] { byte_map->Show_Modal(); });
+
+  // The as-built report of the saved documents, opened in the browser when the user wants.
+  main->set_report_action([main, &ws, open_url = services.open_url] { Save_Report(main, ws, open_url); });
 }
 
 Application::~Application() = default;

@@ -48,6 +48,8 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void set_step_windows(StepWindows steps) { steps_ = std::move(steps); }
   // The byte map window, opened by the button beside the steps while a configuration is active.
   void set_byte_map_window(std::function<void()> open) { open_byte_map_ = std::move(open); }
+  // The as-built report, written by the button beside "SNMP MIB" while a configuration is active.
+  void set_report_action(std::function<void()> write) { write_report_ = std::move(write); }
   // Windows that Change_Language refreshes after the main window, in this order.
   void register_localized(LocalizedWindow* window) { localized_.push_back(window); }
 
@@ -77,6 +79,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   Services services_;
   StepWindows steps_;
   std::function<void()> open_byte_map_;
+  std::function<void()> write_report_;
   ShellDialogs dialogs_;
   std::vector<LocalizedWindow*> localized_;
   CopiedRow copied_row_;
@@ -100,6 +103,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   QPushButton* Btn_SNMP_MIB_ = nullptr;
   QPushButton* Btn_CreateBin_ = nullptr;
   QPushButton* Btn_Byte_Map_ = nullptr;
+  QPushButton* Btn_Report_ = nullptr;
   QTimer* Timer_Update_ = nullptr;
 };
 

@@ -5,21 +5,12 @@
 #include <QToolTip>
 
 #include "gui/common/qt_text.h"
+#include "mapping/byte_map_legend.h"
 #include "mapping/byte_map_text.h"
 
 namespace mosaicor::gui {
 
-QColor cover_colour(ByteCover cover) {
-  switch (cover) {
-    case ByteCover::Conflict: return QColor(0xD6, 0x28, 0x28);   // red
-    case ByteCover::Orphan: return QColor(0xF5, 0xA6, 0x23);     // amber
-    case ByteCover::BothSides: return QColor(0x8E, 0x5C, 0xC2);  // purple: blue and red meet
-    case ByteCover::BACnet: return QColor(0x3C, 0x78, 0xD8);     // blue
-    case ByteCover::SNMP: return QColor(0x3A, 0xA6, 0x5A);       // green
-    case ByteCover::Free: break;
-  }
-  return QColor(0xFB, 0xFB, 0xFB);
-}
+QColor cover_colour(ByteCover cover) { return QColor::fromRgb(cover_rgb(cover)); }
 
 ByteGridWidget::ByteGridWidget(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ByteGrid"));
@@ -59,7 +50,7 @@ void ByteGridWidget::paintEvent(QPaintEvent*) {
   QFont small = font();
   small.setPixelSize(9);
   p.setFont(small);
-  p.setPen(QColor(0x70, 0x70, 0x70));
+  p.setPen(QColor::fromRgb(kMapLabelRgb));
   for (int c = 0; c < kColumns; c += 4)
     p.drawText(QRect(kRowHeaderWidth + c * kCell, 0, kCell * 2, kColumnHeaderHeight - 2),
                Qt::AlignLeft | Qt::AlignBottom, QString::number(c));
@@ -69,7 +60,7 @@ void ByteGridWidget::paintEvent(QPaintEvent*) {
 
   // The one-pixel gaps between the cells show this as grid lines.
   p.fillRect(QRect(kRowHeaderWidth - 1, kColumnHeaderHeight - 1, kColumns * kCell + 1, kColumns * kCell + 1),
-             QColor(0xC8, 0xC8, 0xC8));
+             QColor::fromRgb(kMapGridLineRgb));
   for (int b = 0; b < kSharedArrayBytes; ++b) {
     const QRect cell = cell_rect(b).adjusted(0, 0, -1, -1);
     p.fillRect(cell, cover_colour(states_[b].cover));

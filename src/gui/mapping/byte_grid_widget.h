@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "mapping/byte_map.h"
+#include "mapping/byte_map_legend.h"
 
 namespace mosaicor::gui {
 
@@ -16,7 +16,7 @@ QColor cover_colour(ByteCover cover);
 class ByteGridWidget : public QWidget {
   Q_OBJECT
  public:
-  static constexpr int kColumns = 32;
+  static constexpr int kColumns = kMapColumns;
   static constexpr int kCell = 17;          // cell pitch in pixels
   static constexpr int kRowHeaderWidth = 38;
   static constexpr int kColumnHeaderHeight = 16;

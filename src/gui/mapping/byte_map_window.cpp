@@ -10,6 +10,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/message_box.h"
+#include "mapping/byte_map_legend.h"
 #include "mapping/map_rows.h"
 #include "texts/own_texts.h"
 
@@ -42,7 +43,7 @@ QPixmap swatch(const QColor& colour, bool corner = false) {
     p.drawPolygon(points, 3);
   }
   // The grid's line colour, so that the near-white "free" swatch shows too.
-  p.setPen(QColor(0xC8, 0xC8, 0xC8));
+  p.setPen(QColor::fromRgb(kMapGridLineRgb));
   p.setBrush(Qt::NoBrush);
   p.drawRect(0, 0, 13, 13);
   return pixmap;
@@ -96,22 +97,13 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
 }
 
 void TFByteMap::create_legend(int left, int top) {
-  const std::pair<QPixmap, int> entries[] = {
-      {swatch(cover_colour(ByteCover::BACnet)), texts::own::kLegendBACnet},
-      {swatch(cover_colour(ByteCover::SNMP)), texts::own::kLegendSNMP},
-      {swatch(cover_colour(ByteCover::BothSides)), texts::own::kLegendBothSides},
-      {swatch(cover_colour(ByteCover::Conflict)), texts::own::kLegendConflict},
-      {swatch(cover_colour(ByteCover::Orphan)), texts::own::kLegendOrphan},
-      {swatch(cover_colour(ByteCover::Free)), texts::own::kLegendFree},
-      {swatch(cover_colour(ByteCover::BACnet), true), texts::own::kLegendPartial},
-  };
   int y = top;
-  for (const auto& [pixmap, text] : entries) {
+  for (const LegendEntry& entry : byte_map_legend()) {
     auto* mark = new QLabel(this);
-    mark->setPixmap(pixmap);
+    mark->setPixmap(swatch(cover_colour(entry.cover), entry.corner));
     mark->setGeometry(left, y + 2, 14, 14);
     QLabel* label = place_label(this, "L_Legend", left + 22, y);
-    label->setText(qtr(text));
+    label->setText(qtr(entry.text));
     fit_label(label);
     y += kLegendLine;
   }

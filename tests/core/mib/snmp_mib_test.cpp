@@ -223,6 +223,28 @@ TEST_F(SnmpMibTools, NetSnmpResolvesValueWriteAndTrapObjects) {
   EXPECT_NE(details.out.find("MAX-ACCESS\tread-write"), std::string::npos) << details.out;
 }
 
+// The numeric OIDs and names other features print (the as-built report) are the ones a
+// manager resolves from the module.
+TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
+  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+  const fs::path conf = dir.path() / "snmpconf";
+  fs::create_directories(conf);
+  const std::string env = "SNMPCONFPATH=" + conf.string() + " SNMP_PERSISTENT_DIR=" + conf.string() + " MIBS= ";
+  const struct {
+    MibBranch branch;
+    std::size_t number;
+    std::string description;
+  } objects[] = {{MibBranch::ReadValues, 1, "temp1"}, {MibBranch::ReadValues, 2, "name1"},
+                 {MibBranch::WriteValues, 1, "setp1"}, {MibBranch::Traps, 2, "name1"}};
+  for (const auto& o : objects) {
+    const std::string name = mib_object_name(o.branch, o.number, o.description);
+    const ToolRun r = run(env + "snmptranslate -M " + mibs.string() + " -m GATEWAY -On GATEWAY::" + name, dir.path());
+    EXPECT_EQ(r.out, "." + mib_object_oid(o.branch, o.number) + "\n") << name << "\n" << r.err;
+  }
+  EXPECT_EQ(mib_object_name(MibBranch::ReadValues, 3, ""), "bufferinval3");
+  EXPECT_EQ(mib_object_name(MibBranch::WriteValues, 4, ""), "bufferoutval4");
+}
+
 TEST_F(SnmpMibTools, SmilintFindsNoErrorsOnlyWarnings) {
   if (!tool_present("smilint")) GTEST_SKIP() << "smilint (package smitools) is not installed";
   // smilint exits 0 even on errors: its output is what counts. Severities 0 to 3 are

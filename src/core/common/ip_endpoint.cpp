@@ -1,11 +1,11 @@
-#include "platform/udp_socket.h"
+#include "common/ip_endpoint.h"
 
-namespace mosaicor::platform {
+namespace mosaicor {
 
-std::string Udp_Peer::text() const {
+std::string Ip_Endpoint::text() const {
   return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
          std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + ":" +
          std::to_string(port);
 }
 
-}  // namespace mosaicor::platform
+}  // namespace mosaicor

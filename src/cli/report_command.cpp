@@ -1,0 +1,62 @@
+// mosaicor-cli report PROJECT_DIR --html OUT.html [--json OUT.json] [--language FILE.lng]:
+// the as-built report of a project, as the main window's "Report" button writes it. Exit 1,
+// and no file, when the folder or a document cannot be read or a file cannot be written.
+#include <iostream>
+#include <memory>
+
+#include "cli/commands.h"
+#include "cli/exit_codes.h"
+#include "cli/project_folder_check.h"
+#include "common/atomic_file.h"
+#include "report/report_facts.h"
+#include "report/report_html.h"
+#include "report/report_json.h"
+#include "texts/language_file.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::cli {
+namespace {
+
+struct Report_Args {
+  std::string folder;
+  std::string html;
+  std::string json;
+  std::string language;
+};
+
+int fail(const std::string& message) {
+  std::cerr << "mosaicor-cli report: " << message << "\n";
+  return kExitFailed;
+}
+
+int run_report(const Report_Args& args) {
+  if (args.html.empty() && args.json.empty()) return fail("give --html OUT.html, --json OUT.json or both");
+  if (!project_folder_exists(args.folder)) return kExitFailed;
+  if (!args.language.empty()) {
+    auto entries = texts::read_language_file(args.language);
+    if (!entries) return fail("cannot read the language file: " + entries.error());
+    for (texts::LanguageEntry& e : *entries) texts::table().set(e.index, std::move(e.text));
+  }
+  const auto facts = gather_report_facts(args.folder, report_date_now());
+  if (!facts) return fail(facts.error());
+  // Both files tell the same facts.
+  if (!args.html.empty())
+    if (const Status s = write_file_atomically(args.html, report_html(*facts)); !s) return fail(s.error());
+  if (!args.json.empty())
+    if (const Status s = write_file_atomically(args.json, report_json(*facts)); !s) return fail(s.error());
+  return kExitOk;
+}
+
+}  // namespace
+
+void add_report_command(CLI::App& app, int& exit_code) {
+  auto* cmd = app.add_subcommand("report", "Write the as-built report of a project (HTML page, JSON)");
+  auto args = std::make_shared<Report_Args>();
+  cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
+  cmd->add_option("--html", args->html, "Page to write (replaced when it exists)");
+  cmd->add_option("--json", args->json, "JSON file to write (replaced when it exists)");
+  cmd->add_option("--language", args->language, "Language file (.lng) whose texts the page uses");
+  cmd->callback([args, &exit_code] { exit_code = run_report(*args); });
+}
+
+}  // namespace mosaicor::cli

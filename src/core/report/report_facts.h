@@ -1,0 +1,71 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "editors/project_validation.h"
+#include "mapping/byte_map.h"
+#include "mapping/byte_map_text.h"
+#include "report/point_list.h"
+
+namespace mosaicor {
+
+// A bank file of the project compared with the bank a fresh compile gives.
+enum class BankState { Missing, Matches, Differs };
+struct BankFileCheck {
+  const char* file = "";
+  BankState state = BankState::Missing;
+  std::uint32_t file_crc = 0;      // CRC-32 of the file (when it exists)
+  std::uint32_t compiled_crc = 0;  // CRC-32 of the freshly compiled bank
+};
+
+// One communication setting as the window shows it: its caption (a text index), a key for
+// machines and its value. Pass phrases and the privacy key never get here: their value is
+// `value_text` "set" or "not set".
+struct SettingLine {
+  const char* key = "";
+  int label = 0;
+  std::string value;
+  int value_text = -1;  // a text index shown instead of `value` ("set", "not set", "none")
+};
+struct SettingsGroup {
+  const char* key = "";
+  int title = 0;
+  std::vector<SettingLine> lines;
+};
+
+// A document checked as its window checks it: success, a refusal (Error_Kind::Refused)
+// with the exact message of the first failing rule, or the reader's failure.
+struct DocumentResult {
+  const char* file = "";
+  Status check;
+};
+
+// Everything the as-built report says about a configuration, gathered from its saved
+// documents by the program's own readers, compiler, map and validation.
+struct ReportFacts {
+  std::string project_name;
+  std::string date;
+  std::string program_version;
+  int bank_type = 0;
+  std::array<BankFileCheck, 2> banks;
+  std::array<SettingsGroup, 2> settings;  // BACnet side, SNMP side
+  ByteMap map;
+  std::vector<MapFinding> findings;
+  PointList points;
+  std::vector<DocumentResult> validation;  // ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml
+};
+
+// The facts of the project in `project_folder`; `date` is printed as given. A document
+// that cannot be read gives its name and the reader's message.
+Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::string date);
+
+// The local date and time as "YYYY-MM-DD HH:MM".
+std::string report_date_now();
+
+// "BACnet/IP", "BACnet MS/TP", or the number of any other bank type.
+std::string bank_type_name(int bank_type);
+
+}  // namespace mosaicor

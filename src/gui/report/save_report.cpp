@@ -1,0 +1,47 @@
+#include "gui/report/save_report.h"
+
+#include <QFileDialog>
+#include <QUrl>
+#include <filesystem>
+
+#include "app/workspace.h"
+#include "common/paths.h"
+#include "gui/common/qt_text.h"
+#include "gui/message_box.h"
+#include "report/report_file.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
+
+namespace mosaicor::gui {
+
+namespace own = texts::own;
+
+std::string choose_report_file(QWidget* parent, const Workspace& ws) {
+  const std::string suggested = join_path(ws.project_folder, ws.project_name + ".html");
+  QFileDialog dialog(parent, qtr(own::kReportSaveTitle), qstr(suggested), qtr(own::kReportFileType) + " (*.html)");
+  dialog.setObjectName(QStringLiteral("SaveReport"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(QStringLiteral("html"));
+  // The question before overwriting is the program's own (text 2405), as for the MIB.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return to_std(dialog.selectedFiles().front());
+}
+
+void Save_Report(QWidget* parent, const Workspace& ws, const std::function<void(const std::string&)>& open_url,
+                 const ReportFileChooser& choose) {
+  const std::string file = choose(parent, ws);
+  if (file.empty()) return;
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec) && !message_boxes().question(parent, qtr(2405))) return;
+  if (const Status written = write_report(ws.project_folder, file, ReportFormat::Html); !written) {
+    message_boxes().error(parent, qstr(written.error()));
+    return;
+  }
+  if (!message_boxes().question(parent, qtr(own::kReportOpenQuestion)) || !open_url) return;
+  std::filesystem::path page = std::filesystem::absolute(file, ec);
+  if (ec) page = file;
+  open_url(to_std(QUrl::fromLocalFile(qstr(page.string())).toString()));
+}
+
+}  // namespace mosaicor::gui

@@ -1,0 +1,102 @@
+// The "Report" button of the main window: the file dialog, the overwrite question, the page
+// and the offer to open it in the browser.
+#include <QFileDialog>
+#include <QPushButton>
+#include <QUrl>
+#include <filesystem>
+
+#include "core/report/plant_project.h"
+#include "gui/common/qt_text.h"
+#include "gui/main/main_window.h"
+#include "gui/report/save_report.h"
+#include "gui_fixture.h"
+#include "texts/own_texts.h"
+
+namespace mosaicor::gui::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SaveReportTest : public ShellFixture {
+ protected:
+  // The program with "Plant A" active, its documents saved.
+  Workspace& start_with_plant() {
+    mosaicor::test::write_plant_project(dir.path() / "PROJECTS" / "Plant A");
+    start();
+    Workspace& ws = app->main_window().workspace();
+    activate_project(ws, "Plant A");
+    return ws;
+  }
+  static ReportFileChooser chosen(const fs::path& p) {
+    return [p](QWidget*, const Workspace&) { return p.string(); };
+  }
+  std::function<void(const std::string&)> record_open() {
+    return [this](const std::string& url) { opened_urls.push_back(url); };
+  }
+};
+
+TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
+  const Workspace& ws = start_with_plant();
+  const fs::path out = dir.path() / "plant.html";
+  boxes.answers = {true};  // open it
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_NE(mosaicor::test::read_file(out).find("<h1>Plant A</h1>"), std::string::npos);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(texts::own::kReportOpenQuestion));
+  EXPECT_EQ(opened_urls, std::vector<std::string>{to_std(QUrl::fromLocalFile(qstr(out.string())).toString())});
+
+  // An existing file: No keeps it, and nothing is offered.
+  mosaicor::test::write_file(out, "old");
+  boxes.shown.clear();
+  boxes.answers = {false};
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(2405));
+  EXPECT_EQ(mosaicor::test::read_file(out), "old");
+  EXPECT_EQ(opened_urls.size(), 1u);
+}
+
+TEST_F(SaveReportTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
+  const Workspace& ws = start_with_plant();
+  Save_Report(nullptr, ws, record_open(), [](QWidget*, const Workspace&) { return std::string(); });
+  EXPECT_TRUE(boxes.shown.empty());
+
+  mosaicor::test::write_file(fs::path(ws.project_folder) / "ParGen.xml", "<Par_Gen><broken");
+  const fs::path out = dir.path() / "plant.html";
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_TRUE(boxes.shown[0].text.startsWith("ParGen.xml: ")) << to_std(boxes.shown[0].text);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_TRUE(opened_urls.empty());
+}
+
+TEST_F(SaveReportTest, MainWindowButtonNeedsAConfigurationThenAsksWhereToSave) {
+  start();
+  auto* button = control<QPushButton>(app->main_window(), "Btn_Report");
+  EXPECT_EQ(button->text(), qtr(texts::own::kReportButton));
+  button->click();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(18));
+
+  start_with_plant();
+  boxes.shown.clear();
+  const fs::path out = dir.path() / "from-button.html";
+  QString suggested;
+  on_next_modal([&](QDialog& dialog) {
+    auto* files = qobject_cast<QFileDialog*>(&dialog);
+    ASSERT_NE(files, nullptr);
+    suggested = files->selectedFiles().value(0);
+    files->selectFile(qstr(out.string()));
+    QMetaObject::invokeMethod(files, "accept");  // as the Save button does
+  });
+  control<QPushButton>(app->main_window(), "Btn_Report")->click();
+  EXPECT_TRUE(suggested.endsWith("Plant A.html")) << to_std(suggested);
+  EXPECT_TRUE(fs::exists(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);  // the offer to open it, answered No
+  EXPECT_TRUE(opened_urls.empty());
+}
+
+}  // namespace
+}  // namespace mosaicor::gui::test
