@@ -144,7 +144,10 @@ std::string mib_object_oid(MibBranch branch, std::size_t number) {
                        : branch == MibBranch::WriteValues ? mib::write_value_oid(n)
                                                           : mib::trap_oid(n);
   std::string text;
-  for (const std::uint32_t arc : oid) text += (text.empty() ? "" : ".") + std::to_string(arc);
+  for (const std::uint32_t arc : oid) {
+    if (!text.empty()) text += '.';
+    text += std::to_string(arc);
+  }
   return text;
 }
 

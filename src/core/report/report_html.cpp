@@ -180,7 +180,7 @@ void write_traps(Page& p, const SnmpPoint& s) {
   };
   add(kSnmpTrapOnChange, kOnChange);
   add(kSnmpTrapOnCommand, kOnCommand);
-  add(kSnmpTrapOnTimer, kOnTimer, " " + ms(s.trap_time_ms));
+  add(kSnmpTrapOnTimer, kOnTimer, std::string(" ").append(ms(s.trap_time_ms)));
   if (flags.empty()) {
     p.tr(own::kReportNone);
     return;

@@ -38,7 +38,7 @@ std::string row_ref(MapTable table, int row) {
 }
 
 std::string bacnet_json(const BACnetPoint& b) {
-  std::string out = "{" + row_ref(b.table, b.row) + ", \"device\": " + q(b.device) + ", \"object_type\": " +
+  std::string out = std::string("{").append(row_ref(b.table, b.row)) + ", \"device\": " + q(b.device) + ", \"object_type\": " +
                     q(b.object_type) + ", \"instance\": " + q(b.instance) + ", \"property\": " + q(b.property) +
                     ", \"conversion\": " + q(b.conversion) + ", \"period_ms\": " + std::to_string(b.period_ms);
   if (b.table == MapTable::Write) out += ", \"on_change\": " + json_bool(b.on_change);
@@ -46,7 +46,7 @@ std::string bacnet_json(const BACnetPoint& b) {
 }
 
 std::string snmp_json(const SnmpPoint& s) {
-  std::string out = "{" + row_ref(s.table, s.row) + ", \"object_number\": " + std::to_string(s.number) +
+  std::string out = std::string("{").append(row_ref(s.table, s.row)) + ", \"object_number\": " + std::to_string(s.number) +
                     ", \"mib_name\": " + q(s.mib_name) + ", \"oid\": " + q(s.oid) + ", \"type\": " +
                     q(s.is_int ? "Int" : "String") + ", \"community\": " + q(s.community) + ", \"conversion\": " +
                     q(s.conversion);
