@@ -119,10 +119,10 @@ client.on('readProperty', (msg) => {
 if (!args['no-rpm']) {
   client.on('readPropertyMultiple', (msg) => {
     const sender = msg.header.sender;
-    const results = msg.payload.properties.map((spec) => ({
-      objectId: spec.objectId,
-      values: spec.properties.map((p) => {
-        const r = lookup(spec.objectId, p.id, p.index);
+    const results = msg.payload.properties.map((entry) => ({
+      objectId: entry.objectId,
+      values: entry.properties.map((p) => {
+        const r = lookup(entry.objectId, p.id, p.index);
         const value = r.error
           ? [{ type: 0, value: { type: 'BacnetError', errorClass: r.error[0], errorCode: r.error[1] } }]
           : r.values;

@@ -22,8 +22,8 @@ const PRESENT_VALUE = 85, OBJECT_NAME = 77;
 const ERR_OBJECT = 1, ERR_PROPERTY = 2, UNKNOWN_OBJECT = 31, UNKNOWN_PROPERTY = 32;
 const values = new Map();  // "type:instance" -> present value
 for (let i = 1; i <= Number(args['analog-values'] || 0); i++) values.set(`2:${i}`, i + 0.5);
-for (const spec of args.real) {
-  const [id, v] = spec.split('=');
+for (const entry of args.real) {
+  const [id, v] = entry.split('=');
   values.set(id, Number(v));
 }
 
@@ -52,8 +52,8 @@ client.on('writeProperty', (msg) => {
   client.simpleAckResponse(sender, 15, msg.invokeId);
 });
 
-for (const spec of args.change) {
-  const [assignment, ms] = spec.split('@');
+for (const entry of args.change) {
+  const [assignment, ms] = entry.split('@');
   const [id, v] = assignment.split('=');
   setTimeout(() => { values.set(id, Number(v)); console.log(`changed ${id} to ${v}`); }, Number(ms)).unref();
 }

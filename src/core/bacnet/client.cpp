@@ -219,7 +219,7 @@ std::vector<Property_Read> Client::read_properties(const Device_Address& to,
 }
 
 std::vector<Multiple_Read> Client::read_property_multiple(
-    const Device_Address& to, const std::vector<std::vector<Read_Access_Spec>>& batches,
+    const Device_Address& to, const std::vector<std::vector<Read_Access>>& batches,
     const Progress& progress) {
   std::vector<Confirmed_Request> requests;
   for (const auto& specs : batches)

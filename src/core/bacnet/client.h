@@ -92,7 +92,7 @@ class Client {
                                              const std::vector<Property_Ref>& refs,
                                              const Progress& progress = {});
   std::vector<Multiple_Read> read_property_multiple(const Device_Address& to,
-                                                    const std::vector<std::vector<Read_Access_Spec>>& requests,
+                                                    const std::vector<std::vector<Read_Access>>& requests,
                                                     const Progress& progress = {});
   Confirmed_Result write_property(const Device_Address& to, const Write_Property& write);
 

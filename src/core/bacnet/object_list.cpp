@@ -89,10 +89,10 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   std::uint32_t batch = std::clamp<std::uint32_t>(max_apdu > 40 ? (max_apdu - 40) / kBytesPerElement : 1, 1,
                                                   kMaxElementsPerBatch);
   auto spec_of = [&](std::uint32_t first) {
-    Read_Access_Spec s{device, {}};
+    Read_Access s{device, {}};
     for (std::uint32_t i = first; i < std::min(n + 1, first + batch); ++i)
       s.properties.push_back({property::kObjectList, i});
-    return std::vector<Read_Access_Spec>{s};
+    return std::vector<Read_Access>{s};
   };
   auto store = [&](const Property_Result& p) {
     if (p.error || p.values.size() != 1 || p.values[0].tag != App_Tag::Object_Id || p.ref.index < 1 ||
@@ -123,7 +123,7 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   }
   if (batches) {
     r.method = Object_List_Read::Method::Batches;
-    std::vector<std::vector<Read_Access_Spec>> requests;
+    std::vector<std::vector<Read_Access>> requests;
     for (std::uint32_t first = 1 + batch; first <= n; first += batch) requests.push_back(spec_of(first));
     const std::size_t already = std::min(n, batch);
     const auto reads = client.read_property_multiple(to, requests, [&](std::size_t done, std::size_t) {
@@ -166,11 +166,11 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
   // groups the device refused, and whether it answered any group.
   using Groups = std::vector<std::vector<std::size_t>>;
   auto run_multiple = [&](const Groups& groups, bool& any_ack) {
-    std::vector<std::vector<Read_Access_Spec>> requests;
+    std::vector<std::vector<Read_Access>> requests;
     for (const auto& group : groups) {
-      std::vector<Read_Access_Spec> specs;
+      std::vector<Read_Access> specs;
       for (std::size_t i : group) {
-        Read_Access_Spec s{objects[i], {}};
+        Read_Access s{objects[i], {}};
         for (const Property_Ref& ref : detail_refs(objects[i])) s.properties.push_back({ref.property, kWholeArray});
         specs.push_back(std::move(s));
       }

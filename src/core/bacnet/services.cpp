@@ -192,9 +192,9 @@ std::optional<Error_Info> decode_error(std::string_view data) {
   return finished(in, *e);
 }
 
-std::string encode_read_property_multiple(const std::vector<Read_Access_Spec>& specs) {
+std::string encode_read_property_multiple(const std::vector<Read_Access>& specs) {
   std::string out;
-  for (const Read_Access_Spec& s : specs) {
+  for (const Read_Access& s : specs) {
     put_context_object_id(out, 0, s.object.packed());
     put_opening(out, 1);
     for (const auto& p : s.properties) {
@@ -206,11 +206,11 @@ std::string encode_read_property_multiple(const std::vector<Read_Access_Spec>& s
   return out;
 }
 
-std::optional<std::vector<Read_Access_Spec>> decode_read_property_multiple(std::string_view data) {
+std::optional<std::vector<Read_Access>> decode_read_property_multiple(std::string_view data) {
   Byte_Reader in(data);
-  std::vector<Read_Access_Spec> specs;
+  std::vector<Read_Access> specs;
   while (in.ok() && !in.at_end()) {
-    Read_Access_Spec s;
+    Read_Access s;
     const auto object = read_context_object_id(in, 0);
     if (!object || !read_opening(in, 1) || specs.size() >= kMaxSpecs) return std::nullopt;
     s.object = Object_Id::unpacked(*object);
@@ -221,7 +221,7 @@ std::optional<std::vector<Read_Access_Spec>> decode_read_property_multiple(std::
         read_tag(in);
         break;
       }
-      Read_Access_Spec::Item item;
+      Read_Access::Item item;
       const auto prop = read_u32_field(in, 0);
       if (!prop || s.properties.size() >= kMaxSpecs) return std::nullopt;
       item.property = *prop;

@@ -77,7 +77,7 @@ std::string encode_error(const Error_Info& e);
 std::optional<Error_Info> decode_error(std::string_view data);
 
 // ReadPropertyMultiple: several properties of several objects.
-struct Read_Access_Spec {
+struct Read_Access {
   Object_Id object;
   struct Item {
     std::uint32_t property = 0;
@@ -85,8 +85,8 @@ struct Read_Access_Spec {
   };
   std::vector<Item> properties;
 };
-std::string encode_read_property_multiple(const std::vector<Read_Access_Spec>& specs);
-std::optional<std::vector<Read_Access_Spec>> decode_read_property_multiple(std::string_view data);
+std::string encode_read_property_multiple(const std::vector<Read_Access>& specs);
+std::optional<std::vector<Read_Access>> decode_read_property_multiple(std::string_view data);
 
 struct Property_Result {
   Property_Ref ref;

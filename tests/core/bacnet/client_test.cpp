@@ -89,7 +89,7 @@ class Fake_Device final : public Datagram_Port {
       if (!takes_multiple) return reply(reject_pdu(id, kRejectUnrecognizedService));
       std::vector<Property_Result> results;
       const auto specs = decode_read_property_multiple(q.service_data);
-      for (const Read_Access_Spec& s : *specs)
+      for (const Read_Access& s : *specs)
         for (const auto& p : s.properties) {
           Property_Result r;
           r.ref = {s.object, p.property, p.index};

@@ -244,7 +244,7 @@ TEST(BacnetFrames, RoutedDestinationAndSource) {
 }
 
 TEST(BacnetFrames, ReadPropertyMultipleBothDirections) {
-  const std::vector<Read_Access_Spec> specs{{{0, 16}, {{property::kPresentValue}, {103}}}};
+  const std::vector<Read_Access> specs{{{0, 16}, {{property::kPresentValue}, {103}}}};
   const std::string request = hex("0C 00 00 00 10 1E 09 55 09 67 1F");
   EXPECT_EQ(encode_read_property_multiple(specs), request);
   const auto decoded = decode_read_property_multiple(request);
