@@ -54,6 +54,20 @@ bool read_opening(Byte_Reader& in, std::uint8_t number) {
   return true;
 }
 
+// A property reference followed by its values in context tag 3: the body of a ReadProperty
+// answer and of a WriteProperty request alike.
+struct Ref_And_Values {
+  Property_Ref ref;
+  Value_List list;
+};
+std::optional<Ref_And_Values> read_ref_and_values(Byte_Reader& in) {
+  const std::optional<Property_Ref> r = read_ref(in);
+  if (!r || !read_opening(in, 3)) return std::nullopt;
+  std::optional<Value_List> list = read_values_until_closing(in, 3);
+  if (!list) return std::nullopt;
+  return Ref_And_Values{*r, std::move(*list)};
+}
+
 bool next_is_opening(const Byte_Reader& in, std::uint8_t number) {
   const std::optional<Tag> t = peek_tag(in);
   return t && t->is_opening(number);
@@ -134,14 +148,12 @@ std::string encode_read_property_ack(const Property_Ref& r, const std::vector<Va
 
 std::optional<Read_Property_Ack> decode_read_property_ack(std::string_view data) {
   Byte_Reader in(data);
+  std::optional<Ref_And_Values> body = read_ref_and_values(in);
+  if (!body) return std::nullopt;
   Read_Property_Ack a;
-  const std::optional<Property_Ref> r = read_ref(in);
-  if (!r || !read_opening(in, 3)) return std::nullopt;
-  a.ref = *r;
-  std::optional<Value_List> list = read_values_until_closing(in, 3);
-  if (!list) return std::nullopt;
-  a.values = std::move(list->values);
-  a.skipped = list->skipped;
+  a.ref = body->ref;
+  a.values = std::move(body->list.values);
+  a.skipped = body->list.skipped;
   return finished(in, std::move(a));
 }
 
@@ -155,13 +167,11 @@ std::string encode_write_property(const Write_Property& w) {
 
 std::optional<Write_Property> decode_write_property(std::string_view data) {
   Byte_Reader in(data);
+  std::optional<Ref_And_Values> body = read_ref_and_values(in);
+  if (!body) return std::nullopt;
   Write_Property w;
-  const std::optional<Property_Ref> r = read_ref(in);
-  if (!r || !read_opening(in, 3)) return std::nullopt;
-  w.ref = *r;
-  std::optional<Value_List> list = read_values_until_closing(in, 3);
-  if (!list) return std::nullopt;
-  w.values = std::move(list->values);
+  w.ref = body->ref;
+  w.values = std::move(body->list.values);
   if (const auto p = read_u32_field(in, 4)) {
     if (*p < 1 || *p > 16) return std::nullopt;
     w.priority = static_cast<std::uint8_t>(*p);
