@@ -253,8 +253,10 @@ TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
                                    {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", (next.path() / "bin").string()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   wait_for_output(*twin, twin_output, "running the new configuration");
-  // The new start listens again; the new user is the one answered.
-  twin_output.clear();
+  // The new start listens again; the new user is the one answered. Only what follows the
+  // marker counts: the new start may already have spoken in the same read.
+  twin_output.erase(0, twin_output.find("running the new configuration"));
+  twin_output.erase(0, twin_output.find('\n'));
   wait_for_output(*twin, twin_output, "SNMP agent on");
   EXPECT_EQ(get(v3("operator"), "GATEWAY::echo.0").out, "0\n");
   EXPECT_TRUE(contains(get(v3("engineer"), "GATEWAY::echo.0").err, "Unknown user name"));
