@@ -1,8 +1,10 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "platform/heap_tuning.h"
+#include "platform/program_start.h"
 
 int main(int argc, char** argv) {
+  mosaicor::platform::Program_Start start(argc, argv);
   mosaicor::platform::keep_freed_memory();
   CLI::App app{"mosaicor-cli: the GW48153 configurator without windows", "mosaicor-cli"};
   app.require_subcommand(1);
@@ -15,7 +17,7 @@ int main(int argc, char** argv) {
                    add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
   try {
-    app.parse(argc, argv);
+    app.parse(start.argc(), start.argv());
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }

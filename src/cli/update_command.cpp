@@ -40,7 +40,7 @@ int run_update(const Update_Arguments& a) {
     return kExitFailed;
   }
   const std::string address = ip.parts[0] + "." + ip.parts[1] + "." + ip.parts[2] + "." + ip.parts[3];
-  const std::string project = std::filesystem::absolute(a.folder).lexically_normal().string();
+  const std::string project = path_text(std::filesystem::absolute(file_path(a.folder)).lexically_normal());
 
   const Written_Banks banks = Compile_And_Write_Banks(project);
   if (!banks.status) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ class Child_Process {
   bool ended() const { return ended_; }
   // The exit status once ended; 128 + the signal number for a program killed by one.
   int exit_code() const { return exit_code_; }
-  // Asks the program to stop (SIGTERM), then forces it (SIGKILL) after `grace`.
+  // Asks the program to stop (SIGTERM), then forces it (SIGKILL) after `grace`. Windows has
+  // no such request: the program is ended at once with exit code 128 + SIGTERM.
   void terminate(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
   int pid() const { return pid_; }
 
@@ -46,7 +48,8 @@ class Child_Process {
   bool poll_end();
 
   int pid_ = -1;
-  int out_fd_ = -1, err_fd_ = -1;
+  int out_fd_ = -1, err_fd_ = -1;  // the pipes' reading ends (C runtime descriptors on Windows)
+  std::intptr_t process_handle_ = 0;  // Windows: the process, held until the object dies
   std::string out_partial_, err_partial_;
   bool ended_ = false;
   int exit_code_ = -1;

@@ -34,7 +34,7 @@ Result<std::unique_ptr<Boot_Port>> Boot_Port::open(const Boot_Options& options, 
       platform::Udp_Socket::bind(options.address, static_cast<std::uint16_t>(options.port));
   if (!socket) return Result<std::unique_ptr<Boot_Port>>::failure(socket.error());
   std::error_code ec;
-  std::filesystem::create_directories(options.store, ec);
+  std::filesystem::create_directories(file_path(options.store), ec);
   return std::unique_ptr<Boot_Port>(new Boot_Port(options, std::move(*socket), std::move(say), std::move(on_configuration)));
 }
 

@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/program_start.h"
 #include "platform/restart_self.h"
 #include "sim/boot_port.h"
 #include "sim/twin_runner.h"
@@ -29,10 +30,10 @@ void say(std::string_view line) { std::cout << line << std::endl; }
 
 // The arguments for a fresh start with the stored configuration: without --banks, whose
 // banks are in the store already.
-std::vector<std::string> restart_args(int argc, char** argv) {
+std::vector<std::string> restart_args(const std::vector<std::string>& given) {
   std::vector<std::string> args;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    const std::string& a = given[i];
     if (a == "--banks") {
       ++i;
       continue;
@@ -64,6 +65,7 @@ int serve_boot_port(const sim::Boot_Options& o, int lifetime) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::Program_Start start(argc, argv);
   sim::Run_Options o;
   o.boot.address = "127.0.0.1";
   o.boot.port = update::kBootPort;
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
   app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
   app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
                "(0: every row answered, 6: not)");
-  CLI11_PARSE(app, argc, argv);
+  CLI11_PARSE(app, start.argc(), start.argv());
   if (!run && (o.banks_folder || o.status_json || o.once)) {
     std::cerr << "gw48153-sim: --banks, --status-json and --once need --run" << std::endl;
     return 2;
@@ -98,7 +100,6 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, request_stop);
   std::signal(SIGTERM, request_stop);
-  std::signal(SIGPIPE, SIG_IGN);
 
   if (!run) return serve_boot_port(o.boot, o.lifetime);
   switch (sim::run_twin(o, stop_requested)) {
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     case sim::Run_End::NotAllAnswered: return 6;
     case sim::Run_End::NewConfiguration: break;
   }
-  const Status s = platform::restart_self(restart_args(argc, argv));
+  const Status s = platform::restart_self(restart_args(start.arguments()));
   std::cerr << "gw48153-sim: " << s.error() << std::endl;
   return 1;
 }

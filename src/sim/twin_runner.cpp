@@ -39,7 +39,7 @@ Status store_banks_from(const std::string& folder, const std::string& store) {
   if (!bank2) return Status::failure(bank2.error());
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return Status::failure(b.error());
   std::error_code ec;
-  std::filesystem::create_directories(store, ec);
+  std::filesystem::create_directories(file_path(store), ec);
   if (Status s = write_file_atomically(stored_file(store, Target::Bank1), *bank1); !s) return s;
   return write_file_atomically(stored_file(store, Target::Bank2), *bank2);
 }
@@ -85,7 +85,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
     std::error_code ec;
     const std::string state = join_path(options.boot.store, "snmp-state");
-    std::filesystem::create_directories(state, ec);
+    std::filesystem::create_directories(file_path(state), ec);
     Result<std::unique_ptr<Snmp_Agent>> started = Snmp_Agent::start(
         *engine, {options.boot.address, static_cast<std::uint16_t>(options.snmp_port),
                   static_cast<std::uint16_t>(options.trap_port), state});

@@ -2,13 +2,13 @@
 // the firmware image and the banks to the gateway's boot port over UDP
 // (docs/update-protocol.md). Progress goes to standard output line by line; the exit status
 // is 0 only when every step asked for succeeded.
-#include <csignal>
 #include <iostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "common/text_decoding.h"
+#include "platform/program_start.h"
 #include "platform/udp_socket.h"
 #include "update/update_client.h"
 #include "update/updater_command_line.h"
@@ -60,9 +60,8 @@ std::uint32_t new_session() {
 
 int main(int argc, char** argv) {
   // The window may stop reading our output after its wait; writing on must not kill us.
-  std::signal(SIGPIPE, SIG_IGN);
-
-  const std::vector<std::string> args(argv + 1, argv + argc);
+  const platform::Program_Start start(argc, argv);
+  const std::vector<std::string>& args = start.arguments();
   const Result<Updater_Command_Line> line = Parse_Updater_Arguments(args);
   if (!line)
     return fail(kExitCommandLine,

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <signal.h>
+#endif
 
 #include "platform/process_start.h"
 #include "support/test_support.h"
@@ -13,7 +18,17 @@ using Clock = std::chrono::steady_clock;
 
 const std::string kChild = MOSAICOR_CHILD_PROGRAM;
 
-bool alive(int pid) { return ::kill(pid, 0) == 0; }
+bool alive(int pid) {
+#if defined(_WIN32)
+  const HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  DWORD code = 0;
+  const bool running = h && GetExitCodeProcess(h, &code) && code == STILL_ACTIVE;
+  if (h) CloseHandle(h);
+  return running;
+#else
+  return ::kill(pid, 0) == 0;
+#endif
+}
 
 TEST(ProcessStart, ArgumentsArriveExactlyWithoutAShell) {
   test::TempDir dir;

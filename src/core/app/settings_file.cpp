@@ -4,6 +4,7 @@
 #include "app/workspace.h"
 #include "common/strings.h"
 #include "common/xml_document.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -24,7 +25,7 @@ const char* flag_text(bool on) { return on ? "1" : "0"; }
 AppSettings read_settings(const std::string& settings_file) {
   AppSettings s;
   std::error_code ec;
-  if (!std::filesystem::exists(settings_file, ec)) return s;
+  if (!std::filesystem::exists(file_path(settings_file), ec)) return s;
   // A file that is not well-formed starts the program with every default.
   const auto doc = XmlDocument::load_file(settings_file);
   if (!doc) return s;

@@ -36,11 +36,11 @@ bool is_safe_project_name(const std::string& name) {
     const auto c = static_cast<unsigned char>(ch);
     if (c == '/' || c == '\\' || c < 32 || c == 127) return false;
   }
-  return !fs::path(name).has_root_path();
+  return !file_path(name).has_root_path();
 }
 
 bool is_dot_name(const fs::directory_entry& entry) {
-  const std::string name = entry.path().filename().string();
+  const std::string name = path_text(entry.path().filename());
   return !name.empty() && name[0] == '.';
 }
 
@@ -50,11 +50,11 @@ std::vector<std::string> project_folders(const std::string& projects_folder, boo
                                          const Hidden_Folder_Test& hidden = {}) {
   std::vector<std::string> names;
   std::error_code ec;
-  for (fs::directory_iterator it(projects_folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (fs::directory_iterator it(file_path(projects_folder), ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code type_ec;
     if (!it->is_directory(type_ec)) continue;
-    if (!include_hidden && (is_dot_name(*it) || (hidden && hidden(it->path().string())))) continue;
-    names.push_back(it->path().filename().string());
+    if (!include_hidden && (is_dot_name(*it) || (hidden && hidden(path_text(it->path()))))) continue;
+    names.push_back(path_text(it->path().filename()));
   }
   return names;
 }
@@ -63,7 +63,7 @@ std::vector<std::string> project_folders(const std::string& projects_folder, boo
 // (as a Windows file system does, on every platform).
 bool project_exists(const std::string& projects_folder, const std::string& name) {
   std::error_code ec;
-  if (fs::is_directory(join_path(projects_folder, name), ec)) return true;
+  if (fs::is_directory(file_path(join_path(projects_folder, name)), ec)) return true;
   for (const std::string& existing : project_folders(projects_folder, true))
     if (iequals_ascii(existing, name)) return true;
   return false;
@@ -79,7 +79,7 @@ void set_up_workspace(Workspace& ws, const std::string& program_folder) {
   ws.settings_file = join_path(program_folder, "Mosaicor.xml");
   for (const std::string* folder : {&ws.master_folder, &ws.projects_folder, &ws.language_folder}) {
     std::error_code ec;  // a folder that cannot be created shows up when it is used
-    fs::create_directory(*folder, ec);
+    fs::create_directory(file_path(*folder), ec);
   }
 }
 
@@ -105,7 +105,7 @@ void reopen_last_project(Workspace& ws) {
   const std::string name = ws.project_name;
   // A remembered name is trusted only in safe form: the settings file may have been edited.
   const bool found = is_safe_project_name(name) &&
-                     fs::is_directory(join_path(ws.projects_folder, name), ec);
+                     fs::is_directory(file_path(join_path(ws.projects_folder, name)), ec);
   activate_project(ws, found ? name : std::string());
   if (is_blank(ws.ede_folder)) ws.ede_folder = found ? ws.project_folder : ws.projects_folder;
 }
@@ -117,12 +117,12 @@ Status create_project(Workspace& ws, const std::string& name) {
 
   const std::string folder = join_path(ws.projects_folder, name);
   std::error_code ec;
-  if (!fs::create_directory(folder, ec) || ec) return Status::failure(texts::tr(kNameNotValid));
-  fs::create_directories(join_path(folder, "bin"), ec);
+  if (!fs::create_directory(file_path(folder), ec) || ec) return Status::failure(texts::tr(kNameNotValid));
+  fs::create_directories(file_path(join_path(folder, "bin")), ec);
   if (ec) {
     // Leave nothing half-made behind: the name is refused as a whole.
     std::error_code ignore;
-    fs::remove_all(folder, ignore);
+    fs::remove_all(file_path(folder), ignore);
     return Status::failure(texts::tr(kNameNotValid));
   }
   activate_project(ws, name);
@@ -143,7 +143,7 @@ std::string active_name_from_folder(const Workspace& ws) {
   if (!ws.has_project()) return {};
   const std::string prefix = join_path(ws.projects_folder, "");
   if (ws.project_folder.compare(0, prefix.size(), prefix) == 0) return ws.project_folder.substr(prefix.size());
-  return fs::path(ws.project_folder).filename().string();
+  return path_text(file_path(ws.project_folder).filename());
 }
 
 }  // namespace mosaicor

@@ -1,10 +1,12 @@
 #include "common/atomic_file.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
+
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -26,45 +28,65 @@ std::string failure_text(const std::string& what, const std::string& path, int e
 
 void set_write_fault_injector(WriteFaultInjector f) { injector() = std::move(f); }
 
+namespace {
+
+std::error_code rename_over(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::rename(from, to, ec);
+  return ec;
+}
+
+File_Replacer& replacer() {
+  static File_Replacer instance = rename_over;
+  return instance;
+}
+
+}  // namespace
+
+void set_file_replacer(File_Replacer r) { replacer() = r ? r : rename_over; }
+
 Status write_file_atomically(const std::string& path, std::string_view bytes, FileAccess access) {
   namespace fs = std::filesystem;
   const std::string temp = path + ".tmp";
+  const fs::path temp_file = file_path(temp);
 
   if (inject(WriteStep::Open, path))
     return Status::failure(failure_text("create", temp, ENOSPC), Error_Kind::Cannot_Write);
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  errno = 0;
+  std::ofstream f(temp_file, std::ios::binary | std::ios::trunc);
   if (!f) return Status::failure(failure_text("create", temp, errno), Error_Kind::Cannot_Write);
   if (access == FileAccess::OwnerOnly) {
     std::error_code ec;
-    fs::permissions(temp, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+    fs::permissions(temp_file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
   }
 
   auto abandon = [&](const std::string& what, int err) {
-    std::fclose(f);
+    f.close();
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp_file, ec);
     return Status::failure(failure_text(what, path, err), Error_Kind::Cannot_Write);
   };
 
   if (inject(WriteStep::Write, path)) {
-    std::fwrite(bytes.data(), 1, bytes.size() / 2, f);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
     return abandon("write", ENOSPC);
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) return abandon("write", errno);
+  if (!f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return abandon("write", errno);
   if (inject(WriteStep::Flush, path)) return abandon("write", ENOSPC);
-  if (std::fflush(f) != 0) return abandon("write", errno);
-  if (std::fclose(f) != 0) {
+  if (!f.flush()) return abandon("write", errno);
+  f.close();
+  if (f.fail()) {
     std::error_code ec;
-    fs::remove(temp, ec);
+    fs::remove(temp_file, ec);
     return Status::failure(failure_text("write", path, errno), Error_Kind::Cannot_Write);
   }
 
   std::error_code ec;
   if (inject(WriteStep::Rename, path)) ec = std::make_error_code(std::errc::permission_denied);
-  else fs::rename(temp, path, ec);
+  else ec = replacer()(temp_file, file_path(path));
   if (ec) {
     std::error_code ignore;
-    fs::remove(temp, ignore);
+    fs::remove(temp_file, ignore);
     return Status::failure("Cannot replace " + path + ": " + ec.message(), Error_Kind::Cannot_Write);
   }
   return {};

@@ -1,7 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "common/result.h"
 
@@ -15,6 +17,12 @@ enum class FileAccess { Normal, OwnerOnly };
 // Returns the file system's message on failure.
 Status write_file_atomically(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Normal);
+
+// How the finished temporary file takes the old one's place. The default is the standard
+// library's rename; the platform layer sets the system's own form at start (Windows: a move
+// written through to the disk before it returns).
+using File_Replacer = std::error_code (*)(const std::filesystem::path& from, const std::filesystem::path& to);
+void set_file_replacer(File_Replacer replacer);
 
 // The steps of a save, for tests that make one of them fail.
 enum class WriteStep { Open, Write, Flush, Rename };

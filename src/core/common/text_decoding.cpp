@@ -1,4 +1,5 @@
 #include "common/text_decoding.h"
+#include "common/paths.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -156,15 +157,15 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 Result<std::string> read_file_bytes(const std::string& path) {
   // A folder opens like a file on some systems and then throws from the first read.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
+  if (std::filesystem::is_directory(file_path(path), ec))
     return Result<std::string>::failure("Cannot read " + path + ": it is a folder", Error_Kind::Cannot_Read);
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file_path(path), std::ios::binary);
   if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
   try {
     // The file's size is read straight into the string; whatever follows (a file that grew,
     // a size the system does not know) in large pieces.
     std::string bytes;
-    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > 0) {
+    if (const auto size = std::filesystem::file_size(file_path(path), ec); !ec && size > 0) {
       bytes.resize(size);
       in.read(bytes.data(), static_cast<std::streamsize>(size));
       bytes.resize(static_cast<std::size_t>(in.gcount()));

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "build_settings.h"
+#include "common/paths.h"
+#include "common/text_decoding.h"
 
 namespace mosaicor {
 namespace {
@@ -26,15 +28,17 @@ XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
 
 Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
   std::error_code ec;
-  if (const std::uintmax_t size = std::filesystem::file_size(path, ec); !ec && size > kMaxDocumentBytes)
+  if (const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec); !ec && size > kMaxDocumentBytes)
     return Result<XmlDocument>::failure(path + " is larger than " +
                                         std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
                                         " MB: it is not a document of this program",
                                         Error_Kind::Malformed);
+  // Read here rather than by pugixml, whose narrow file name would be read in the ANSI code
+  // page on Windows.
+  const Result<std::string> bytes = read_file_bytes(path);
+  if (!bytes) return Result<XmlDocument>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
   XmlDocument d;
-  const auto r = d.doc_->load_file(path.c_str(), kParseOptions);
-  if (r.status == pugi::status_file_not_found || r.status == pugi::status_io_error)
-    return Result<XmlDocument>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
+  const auto r = d.doc_->load_buffer(bytes->data(), bytes->size(), kParseOptions);
   if (!r) return describe_failure(r, path);
   return d;
 }

@@ -11,6 +11,7 @@
 #include "common/little_endian.h"
 #include "compiler/passes.h"
 #include "project/bacnet_vocabulary.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -246,7 +247,7 @@ void Clear_BACnet_Records(Compile_State& state) {
 Status Load_BACnet_Records(Compile_State& state, const std::string& path) {
   state.BACnet_Record_Count = 0;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return {};
+  if (!std::filesystem::exists(file_path(path), ec)) return {};
   auto doc = BACnetAccessDocument::load_file(path);
   if (!doc) return doc.status();
   load_bacnet_records(state, *doc);

@@ -28,7 +28,7 @@ std::string Bank_Folder(const std::string& project_folder) {
 Status Write_Banks(const Compile_State& state, const std::string& project_folder) {
   const std::string folder = Bank_Folder(project_folder);
   std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
+  std::filesystem::create_directories(file_path(folder), ec);
   if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message(), Error_Kind::Cannot_Write);
   if (Status s = write_bank(join_path(folder, kBank1File), state.Bank1, state.Bank1_Length); !s)
     return s;

@@ -7,6 +7,7 @@
 #include "project/bacnet_vocabulary.h"
 #include "project/par_gen.h"
 #include "texts/text_table.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -185,7 +186,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::stri
   show_address_column(tables);
   Check_Map_type(tables, tables.map_type);
 
-  if (!std::filesystem::exists(bacnet_access_path)) return outcome;
+  if (!std::filesystem::exists(file_path(bacnet_access_path))) return outcome;
   auto doc = BACnetAccessDocument::load_file(bacnet_access_path);
   if (!doc) {
     outcome.messages.push_back(doc.error());

@@ -10,6 +10,7 @@
 #include "project/project_files.h"
 #include "compiler/snmp_records.h"
 #include "project/par_gen.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -93,7 +94,7 @@ Result<MapDocuments> load_map_documents(const std::string& project_folder) {
 
   const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
   std::error_code ec;
-  if (std::filesystem::exists(bacnet_path, ec)) {
+  if (std::filesystem::exists(file_path(bacnet_path), ec)) {
     auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
     if (!bacnet) return Result<MapDocuments>::failure(file_error(kBACnetAccessFile, bacnet.error()));
     docs.bacnet.emplace(std::move(*bacnet));

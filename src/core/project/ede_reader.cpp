@@ -9,6 +9,7 @@
 #include "common/strings.h"
 #include "common/text_decoding.h"
 #include "project/bacnet_vocabulary.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -173,9 +174,9 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
 Result<EdeFile> Load_EDE_File(const std::string& path) {
   // Only a regular file has a size to check (a device would be read forever).
   std::error_code ec;
-  if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec))
+  if (std::filesystem::exists(file_path(path), ec) && !std::filesystem::is_regular_file(file_path(path), ec))
     return Result<EdeFile>::failure(path + " is not a file", Error_Kind::Cannot_Read);
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec);
   if (!ec && size > kMaxEdeFileBytes)
     return Result<EdeFile>::failure(path + " is larger than " +
                                     std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +

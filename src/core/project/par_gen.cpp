@@ -4,6 +4,7 @@
 
 #include "common/integer_text.h"
 #include "common/strings.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 
@@ -58,7 +59,7 @@ Status Write_ParGen(const std::string& path, const ParGen_Values& values) {
 Result<ParGen_Document> ParGen_Document::load(const std::string& path) {
   ParGen_Document d;
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return d;
+  if (!std::filesystem::exists(file_path(path), ec)) return d;
   auto loaded = XmlDocument::load_file(path);
   if (!loaded) return Result<ParGen_Document>::failure(loaded);
   d.doc_ = std::move(*loaded);

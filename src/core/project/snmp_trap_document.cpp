@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/xml_document.h"
+#include "common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -69,7 +70,7 @@ std::span<const SnmpAttr> snmp_table_attrs(SnmpTable t) {
 
 Result<SnmpTrapDocument> read_snmp_trap_document(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return SnmpTrapDocument{};
+  if (!std::filesystem::exists(file_path(path), ec)) return SnmpTrapDocument{};
   auto xml = XmlDocument::load_file(path);
   if (!xml) return Result<SnmpTrapDocument>::failure(xml);
   return read_tables(*xml, path);

@@ -101,7 +101,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
   BankFileCheck check{file, BankState::Missing, 0, update::crc32(compiled)};
   const std::string path = join_path(Bank_Folder(project_folder), file);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return check;
+  if (!std::filesystem::is_regular_file(file_path(path), ec)) return check;
   const auto bytes = read_file_bytes(path);
   if (!bytes) return check;  // unreadable counts as absent: nothing to compare
   check.file_crc = update::crc32(*bytes);
@@ -110,7 +110,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
 }
 
 std::string folder_name(const std::string& project_folder) {
-  const std::filesystem::path p(project_folder);
+  const std::filesystem::path p = file_path(project_folder);
   return (p.has_filename() ? p.filename() : p.parent_path().filename()).string();
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "texts/language_file.h"
+#include "common/paths.h"
 
 namespace mosaicor::texts {
 
@@ -36,16 +37,16 @@ void TextTable::Load_Language(const std::string& language_folder, std::string& l
   namespace fs = std::filesystem;
   Load_Default_Texts();
   auto file_of = [&](const std::string& name) {
-    return (fs::path(language_folder) / fs::path(name + ".lng")).string();
+    return join_path(language_folder, name + ".lng");
   };
   std::error_code ec;
-  if (fs::exists(file_of(language), ec)) {
+  if (fs::exists(file_path(file_of(language)), ec)) {
     // A file that exists but cannot be read leaves the table in English.
     Load_Language_File(file_of(language));
     return;
   }
   language = "English";
-  if (fs::exists(file_of(language), ec)) Load_Language_File(file_of(language));
+  if (fs::exists(file_path(file_of(language)), ec)) Load_Language_File(file_of(language));
 }
 
 std::string tr_filled(int index, std::initializer_list<std::string> values) {

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/output_lines.h"
+
 extern char** environ;
 
 namespace mosaicor::platform {
@@ -42,14 +44,7 @@ bool drain(int fd, std::string& partial, Output_Stream stream, const Line_Callba
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n > 0) {
-      partial.append(buffer, static_cast<std::size_t>(n));
-      std::size_t nl;
-      while ((nl = partial.find('\n')) != std::string::npos) {
-        std::string_view line(partial.data(), nl);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (on_line) on_line(stream, line);
-        partial.erase(0, nl + 1);
-      }
+      pass_on_lines(partial, std::string_view(buffer, static_cast<std::size_t>(n)), stream, on_line);
       continue;
     }
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
@@ -162,8 +157,7 @@ void Child_Process::read_output(const Line_Callback& on_line, bool until_closed)
       std::string& partial = is_out ? out_partial_ : err_partial_;
       const Output_Stream stream = is_out ? Output_Stream::Out : Output_Stream::Err;
       if (!drain(fd, partial, stream, on_line)) {
-        if (!partial.empty() && on_line) on_line(stream, partial);
-        partial.clear();
+        pass_on_rest(partial, stream, on_line);
         ::close(fd);
         fd = -1;
       }

@@ -1,36 +1,145 @@
+// UDP over Winsock.
 #include "platform/udp_socket.h"
 
+#include <algorithm>
 #include <utility>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <mswsock.h>
+
+#include "platform/windows/win32_text.h"
 
 namespace mosaicor::platform {
 
-// The updater and the simulator run on Linux; Windows builds get a socket that says so.
-Result<std::uint32_t> resolve_ipv4(const std::string&) {
-  return Result<std::uint32_t>::failure("UDP is not available in this build");
+namespace {
+
+sockaddr_in socket_address(std::uint32_t address, std::uint16_t port) {
+  sockaddr_in sa{};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(address);
+  sa.sin_port = htons(port);
+  return sa;
 }
-Result<Udp_Socket> Udp_Socket::bind(const std::string&, std::uint16_t) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
+
+std::string system_error(const std::string& what) { return what + ": " + system_message(WSAGetLastError()); }
+
+// Winsock wants its start once per process before any other call.
+bool winsock_started() {
+  static const bool started = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  return started;
 }
-Result<Udp_Socket> Udp_Socket::connect(const std::string&, std::uint16_t) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
+
+SOCKET as_socket(int fd) { return static_cast<SOCKET>(fd); }
+
+}  // namespace
+
+Result<std::uint32_t> resolve_ipv4(const std::string& host) {
+  if (!winsock_started()) return Result<std::uint32_t>::failure("cannot start Winsock");
+  addrinfo hints{};
+  hints.ai_family = AF_INET;
+  addrinfo* found = nullptr;
+  const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+  if (rc != 0 || !found)
+    return Result<std::uint32_t>::failure("cannot resolve '" + host + "': " + system_message(rc));
+  const std::uint32_t address =
+      ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
+  ::freeaddrinfo(found);
+  return address;
 }
-Result<Udp_Socket> Udp_Socket::open(const std::string&, std::uint16_t, bool) {
-  return Result<Udp_Socket>::failure("UDP is not available in this build");
+
+Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
+  using R = Result<Udp_Socket>;
+  const Result<std::uint32_t> ip = resolve_ipv4(address);
+  if (!ip) return R::failure(ip);
+  const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (s == INVALID_SOCKET) return R::failure(system_error("cannot open a UDP socket"));
+  Udp_Socket socket(static_cast<int>(s));
+  // Without this, an ICMP "port unreachable" for an earlier datagram makes the next receive
+  // fail (WSAECONNRESET) on Windows; a refusal counts as no datagram, as on other systems.
+  BOOL report_refusals = FALSE;
+  DWORD ignored = 0;
+  WSAIoctl(s, SIO_UDP_CONNRESET, &report_refusals, sizeof report_refusals, nullptr, 0, &ignored, nullptr,
+           nullptr);
+  const sockaddr_in sa = socket_address(*ip, port);
+  const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  if ((listen ? ::bind(s, a, sizeof sa) : ::connect(s, a, sizeof sa)) != 0)
+    return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
+                                   Udp_Peer{*ip, port}.text()));
+  return socket;
 }
+
+Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t port) {
+  return open(address, port, true);
+}
+
+Result<Udp_Socket> Udp_Socket::connect(const std::string& address, std::uint16_t port) {
+  return open(address, port, false);
+}
+
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
 Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
   std::swap(fd_, o.fd_);
   return *this;
 }
-Udp_Socket::~Udp_Socket() = default;
-Status Udp_Socket::allow_broadcast() { return Status::failure("UDP is not available"); }
+
+Udp_Socket::~Udp_Socket() {
+  if (fd_ >= 0) ::closesocket(as_socket(fd_));
+}
+
+Status Udp_Socket::allow_broadcast() {
+  const BOOL on = TRUE;
+  if (::setsockopt(as_socket(fd_), SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) != 0)
+    return Status::failure(system_error("cannot allow broadcasts"));
+  return {};
+}
+
 Result<Udp_Peer> Udp_Socket::local_peer() const {
-  return Result<Udp_Peer>::failure("UDP is not available");
+  sockaddr_in sa{};
+  int size = sizeof sa;
+  if (::getsockname(as_socket(fd_), reinterpret_cast<sockaddr*>(&sa), &size) != 0)
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+  return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
 }
-Status Udp_Socket::send(std::string_view) { return Status::failure("UDP is not available"); }
-Status Udp_Socket::send_to(std::string_view, const Udp_Peer&) {
-  return Status::failure("UDP is not available");
+
+Status Udp_Socket::send(std::string_view datagram) {
+  if (::send(as_socket(fd_), datagram.data(), static_cast<int>(datagram.size()), 0) == SOCKET_ERROR &&
+      WSAGetLastError() != WSAECONNRESET)
+    return Status::failure(system_error("send failed"));
+  return {};
 }
-std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds) { return std::nullopt; }
+
+Status Udp_Socket::send_to(std::string_view datagram, const Udp_Peer& to) {
+  const sockaddr_in sa = socket_address(to.address, to.port);
+  if (::sendto(as_socket(fd_), datagram.data(), static_cast<int>(datagram.size()), 0,
+               reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == SOCKET_ERROR)
+    return Status::failure(system_error("send to " + to.text() + " failed"));
+  return {};
+}
+
+std::optional<Udp_Datagram> Udp_Socket::receive(std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    WSAPOLLFD p{as_socket(fd_), POLLRDNORM, 0};
+    const int ready = ::WSAPoll(&p, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
+    if (ready <= 0) return std::nullopt;
+    char buffer[65536];
+    sockaddr_in from{};
+    int from_size = sizeof from;
+    const int n = ::recvfrom(as_socket(fd_), buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from),
+                             &from_size);
+    if (n >= 0)
+      return Udp_Datagram{std::string(buffer, static_cast<std::size_t>(n)),
+                          {ntohl(from.sin_addr.s_addr), ntohs(from.sin_port)}};
+    // WSAECONNRESET: an earlier datagram found nobody listening; keep waiting.
+    if (Clock::now() >= deadline) return std::nullopt;
+  }
+}
 
 }  // namespace mosaicor::platform

@@ -1,0 +1,27 @@
+# The libraries of the Windows build, made from sources on this machine (Debian packages them
+# for Linux only): pugixml from its Debian source package (scripts/install-windows-deps.sh),
+# CLI11's headers copied out of /usr/include (never the whole Linux include folder), and
+# GoogleTest from Debian's googletest sources.
+set(MOSAICOR_PUGIXML_SOURCE_DIR /usr/local/src/pugixml CACHE PATH "pugixml's source tree")
+set(MOSAICOR_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11's header folder")
+set(MOSAICOR_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's source tree")
+
+if(NOT EXISTS ${MOSAICOR_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)
+  message(FATAL_ERROR "pugixml sources not found in ${MOSAICOR_PUGIXML_SOURCE_DIR}: run scripts/install-windows-deps.sh")
+endif()
+add_library(pugixml STATIC ${MOSAICOR_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)
+target_include_directories(pugixml SYSTEM PUBLIC ${MOSAICOR_PUGIXML_SOURCE_DIR}/src)
+add_library(pugixml::pugixml ALIAS pugixml)
+
+set(cli11_copy ${CMAKE_BINARY_DIR}/third_party/include)
+file(COPY ${MOSAICOR_CLI11_INCLUDE_DIR} DESTINATION ${cli11_copy})
+add_library(CLI11 INTERFACE)
+target_include_directories(CLI11 SYSTEM INTERFACE ${cli11_copy})
+add_library(CLI11::CLI11 ALIAS CLI11)
+
+if(MOSAICOR_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${MOSAICOR_GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/third_party/googletest
+                   EXCLUDE_FROM_ALL SYSTEM)  # it names its targets GTest::gtest, GTest::gtest_main
+endif()

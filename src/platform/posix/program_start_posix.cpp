@@ -1,0 +1,13 @@
+#include <csignal>
+#include <string>
+#include <vector>
+
+namespace mosaicor::platform {
+
+std::vector<std::string> start_program(int argc, char** argv) {
+  // A window or pipe may stop reading our output; writing on must not end the program.
+  std::signal(SIGPIPE, SIG_IGN);
+  return std::vector<std::string>(argv, argv + argc);
+}
+
+}  // namespace mosaicor::platform

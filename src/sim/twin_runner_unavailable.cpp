@@ -1,0 +1,15 @@
+#include <iostream>
+
+#include "sim/twin_runner.h"
+
+namespace mosaicor::sim {
+
+// The twin's SNMP agent is net-snmp's, which this build does not have: the boot port works,
+// --run says where the twin runs.
+Run_End run_twin(const Run_Options&, const std::atomic<bool>&) {
+  std::cerr << "gw48153-sim: --run needs the SNMP agent of the Linux build; this build keeps the boot port only"
+            << std::endl;
+  return Run_End::Failed;
+}
+
+}  // namespace mosaicor::sim
