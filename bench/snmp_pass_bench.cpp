@@ -39,6 +39,8 @@ struct Project {
     std::filesystem::remove_all(dir, ec);
   }
   std::string path() const { return (dir / "SNMP_Trap.xml").string(); }
+  // Not written: without a ParGen.xml the tables have the dynamic map (1).
+  std::string par_gen() const { return (dir / "ParGen.xml").string(); }
   std::filesystem::path dir;
 };
 
@@ -57,7 +59,7 @@ void BM_SnmpWindowLoadValidateSave(benchmark::State& s) {
   Project p;
   SnmpTables tables;
   for (auto _ : s) {
-    if (!Show_SNMP_Tables(tables, 1, p.path())) s.SkipWithError("document not read");
+    if (!Show_SNMP_Tables(tables, p.par_gen(), p.path())) s.SkipWithError("document not read");
     if (!Controllo_dati(tables)) s.SkipWithError("validation failed");
     if (!Save_SNMP_Tables(tables, p.path())) s.SkipWithError("not saved");
   }

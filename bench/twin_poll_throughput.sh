@@ -8,26 +8,13 @@
 # Needs the test peers (scripts/install-peers.sh). Everything stays on 127.0.0.0/8.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/twin_bench_common.sh
 
-bin=${1:-build/release/bin}
 seconds=${2:-10}
 devices=${3:-4}
 records=1024
-if [ ! -x "$bin/gw48153-sim" ] || [ ! -x "$bin/mosaicor-cli" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target gw48153-sim mosaicor-cli
-fi
-bin=$(realpath "$bin")
+twin_bench_prologue "${1:-}" poll-bench
 [ -d tests/peers/node_modules ] || scripts/install-peers.sh
-
-work=$(mktemp -d /tmp/mosaicor-poll-bench.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 port=47871
 per_device=$(( (records + devices - 1) / devices ))

@@ -10,27 +10,14 @@
 # snmpd; the target is 1.5 or less) and of the best walks. Everything stays on 127.0.0.0/8, ports above 1024.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/twin_bench_common.sh
 
-bin=${1:-build/release/bin}
 objects=${2:-256}
 walks=${3:-15}
-if [ ! -x "$bin/gw48153-sim" ] || [ ! -x "$bin/mosaicor-cli" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release --target gw48153-sim mosaicor-cli
-fi
-bin=$(realpath "$bin")
 for tool in snmpd snmpbulkwalk python3; do
   command -v "$tool" >/dev/null || { echo "$tool is needed (Debian snmpd, snmp, python3)" >&2; exit 2; }
 done
-
-work=$(mktemp -d /tmp/mosaicor-twin-bench.XXXXXX)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+twin_bench_prologue "${1:-}" twin-bench
 
 twin_addr=127.0.0.61
 snmpd_addr=127.0.0.62

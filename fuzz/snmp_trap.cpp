@@ -41,8 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The window shows the file and validates it; the compiler's pass reads it.
   const std::string path = fuzz::write_scratch_file("SNMP_Trap.xml", text);
+  const std::string par_gen = fuzz::write_scratch_file(
+      "ParGen.xml", "<Par_Gen><SNMP_MapType>" + std::to_string(size % 2) + "</SNMP_MapType></Par_Gen>");
   SnmpTables tables;
-  FUZZ_CHECK(Show_SNMP_Tables(tables, static_cast<int>(size % 2), path).ok());
+  FUZZ_CHECK(Show_SNMP_Tables(tables, par_gen, path).ok());
   (void)Controllo_dati(tables);
 
   const auto state = std::make_unique<Compile_State>();

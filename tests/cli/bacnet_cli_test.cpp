@@ -3,9 +3,9 @@
 // own (never 127.0.0.1:47808, which the devices ignore).
 #include <gtest/gtest.h>
 
-#include "cli/program_run.h"
 #include "project/ede_reader.h"
 #include "support/bacnet_peer.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor::test {
@@ -13,9 +13,9 @@ namespace {
 
 using Peer = Bacnet_Peer;
 
-Program_Run cli(std::vector<std::string> args) {
+Program_Run cli(Args args) {
   args.insert(args.end(), {"--local", "127.0.0.1:0"});
-  return run_program(MOSAICOR_BIN_DIR "/mosaicor-cli", args, std::chrono::seconds(60));
+  return run_cli(args);
 }
 
 #define ASSERT_PEER(p) ASSERT_TRUE((p).ready()) << (p).error()
@@ -75,8 +75,7 @@ TEST(BacnetDiscover, ExitCodesWithoutDevices) {
     EXPECT_TRUE(contains(r.err, c.message)) << r.err;
   }
   // The local port in use.
-  const Program_Run r = run_program(MOSAICOR_BIN_DIR "/mosaicor-cli",
-                                    {"discover", "--target", "127.0.0.9", "--timeout", "0.3", "--local", busy_local});
+  const Program_Run r = run_cli({"discover", "--target", "127.0.0.9", "--timeout", "0.3", "--local", busy_local});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(contains(r.err, "cannot listen")) << r.err;
 }

@@ -2,29 +2,15 @@
 
 #include <filesystem>
 
-#include "support/cli_run.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CliRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// mosaicor-cli with `args` (already quoted), standard error kept apart.
-CliRun run_cli(const std::string& args) {
-  test::TempDir tmp;
-  const fs::path err_file = tmp.path() / "stderr";
-  const test::CliRun r = test::run_cli(args + " 2>" + test::quoted(err_file));
-  return {r.status, r.out, test::read_file(err_file)};
-}
-
-using test::quoted;
+using test::Program_Run;
+using test::run_cli;
 
 std::string par_gen(const std::string& keys) { return "<Par_Gen>" + keys + "</Par_Gen>"; }
 
@@ -37,21 +23,21 @@ class CliCompile : public ::testing::Test {
 
 TEST_F(CliCompile, CompilesAndPrintsTheBankType) {
   write_par_gen("<BACnet_Master_Type>1</BACnet_Master_Type>");
-  const CliRun r = run_cli("compile " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 0) << r.err;
+  const Program_Run r = run_cli({"compile", dir_.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, "bank type 1\n");
   EXPECT_EQ(fs::file_size(bank("bank1.bin")), 26624u);
   EXPECT_EQ(fs::file_size(bank("bank2.bin")), 0u);
 
   const std::string first = test::read_file(bank("bank1.bin"));
-  ASSERT_EQ(run_cli("compile " + quoted(dir_.path())).status, 0);
+  ASSERT_EQ(run_cli({"compile", dir_.path()}).exit_code, 0);
   EXPECT_EQ(test::read_file(bank("bank1.bin")), first);
 }
 
 TEST_F(CliCompile, UnknownBankTypeWritesBothFilesAndExits3) {
   write_par_gen("<BACnet_Master_Type>3</BACnet_Master_Type>");
-  const CliRun r = run_cli("compile " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 3);
+  const Program_Run r = run_cli({"compile", dir_.path()});
+  EXPECT_EQ(r.exit_code, 3);
   EXPECT_EQ(r.out, "bank type 3\n");
   EXPECT_EQ(r.err, "Error with banks created!\n");
   EXPECT_TRUE(fs::exists(bank("bank1.bin")));
@@ -60,57 +46,57 @@ TEST_F(CliCompile, UnknownBankTypeWritesBothFilesAndExits3) {
 
 TEST_F(CliCompile, UnreadableDocumentWritesNothing) {
   test::write_file(dir_.path() / "ParGen.xml", "<Par_Gen><BACnet_Master_Type>");
-  const CliRun r = run_cli("compile " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 1);
+  const Program_Run r = run_cli({"compile", dir_.path()});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("ParGen.xml"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_.path() / "bin"));
 
-  const CliRun missing = run_cli("compile " + quoted(dir_.path() / "nowhere"));
-  EXPECT_EQ(missing.status, 1);
+  const Program_Run missing = run_cli({"compile", dir_.path() / "nowhere"});
+  EXPECT_EQ(missing.exit_code, 1);
   EXPECT_FALSE(fs::exists(dir_.path() / "nowhere"));
 }
 
 TEST_F(CliCompile, ValidatePrintsThreeLines) {
   write_par_gen("<BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>47808</BACnet_Master_Port>");
-  CliRun r = run_cli("validate " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  Program_Run r = run_cli({"validate", dir_.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "communication: OK\nbacnet: OK\nsnmp: OK\n");
 
   write_par_gen("<BACnet_Master_Port>10000</BACnet_Master_Port>");
-  r = run_cli("validate " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 1);
+  r = run_cli({"validate", dir_.path()});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
             "communication: Error BACnet!! PORT must be between 0 and 65535 and different from 10000");
 
   test::write_file(dir_.path() / "ParGen.xml", "<Par_Gen>");
-  r = run_cli("validate " + quoted(dir_.path()));
-  EXPECT_EQ(r.status, 2);
+  r = run_cli({"validate", dir_.path()});
+  EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out.rfind("communication: ", 0), 0u);
   EXPECT_NE(r.out.find("ParGen.xml"), std::string::npos) << r.out;
 }
 
 TEST_F(CliCompile, DumpReportsWhatItFinds) {
   write_par_gen("<SNMP_Contact>nobody</SNMP_Contact>");
-  ASSERT_EQ(run_cli("compile " + quoted(dir_.path())).status, 0);
-  CliRun r = run_cli("dump " + quoted(bank("bank1.bin")) + " " + quoted(bank("bank2.bin")));
-  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(run_cli({"compile", dir_.path()}).exit_code, 0);
+  Program_Run r = run_cli({"dump", bank("bank1.bin"), bank("bank2.bin")});
+  EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_NE(r.out.find("\"snmp_contact\": \"nobody\""), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("\"match\": true"), std::string::npos);
 
   std::string bytes = test::read_file(bank("bank1.bin"));
   bytes[100] = 7;
   test::write_file(bank("bank1.bin"), bytes);
-  r = run_cli("dump " + quoted(bank("bank1.bin")));
-  EXPECT_EQ(r.status, 1);
+  r = run_cli({"dump", bank("bank1.bin")});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("\"match\": false"), std::string::npos);
   EXPECT_NE(r.err.find("checksum"), std::string::npos) << r.err;
 
   test::write_file(bank("bank1.bin"), bytes.substr(0, 3000));
-  r = run_cli("dump " + quoted(bank("bank1.bin")));
-  EXPECT_EQ(r.status, 1);
+  r = run_cli({"dump", bank("bank1.bin")});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.err.find("size"), std::string::npos) << r.err;
 
-  EXPECT_EQ(run_cli("dump " + quoted(dir_.path() / "none.bin")).status, 2);
+  EXPECT_EQ(run_cli({"dump", dir_.path() / "none.bin"}).exit_code, 2);
 }
 
 }  // namespace

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include "core/compiler/json_check.h"
-#include "support/cli_run.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
 namespace {
 
-using test::CliRun;
-using test::quoted;
+using test::Arg;
+using test::Args;
+using test::Program_Run;
 
 const char* kBACnetDocument =
     "<BACnet_Master_Access><BACnet_Read>"
@@ -31,15 +32,18 @@ class MapCli : public ::testing::Test {
     test::write_file(dir.path() / "BACnet_Master_Access.xml", kBACnetDocument);
     test::write_file(dir.path() / "SNMP_Trap.xml", snmp_document(snmp_write_position));
   }
-  CliRun map(const std::string& options = "") { return test::run_cli("map " + quoted(dir.path()) + options); }
+  Program_Run map(Args options = {}) {
+    options.insert(options.begin(), {"map", dir.path()});
+    return test::run_cli(options);
+  }
   test::TempDir dir;
 };
 
 TEST_F(MapCli, ListsRangesThenFindingsAndExitsZeroWithWarningsOnly) {
   write_project(40);
-  const CliRun r = map(" 2>&1");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out,
+  const Program_Run r = map();
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out_and_err(),
             "Occupied ranges: 4\n"
             "  byte 0: filled by Read row 1 \"AI 1\"\n"
             "  byte 1: filled by Read row 1 \"AI 1\"; read by SNMP Read row 1 \"temp\"\n"
@@ -54,14 +58,14 @@ TEST_F(MapCli, ListsRangesThenFindingsAndExitsZeroWithWarningsOnly) {
 
 TEST_F(MapCli, AConflictExitsFiveInBothForms) {
   write_project(1);  // the SNMP write row fills byte 1, which the BACnet read row fills too
-  CliRun r = map();
-  EXPECT_EQ(r.status, 5);
+  Program_Run r = map();
+  EXPECT_EQ(r.exit_code, 5);
   EXPECT_NE(r.out.find("Conflicts: 1\n  Conflict at byte 1: Read row 1 \"AI 1\" and SNMP Write row 1 \"set\" both fill it\n"),
             std::string::npos)
       << r.out;
 
-  r = map(" --json");
-  EXPECT_EQ(r.status, 5);
+  r = map({"--json"});
+  EXPECT_EQ(r.exit_code, 5);
   EXPECT_TRUE(test::Json_Check::well_formed(r.out)) << r.out;
   EXPECT_NE(r.out.find("\"conflicts\": [\n    {\"begin_bit\": 8, \"end_bit\": 16, \"where\": \"byte 1\", \"writers\": "
                        "[{\"table\": \"Read\", \"row\": 1, \"name\": \"AI 1\", \"begin_bit\": 0, \"end_bit\": 16, "
@@ -73,8 +77,8 @@ TEST_F(MapCli, AConflictExitsFiveInBothForms) {
 }
 
 TEST_F(MapCli, AnEmptyProjectIsWellFormedJsonWithEmptyLists) {
-  const CliRun r = map(" --json");
-  EXPECT_EQ(r.status, 0);
+  const Program_Run r = map({"--json"});
+  EXPECT_EQ(r.exit_code, 0);
   EXPECT_TRUE(test::Json_Check::well_formed(r.out)) << r.out;
   EXPECT_EQ(r.out,
             "{\n  \"ranges\": [],\n  \"conflicts\": [],\n  \"orphan_reads\": [],\n  \"unused_writes\": [],\n"
@@ -83,13 +87,13 @@ TEST_F(MapCli, AnEmptyProjectIsWellFormedJsonWithEmptyLists) {
 
 TEST_F(MapCli, ADocumentThatCannotBeReadExitsOneWithTheMessageOnStandardError) {
   test::write_file(dir.path() / "BACnet_Master_Access.xml", "<BACnet_Master_Access><BACnet_Read>");
-  CliRun r = map(" 2>&1 >/dev/null");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out.rfind("BACnet_Master_Access.xml: ", 0), 0u) << r.out;
+  Program_Run r = map();
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err.rfind("BACnet_Master_Access.xml: ", 0), 0u) << r.err;
 
-  r = test::run_cli("map " + quoted(dir.path() / "missing") + " 2>&1 >/dev/null");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Not a project folder"), std::string::npos) << r.out;
+  r = test::run_cli({"map", dir.path() / "missing"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("Not a project folder"), std::string::npos) << r.err;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "mib/snmp_mib.h"
-#include "support/cli_run.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -10,11 +10,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using test::CliRun;
-using test::quoted;
-
-// mosaicor-cli with `args`; its messages on standard error are not looked at.
-CliRun run_cli(const std::string& args) { return test::run_cli(args + " 2>/dev/null"); }
+using test::Program_Run;
+using test::run_cli;
 
 const char* kProjectDocument =
     "<SNMP_Trap><SNMP_Trap_Read>"
@@ -35,7 +32,7 @@ class SnmpCli : public ::testing::Test {
 TEST_F(SnmpCli, MibWritesTheModuleOfTheProject) {
   test::write_file(doc(), kProjectDocument);
   const fs::path out = dir.path() / "gateway.mib";
-  ASSERT_EQ(run_cli("mib " + quoted(dir.path()) + " " + quoted(out)).status, 0);
+  ASSERT_EQ(run_cli({"mib", dir.path(), out}).exit_code, 0);
   auto objects = Load_MIB_Objects(doc().string());
   ASSERT_TRUE(objects);
   ASSERT_EQ(objects->read.size(), 1u);
@@ -46,38 +43,38 @@ TEST_F(SnmpCli, MibFailsWithoutWritingWhenTheDocumentCannotBeRead) {
   const fs::path out = dir.path() / "gateway.mib";
   for (const char* bad : {"<SNMP_Trap><SNMP_Trap_Read>", "<SNMP_Trap><SNMP_Trap_Read/></SNMP_Trap>"}) {
     test::write_file(doc(), bad);
-    EXPECT_EQ(run_cli("mib " + quoted(dir.path()) + " " + quoted(out)).status, 1) << bad;
+    EXPECT_EQ(run_cli({"mib", dir.path(), out}).exit_code, 1) << bad;
     EXPECT_FALSE(fs::exists(out)) << bad;
   }
-  EXPECT_EQ(run_cli("mib " + quoted(dir.path() / "missing") + " " + quoted(out)).status, 1);
+  EXPECT_EQ(run_cli({"mib", dir.path() / "missing", out}).exit_code, 1);
   EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(SnmpCli, ValidateReportsTheSnmpRule) {
   test::write_file(doc(), kProjectDocument);
-  CliRun r = run_cli("validate " + quoted(dir.path()));
-  EXPECT_EQ(r.status, 0) << r.out;
+  Program_Run r = run_cli({"validate", dir.path()});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("snmp: OK\n"), std::string::npos) << r.out;
 
   // Without a ParGen.xml the map type is 1, so the write row's Conversion is checked.
   std::string text = kProjectDocument;
   text.replace(text.find("Conversion='Float'"), 18, "Conversion=''");
   test::write_file(doc(), text);
-  r = run_cli("validate " + quoted(dir.path()));
-  EXPECT_EQ(r.status, 1);
+  r = run_cli({"validate", dir.path()});
+  EXPECT_EQ(r.exit_code, 1);
   EXPECT_NE(r.out.find("snmp: Error row 1!! [SNMP Write] Conversion must be selected\n"), std::string::npos)
       << r.out;
 
   test::write_file(doc(), "<SNMP_Trap>");
-  EXPECT_EQ(run_cli("validate " + quoted(dir.path())).status, 2);
+  EXPECT_EQ(run_cli({"validate", dir.path()}).exit_code, 2);
 }
 
 TEST_F(SnmpCli, DumpDecodesBothSnmpTables) {
   test::write_file(doc(), kProjectDocument);
   fs::create_directories(dir.path() / "bin");
-  ASSERT_EQ(run_cli("compile " + quoted(dir.path())).status, 0);
-  const CliRun r = run_cli("dump " + quoted(dir.path() / "bin" / "bank1.bin"));
-  ASSERT_EQ(r.status, 0) << r.out;
+  ASSERT_EQ(run_cli({"compile", dir.path()}).exit_code, 0);
+  const Program_Run r = run_cli({"dump", dir.path() / "bin" / "bank1.bin"});
+  ASSERT_EQ(r.exit_code, 0) << r.out;
   EXPECT_NE(r.out.find("\"snmp_read_table\": [{\"index\": 0, \"position\": 10, \"bit\": 3, \"size\": 16, "
                        "\"conversion\": 2, \"flags\": 13, \"type\": \"Int\", \"time\": 5000, \"community\": "
                        "\"public\", \"description\": \"temp1\", \"trap_address\": \"192.168.1.125\"}]"),

@@ -8,22 +8,31 @@
 #include "build_settings.h"
 #include "core/compiler/json_check.h"
 #include "core/report/plant_project.h"
-#include "support/cli_run.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
 namespace {
 
 namespace fs = std::filesystem;
-using test::CliRun;
-using test::quoted;
+using test::Arg;
+using test::Args;
+using test::Program_Run;
 
-bool tool_present(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
+
+// Runs a tool found on PATH, within `limit`.
+Program_Run tool(const std::string& name, const Args& args,
+                 std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+  return test::run_program(test::program_on_path(name), args, limit);
 }
 
-// Runs a shell command; its standard output with its standard error appended.
-CliRun shell(const std::string& command) { return test::run_shell(command + " 2>&1"); }
+// An option followed by a path, appended piece by piece: a text inserted before a string
+// makes GCC 12 warn falsely at -O2 (-Wrestrict).
+std::string with_path(std::string option, const fs::path& p) {
+  option += Arg(p).text;
+  return option;
+}
 
 std::string value_oid(int number) {
   return std::string("1.3.6.1.4.1.") + build::kMibEnterprise + ".1.1.1.4.9." + std::to_string(number);
@@ -34,17 +43,18 @@ class ReportCli : public ::testing::Test {
   fs::path project() const { return dir.path() / "Plant Room B2"; }
   fs::path html() const { return dir.path() / "report.html"; }
   fs::path json() const { return dir.path() / "report.json"; }
-  CliRun report(const std::string& options) {
-    return test::run_cli("report " + quoted(project()) + " " + options + " 2>&1");
+  Program_Run report(Args options) {
+    options.insert(options.begin(), {"report", project()});
+    return test::run_cli(options);
   }
   test::TempDir dir;
 };
 
 TEST_F(ReportCli, WritesAWellFormedPageAndJsonWithoutThePassPhrases) {
   test::write_plant_project(project());
-  const CliRun r = report("--html " + quoted(html()) + " --json " + quoted(json()));
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_EQ(r.out, "");
+  const Program_Run r = report({"--html", html(), "--json", json()});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out_and_err(), "");
   const std::string page = test::read_file(html());
   const std::string data = test::read_file(json());
   EXPECT_NE(page.find("<h1>Plant Room B2</h1>"), std::string::npos);
@@ -56,34 +66,34 @@ TEST_F(ReportCli, WritesAWellFormedPageAndJsonWithoutThePassPhrases) {
   // The page is polyglot markup: as strict as XML, so every name typed by the user must
   // have been escaped for the parser to take it.
   if (!tool_present("xmllint")) GTEST_SKIP() << "xmllint (package libxml2-utils) is not installed";
-  const CliRun check = shell("xmllint --noout --nonet " + quoted(html()));
-  EXPECT_EQ(check.status, 0) << check.out;
-  EXPECT_EQ(check.out, "");
+  const Program_Run check = tool("xmllint", {"--noout", "--nonet", html()});
+  EXPECT_EQ(check.exit_code, 0) << check.out_and_err();
+  EXPECT_EQ(check.out_and_err(), "");
 }
 
 TEST_F(ReportCli, RefusesWithoutAnOutputAndWritesNothingForAnUnreadableDocument) {
   test::write_plant_project(project());
-  CliRun r = report("");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("--html"), std::string::npos) << r.out;
+  Program_Run r = report({});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out_and_err().find("--html"), std::string::npos) << r.out_and_err();
 
   test::write_file(project() / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>");
-  r = report("--html " + quoted(html()));
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("SNMP_Trap.xml: "), std::string::npos) << r.out;
+  r = report({"--html", html()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out_and_err().find("SNMP_Trap.xml: "), std::string::npos) << r.out_and_err();
   EXPECT_FALSE(fs::exists(html()));
 
-  r = test::run_cli("report " + quoted(dir.path() / "none") + " --html " + quoted(html()) + " 2>&1");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("Not a project folder"), std::string::npos) << r.out;
+  r = test::run_cli({"report", dir.path() / "none", "--html", html()});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out_and_err().find("Not a project folder"), std::string::npos) << r.out_and_err();
 }
 
 TEST_F(ReportCli, TheLanguageFileGivesThePageItsTexts) {
   test::write_plant_project(project());
   const fs::path lng = dir.path() / "Deutsch.lng";
   test::write_file(lng, "STR2868 = Punkteliste\r\n");
-  const CliRun r = report("--html " + quoted(html()) + " --language " + quoted(lng));
-  ASSERT_EQ(r.status, 0) << r.out;
+  const Program_Run r = report({"--html", html(), "--language", lng});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
   EXPECT_NE(test::read_file(html()).find("<h2>Punkteliste</h2>"), std::string::npos);
 }
 
@@ -92,22 +102,26 @@ TEST_F(ReportCli, TheLanguageFileGivesThePageItsTexts) {
 class ReportInChromium : public ReportCli {
  protected:
   void SetUp() override {
-    for (const char* tool : {"chromium", "pdftotext", "pdfinfo"})
-      if (!tool_present(tool)) GTEST_SKIP() << tool << " (packages chromium, poppler-utils) is not installed";
+    for (const char* name : {"chromium", "pdftotext", "pdfinfo"})
+      if (!tool_present(name)) GTEST_SKIP() << name << " (packages chromium, poppler-utils) is not installed";
   }
   // Headless Chromium on the page with a fresh profile, no network services, bounded time.
-  CliRun chromium(const std::string& options) {
+  Program_Run chromium(std::vector<std::string> options) {
     const fs::path profile = dir.path() / ("profile" + std::to_string(++runs_));
-    return shell("timeout -k 5 120 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run "
-                 "--disable-background-networking --disable-component-update --disable-sync "
-                 "--user-data-dir=" + quoted(profile) + " " + options + " " +
-                 "\"file://" + fs::absolute(html()).string() + "\"");
+    Args args{"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                          "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                          with_path("--user-data-dir=", profile)};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back(with_path("file://", fs::absolute(html())));
+    return tool("chromium", args, std::chrono::seconds(120));
   }
   // The text of one page of the PDF (all pages for 0) in drawing order, every run of
   // blanks and line ends as one blank: a cell's text reads as one line however it wraps.
   std::string pdf_text(const fs::path& pdf, int page = 0) {
-    const std::string pages = page ? " -f " + std::to_string(page) + " -l " + std::to_string(page) : "";
-    const std::string raw = shell("pdftotext -raw" + pages + " " + quoted(pdf) + " -").out;
+    Args args{"-raw"};
+    if (page) args.insert(args.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    args.insert(args.end(), {pdf, "-"});
+    const std::string raw = tool("pdftotext", args).out_and_err();
     return std::regex_replace(raw, std::regex(R"(\s+)"), " ");
   }
   int runs_ = 0;
@@ -115,19 +129,19 @@ class ReportInChromium : public ReportCli {
 
 TEST_F(ReportInChromium, LoadsWithEverySectionAndPrintsOnA4) {
   test::write_plant_project(project());
-  ASSERT_EQ(report("--html " + quoted(html())).status, 0);
+  ASSERT_EQ(report({"--html", html()}).exit_code, 0);
 
   // Chromium parses the page: every section is in its document.
-  const CliRun dom = chromium("--dump-dom");
-  ASSERT_EQ(dom.status, 0) << dom.out;
+  const Program_Run dom = chromium({"--dump-dom"});
+  ASSERT_EQ(dom.exit_code, 0) << dom.out_and_err();
   for (const char* id : {"id=\"settings\"", "id=\"points\"", "id=\"byte-map\"", "id=\"validation\"", "<svg"})
-    EXPECT_NE(dom.out.find(id), std::string::npos) << id;
+    EXPECT_NE(dom.out_and_err().find(id), std::string::npos) << id;
 
   const fs::path pdf = dir.path() / "report.pdf";
-  const CliRun printed = chromium("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf));
-  ASSERT_EQ(printed.status, 0) << printed.out;
-  ASSERT_TRUE(fs::exists(pdf)) << printed.out;
-  EXPECT_NE(shell("pdfinfo " + quoted(pdf)).out.find("(A4)"), std::string::npos);
+  const Program_Run printed = chromium({"--no-pdf-header-footer", with_path("--print-to-pdf=", pdf)});
+  ASSERT_EQ(printed.exit_code, 0) << printed.out_and_err();
+  ASSERT_TRUE(fs::exists(pdf)) << printed.out_and_err();
+  EXPECT_NE(tool("pdfinfo", {pdf}).out_and_err().find("(A4)"), std::string::npos);
   const std::string text = pdf_text(pdf);
   for (const std::string& part : {std::string("As-built report"), std::string("Plant Room B2"), value_oid(2),
                                   std::string("Analog Input 2"), std::string("Boiler return temperature"),
@@ -139,9 +153,9 @@ TEST_F(ReportInChromium, LoadsWithEverySectionAndPrintsOnA4) {
 
   const char* shots = std::getenv("MOSAICOR_SCREENSHOT_DIR");
   const fs::path png = shots ? fs::path(shots) / "as-built-report.png" : dir.path() / "report.png";
-  const CliRun shot = chromium("--hide-scrollbars --window-size=1280,1900 --screenshot=" + quoted(png));
-  EXPECT_EQ(shot.status, 0) << shot.out;
-  EXPECT_TRUE(fs::exists(png)) << shot.out;
+  const Program_Run shot = chromium({"--hide-scrollbars", "--window-size=1280,1900", with_path("--screenshot=", png)});
+  EXPECT_EQ(shot.exit_code, 0) << shot.out_and_err();
+  EXPECT_TRUE(fs::exists(png)) << shot.out_and_err();
 }
 
 // A long point list over several pages: every page repeats the table's header, and no row
@@ -149,12 +163,12 @@ TEST_F(ReportInChromium, LoadsWithEverySectionAndPrintsOnA4) {
 TEST_F(ReportInChromium, PrintedPointListRepeatsItsHeaderAndCutsNoRow) {
   constexpr int kZones = 150;
   test::write_plant_project(project(), kZones);
-  ASSERT_EQ(report("--html " + quoted(html())).status, 0);
+  ASSERT_EQ(report({"--html", html()}).exit_code, 0);
   const fs::path pdf = dir.path() / "long.pdf";
-  const CliRun printed = chromium("--no-pdf-header-footer --print-to-pdf=" + quoted(pdf));
-  ASSERT_EQ(printed.status, 0) << printed.out;
+  const Program_Run printed = chromium({"--no-pdf-header-footer", with_path("--print-to-pdf=", pdf)});
+  ASSERT_EQ(printed.exit_code, 0) << printed.out_and_err();
 
-  const std::string info = shell("pdfinfo " + quoted(pdf)).out;
+  const std::string info = tool("pdfinfo", {pdf}).out_and_err();
   std::smatch m;
   ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
   const int pages = std::stoi(m[1]);

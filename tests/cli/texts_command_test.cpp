@@ -2,14 +2,13 @@
 
 #include <sstream>
 
-#include "support/cli_run.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 #include "texts/english_texts.h"
 
 namespace mosaicor {
 namespace {
 
-using test::quoted;
 using test::run_cli;
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -20,8 +19,8 @@ std::vector<std::string> lines_of(const std::string& text) {
 }
 
 TEST(CliTexts, PrintsTheBuiltInTable) {
-  const auto r = run_cli("texts");
-  ASSERT_EQ(r.status, 0);
+  const auto r = run_cli({"texts"});
+  ASSERT_EQ(r.exit_code, 0);
   const auto lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 2900u);
   for (int i = 0; i < 2900; ++i)
@@ -33,8 +32,8 @@ TEST(CliTexts, OverlaysALanguageFile) {
   test::TempDir dir;
   const auto path = dir.path() / "Deutsch.lng";
   test::write_file(path, "STR0017 = Ger\xE4t aktualisieren\r\nSTR0304 = \xB6Sprache : \xB6\r\nSTR2900 = x\r\n");
-  const auto r = run_cli("texts --file " + quoted(path));
-  ASSERT_EQ(r.status, 0);
+  const auto r = run_cli({"texts", "--file", path});
+  ASSERT_EQ(r.exit_code, 0);
   const auto lines = lines_of(r.out);
   ASSERT_EQ(lines.size(), 2900u);
   EXPECT_EQ(lines[17], "17\tGer\xC3\xA4t aktualisieren");  // UTF-8 on output
@@ -45,13 +44,13 @@ TEST(CliTexts, OverlaysALanguageFile) {
 TEST(CliTexts, UnreadableFileFailsWithMessage) {
   test::TempDir dir;
   const auto missing = dir.path() / "missing.lng";
-  const auto r = run_cli("texts --file " + quoted(missing) + " 2>&1");
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.out.find("missing.lng"), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("0\tBegin"), std::string::npos);  // nothing printed to standard output
+  const auto r = run_cli({"texts", "--file", missing});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.out_and_err().find("missing.lng"), std::string::npos) << r.out_and_err();
+  EXPECT_EQ(r.out_and_err().find("0\tBegin"), std::string::npos);  // nothing printed to standard output
 
-  const auto folder = run_cli("texts --file " + quoted(dir.path()) + " 2>/dev/null");
-  EXPECT_EQ(folder.status, 1);
+  const auto folder = run_cli({"texts", "--file", dir.path()});
+  EXPECT_EQ(folder.exit_code, 1);
   EXPECT_TRUE(folder.out.empty());
 }
 

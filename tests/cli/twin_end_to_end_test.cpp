@@ -9,8 +9,8 @@
 #include <random>
 #include <thread>
 
-#include "cli/program_run.h"
 #include "platform/process_start.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace mosaicor {
@@ -20,11 +20,9 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::contains;
 
-const fs::path kBin = MOSAICOR_BIN_DIR;
+using test::program_path;
 
-bool tool_present(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
+bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
 
 std::string random_loopback(std::random_device& rd) {
   return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
@@ -87,9 +85,9 @@ class TwinSnmp : public ::testing::Test {
   fs::path conf() const { return work.path() / "snmpconf"; }
 
   void compile(const fs::path& folder) {
-    const auto compiled = test::run_program((kBin / "mosaicor-cli").string(), {"compile", folder.string()});
+    const auto compiled = test::run_cli({"compile", folder});
     ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
-    const auto mib = test::run_program((kBin / "mosaicor-cli").string(), {"mib", folder.string(), (mibs() / "GATEWAY").string()});
+    const auto mib = test::run_cli({"mib", folder, mibs() / "GATEWAY"});
     ASSERT_EQ(mib.exit_code, 0) << mib.err;
   }
 
@@ -104,7 +102,7 @@ class TwinSnmp : public ::testing::Test {
 
   // Starts the twin on the project's banks and waits (10 s at most) until its agent listens.
   void start_twin() {
-    auto child = platform::Child_Process::start((kBin / "gw48153-sim").string(), twin_args(), true);
+    auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), twin_args(), true);
     ASSERT_TRUE(child) << child.error();
     twin.emplace(std::move(*child));
     wait_for_output(*twin, twin_output, "SNMP agent on");
@@ -122,7 +120,7 @@ class TwinSnmp : public ::testing::Test {
   void start_trapd() {
     test::write_file(work.path() / "snmptrapd.conf", "authCommunity log public\n");
     auto child = platform::Child_Process::start(
-        "/usr/bin/env",
+        test::program_on_path("env").string(),
         {"SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=", "snmptrapd", "-f", "-Lo", "-C", "-c",
          (work.path() / "snmptrapd.conf").string(), "-M", mibs().string(), "-m", "GATEWAY", "-n",
          "udp:" + trap_address + ":" + trap_port},
@@ -135,10 +133,10 @@ class TwinSnmp : public ::testing::Test {
   // One net-snmp tool run against the twin, with only the test's MIB folder and settings.
   // Output: values only, unless `output` says otherwise.
   test::Program_Run tool(const std::string& name, std::vector<std::string> args, const std::string& output = "-Oqv") {
-    std::vector<std::string> all{"SNMPCONFPATH=" + conf().string(), "SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=",
+    test::Args all{"SNMPCONFPATH=" + conf().string(), "SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=",
                                  name, "-M", mibs().string(), "-m", "GATEWAY", "-t", "1", "-r", "1", output};
     all.insert(all.end(), args.begin(), args.end());
-    return test::run_program("/usr/bin/env", all, 30s);
+    return test::run_program(test::program_on_path("env"), all, 30s);
   }
   std::string agent() const { return address + ":" + snmp_port; }
   std::vector<std::string> v2c(const std::string& community) const { return {"-v2c", "-c", community, agent()}; }
@@ -249,8 +247,8 @@ TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
   test::TempDir next;
   write_project(next.path(), trap_address, "operator");
   compile(next.path());
-  const auto r = test::run_program((kBin / "TCP_48153_Update").string(),
-                                   {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", (next.path() / "bin").string()});
+  const auto r = test::run_program(program_path("TCP_48153_Update"),
+                                   {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", next.path() / "bin"});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   wait_for_output(*twin, twin_output, "running the new configuration");
   // The new start listens again; the new user is the one answered. Only what follows the
@@ -387,11 +385,11 @@ TEST_F(TwinBacnet, OnceReadsEveryRowOnceAndSaysWhetherAllAnswered) {
   start_device(device_a, {"--real", "2:1=21.5", "--real", "2:2=0"});
   std::vector<std::string> args = twin_args();
   args.push_back("--once");
-  auto r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  auto r = test::run_program(program_path("gw48153-sim"), args, 30s);
   EXPECT_EQ(r.exit_code, 6) << "device B does not answer\n" << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "\"error\": \"no answer\"")) << r.out;
   start_device(device_b, {"--real", "2:1=19"});
-  r = test::run_program((kBin / "gw48153-sim").string(), args, 30s);
+  r = test::run_program(program_path("gw48153-sim"), args, 30s);
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "\"value\": \"21.5\"")) << r.out;
 }
@@ -399,14 +397,13 @@ TEST_F(TwinBacnet, OnceReadsEveryRowOnceAndSaysWhetherAllAnswered) {
 TEST_F(TwinBacnet, TheTwinIsADeviceWithTheSettingsInstanceAndName) {
   start_twin();
   const std::string twin_endpoint = address + ":" + bacnet_port;
-  const std::string cli = (kBin / "mosaicor-cli").string();
-  auto r = test::run_program(cli, {"discover", "--target", twin_endpoint, "--local", "127.0.0.1:0", "--timeout", "2"});
+  auto r = test::run_cli({"discover", "--target", twin_endpoint, "--local", "127.0.0.1:0", "--timeout", "2"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "4711")) << r.out;
-  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "77", "--local", "127.0.0.1:0", "--timeout", "2"});
+  r = test::run_cli({"read", twin_endpoint, "8", "4711", "77", "--local", "127.0.0.1:0", "--timeout", "2"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "twin")) << r.out;
-  r = test::run_program(cli, {"read", twin_endpoint, "8", "4711", "85", "--local", "127.0.0.1:0", "--timeout", "2"});
+  r = test::run_cli({"read", twin_endpoint, "8", "4711", "85", "--local", "127.0.0.1:0", "--timeout", "2"});
   EXPECT_NE(r.exit_code, 0) << "a device object has no present value\n" << r.out;
 }
 

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "cli/program_run.h"
-#include "core/update/update_project_fixture.h"
 #include "common/paths.h"
+#include "core/update/update_project_fixture.h"
+#include "support/program_run.h"
 
 namespace mosaicor {
 namespace {
@@ -13,18 +13,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::contains;
 
-const std::string kCli = MOSAICOR_BIN_DIR "/mosaicor-cli";
-
-test::Program_Run update(const std::vector<std::string>& args) {
-  std::vector<std::string> all{"update"};
+test::Program_Run update(const test::Args& args) {
+  test::Args all{"update"};
   all.insert(all.end(), args.begin(), args.end());
-  return test::run_program(kCli, all);
+  return test::run_cli(all);
 }
 
 TEST(CliUpdate, DryRunCompilesAndPrintsTheNineFields) {
   test::TempDir project;
   test::write_update_project(project.path(), 2, /*map_type=*/0);
-  const auto r = update({project.str(), "--address", " 127.0.0.7 ", "--dry-run", "--no-firmware",
+  const auto r = update({project.path(), "--address", " 127.0.0.7 ", "--dry-run", "--no-firmware",
                          "--no-read-configuration"});
   ASSERT_EQ(r.exit_code, 0) << r.err;
   const std::string folder = fs::absolute(project.path()).lexically_normal().string();
@@ -55,7 +53,7 @@ TEST(CliUpdate, RefusalsBeforeThePing) {
   for (const Case& c : cases) {
     test::TempDir project;
     if (!c.par_gen.empty()) test::write_file(project.path() / "ParGen.xml", c.par_gen);
-    const auto r = update({project.str(), "--address", c.address});
+    const auto r = update({project.path(), "--address", c.address});
     EXPECT_EQ(r.exit_code, c.exit_code) << c.what << "\n" << r.out << r.err;
     EXPECT_TRUE(contains(r.err, c.message)) << c.what << ": " << r.err;
     EXPECT_FALSE(contains(r.out, "TCP_48153_Update")) << c.what;
@@ -64,10 +62,10 @@ TEST(CliUpdate, RefusalsBeforeThePing) {
   test::TempDir project;
   test::write_file(project.path() / "ParGen.xml",
                    "<Par_Gen><BACnet_Master_Type>3</BACnet_Master_Type></Par_Gen>");
-  EXPECT_EQ(update({project.str(), "--address", "127.0.0.1"}).exit_code, 3);
+  EXPECT_EQ(update({project.path(), "--address", "127.0.0.1"}).exit_code, 3);
   EXPECT_TRUE(fs::exists(project.path() / "bin" / "bank1.bin"));
 
-  EXPECT_EQ(update({(project.path() / "missing").string(), "--address", "127.0.0.1"}).exit_code, 1);
+  EXPECT_EQ(update({project.path() / "missing", "--address", "127.0.0.1"}).exit_code, 1);
 }
 
 }  // namespace

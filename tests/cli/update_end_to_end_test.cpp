@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <random>
 
-#include "cli/program_run.h"
 #include "core/update/update_project_fixture.h"
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
+#include "support/program_run.h"
 
 namespace mosaicor {
 namespace {
@@ -18,17 +18,18 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::contains;
 
-const fs::path kBin = MOSAICOR_BIN_DIR;
+using test::program_path;
 
 // A program folder of its own (the programs, MASTER with small fake images), a compiled
 // project, and a simulator listening on a random loopback address.
 class UpdateEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* program : {"mosaicor-cli", "TCP_48153_Update"}) {
+    for (const char* name : {"mosaicor-cli", "TCP_48153_Update"}) {
+      const fs::path built = program_path(name);
       std::error_code ec;
-      fs::create_hard_link(kBin / program, prog.path() / program, ec);
-      if (ec) fs::copy_file(kBin / program, prog.path() / program);
+      fs::create_hard_link(built, prog.path() / built.filename(), ec);
+      if (ec) fs::copy_file(built, prog.path() / built.filename());
     }
     for (const char* image : {"Sim48153_IP.sim", "Sim48153_IP_FixMap.sim", "Sim48153_MSTP.sim",
                               "Sim48153_MSTP_FixMap.sim"}) {
@@ -37,7 +38,7 @@ class UpdateEndToEnd : public ::testing::Test {
       test::write_file(prog.path() / "MASTER" / image, bytes);
     }
     test::write_update_project(project.path());
-    const auto compiled = test::run_program(cli(), {"compile", project.str()});
+    const auto compiled = test::run_program(cli(), {"compile", project.path()});
     ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
   }
 
@@ -48,8 +49,8 @@ class UpdateEndToEnd : public ::testing::Test {
     }
   }
 
-  std::string cli() const { return (prog.path() / "mosaicor-cli").string(); }
-  std::string updater() const { return (prog.path() / "TCP_48153_Update").string(); }
+  fs::path cli() const { return prog.path() / program_path("mosaicor-cli").filename(); }
+  fs::path updater() const { return prog.path() / program_path("TCP_48153_Update").filename(); }
   fs::path bin() const { return project.path() / "bin"; }
   fs::path stored(const char* name) const { return store.path() / name; }
 
@@ -63,7 +64,7 @@ class UpdateEndToEnd : public ::testing::Test {
       std::vector<std::string> args{"--address", address, "--port", "2007", "--store", store.str(),
                                     "--lifetime", "120"};
       args.insert(args.end(), extra.begin(), extra.end());
-      auto child = platform::Child_Process::start((kBin / "gw48153-sim").string(), args, true);
+      auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
       ASSERT_TRUE(child) << child.error();
       sim.emplace(std::move(*child));
       const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -98,7 +99,7 @@ class UpdateEndToEnd : public ::testing::Test {
 TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
   start_sim();
   if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
-  const auto r = test::run_program(cli(), {"update", project.str(), "--address", address});
+  const auto r = test::run_program(cli(), {"update", project.path(), "--address", address});
   ASSERT_TRUE(r.ended);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, address + ": Device Found!")) << r.out;
@@ -120,8 +121,8 @@ TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
 TEST_F(UpdateEndToEnd, MissingUpdaterIsAFailure) {
   start_sim();
   if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
-  fs::remove(prog.path() / "TCP_48153_Update");
-  const auto r = test::run_program(cli(), {"update", project.str(), "--address", address});
+  fs::remove(updater());
+  const auto r = test::run_program(cli(), {"update", project.path(), "--address", address});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(contains(r.err, "TCP_48153_Update")) << r.err;
 }
@@ -136,7 +137,7 @@ TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {
   fs::copy_file(bin() / "bank2.bin", damaged / "bank2.bin");
 
   const auto r = test::run_program(
-      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", damaged.string()});
+      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", damaged});
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exit_code, 6) << r.out << r.err;
   EXPECT_TRUE(contains(r.err, "The device refused bank1: settings checksum")) << r.err;
@@ -147,7 +148,7 @@ TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {
 TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
   start_sim({"--drop-block", "3"});
   const auto r = test::run_program(
-      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", bin().string()});
+      updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", bin()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "sending bank1 block 3 again (attempt 2 of")) << r.out;
   EXPECT_EQ(test::read_file(stored("bank1.bin")), test::read_file(bin() / "bank1.bin"));
@@ -159,7 +160,7 @@ TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
 TEST_F(UpdateEndToEnd, SilentDeviceIsGivenUpInBoundedTime) {
   start_sim({"--silent-after", "4"});
   const auto r = test::run_program(
-      updater(), {address, "2007", "NO", "NO", "PW", "NO", "0", "unused.sim", bin().string()}, 60s);
+      updater(), {address, "2007", "NO", "NO", "PW", "NO", "0", "unused.sim", bin()}, 60s);
   ASSERT_TRUE(r.ended) << "the updater was still waiting after 60 s";
   EXPECT_EQ(r.exit_code, 5) << r.out << r.err;
   EXPECT_TRUE(contains(r.err, "No answer from the device to bank1 block 2")) << r.err;

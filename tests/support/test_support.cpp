@@ -37,4 +37,10 @@ std::filesystem::path data_path(const std::string& relative) {
   return std::filesystem::path(MOSAICOR_TEST_DATA) / relative;
 }
 
+std::string write_map_type(const std::filesystem::path& folder, int map_type) {
+  const std::filesystem::path path = folder / "ParGen.xml";
+  write_file(path, "<Par_Gen><SNMP_MapType>" + std::to_string(map_type) + "</SNMP_MapType></Par_Gen>");
+  return path.string();
+}
+
 }  // namespace mosaicor::test

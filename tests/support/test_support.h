@@ -25,6 +25,8 @@ std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 // A file of the tests' data folder.
 std::filesystem::path data_path(const std::string& relative);
+// A ParGen.xml in `folder` that gives the table windows the map type `map_type`; its path.
+std::string write_map_type(const std::filesystem::path& folder, int map_type);
 
 // The message of a refusal; nullopt on success (so a check reads as the message it expects).
 inline std::optional<std::string> refusal(const Status& s) {

@@ -155,12 +155,12 @@ void Index_Row_Build(CellTable& grid) {
   }
 }
 
-Status Show_SNMP_Tables(SnmpTables& t, int map_type, const std::string& snmp_trap_path) {
+Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const std::string& snmp_trap_path) {
   initial_rows(t.read);
   initial_rows(t.write);
   t.NByte_IN = 1024;
   t.NByte_OUT = 1024;
-  Hide_Columns(t, map_type);
+  Hide_Columns(t, table_window_map_type(par_gen_path));
   t.read.column(snmp_read_col::Position).items = numbers(t.NByte_IN);
   t.write.column(snmp_write_col::Position).items = numbers(t.NByte_OUT);
 

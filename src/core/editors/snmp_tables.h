@@ -53,11 +53,11 @@ void Hide_Columns(SnmpTables& t, int map_type);
 // Numbers the enabled rows 1, 2, ...; disabled rows get an empty N cell.
 void Index_Row_Build(CellTable& grid);
 
-// The window being shown: initial rows (N, Enable "Y"), Hide_Columns, then the document's
-// first 256 rows of each table with the window's defaults for missing attributes, row
-// numbers and cleared copy flags. A document that cannot be read leaves the initial rows
-// and gives the message to show.
-Status Show_SNMP_Tables(SnmpTables& t, int map_type, const std::string& snmp_trap_path);
+// The window being shown: initial rows (N, Enable "Y"), Hide_Columns with the map type of
+// ParGen.xml (table_window_map_type), then the document's first 256 rows of each table with
+// the window's defaults for missing attributes, row numbers and cleared copy flags. A
+// document that cannot be read leaves the initial rows and gives the message to show.
+Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const std::string& snmp_trap_path);
 
 // The rows that OK saves: each table from row 1 up to, not including, the first row whose
 // Community Name is empty after trimming; the cell texts unchanged.

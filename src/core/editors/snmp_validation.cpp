@@ -7,7 +7,6 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "editors/project_validation.h"
-#include "project/par_gen.h"
 #include "project/project_files.h"
 #include "texts/text_table.h"
 
@@ -100,8 +99,10 @@ Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
 
 Status validate_snmp_document(const std::string& project_folder) {
   SnmpTables tables;
-  const int map_type = table_window_map_type(document_path(project_folder, kParGenFile));
-  if (Status s = Show_SNMP_Tables(tables, map_type, document_path(project_folder, kSNMPTrapFile)); !s) return s;
+  if (Status s = Show_SNMP_Tables(tables, document_path(project_folder, kParGenFile),
+                                  document_path(project_folder, kSNMPTrapFile));
+      !s)
+    return s;
   return Controllo_dati(tables);
 }
 

@@ -20,20 +20,8 @@ constexpr const char* kReadWriteInt =
 constexpr const char* kReadWriteString =
     " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-write STATUS current DESCRIPTION ";
 
-// The module's tree below the enterprise node: every number the object lines and the
-// numeric OIDs use.
-namespace arc {
-constexpr int kGateway = 1;      // velmora.1
-constexpr int kApplication = 1;  // gateway.1
-constexpr int kData = 1;         // application.1
-constexpr int kBufferIn = 4;     // data.4
-constexpr int kBufferOut = 5;    // data.5
-constexpr int kValues = 9;       // bufferin.9 and bufferout.9 hold the table objects
-constexpr int kTraps = 2;        // application.2
-constexpr int kTrapValues = 1;   // traps.1
-}  // namespace arc
-
-std::string num(int number) { return std::to_string(number); }
+// The tree's numbers (mib/mib_tree.h) as the module writes them.
+std::string num(std::uint32_t number) { return std::to_string(number); }
 
 // The node that holds a branch's objects.
 const char* branch_node(MibBranch branch) {
@@ -76,8 +64,8 @@ void add_object(Lines& out, const std::string& name, const char* syntax, const s
 }
 
 void add_blocks(Lines& out, const std::string& prefix, const char* access) {
-  for (int n = 1; n <= 8; ++n) {
-    const std::string k = std::to_string(n);
+  for (std::uint32_t n = 1; n <= mib::kBlocks; ++n) {
+    const std::string k = num(n);
     out.add(prefix + "blk" + k + " OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS " + access +
             " STATUS current DESCRIPTION \"data block n." + k + "\" ::= { " + prefix + " " + k + " }");
   }
@@ -118,17 +106,17 @@ void add_header(Lines& out) {
   out.add("    REVISION     \"200202060000Z\"");
   out.add("    DESCRIPTION");
   out.add("\t\"First draft\"");
-  out.add("    ::= { velmora 2 }");
+  out.add("    ::= { velmora " + num(mib::kIdentity) + " }");
   out.add(std::string("velmora          OBJECT IDENTIFIER ::= { enterprises ") + build::kMibEnterprise + " }");
-  out.add("gateway OBJECT IDENTIFIER::= { velmora " + num(arc::kGateway) + " }");
-  out.add("application OBJECT IDENTIFIER::= { gateway " + num(arc::kApplication) + " }");
-  out.add("data OBJECT IDENTIFIER::= { application " + num(arc::kData) + " }");
+  out.add("gateway OBJECT IDENTIFIER::= { velmora " + num(mib::kGateway) + " }");
+  out.add("application OBJECT IDENTIFIER::= { gateway " + num(mib::kApplication) + " }");
+  out.add("data OBJECT IDENTIFIER::= { application " + num(mib::kData) + " }");
   out.add("hellostring OBJECT-TYPE SYNTAX OCTET STRING MAX-ACCESS read-only  STATUS current  "
-          "DESCRIPTION \"\" ::= { data 1}");
+          "DESCRIPTION \"\" ::= { data " + num(mib::kHelloString) + "}");
   out.add("countin  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-only  STATUS current  "
-          "DESCRIPTION \"\" ::= { data 2}");
+          "DESCRIPTION \"\" ::= { data " + num(mib::kCountIn) + "}");
   out.add("countout  OBJECT-TYPE SYNTAX INTEGER       MAX-ACCESS read-write STATUS current  "
-          "DESCRIPTION \"\" ::= { data 3}");
+          "DESCRIPTION \"\" ::= { data " + num(mib::kCountOut) + "}");
 }
 
 }  // namespace
@@ -164,16 +152,16 @@ MibObjects mib_objects(const SnmpTrapDocument& doc) {
 std::string mib_module_text(const MibObjects& objects) {
   Lines out;
   add_header(out);
-  out.add("bufferin OBJECT IDENTIFIER::= { data " + num(arc::kBufferIn) + " }");
+  out.add("bufferin OBJECT IDENTIFIER::= { data " + num(mib::kBufferIn) + " }");
   add_blocks(out, "bufferin", "read-only");
-  out.add(" bufferinval OBJECT IDENTIFIER::= { bufferin " + num(arc::kValues) + " }");
+  out.add(" bufferinval OBJECT IDENTIFIER::= { bufferin " + num(mib::kValues) + " }");
   add_values(out, objects.read, MibBranch::ReadValues, kReadOnlyInt, kReadOnlyString);
-  out.add("bufferout OBJECT IDENTIFIER::= { data " + num(arc::kBufferOut) + " }");
+  out.add("bufferout OBJECT IDENTIFIER::= { data " + num(mib::kBufferOut) + " }");
   add_blocks(out, "bufferout", "read-write");
-  out.add(" bufferoutval OBJECT IDENTIFIER::= { bufferout " + num(arc::kValues) + " }");
+  out.add(" bufferoutval OBJECT IDENTIFIER::= { bufferout " + num(mib::kValues) + " }");
   add_values(out, objects.write, MibBranch::WriteValues, kReadWriteInt, kReadWriteString);
-  out.add("traps OBJECT IDENTIFIER::= { application " + num(arc::kTraps) + " }");
-  out.add(" trapsval OBJECT IDENTIFIER::= { traps " + num(arc::kTrapValues) + " }");
+  out.add("traps OBJECT IDENTIFIER::= { application " + num(mib::kTraps) + " }");
+  out.add(" trapsval OBJECT IDENTIFIER::= { traps " + num(mib::kTrapValues) + " }");
   add_values(out, objects.read, MibBranch::Traps, kReadOnlyInt, kReadOnlyString);
   out.add("END");
   // Descriptions are held as UTF-8; the file is 8-bit text.

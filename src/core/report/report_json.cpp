@@ -11,8 +11,6 @@
 namespace mosaicor {
 namespace {
 
-std::string q(std::string_view text) { return json_string(text); }
-
 std::string crc_text(std::uint32_t v) {
   char text[12];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(v));
@@ -29,108 +27,129 @@ const char* state_name(BankState s) {
 }
 
 std::string span_json(BitSpan s) {
-  return "{\"begin_bit\": " + std::to_string(s.begin) + ", \"end_bit\": " + std::to_string(s.end) +
-         ", \"where\": " + q(describe_bits(s)) + "}";
+  return Json_Object()
+      .add_number("begin_bit", s.begin)
+      .add_number("end_bit", s.end)
+      .add_string("where", describe_bits(s))
+      .line();
 }
 
-std::string row_ref(MapTable table, int row) {
-  return "\"table\": " + q(map_table_name(table)) + ", \"row\": " + std::to_string(row);
+// A map row as the byte map names it: its table and its row number.
+Json_Object row_ref(MapTable table, int row) {
+  Json_Object o;
+  o.add_string("table", map_table_name(table)).add_number("row", row);
+  return o;
 }
 
 std::string bacnet_json(const BACnetPoint& b) {
-  std::string out = std::string("{").append(row_ref(b.table, b.row)) + ", \"device\": " + q(b.device) + ", \"object_type\": " +
-                    q(b.object_type) + ", \"instance\": " + q(b.instance) + ", \"property\": " + q(b.property) +
-                    ", \"conversion\": " + q(b.conversion) + ", \"period_ms\": " + std::to_string(b.period_ms);
-  if (b.table == MapTable::Write) out += ", \"on_change\": " + json_bool(b.on_change);
-  return out + ", \"where\": " + q(b.where) + ", \"mnemonic\": " + q(b.mnemonic) + "}";
+  Json_Object o = row_ref(b.table, b.row);
+  o.add_string("device", b.device)
+      .add_string("object_type", b.object_type)
+      .add_string("instance", b.instance)
+      .add_string("property", b.property)
+      .add_string("conversion", b.conversion)
+      .add_number("period_ms", b.period_ms);
+  if (b.table == MapTable::Write) o.add_bool("on_change", b.on_change);
+  return o.add_string("where", b.where).add_string("mnemonic", b.mnemonic).line();
 }
 
 std::string snmp_json(const SnmpPoint& s) {
-  std::string out = std::string("{").append(row_ref(s.table, s.row)) + ", \"object_number\": " + std::to_string(s.number) +
-                    ", \"mib_name\": " + q(s.mib_name) + ", \"oid\": " + q(s.oid) + ", \"type\": " +
-                    q(s.is_int ? "Int" : "String") + ", \"community\": " + q(s.community) + ", \"conversion\": " +
-                    q(s.conversion);
+  Json_Object o = row_ref(s.table, s.row);
+  o.add_number("object_number", s.number)
+      .add_string("mib_name", s.mib_name)
+      .add_string("oid", s.oid)
+      .add_string("type", s.is_int ? "Int" : "String")
+      .add_string("community", s.community)
+      .add_string("conversion", s.conversion);
   if (s.table == MapTable::SnmpRead) {
-    const auto flag = [&](std::uint8_t bit) { return json_bool(s.trap_flags & bit); };
-    out += std::string(", \"traps\": {\"on_change\": ") + flag(kSnmpTrapOnChange) +
-           ", \"on_command\": " + flag(kSnmpTrapOnCommand) + ", \"on_timer\": " + flag(kSnmpTrapOnTimer) +
-           ", \"time_ms\": " + std::to_string(s.trap_time_ms) + ", \"address\": " + q(s.trap_address) +
-           ", \"oid\": " + q(s.trap_oid) + "}";
+    const auto flag = [&](std::uint8_t bit) { return (s.trap_flags & bit) != 0; };
+    o.add("traps", Json_Object()
+                       .add_bool("on_change", flag(kSnmpTrapOnChange))
+                       .add_bool("on_command", flag(kSnmpTrapOnCommand))
+                       .add_bool("on_timer", flag(kSnmpTrapOnTimer))
+                       .add_number("time_ms", s.trap_time_ms)
+                       .add_string("address", s.trap_address)
+                       .add_string("oid", s.trap_oid)
+                       .line());
   }
-  return out + ", \"where\": " + q(s.where) + "}";
-}
-
-// A member holding one item per line.
-void add_list(std::string& out, const char* name, const std::vector<std::string>& items) {
-  out += std::string("  \"") + name + "\": [";
-  for (std::size_t k = 0; k < items.size(); ++k) out += (k ? ",\n    " : "\n    ") + items[k];
-  out += items.empty() ? "],\n" : "\n  ],\n";
+  return o.add_string("where", s.where).line();
 }
 
 std::string settings_json(const SettingsGroup& g) {
-  std::string out = "{";
-  for (std::size_t k = 0; k < g.lines.size(); ++k) {
-    const SettingLine& line = g.lines[k];
-    out += (k ? ", " : "") + q(line.key) + ": " +
-           q(line.value_text >= 0 ? texts::built_in_english(line.value_text) : std::string_view(line.value));
-  }
-  return out + "}";
+  Json_Object o;
+  for (const SettingLine& line : g.lines)
+    o.add_string(line.key, line.value_text >= 0 ? texts::built_in_english(line.value_text) : std::string_view(line.value));
+  return o.line();
 }
 
 std::string validation_json(const DocumentResult& d) {
-  std::string out = "{\"document\": " + q(d.file) + ", \"result\": ";
-  if (d.check) return out + "\"ok\"}";
-  const char* result = d.check.error_kind() == Error_Kind::Refused ? "\"failed\"" : "\"unreadable\"";
-  return out + result + ", \"message\": " + q(d.check.error()) + "}";
+  Json_Object o;
+  o.add_string("document", d.file);
+  if (d.check) return o.add_string("result", "ok").line();
+  return o.add_string("result", d.check.error_kind() == Error_Kind::Refused ? "failed" : "unreadable")
+      .add_string("message", d.check.error())
+      .line();
+}
+
+std::string bank_json(const BankFileCheck& b) {
+  return Json_Object()
+      .add_string("file", b.file)
+      .add_string("state", state_name(b.state))
+      .add("file_crc32", b.state == BankState::Missing ? std::string("null") : json_string(crc_text(b.file_crc)))
+      .add_string("compiled_crc32", crc_text(b.compiled_crc))
+      .line();
+}
+
+std::string point_json(const PointLine& line) {
+  return Json_Object()
+      .add_string("direction", line.bacnet_fills ? "bacnet_to_snmp" : "snmp_to_bacnet")
+      .add("meets_at", span_json(line.shared))
+      .add("bacnet", bacnet_json(line.bacnet))
+      .add("snmp", snmp_json(line.snmp))
+      .line();
+}
+
+std::string own_side_json(const OwnSideMeeting& m, const ByteMap& map) {
+  const MapRow& w = map.rows[m.writer];
+  const MapRow& r = map.rows[m.reader];
+  return Json_Object()
+      .add("writer", row_ref(w.table, w.row).add_string("name", w.name).line())
+      .add("reader", row_ref(r.table, r.row).add_string("name", r.name).line())
+      .add("meets_at", span_json(m.shared))
+      .line();
+}
+
+// A list member: one item a line, at the members' depth.
+template <class Items, class F>
+std::string list_json(const Items& items, F item_json) {
+  std::vector<std::string> texts;
+  for (const auto& item : items) texts.push_back(item_json(item));
+  return json_array_block(texts, 2);
 }
 
 }  // namespace
 
 std::string report_json(const ReportFacts& f) {
-  std::string out = "{\n";
-  out += "  \"project\": " + q(f.project_name) + ",\n";
-  out += "  \"date\": " + q(f.date) + ",\n";
-  out += "  \"program_version\": " + q(f.program_version) + ",\n";
-  out += "  \"bank_type\": " + std::to_string(f.bank_type) + ",\n";
-
-  std::vector<std::string> items;
-  for (const BankFileCheck& b : f.banks)
-    items.push_back("{\"file\": " + q(b.file) + ", \"state\": " + q(state_name(b.state)) + ", \"file_crc32\": " +
-                    (b.state == BankState::Missing ? std::string("null") : q(crc_text(b.file_crc))) +
-                    ", \"compiled_crc32\": " + q(crc_text(b.compiled_crc)) + "}");
-  add_list(out, "banks", items);
-
-  out += "  \"settings\": {";
-  for (std::size_t k = 0; k < f.settings.size(); ++k)
-    out += std::string(k ? ",\n    " : "\n    ") + q(f.settings[k].key) + ": " + settings_json(f.settings[k]);
-  out += "\n  },\n";
-
-  items.clear();
-  for (const PointLine& line : f.points.lines)
-    items.push_back(std::string("{\"direction\": ") + (line.bacnet_fills ? "\"bacnet_to_snmp\"" : "\"snmp_to_bacnet\"") +
-                    ", \"meets_at\": " + span_json(line.shared) + ", \"bacnet\": " + bacnet_json(line.bacnet) +
-                    ", \"snmp\": " + snmp_json(line.snmp) + "}");
-  add_list(out, "points", items);
-
-  items.clear();
-  for (const OwnSideMeeting& m : f.points.own_side) {
-    const MapRow& w = f.map.rows[m.writer];
-    const MapRow& r = f.map.rows[m.reader];
-    items.push_back("{\"writer\": {" + row_ref(w.table, w.row) + ", \"name\": " + q(w.name) + "}, \"reader\": {" +
-                    row_ref(r.table, r.row) + ", \"name\": " + q(r.name) + "}, \"meets_at\": " + span_json(m.shared) +
-                    "}");
-  }
-  add_list(out, "own_side", items);
-
+  Json_Object settings;
+  for (const SettingsGroup& g : f.settings) settings.add(g.key, settings_json(g));
   std::string map = byte_map_json(f.map);
   while (!map.empty() && map.back() == '\n') map.pop_back();
-  out += "  \"byte_map\": " + map + ",\n";
 
-  items.clear();
-  for (const DocumentResult& d : f.validation) items.push_back(validation_json(d));
-  add_list(out, "validation", items);
-  out.erase(out.size() - 2, 1);  // the last member takes no comma
-  return out + "}\n";
+  std::string out = Json_Object()
+                        .add_string("project", f.project_name)
+                        .add_string("date", f.date)
+                        .add_string("program_version", f.program_version)
+                        .add_number("bank_type", f.bank_type)
+                        .add("banks", list_json(f.banks, bank_json))
+                        .add("settings", settings.block(2))
+                        .add("points", list_json(f.points.lines, point_json))
+                        .add("own_side", list_json(f.points.own_side,
+                                                   [&](const OwnSideMeeting& m) { return own_side_json(m, f.map); }))
+                        .add("byte_map", std::move(map))
+                        .add("validation", list_json(f.validation, validation_json))
+                        .block(0);
+  out += '\n';
+  return out;
 }
 
 }  // namespace mosaicor

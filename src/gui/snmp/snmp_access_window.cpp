@@ -73,7 +73,7 @@ void TFSNMP_Trap_Access::Set_Lang() {
 }
 
 void TFSNMP_Trap_Access::FormShow() {
-  const Status loaded = Show_SNMP_Tables(tables_, table_window_map_type(ws_.paths.par_gen), ws_.paths.snmp_trap);
+  const Status loaded = Show_SNMP_Tables(tables_, ws_.paths.par_gen, ws_.paths.snmp_trap);
   show_tables();
   apply_table_options();
   if (pending_row_ > 0) {

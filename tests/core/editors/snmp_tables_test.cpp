@@ -17,7 +17,9 @@ class SnmpTablesTest : public ::testing::Test {
   std::string doc_path() const { return (dir.path() / "SNMP_Trap.xml").string(); }
   std::string par_gen_path() const { return (dir.path() / "ParGen.xml").string(); }
   void write_doc(const std::string& xml) { test::write_file(doc_path(), xml); }
-  Status show(int map_type = 1) { return Show_SNMP_Tables(tables, map_type, doc_path()); }
+  Status show(int map_type = 1) {
+    return Show_SNMP_Tables(tables, test::write_map_type(dir.path(), map_type), doc_path());
+  }
 
   test::TempDir dir;
   SnmpTables tables;
@@ -145,7 +147,7 @@ TEST_F(SnmpTablesTest, SaveStopsAtFirstEmptyCommunityNameAndKeepsTextsUnchanged)
   // Through the file and back into the grids.
   ASSERT_TRUE(Save_SNMP_Tables(tables, doc_path()));
   SnmpTables again;
-  ASSERT_TRUE(Show_SNMP_Tables(again, 0, doc_path()));
+  ASSERT_TRUE(Show_SNMP_Tables(again, test::write_map_type(dir.path(), 0), doc_path()));
   for (int row = 1; row <= 3; ++row)
     for (int c = 1; c < again.read.column_count(); ++c)
       EXPECT_EQ(again.read.cell(row, c), row < 3 ? r.cell(row, c) : (c == 1 ? "Y" : "")) << row << "," << c;

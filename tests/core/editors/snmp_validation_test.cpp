@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editors/snmp_validation.h"
+#include "support/test_support.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -12,7 +13,8 @@ namespace wc = snmp_write_col;
 // Two valid rows in each table (map type as given), so a case can spoil row 2.
 SnmpTables valid_tables(int map_type) {
   SnmpTables t;
-  EXPECT_TRUE(Show_SNMP_Tables(t, map_type, "/nonexistent/SNMP_Trap.xml"));
+  const test::TempDir dir;
+  EXPECT_TRUE(Show_SNMP_Tables(t, test::write_map_type(dir.path(), map_type), "/nonexistent/SNMP_Trap.xml"));
   for (int r = 1; r <= 2; ++r) {
     const std::string n = std::to_string(r);
     const std::vector<std::string> read = {"Y", "Public", "Int", "N", "N", "Y", "5000", "10",
@@ -174,7 +176,7 @@ TEST(SnmpValidation, ExaminesEnabledRowsUpToTheFirstEmptyCommunityName) {
   EXPECT_TRUE(Controllo_dati(t));
 
   SnmpTables fresh;  // every row enabled, no Community Name anywhere
-  ASSERT_TRUE(Show_SNMP_Tables(fresh, 1, "/nonexistent/SNMP_Trap.xml"));
+  ASSERT_TRUE(Show_SNMP_Tables(fresh, "/nonexistent/ParGen.xml", "/nonexistent/SNMP_Trap.xml"));
   EXPECT_TRUE(Controllo_dati(fresh));
 }
 

@@ -1,9 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <regex>
-#include <set>
 
 #include "build_settings.h"
 #include "common/atomic_file.h"
@@ -158,108 +155,6 @@ TEST_F(SnmpMibTest, UnreadableDocumentGivesAMessageAndAFailedWriteKeepsTheOldFil
   EXPECT_FALSE(Write_MIB_File(MibObjects{}, file.string()));
   set_write_fault_injector(nullptr);
   EXPECT_EQ(test::read_file(file), "old");
-}
-
-// --- The module in the hands of standard MIB tools ---------------------------------------
-
-bool tool_present(const std::string& name) {
-  return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-struct ToolRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-ToolRun run(const std::string& command, const fs::path& scratch) {
-  const fs::path out = scratch / "stdout.txt";
-  const fs::path err = scratch / "stderr.txt";
-  const int status = std::system((command + " >" + out.string() + " 2>" + err.string()).c_str());
-  return {status, test::read_file(out), test::read_file(err)};
-}
-
-class SnmpMibTools : public SnmpMibTest {
- protected:
-  // The generated module beside small stand-ins of the IETF base modules it imports.
-  void SetUp() override {
-    mibs = dir.path() / "mibs";
-    fs::create_directories(mibs);
-    for (const char* base : {"SNMPv2-SMI", "SNMPv2-TC", "RFC1155-SMI"})
-      fs::copy_file(test::data_path(std::string("mib/") + base), mibs / base);
-    const MibObjects objects =
-        load("<row Enable='Y' Type='Int' Description='temp1'/><row Enable='Y' Type='String' Description='name1'/>",
-             "<row Enable='Y' Type='Int' Description='setp1'/>");
-    ASSERT_TRUE(Write_MIB_File(objects, (mibs / "GATEWAY").string()));
-  }
-  fs::path mibs;
-};
-
-TEST_F(SnmpMibTools, NetSnmpResolvesValueWriteAndTrapObjects) {
-  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
-  // Keep the user's and the system's net-snmp settings and default modules out.
-  const fs::path conf = dir.path() / "snmpconf";
-  fs::create_directories(conf);
-  const std::string env = "SNMPCONFPATH=" + conf.string() + " SNMP_PERSISTENT_DIR=" + conf.string() + " MIBS= ";
-  const std::string enterprise = build::kMibEnterprise;
-  const std::string base = ".1.3.6.1.4.1." + enterprise + ".1.1";
-  const std::pair<const char*, std::string> objects[] = {
-      {"GATEWAY::temp1", base + ".1.4.9.1"},
-      {"GATEWAY::name1", base + ".1.4.9.2"},
-      {"GATEWAY::setp1", base + ".1.5.9.1"},
-      {"GATEWAY::trapval2", base + ".2.1.2"},
-      {"GATEWAY::bufferoutblk8", base + ".1.5.8"},
-  };
-  for (const auto& [name, oid] : objects) {
-    const ToolRun r = run(env + "snmptranslate -M " + mibs.string() + " -m GATEWAY -On " + name, dir.path());
-    EXPECT_EQ(r.status, 0) << name << "\n" << r.err;
-    EXPECT_EQ(r.out, oid + "\n") << name;
-    // No missing module, unknown identifier or unlinked node on the way.
-    EXPECT_EQ(r.err.find("Cannot"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("Did not find"), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find("Unlinked"), std::string::npos) << r.err;
-  }
-  const ToolRun details = run(env + "snmptranslate -M " + mibs.string() + " -m GATEWAY -Td GATEWAY::setp1", dir.path());
-  EXPECT_NE(details.out.find("MAX-ACCESS\tread-write"), std::string::npos) << details.out;
-}
-
-// The numeric OIDs and names other features print (the as-built report) are the ones a
-// manager resolves from the module.
-TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
-  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
-  const fs::path conf = dir.path() / "snmpconf";
-  fs::create_directories(conf);
-  const std::string env = "SNMPCONFPATH=" + conf.string() + " SNMP_PERSISTENT_DIR=" + conf.string() + " MIBS= ";
-  const struct {
-    MibBranch branch;
-    std::size_t number;
-    std::string description;
-  } objects[] = {{MibBranch::ReadValues, 1, "temp1"}, {MibBranch::ReadValues, 2, "name1"},
-                 {MibBranch::WriteValues, 1, "setp1"}, {MibBranch::Traps, 2, "name1"}};
-  for (const auto& o : objects) {
-    const std::string name = mib_object_name(o.branch, o.number, o.description);
-    const ToolRun r = run(env + "snmptranslate -M " + mibs.string() + " -m GATEWAY -On GATEWAY::" + name, dir.path());
-    EXPECT_EQ(r.out, "." + mib_object_oid(o.branch, o.number) + "\n") << name << "\n" << r.err;
-  }
-  EXPECT_EQ(mib_object_name(MibBranch::ReadValues, 3, ""), "bufferinval3");
-  EXPECT_EQ(mib_object_name(MibBranch::WriteValues, 4, ""), "bufferoutval4");
-}
-
-TEST_F(SnmpMibTools, SmilintFindsNoErrorsOnlyWarnings) {
-  if (!tool_present("smilint")) GTEST_SKIP() << "smilint (package smitools) is not installed";
-  // smilint exits 0 even on errors: its output is what counts. Severities 0 to 3 are
-  // errors; 4 to 6 are warnings about style the template keeps for the managers' sake.
-  const ToolRun r = run("SMIPATH=" + mibs.string() + " smilint -l 6 -s -m " + (mibs / "GATEWAY").string(), dir.path());
-  const std::string all = r.out + r.err;
-  const std::regex line(R"(:\d+: \[(\d)\] \{([a-z-]+)\})");
-  std::set<std::string> kinds;
-  for (auto it = std::sregex_iterator(all.begin(), all.end(), line); it != std::sregex_iterator(); ++it) {
-    EXPECT_GE(std::stoi((*it)[1]), 4) << all;
-    kinds.insert((*it)[2]);
-  }
-  EXPECT_EQ(r.status, 0) << all;
-  // It did read the objects (every one lacks a conformance group).
-  EXPECT_TRUE(kinds.count("group-membership")) << all;
 }
 
 }  // namespace

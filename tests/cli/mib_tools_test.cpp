@@ -1,0 +1,129 @@
+// The generated MIB module in the hands of standard MIB tools: net-snmp's snmptranslate
+// resolves its objects, smilint finds no errors. Skipped where the tools are not installed.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "build_settings.h"
+#include "mib/snmp_mib.h"
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Args;
+using test::Program_Run;
+
+bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
+
+class SnmpMibTools : public ::testing::Test {
+ protected:
+  // The generated module beside small stand-ins of the IETF base modules it imports.
+  void SetUp() override {
+    mibs = dir.path() / "mibs";
+    fs::create_directories(mibs);
+    for (const char* base : {"SNMPv2-SMI", "SNMPv2-TC", "RFC1155-SMI"})
+      fs::copy_file(test::data_path(std::string("mib/") + base), mibs / base);
+    const fs::path doc = dir.path() / "SNMP_Trap.xml";
+    test::write_file(doc, "<SNMP_Trap><SNMP_Trap_Read>"
+                          "<row Enable='Y' Type='Int' Description='temp1'/><row Enable='Y' Type='String' Description='name1'/>"
+                          "</SNMP_Trap_Read><SNMP_Trap_Write>"
+                          "<row Enable='Y' Type='Int' Description='setp1'/>"
+                          "</SNMP_Trap_Write></SNMP_Trap>");
+    const auto objects = Load_MIB_Objects(doc.string());
+    ASSERT_TRUE(objects) << objects.error();
+    ASSERT_TRUE(Write_MIB_File(*objects, (mibs / "GATEWAY").string()));
+  }
+
+  // A tool with only the test's settings in its environment (`env` sets them: the runner
+  // passes arguments, never a shell line).
+  Program_Run run(const Args& environment, const std::string& tool, const Args& args) {
+    Args all = environment;
+    all.push_back(tool);
+    all.insert(all.end(), args.begin(), args.end());
+    return test::run_program(test::program_on_path("env"), all);
+  }
+  // snmptranslate with the user's and the system's net-snmp settings and default modules
+  // kept out.
+  Program_Run snmptranslate(const Args& args) {
+    const fs::path conf = dir.path() / "snmpconf";
+    fs::create_directories(conf);
+    Args all{"-M", mibs, "-m", "GATEWAY"};
+    all.insert(all.end(), args.begin(), args.end());
+    return run({"SNMPCONFPATH=" + conf.string(), "SNMP_PERSISTENT_DIR=" + conf.string(), "MIBS="}, "snmptranslate",
+               all);
+  }
+
+  test::TempDir dir;
+  fs::path mibs;
+};
+
+TEST_F(SnmpMibTools, NetSnmpResolvesValueWriteAndTrapObjects) {
+  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+  const std::string enterprise = build::kMibEnterprise;
+  const std::string base = ".1.3.6.1.4.1." + enterprise + ".1.1";
+  const std::pair<const char*, std::string> objects[] = {
+      {"GATEWAY::temp1", base + ".1.4.9.1"},
+      {"GATEWAY::name1", base + ".1.4.9.2"},
+      {"GATEWAY::setp1", base + ".1.5.9.1"},
+      {"GATEWAY::trapval2", base + ".2.1.2"},
+      {"GATEWAY::bufferoutblk8", base + ".1.5.8"},
+  };
+  for (const auto& [name, oid] : objects) {
+    const Program_Run r = snmptranslate({"-On", name});
+    EXPECT_EQ(r.exit_code, 0) << name << "\n" << r.err;
+    EXPECT_EQ(r.out, oid + "\n") << name;
+    // No missing module, unknown identifier or unlinked node on the way.
+    EXPECT_EQ(r.err.find("Cannot"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Did not find"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Unlinked"), std::string::npos) << r.err;
+  }
+  const Program_Run details = snmptranslate({"-Td", "GATEWAY::setp1"});
+  EXPECT_NE(details.out.find("MAX-ACCESS\tread-write"), std::string::npos) << details.out;
+}
+
+// The numeric OIDs and names other features print (the as-built report) are the ones a
+// manager resolves from the module.
+TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
+  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+  const struct {
+    MibBranch branch;
+    std::size_t number;
+    std::string description;
+  } objects[] = {{MibBranch::ReadValues, 1, "temp1"}, {MibBranch::ReadValues, 2, "name1"},
+                 {MibBranch::WriteValues, 1, "setp1"}, {MibBranch::Traps, 2, "name1"}};
+  for (const auto& o : objects) {
+    const std::string name = mib_object_name(o.branch, o.number, o.description);
+    const Program_Run r = snmptranslate({"-On", "GATEWAY::" + name});
+    // Appended piece by piece: "." + text makes GCC 12 warn falsely at -O2 (-Wrestrict).
+    std::string oid = ".";
+    oid += mib_object_oid(o.branch, o.number);
+    oid += '\n';
+    EXPECT_EQ(r.out, oid) << name << "\n" << r.err;
+  }
+  EXPECT_EQ(mib_object_name(MibBranch::ReadValues, 3, ""), "bufferinval3");
+  EXPECT_EQ(mib_object_name(MibBranch::WriteValues, 4, ""), "bufferoutval4");
+}
+
+TEST_F(SnmpMibTools, SmilintFindsNoErrorsOnlyWarnings) {
+  if (!tool_present("smilint")) GTEST_SKIP() << "smilint (package smitools) is not installed";
+  // smilint exits 0 even on errors: its output is what counts. Severities 0 to 3 are
+  // errors; 4 to 6 are warnings about style the template keeps for the managers' sake.
+  const Program_Run r = run({"SMIPATH=" + mibs.string()}, "smilint", {"-l", "6", "-s", "-m", mibs / "GATEWAY"});
+  const std::string all = r.out + r.err;
+  const std::regex line(R"(:\d+: \[(\d)\] \{([a-z-]+)\})");
+  std::set<std::string> kinds;
+  for (auto it = std::sregex_iterator(all.begin(), all.end(), line); it != std::sregex_iterator(); ++it) {
+    EXPECT_GE(std::stoi((*it)[1]), 4) << all;
+    kinds.insert((*it)[2]);
+  }
+  EXPECT_EQ(r.exit_code, 0) << all;
+  // It did read the objects (every one lacks a conformance group).
+  EXPECT_TRUE(kinds.count("group-membership")) << all;
+}
+
+}  // namespace
+}  // namespace mosaicor
