@@ -14,6 +14,7 @@ packages=(
   iputils-ping
   chromium poppler-utils
   clang libclang-rt-14-dev
+  dpkg-dev desktop-file-utils
 )
 
 missing=()

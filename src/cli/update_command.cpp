@@ -19,7 +19,6 @@
 #include "platform/program_folder.h"
 #include "texts/text_table.h"
 #include "update/updater_command_line.h"
-#include "common/paths.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -48,9 +47,10 @@ int run_update(const Update_Arguments& a) {
     return banks.bank_type_refused() ? kExitBankTypeRefused : kExitFailed;
   }
 
-  const std::string program_folder = platform::program_folder();
+  const Workspace_Place place = platform::workspace_place();
+  copy_shipped_files(place);  // an installed program's firmware images reach the user's MASTER
   const Result<Updater_Command_Line> line =
-      Update_Command_Line(address, a.options, *banks.bank_type, join_path(program_folder, "MASTER"), project);
+      Update_Command_Line(address, a.options, *banks.bank_type, master_folder(place), project);
   if (!line) {
     std::cerr << line.error() << "\n";
     return kExitFailed;
@@ -71,7 +71,7 @@ int run_update(const Update_Arguments& a) {
   }
   std::cout << address << ": " << ping.message() << std::endl;
 
-  const std::string updater = updater_program_path(program_folder);
+  const std::string updater = updater_program_path(place.program_folder);
   platform::Start_Options start;
   start.on_output = [](platform::Output_Stream stream, std::string_view text) {
     (stream == platform::Output_Stream::Out ? std::cout : std::cerr) << text << std::endl;

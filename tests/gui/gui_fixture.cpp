@@ -15,9 +15,11 @@ Services ShellFixture::fake_services() {
           [this](const std::string& url) { opened_urls.push_back(url); }};
 }
 
-Application& ShellFixture::start() {
+Application& ShellFixture::start() { return start(Workspace_Place::portable(dir.str())); }
+
+Application& ShellFixture::start(const Workspace_Place& place) {
   app.reset();
-  app = std::make_unique<Application>(dir.str(), fake_services());
+  app = std::make_unique<Application>(place, fake_services());
   return *app;
 }
 

@@ -43,8 +43,10 @@ class ShellFixture : public ::testing::Test {
   ShellFixture() { set_message_boxes(&boxes); }
   ~ShellFixture() override { set_message_boxes(nullptr); }
 
-  // Runs the start sequence and creates every window over the program folder.
+  // Runs the start sequence and creates every window over the program folder (portable
+  // layout), or over another place.
   Application& start();
+  Application& start(const Workspace_Place& place);
   Services fake_services();
 
   // The control with this object name inside `window` (fails the test when missing).

@@ -102,6 +102,23 @@ TEST_F(MainWindowTest, FirstStepsAlwaysWorkWithoutAConfiguration) {
   EXPECT_TRUE(fs::exists(dir.path() / "Mosaicor.xml"));
 }
 
+// An installed program: the settings, projects and languages are the user's, the language
+// files come from the program folder.
+TEST_F(MainWindowTest, PerUserLayoutKeepsTheProgramFolderUntouched) {
+  write("program/LANGUAGE/Italiano.lng", "STR0015 = Nuova Configurazione\n");
+  write("user/PROJECTS/Plant A/ParGen.xml", "<Par_Gen/>");
+  write("user/Mosaicor.xml", "<Conf_Settings><lastproj><projectname>Plant A</projectname></lastproj>"
+                             "<lastlang><language>Italiano</language></lastlang></Conf_Settings>");
+  start({folder("program"), folder("user")});
+  EXPECT_EQ(caption(main(), "Btn_New"), "Nuova Configurazione");
+  EXPECT_EQ(main().workspace().project_folder, folder("user/PROJECTS/Plant A"));
+  EXPECT_EQ(main().workspace().program_folder, folder("program"));
+  click("Btn_Close");
+  EXPECT_EQ(read_settings(folder("user/Mosaicor.xml")).project_name, "Plant A");
+  for (const char* beside_program : {"Mosaicor.xml", "PROJECTS", "MASTER"})
+    EXPECT_FALSE(fs::exists(dir.path() / "program" / beside_program)) << beside_program;
+}
+
 TEST_F(MainWindowTest, SelectTypeEnablesTheSnmpStepsByMapType) {
   write("Mosaicor.xml", settings_with("P"));
   fs::create_directories(dir.path() / "PROJECTS" / "P");

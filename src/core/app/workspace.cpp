@@ -71,16 +71,17 @@ bool project_exists(const std::string& projects_folder, const std::string& name)
 
 }  // namespace
 
-void set_up_workspace(Workspace& ws, const std::string& program_folder) {
-  ws.program_folder = program_folder;
-  ws.master_folder = join_path(program_folder, "MASTER");
-  ws.projects_folder = join_path(program_folder, "PROJECTS");
-  ws.language_folder = join_path(program_folder, "LANGUAGE");
-  ws.settings_file = join_path(program_folder, "Mosaicor.xml");
-  for (const std::string* folder : {&ws.master_folder, &ws.projects_folder, &ws.language_folder}) {
-    std::error_code ec;  // a folder that cannot be created shows up when it is used
+void set_up_workspace(Workspace& ws, const Workspace_Place& place) {
+  ws.program_folder = place.program_folder;
+  ws.master_folder = master_folder(place);
+  ws.projects_folder = projects_folder(place);
+  ws.language_folder = language_folder(place);
+  ws.settings_file = settings_file(place);
+  std::error_code ec;  // a folder that cannot be created shows up when it is used
+  if (place.per_user()) fs::create_directories(file_path(place.data_folder), ec);
+  for (const std::string* folder : {&ws.master_folder, &ws.projects_folder, &ws.language_folder})
     fs::create_directory(file_path(*folder), ec);
-  }
+  copy_shipped_files(place);
 }
 
 void Set_Files(Workspace& ws) {

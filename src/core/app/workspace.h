@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/workspace_place.h"
 #include "common/result.h"
 
 namespace mosaicor {
@@ -28,11 +29,11 @@ struct AppSettings {
 // The workspace state: one instance for the whole run, kept by the main window. The saved
 // settings are its base (project_name is the active configuration's name).
 struct Workspace : AppSettings {
-  std::string program_folder;
-  std::string master_folder;
+  std::string program_folder;  // where the programs are
+  std::string master_folder;   // the four below sit in the data folder (workspace_place.h)
   std::string projects_folder;
   std::string language_folder;
-  std::string settings_file;  // program folder + Mosaicor.xml
+  std::string settings_file;  // data folder + Mosaicor.xml
 
   std::string project_folder;  // empty exactly when no configuration is active
   bool jump_next_field = false;   // never saved: off at every start
@@ -42,9 +43,14 @@ struct Workspace : AppSettings {
   bool has_project() const { return !project_folder.empty(); }
 };
 
-// Sets the folder paths from the program folder and creates MASTER, PROJECTS and LANGUAGE
-// where they are missing.
-void set_up_workspace(Workspace& ws, const std::string& program_folder);
+// Sets the folder paths from the place, creates the data folder, MASTER, PROJECTS and
+// LANGUAGE where they are missing and, in the per-user layout, brings the files shipped in
+// the program folder's LANGUAGE and MASTER into them.
+void set_up_workspace(Workspace& ws, const Workspace_Place& place);
+// The portable layout: everything beside the program.
+inline void set_up_workspace(Workspace& ws, const std::string& program_folder) {
+  set_up_workspace(ws, Workspace_Place::portable(program_folder));
+}
 
 // Reads Mosaicor.xml; a missing or malformed file gives every default.
 AppSettings read_settings(const std::string& settings_file);

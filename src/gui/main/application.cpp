@@ -16,8 +16,8 @@
 
 namespace mosaicor::gui {
 
-Application::Application(const std::string& program_folder, Services services)
-    : main_(std::make_unique<TFMosaicoreFirmWare>(program_folder, services)) {
+Application::Application(const Workspace_Place& place, Services services)
+    : main_(std::make_unique<TFMosaicoreFirmWare>(place, services)) {
   TFMosaicoreFirmWare* main = main_.get();
   Workspace& ws = main->workspace();
 

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/workspace_place.h"
 #include "gui/common/services.h"
 
 namespace mosaicor::gui {
@@ -18,7 +19,7 @@ class TFSoftOptions;
 // window and die with it.
 class Application {
  public:
-  Application(const std::string& program_folder, Services services);
+  Application(const Workspace_Place& place, Services services);
   ~Application();
 
   TFMosaicoreFirmWare& main_window() { return *main_; }

@@ -16,7 +16,7 @@ int run_desktop_program(int argc, char** argv, const std::function<void(QWidget&
   QApplication app(argc, argv);
   apply_program_font();
 
-  Application windows(platform::program_folder(), default_services());
+  Application windows(platform::workspace_place(), default_services());
   if (before_show) before_show(windows.main_window());
   windows.main_window().show();
   return app.exec();

@@ -45,13 +45,13 @@ QToolButton* place_picture_button(QWidget* parent, const char* name, int left, Q
 
 }  // namespace
 
-TFMosaicoreFirmWare::TFMosaicoreFirmWare(const std::string& program_folder, Services services, QWidget* parent)
+TFMosaicoreFirmWare::TFMosaicoreFirmWare(const Workspace_Place& place, Services services, QWidget* parent)
     : QWidget(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("TFMosaicoreFirmWare"));
-  FormCreate(program_folder);
+  FormCreate(place);
 }
 
-void TFMosaicoreFirmWare::FormCreate(const std::string& program_folder) {
+void TFMosaicoreFirmWare::FormCreate(const Workspace_Place& place) {
   texts::table().Load_Default_Texts();
   create_controls();
   // Fixed single border: system menu and close box only.
@@ -60,7 +60,7 @@ void TFMosaicoreFirmWare::FormCreate(const std::string& program_folder) {
   setFixedSize(kClientWidth, kCreateBinTop + 152);
   center_on_screen(this);
 
-  set_up_workspace(ws_, program_folder);
+  set_up_workspace(ws_, place);
   load_settings(ws_);
   enable_update_timer(ws_.enable_internet && ws_.enable_update);
 

@@ -38,7 +38,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   static constexpr int kLaterChecksMs = 7200000;
 
   // Runs FormCreate: the start sequence over the given program folder.
-  TFMosaicoreFirmWare(const std::string& program_folder, Services services, QWidget* parent = nullptr);
+  TFMosaicoreFirmWare(const Workspace_Place& place, Services services, QWidget* parent = nullptr);
 
   Workspace& workspace() { return ws_; }
   CopiedRow& copied_row() { return copied_row_; }  // shared by the table windows
@@ -69,7 +69,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void FormCreate(const std::string& program_folder);
+  void FormCreate(const Workspace_Place& place);
   void create_controls();
   void FormClose();
   void show_active_configuration();

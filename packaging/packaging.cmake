@@ -1,0 +1,59 @@
+# What an installed Mosaicor is made of, and the packages CPack makes of it
+# (scripts/package-deb.sh: `cpack -G DEB` over the release build).
+
+set(MOSAICOR_PROGRAMS mosaicor-cli TCP_48153_Update gw48153-sim)
+if(TARGET mosaicor)
+  list(PREPEND MOSAICOR_PROGRAMS mosaicor)
+endif()
+
+set(CPACK_PACKAGE_NAME mosaicor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "${MOSAICOR_MIB_ORGANIZATION}")
+set(CPACK_PACKAGE_CONTACT "${MOSAICOR_MIB_CONTACT_1} <${MOSAICOR_MIB_CONTACT_4}>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configurator of the GW48153 BACnet Master / SNMP gateway")
+set(CPACK_STRIP_FILES ON)
+
+if(WIN32)
+  # The Windows programs and the zip made of them.
+else()
+  # One program folder under /usr/lib (a package's private programs), so the programs find
+  # each other and LANGUAGE beside them; links in /usr/bin put them on the path. The marker
+  # file sends every user's workspace to a folder of their own (app/workspace_place.h).
+  set(program_dir lib/mosaicor)
+  install(TARGETS ${MOSAICOR_PROGRAMS} RUNTIME DESTINATION ${program_dir})
+  install(FILES ${MOSAICOR_LANGUAGE_FILES} DESTINATION ${program_dir}/LANGUAGE)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/per_user_workspace DESTINATION ${program_dir})
+
+  # Relative links, so they also resolve in a tree unpacked anywhere (dpkg -x).
+  set(link_dir ${CMAKE_BINARY_DIR}/packaging/bin)
+  file(MAKE_DIRECTORY ${link_dir})
+  foreach(program IN LISTS MOSAICOR_PROGRAMS)
+    file(CREATE_LINK ../${program_dir}/${program} ${link_dir}/${program} SYMBOLIC)
+    install(FILES ${link_dir}/${program} DESTINATION bin)
+  endforeach()
+
+  if(TARGET mosaicor)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.desktop DESTINATION share/applications)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.svg DESTINATION share/icons/hicolor/scalable/apps)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.png DESTINATION share/icons/hicolor/256x256/apps)
+  endif()
+
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MOSAICOR_WEB_SITE}")
+  # Below the summary line:
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Creates gateway projects (BACnet/IP or MS/TP and SNMP tables, EDE import), writes
+the MIB, compiles the banks and sends them to the device. Includes mosaicor-cli,
+the updater TCP_48153_Update and the gateway simulator gw48153-sim.")
+  # The libraries come from dpkg-shlibdeps; Qt's window system plug-ins are loaded at run
+  # time, so no link names them.
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  if(TARGET mosaicor)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  endif()
+  # The device ping falls back to the system's ping program where no ICMP socket is allowed.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping")
+endif()
+
+include(CPack)

@@ -1,0 +1,30 @@
+#include <filesystem>
+#include <string>
+
+#include <windows.h>
+
+#include "common/paths.h"
+#include "platform/program_folder.h"
+
+namespace mosaicor::platform {
+
+bool is_folder_writable(const std::string& folder) {
+  // Rights come from access lists and UAC here: the honest answer is to try, with a file of
+  // this process's own name that the system deletes when it is closed.
+  const std::filesystem::path probe =
+      file_path(folder) / (L"mosaicor-" + std::to_wstring(GetCurrentProcessId()) + L".probe");
+  const HANDLE file = CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  CloseHandle(file);
+  return true;
+}
+
+std::string user_data_folder() {
+  wchar_t buffer[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"APPDATA", buffer, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return {};
+  return path_text(std::filesystem::path(std::wstring(buffer, n)) / L"Mosaicor");
+}
+
+}  // namespace mosaicor::platform

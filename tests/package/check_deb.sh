@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Checks the Debian package that scripts/package-deb.sh made: what it declares, what it
+# holds, and that its programs run from a tree unpacked with dpkg -x: the packaged
+# mosaicor-cli compiles a project into the same banks as the build's own, and the packaged
+# programs keep each user's workspace in that user's folder.
+# Usage: check_deb.sh PACKAGE_FOLDER REFERENCE_CLI PROJECT_FOLDER
+# Exit 77 (skipped) when the folder holds no package.
+set -euo pipefail
+package_dir=$1 reference_cli=$2 project=$3
+
+shopt -s nullglob
+debs=("$package_dir"/mosaicor_*.deb)
+if [ ${#debs[@]} -eq 0 ]; then
+  echo "no package in $package_dir: scripts/package-deb.sh makes it (scripts/test.sh runs it first)"
+  exit 77
+fi
+[ ${#debs[@]} -eq 1 ] || { echo "more than one package in $package_dir: ${debs[*]}"; exit 1; }
+deb=${debs[0]}
+echo "checking $deb"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# What the package declares: the libraries the programs link (dpkg-shlibdeps) and Qt's window
+# system plug-ins, which no link names.
+dpkg-deb --info "$deb"
+depends=$(dpkg-deb --field "$deb" Depends)
+names=$(sed 's/ ([^)]*)//g' <<<"$depends" | tr -d ' ' | tr ',' '\n')
+for package in libc6 libstdc++6 libpugixml1v5 libsnmp40 libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins; do
+  grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+done
+[ "$(dpkg-deb --field "$deb" Package)" = mosaicor ] || fail "package name"
+
+root=$tmp/root
+dpkg -x "$deb" "$root"
+program_dir=$root/usr/lib/mosaicor
+
+# One program folder with every program and the language files; links on the path.
+for program in mosaicor mosaicor-cli TCP_48153_Update gw48153-sim; do
+  [ -x "$program_dir/$program" ] || fail "$program missing in /usr/lib/mosaicor"
+  [ "$(readlink -f "$root/usr/bin/$program")" = "$(readlink -f "$program_dir/$program")" ] ||
+    fail "/usr/bin/$program does not lead to the program folder"
+done
+source_languages=$(dirname "$0")/../../languages
+for file in "$source_languages"/*.lng "$source_languages"/*.bmp; do
+  cmp -s "$file" "$program_dir/LANGUAGE/$(basename "$file")" || fail "LANGUAGE/$(basename "$file") not shipped as it is"
+done
+
+# The menu entry and its icon.
+desktop=$root/usr/share/applications/mosaicor.desktop
+desktop-file-validate "$desktop" || fail "desktop entry not valid"
+grep -qx 'Exec=mosaicor' "$desktop" || fail "desktop entry does not start mosaicor"
+grep -qx 'Icon=mosaicor' "$desktop" || fail "desktop entry names another icon"
+for icon in scalable/apps/mosaicor.svg 256x256/apps/mosaicor.png; do
+  [ -s "$root/usr/share/icons/hicolor/$icon" ] || fail "icon $icon missing"
+done
+
+# The packaged compiler gives the banks of the build's own.
+cp -r "$project" "$tmp/packaged"
+cp -r "$project" "$tmp/reference"
+"$root/usr/bin/mosaicor-cli" compile "$tmp/packaged" || fail "packaged mosaicor-cli compile"
+"$reference_cli" compile "$tmp/reference" >/dev/null || fail "reference mosaicor-cli compile"
+for bank in bank1.bin bank2.bin; do
+  [ -s "$tmp/packaged/bin/$bank" ] || fail "no $bank"
+  cmp "$tmp/packaged/bin/$bank" "$tmp/reference/bin/$bank" || fail "$bank differs from the build's"
+done
+
+# Per-user workspace: the package's folder stays as shipped, each user gets MASTER, PROJECTS,
+# LANGUAGE (with the shipped languages) and Mosaicor.xml in their own folder.
+export HOME=$tmp/home XDG_DATA_HOME=$tmp/data
+user=$XDG_DATA_HOME/mosaicor
+"$root/usr/bin/mosaicor-cli" update "$tmp/packaged" --address 127.0.0.2 --dry-run >"$tmp/update.txt" ||
+  fail "packaged mosaicor-cli update --dry-run"
+grep -qx "$user/MASTER/Sim48153_IP.sim" "$tmp/update.txt" || fail "update takes the firmware image from elsewhere: $(cat "$tmp/update.txt")"
+cmp -s "$program_dir/LANGUAGE/Deutsch.lng" "$user/LANGUAGE/Deutsch.lng" || fail "shipped languages not in the user's LANGUAGE"
+
+# The desktop program starts (offscreen) and sets up the user's folder; it runs until stopped.
+status=0
+QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/mosaicor" || status=$?
+[ "$status" -eq 124 ] || fail "desktop program ended by itself with $status"
+for folder in MASTER PROJECTS LANGUAGE; do
+  [ -d "$user/$folder" ] || fail "desktop program made no $folder in the user's folder"
+done
+for file in "$program_dir"/*; do
+  case $(basename "$file") in
+    mosaicor | mosaicor-cli | TCP_48153_Update | gw48153-sim | LANGUAGE | per_user_workspace) ;;
+    *) fail "the programs wrote $(basename "$file") into the program folder" ;;
+  esac
+done
+"$root/usr/bin/gw48153-sim" --help >/dev/null || fail "gw48153-sim does not start"
+
+[ "$failures" -eq 0 ] || { echo "$failures check(s) failed"; exit 1; }
+echo "package checks passed"
