@@ -7,6 +7,7 @@ int main(int argc, char** argv) {
   mosaicor::platform::Program_Start start(argc, argv);
   mosaicor::platform::keep_freed_memory();
   CLI::App app{"mosaicor-cli: the GW48153 configurator without windows", "mosaicor-cli"};
+  app.allow_windows_style_options(false);  // "/path" is a path on every system
   app.require_subcommand(1);
   app.footer(mosaicor::cli::exit_code_help());
   int exit_code = mosaicor::cli::kExitOk;

@@ -73,6 +73,7 @@ int main(int argc, char** argv) {
   bool run = false;
   CLI::App app{"gw48153-sim: a GW48153 on this machine, for rehearsing an update and a configuration",
                "gw48153-sim"};
+  app.allow_windows_style_options(false);  // "/path" is a path on every system
   app.add_option("--address", o.boot.address, "address to listen on")->capture_default_str();
   app.add_option("--port", o.boot.port, "UDP port of the boot port")->capture_default_str()->check(
       CLI::Range(1, 65535));

@@ -18,7 +18,7 @@ Program_Run cli(Args args) {
   return run_cli(args);
 }
 
-#define ASSERT_PEER(p) ASSERT_TRUE((p).ready()) << (p).error()
+#define ASSERT_PEER(p) ASSERT_BACNET_PEER(p)
 
 TEST(BacnetDiscover, DirectedWhoIsFindsThreeDevices) {
   Peer a({.address = "127.0.0.2", .instance = 2002});

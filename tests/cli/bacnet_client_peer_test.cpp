@@ -14,7 +14,7 @@ using namespace mosaicor::bacnet;
 class BacnetClientPeer : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(peer_.ready()) << peer_.error();
+    ASSERT_BACNET_PEER(peer_);
     auto port = platform::Bacnet_Udp_Port::open("127.0.0.1", 0);
     ASSERT_TRUE(port) << port.error();
     port_.emplace(std::move(*port));

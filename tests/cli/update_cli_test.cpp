@@ -28,7 +28,8 @@ TEST(CliUpdate, DryRunCompilesAndPrintsTheNineFields) {
   const std::string folder = fs::absolute(project.path()).lexically_normal().string();
   const std::string expected =
       "127.0.0.7\n2007\nNO\nFR\nPW\nNO\n0\n" +
-      join_path(join_path(MOSAICOR_BIN_DIR, "MASTER"), "Sim48153_IP_FixMap.sim") + "\n" +
+      join_path(join_path(path_text(fs::path(MOSAICOR_BIN_DIR).make_preferred()), "MASTER"),
+                "Sim48153_IP_FixMap.sim") + "\n" +
       join_path(folder, "bin") + "\n";
   EXPECT_EQ(r.out, expected);
   EXPECT_EQ(fs::file_size(project.path() / "bin" / "bank1.bin"), 26624u);

@@ -10,6 +10,7 @@
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
 #include "support/program_run.h"
+#include "support/test_support.h"
 
 namespace mosaicor {
 namespace {
@@ -61,6 +62,11 @@ class UpdateEndToEnd : public ::testing::Test {
     for (int attempt = 0; attempt < 5; ++attempt) {
       address = "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
                 std::to_string(1 + rd() % 254);
+      // Wine binds a UDP socket of any 127.x address to the whole loopback device, so the
+      // simulator's answers would leave from 127.0.0.1 and the updater, which hears only the
+      // address it asked, would drop them. Under Wine the simulator takes 127.0.0.1 (the
+      // Windows test build runs these tests one at a time).
+      if (test::kOnWindows) address = "127.0.0.1";
       std::vector<std::string> args{"--address", address, "--port", "2007", "--store", store.str(),
                                     "--lifetime", "120"};
       args.insert(args.end(), extra.begin(), extra.end());

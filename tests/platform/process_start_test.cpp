@@ -35,7 +35,8 @@ TEST(ProcessStart, ArgumentsArriveExactlyWithoutAShell) {
   const std::string record = (dir.path() / "args.txt").string();
   // Texts a shell would split, expand or run; typed addresses must never reach one.
   const std::vector<std::string> typed{"192.168.2.205", "with blank", "\"quoted\"", "a;b",
-                                       "$(touch " + (dir.path() / "ran").string() + ")", "*", ""};
+                                       "$(touch " + (dir.path() / "ran").string() + ")", "*", "",
+                                       "C:\\my projects\\", "a\\\"b", "end\\"};
   std::vector<std::string> args{"record", record};
   args.insert(args.end(), typed.begin(), typed.end());
 

@@ -7,8 +7,20 @@
 
 #include "platform/process_start.h"
 #include "platform/udp_socket.h"
+#include "support/test_support.h"
 
 namespace mosaicor::test {
+
+// The devices are Node programs of this Linux machine: a Windows test program (under Wine)
+// cannot start them. Tests that need one skip with this reason there.
+inline constexpr const char* kNoPeersOnWindows =
+    "the BACnet test devices run on Node for Linux, which a Windows program cannot start";
+// Skips on Windows, else fails when the device did not start.
+#define ASSERT_BACNET_PEER(p)                                   \
+  do {                                                          \
+    if (::mosaicor::test::kOnWindows) GTEST_SKIP() << ::mosaicor::test::kNoPeersOnWindows; \
+    ASSERT_TRUE((p).ready()) << (p).error();                    \
+  } while (false)
 
 // A UDP port that is free on `address` now.
 inline std::uint16_t free_udp_port(const std::string& address) {
@@ -31,6 +43,10 @@ class Bacnet_Peer {
   };
 
   explicit Bacnet_Peer(Options o) : options_(std::move(o)) {
+    if (kOnWindows) {
+      error_ = kNoPeersOnWindows;
+      return;
+    }
     if (options_.port == 0) options_.port = free_udp_port(options_.address == "0.0.0.0" ? "127.0.0.1" : options_.address);
     std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
                                   "--interface", options_.address,

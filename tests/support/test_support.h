@@ -7,6 +7,16 @@
 
 namespace mosaicor::test {
 
+// The tests also run as Windows programs (under Wine). What Windows does not have is skipped
+// with its reason, never silently.
+#if defined(_WIN32)
+inline constexpr bool kOnWindows = true;
+#else
+inline constexpr bool kOnWindows = false;
+#endif
+// Windows keeps who may read a file in access lists, not in owner/group/other mode bits.
+inline constexpr const char* kNoModeBits = "Windows files have no owner/group/other mode bits";
+
 // A fresh folder under the system's temporary folder, removed when the object dies.
 class TempDir {
  public:

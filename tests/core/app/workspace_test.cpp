@@ -74,6 +74,7 @@ TEST_F(WorkspaceTest, CreateProjectRefusals) {
 }
 
 TEST_F(WorkspaceTest, CreateProjectTakesTheNameAsTyped) {
+  if (test::kOnWindows) GTEST_SKIP() << "Windows file names cannot end in a blank";
   EXPECT_TRUE(create_project(ws_, " padded "));
   EXPECT_TRUE(fs::is_directory(projects() / " padded "));
   EXPECT_EQ(ws_.project_name, " padded ");

@@ -44,6 +44,7 @@ TEST(AtomicFile, MissingFolderFailsWithMessage) {
 }
 
 TEST(AtomicFile, OwnerOnlyFileIsNotReadableByOthers) {
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
   test::TempDir dir;
   const std::string path = (dir.path() / "secret.xml").string();
   ASSERT_TRUE(write_file_atomically(path, "key", FileAccess::OwnerOnly));

@@ -100,6 +100,7 @@ TEST_F(CompileDriver, MalformedParGenStopsTheCompilation) {
 }
 
 TEST_F(CompileDriver, BanksAreWrittenForTheOwnerOnly) {
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
   ASSERT_TRUE(compile_and_write());
   for (const char* name : {"bank1.bin", "bank2.bin"}) {
     const auto perms = fs::status(bank(name)).permissions();

@@ -39,6 +39,7 @@ TEST(ParGen, WriterEmitsTheKeysInOrderThenTheComment) {
   EXPECT_EQ(comment.type(), pugi::node_comment);
   EXPECT_STREQ(comment.value(), "SW_VERSION = 1.203");
   // SNMPv3 pass phrases are inside: readable by the owner alone.
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
   EXPECT_EQ(fs::status(path).permissions() & (fs::perms::group_all | fs::perms::others_all),
             fs::perms::none);
 }
