@@ -14,7 +14,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configurator of the GW48153 BACnet Master
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The Windows programs and the zip made of them.
+  # The Windows programs and the zip made of them: one folder, the portable layout (the
+  # programs keep their workspace beside themselves), with a short README.
+  install(TARGETS ${MOSAICOR_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES ${MOSAICOR_LANGUAGE_FILES} DESTINATION LANGUAGE)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_FILE_NAME "mosaicor-${PROJECT_VERSION}-windows-x64")
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
   # One program folder under /usr/lib (a package's private programs), so the programs find
   # each other and LANGUAGE beside them; links in /usr/bin put them on the path. The marker

@@ -4,7 +4,7 @@
 # /usr/local/src/pugixml (Debian ships pugixml for Linux only). Run as root or with sudo.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev)
+packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()

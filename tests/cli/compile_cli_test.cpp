@@ -34,6 +34,20 @@ TEST_F(CliCompile, CompilesAndPrintsTheBankType) {
   EXPECT_EQ(test::read_file(bank("bank1.bin")), first);
 }
 
+// Paths reach the system in its own form (UTF-16 on Windows): a project folder named with
+// letters outside ASCII and outside any ANSI code page compiles like any other.
+TEST_F(CliCompile, ProjectFolderNamedBeyondAscii) {
+  const fs::path plain = dir_.path() / "Plant";
+  const fs::path named = dir_.path() / u8"Prøjekt Ünïcødé ř Ω €";
+  for (const fs::path& to : {plain, named}) {
+    fs::copy(test::data_path("projects/Plant"), to);
+    const Program_Run r = run_cli({"compile", to});
+    ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  }
+  for (const char* name : {"bank1.bin", "bank2.bin"})
+    EXPECT_EQ(test::read_file(named / "bin" / name), test::read_file(plain / "bin" / name)) << name;
+}
+
 TEST_F(CliCompile, UnknownBankTypeWritesBothFilesAndExits3) {
   write_par_gen("<BACnet_Master_Type>3</BACnet_Master_Type>");
   const Program_Run r = run_cli({"compile", dir_.path()});

@@ -2,10 +2,11 @@
 # The Windows programs (run under Wine) against the Linux build's: mosaicor-cli.exe compiles a
 # project into the same bytes as mosaicor-cli, and an update started by mosaicor-cli.exe (its
 # TCP_48153_Update.exe) reaches the Linux gw48153-sim on 127.0.0.x and stores the banks intact.
-# Usage: check_against_linux.sh LINUX_BIN WINDOWS_BIN PROJECT_FOLDER
+# Usage: check_against_linux.sh LINUX_BIN WINDOWS_BIN PROJECT_FOLDER [WINDOWS_ZIP]
+# With a zip that exists, its programs (unpacked) are the ones checked.
 # Exit 77 (skipped) when the Linux programs are not built.
 set -euo pipefail
-linux_bin=$1 windows_bin=$2 project=$3
+linux_bin=$1 windows_bin=$2 project=$3 zip=${4:-}
 
 for program in mosaicor-cli gw48153-sim; do
   if [ ! -x "$linux_bin/$program" ]; then
@@ -24,6 +25,17 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+
+if [ -n "$zip" ] && [ -f "$zip" ]; then
+  unzip -q "$zip" -d "$tmp/zip"
+  windows_bin=$(dirname "$(find "$tmp/zip" -name mosaicor-cli.exe | head -1)")
+  for file in TCP_48153_Update.exe gw48153-sim.exe README.txt LANGUAGE/Deutsch.lng LANGUAGE/Italiano.lng; do
+    [ -f "$windows_bin/$file" ] || fail "the zip lacks $file"
+  done
+  echo "checking the programs of $(basename "$zip")"
+else
+  echo "checking the programs of $windows_bin (no zip)"
+fi
 
 # The same project compiled by both builds.
 cp -r "$project" "$tmp/linux"

@@ -119,7 +119,7 @@ TEST(UpdaterCommandLine, UpdaterReadsTheFieldsBack) {
   quoted[7] = "\"" + quoted[7] + "\"";
   quoted[8] = "\"" + quoted[8] + "\"";
   ASSERT_TRUE(Parse_Updater_Arguments(quoted));
-  EXPECT_EQ(Parse_Updater_Arguments(quoted)->bin_folder, "/p/PROJECTS/x y/bin");
+  EXPECT_EQ(Parse_Updater_Arguments(quoted)->bin_folder, join_path("/p/PROJECTS/x y", "bin"));
 
   struct Bad {
     int field;
