@@ -1,6 +1,26 @@
 #include "platform/process_start.h"
 
+#include <thread>
+
 namespace mosaicor::platform {
+
+// Each system reads the pipes and asks for the end its own way; the waiting is the same.
+bool Child_Process::wait_for(std::chrono::milliseconds limit, const Line_Callback& on_line,
+                             const std::function<void()>& between_polls) {
+  constexpr std::chrono::milliseconds kPoll{10};
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    read_output(on_line, false);
+    if (poll_end()) {
+      read_output(on_line, true);
+      return true;
+    }
+    if (std::chrono::steady_clock::now() - start >= limit) return false;
+    std::this_thread::sleep_for(kPoll);
+    if (between_polls) between_polls();
+  }
+}
+
 
 Start_Outcome Start_Program(const std::string& program, const std::vector<std::string>& args,
                             const Start_Options& options) {

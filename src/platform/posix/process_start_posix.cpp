@@ -166,22 +166,6 @@ void Child_Process::read_output(const Line_Callback& on_line, bool until_closed)
   }
 }
 
-bool Child_Process::wait_for(std::chrono::milliseconds limit, const Line_Callback& on_line,
-                             const std::function<void()>& between_polls) {
-  constexpr std::chrono::milliseconds kPoll{10};
-  const auto start = Clock::now();
-  for (;;) {
-    read_output(on_line, false);
-    if (poll_end()) {
-      read_output(on_line, true);
-      return true;
-    }
-    if (Clock::now() - start >= limit) return false;
-    std::this_thread::sleep_for(kPoll);
-    if (between_polls) between_polls();
-  }
-}
-
 void Child_Process::terminate(std::chrono::milliseconds grace) {
   if (pid_ <= 0 || poll_end()) return;
   ::kill(pid_, SIGTERM);

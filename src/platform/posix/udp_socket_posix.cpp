@@ -64,14 +64,6 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
   return s;
 }
 
-Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t port) {
-  return open(address, port, true);
-}
-
-Result<Udp_Socket> Udp_Socket::connect(const std::string& address, std::uint16_t port) {
-  return open(address, port, false);
-}
-
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
 
 Udp_Socket& Udp_Socket::operator=(Udp_Socket&& o) noexcept {
