@@ -45,6 +45,24 @@ File_Replacer& replacer() {
 
 void set_file_replacer(File_Replacer r) { replacer() = r ? r : rename_over; }
 
+namespace {
+
+std::error_code owner_mode_bits(const std::filesystem::path& file) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
+  return ec;
+}
+
+Owner_Only_Access& owner_only() {
+  static Owner_Only_Access instance = owner_mode_bits;
+  return instance;
+}
+
+}  // namespace
+
+void set_owner_only_access(Owner_Only_Access r) { owner_only() = r ? r : owner_mode_bits; }
+
 Status write_file_atomically(const std::string& path, std::string_view bytes, FileAccess access) {
   namespace fs = std::filesystem;
   const std::string temp = path + ".tmp";
@@ -55,10 +73,8 @@ Status write_file_atomically(const std::string& path, std::string_view bytes, Fi
   errno = 0;
   std::ofstream f(temp_file, std::ios::binary | std::ios::trunc);
   if (!f) return Status::failure(failure_text("create", temp, errno), Error_Kind::Cannot_Write);
-  if (access == FileAccess::OwnerOnly) {
-    std::error_code ec;
-    fs::permissions(temp_file, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-  }
+  // Before a byte is written: the file holds secrets.
+  if (access == FileAccess::OwnerOnly) owner_only()(temp_file);
 
   auto abandon = [&](const std::string& what, int err) {
     f.close();

@@ -23,6 +23,10 @@ Status write_file_atomically(const std::string& path, std::string_view bytes,
 // written through to the disk before it returns).
 using File_Replacer = std::error_code (*)(const std::filesystem::path& from, const std::filesystem::path& to);
 void set_file_replacer(File_Replacer replacer);
+// How a new file is made readable and writable by its owner alone. The default sets the
+// owner/group/other mode bits; Windows has none and sets an access list instead.
+using Owner_Only_Access = std::error_code (*)(const std::filesystem::path& file);
+void set_owner_only_access(Owner_Only_Access restrict_to_owner);
 
 // The steps of a save, for tests that make one of them fail.
 enum class WriteStep { Open, Write, Flush, Rename };
