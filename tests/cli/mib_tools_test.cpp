@@ -17,7 +17,6 @@ namespace fs = std::filesystem;
 using test::Args;
 using test::Program_Run;
 
-bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
 
 class SnmpMibTools : public ::testing::Test {
  protected:
@@ -62,7 +61,7 @@ class SnmpMibTools : public ::testing::Test {
 };
 
 TEST_F(SnmpMibTools, NetSnmpResolvesValueWriteAndTrapObjects) {
-  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+  if (const std::string why = test::unusable_tool("snmptranslate", "package snmp"); !why.empty()) GTEST_SKIP() << why;
   const std::string enterprise = build::kMibEnterprise;
   const std::string base = ".1.3.6.1.4.1." + enterprise + ".1.1";
   const std::pair<const char*, std::string> objects[] = {
@@ -88,7 +87,7 @@ TEST_F(SnmpMibTools, NetSnmpResolvesValueWriteAndTrapObjects) {
 // The numeric OIDs and names other features print (the as-built report) are the ones a
 // manager resolves from the module.
 TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
-  if (!tool_present("snmptranslate")) GTEST_SKIP() << "snmptranslate (package snmp) is not installed";
+  if (const std::string why = test::unusable_tool("snmptranslate", "package snmp"); !why.empty()) GTEST_SKIP() << why;
   const struct {
     MibBranch branch;
     std::size_t number;
@@ -109,7 +108,7 @@ TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
 }
 
 TEST_F(SnmpMibTools, SmilintFindsNoErrorsOnlyWarnings) {
-  if (!tool_present("smilint")) GTEST_SKIP() << "smilint (package smitools) is not installed";
+  if (const std::string why = test::unusable_tool("smilint", "package smitools"); !why.empty()) GTEST_SKIP() << why;
   // smilint exits 0 even on errors: its output is what counts. Severities 0 to 3 are
   // errors; 4 to 6 are warnings about style the template keeps for the managers' sake.
   const Program_Run r = run({"SMIPATH=" + mibs.string()}, "smilint", {"-l", "6", "-s", "-m", mibs / "GATEWAY"});

@@ -19,7 +19,6 @@ using test::Arg;
 using test::Args;
 using test::Program_Run;
 
-bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
 
 // Runs a tool found on PATH, within `limit`.
 Program_Run tool(const std::string& name, const Args& args,
@@ -65,7 +64,7 @@ TEST_F(ReportCli, WritesAWellFormedPageAndJsonWithoutThePassPhrases) {
   }
   // The page is polyglot markup: as strict as XML, so every name typed by the user must
   // have been escaped for the parser to take it.
-  if (!tool_present("xmllint")) GTEST_SKIP() << "xmllint (package libxml2-utils) is not installed";
+  if (const std::string why = test::unusable_tool("xmllint", "package libxml2-utils"); !why.empty()) GTEST_SKIP() << why;
   const Program_Run check = tool("xmllint", {"--noout", "--nonet", html()});
   EXPECT_EQ(check.exit_code, 0) << check.out_and_err();
   EXPECT_EQ(check.out_and_err(), "");
@@ -103,7 +102,8 @@ class ReportInChromium : public ReportCli {
  protected:
   void SetUp() override {
     for (const char* name : {"chromium", "pdftotext", "pdfinfo"})
-      if (!tool_present(name)) GTEST_SKIP() << name << " (packages chromium, poppler-utils) is not installed";
+      if (const std::string why = test::unusable_tool(name, "packages chromium, poppler-utils"); !why.empty())
+        GTEST_SKIP() << why;
   }
   // Headless Chromium on the page with a fresh profile, no network services, bounded time.
   Program_Run chromium(std::vector<std::string> options) {

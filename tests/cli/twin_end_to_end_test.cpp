@@ -22,7 +22,6 @@ using test::contains;
 
 using test::program_path;
 
-bool tool_present(const std::string& name) { return !test::program_on_path(name).empty(); }
 
 std::string random_loopback(std::random_device& rd) {
   return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
@@ -59,8 +58,10 @@ void write_project(const fs::path& folder, const std::string& trap_address, cons
 class TwinSnmp : public ::testing::Test {
  protected:
   void SetUp() override {
+    if (test::kOnWindows) GTEST_SKIP() << "the gateway twin (gw48153-sim --run) needs net-snmp's agent: Linux build only";
     for (const char* tool : {"snmpget", "snmpset", "snmpwalk", "snmptrapd"})
-      if (!tool_present(tool)) GTEST_SKIP() << tool << " (packages snmp, snmptrapd) is not installed";
+      if (const std::string why = test::unusable_tool(tool, "packages snmp, snmptrapd"); !why.empty())
+        GTEST_SKIP() << why;
     fs::create_directories(mibs());
     fs::create_directories(conf());
     for (const char* base : {"SNMPv2-SMI", "SNMPv2-TC", "RFC1155-SMI"})

@@ -69,6 +69,18 @@ inline std::filesystem::path program_on_path(const std::string& name) {
   return {};
 }
 
+// Why the tool `name` (from Debian's `packages`) cannot serve a test; empty when it can. A
+// Windows test program (run under Wine) cannot start this machine's Linux tools.
+inline std::string unusable_tool(const std::string& name, const std::string& packages) {
+#if defined(_WIN32)
+  (void)packages;
+  return name + " is a Linux program, which a Windows program cannot start";
+#else
+  if (program_on_path(name).empty()) return name + " (" + packages + ") is not installed";
+  return {};
+#endif
+}
+
 // Runs `program` with `args` and collects its output; a program still running after `limit`
 // is stopped.
 inline Program_Run run_program(const std::filesystem::path& program, const Args& args,
