@@ -26,20 +26,22 @@ using test::program_path;
 class UpdateEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
+    fs::create_directories(program_folder());
+    fs::create_directories(project_folder());
     for (const char* name : {"mosaicor-cli", "TCP_48153_Update"}) {
       const fs::path built = program_path(name);
       std::error_code ec;
-      fs::create_hard_link(built, prog.path() / built.filename(), ec);
-      if (ec) fs::copy_file(built, prog.path() / built.filename());
+      fs::create_hard_link(built, program_folder() / built.filename(), ec);
+      if (ec) fs::copy_file(built, program_folder() / built.filename());
     }
     for (const char* image : {"Sim48153_IP.sim", "Sim48153_IP_FixMap.sim", "Sim48153_MSTP.sim",
                               "Sim48153_MSTP_FixMap.sim"}) {
       std::string bytes;
       while (bytes.size() < 3000) bytes += std::string("fake firmware ") + image + "\n";
-      test::write_file(prog.path() / "MASTER" / image, bytes);
+      test::write_file(program_folder() / "MASTER" / image, bytes);
     }
-    test::write_update_project(project.path());
-    const auto compiled = test::run_program(cli(), {"compile", project.path()});
+    test::write_update_project(project_folder());
+    const auto compiled = test::run_program(cli(), {"compile", project_folder()});
     ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
   }
 
@@ -50,9 +52,13 @@ class UpdateEndToEnd : public ::testing::Test {
     }
   }
 
-  fs::path cli() const { return prog.path() / program_path("mosaicor-cli").filename(); }
-  fs::path updater() const { return prog.path() / program_path("TCP_48153_Update").filename(); }
-  fs::path bin() const { return project.path() / "bin"; }
+  // Blanks in both folders: the updater's program name and its last two fields must reach
+  // it whole (on Windows they travel in one quoted command line).
+  fs::path program_folder() const { return prog.path() / "GW Tools"; }
+  fs::path project_folder() const { return project.path() / "Plant Room 1"; }
+  fs::path cli() const { return program_folder() / program_path("mosaicor-cli").filename(); }
+  fs::path updater() const { return program_folder() / program_path("TCP_48153_Update").filename(); }
+  fs::path bin() const { return project_folder() / "bin"; }
   fs::path stored(const char* name) const { return store.path() / name; }
 
   // Starts gw48153-sim on a random 127.x.y.z at port 2007 and waits (10 s at most) until it
@@ -105,7 +111,7 @@ class UpdateEndToEnd : public ::testing::Test {
 TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
   start_sim();
   if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
-  const auto r = test::run_program(cli(), {"update", project.path(), "--address", address});
+  const auto r = test::run_program(cli(), {"update", project_folder(), "--address", address});
   ASSERT_TRUE(r.ended);
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, address + ": Device Found!")) << r.out;
@@ -116,7 +122,7 @@ TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
   EXPECT_EQ(test::read_file(stored("bank2.bin")), test::read_file(bin() / "bank2.bin"));
   EXPECT_EQ(fs::file_size(stored("bank2.bin")), 25u * 48);
   EXPECT_EQ(test::read_file(stored("firmware.sim")),
-            test::read_file(prog.path() / "MASTER" / "Sim48153_IP.sim"));
+            test::read_file(program_folder() / "MASTER" / "Sim48153_IP.sim"));
   drain_sim();
   EXPECT_TRUE(contains(sim_output, "BACnet/IP 192.168.0.10 port 47808")) << sim_output;
   EXPECT_TRUE(contains(sim_output, "Device name: Boiler room")) << sim_output;
@@ -128,14 +134,14 @@ TEST_F(UpdateEndToEnd, MissingUpdaterIsAFailure) {
   start_sim();
   if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
   fs::remove(updater());
-  const auto r = test::run_program(cli(), {"update", project.path(), "--address", address});
+  const auto r = test::run_program(cli(), {"update", project_folder(), "--address", address});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(contains(r.err, "TCP_48153_Update")) << r.err;
 }
 
 TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {
   start_sim();
-  const fs::path damaged = project.path() / "damaged";
+  const fs::path damaged = project_folder() / "damaged";
   fs::create_directories(damaged);
   std::string bank1 = test::read_file(bin() / "bank1.bin");
   bank1[300] = static_cast<char>(bank1[300] ^ 0x01);  // one byte of the settings block
