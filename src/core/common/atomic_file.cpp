@@ -41,12 +41,6 @@ File_Replacer& replacer() {
   return instance;
 }
 
-}  // namespace
-
-void set_file_replacer(File_Replacer r) { replacer() = r ? r : rename_over; }
-
-namespace {
-
 std::error_code owner_mode_bits(const std::filesystem::path& file) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -61,6 +55,7 @@ Owner_Only_Access& owner_only() {
 
 }  // namespace
 
+void set_file_replacer(File_Replacer r) { replacer() = r ? r : rename_over; }
 void set_owner_only_access(Owner_Only_Access r) { owner_only() = r ? r : owner_mode_bits; }
 
 Status write_file_atomically(const std::string& path, std::string_view bytes, FileAccess access) {
