@@ -139,64 +139,35 @@ std::optional<Apdu> decode_apdu(std::string_view bytes) {
   return h;
 }
 
+// Each header names only what its type carries; the rest keeps Apdu's defaults.
 Apdu confirmed_request(std::uint8_t invoke_id, std::uint8_t service, std::string_view data,
                        std::uint8_t max_apdu_code) {
-  Apdu h;
-  h.type = Pdu_Type::Confirmed_Request;
-  h.invoke_id = invoke_id;
-  h.service = service;
-  h.max_apdu_code = max_apdu_code;
-  h.service_data = data;
-  return h;
+  return {.type = Pdu_Type::Confirmed_Request, .max_apdu_code = max_apdu_code, .invoke_id = invoke_id,
+          .service = service, .service_data = data};
 }
 
 Apdu unconfirmed_request(std::uint8_t service, std::string_view data) {
-  Apdu h;
-  h.type = Pdu_Type::Unconfirmed_Request;
-  h.service = service;
-  h.service_data = data;
-  return h;
+  return {.type = Pdu_Type::Unconfirmed_Request, .service = service, .service_data = data};
 }
 
 Apdu simple_ack(std::uint8_t invoke_id, std::uint8_t service) {
-  Apdu h;
-  h.type = Pdu_Type::Simple_Ack;
-  h.invoke_id = invoke_id;
-  h.service = service;
-  return h;
+  return {.type = Pdu_Type::Simple_Ack, .invoke_id = invoke_id, .service = service};
 }
 
 Apdu complex_ack(std::uint8_t invoke_id, std::uint8_t service, std::string_view data) {
-  Apdu h;
-  h.type = Pdu_Type::Complex_Ack;
-  h.invoke_id = invoke_id;
-  h.service = service;
-  h.service_data = data;
-  return h;
+  return {.type = Pdu_Type::Complex_Ack, .invoke_id = invoke_id, .service = service, .service_data = data};
 }
 
 Apdu error_pdu(std::uint8_t invoke_id, std::uint8_t service, std::string_view data) {
-  Apdu h = simple_ack(invoke_id, service);
-  h.type = Pdu_Type::Error;
-  h.service_data = data;
-  return h;
+  return {.type = Pdu_Type::Error, .invoke_id = invoke_id, .service = service, .service_data = data};
 }
 
 Apdu reject_pdu(std::uint8_t invoke_id, std::uint8_t reason) {
-  Apdu h;
-  h.type = Pdu_Type::Reject;
-  h.invoke_id = invoke_id;
-  h.reason = reason;
-  return h;
+  return {.type = Pdu_Type::Reject, .invoke_id = invoke_id, .reason = reason};
 }
 
 Apdu abort_pdu(std::uint8_t invoke_id, std::uint8_t reason, bool from_server) {
-  Apdu h;
-  h.type = Pdu_Type::Abort;
-  h.invoke_id = invoke_id;
-  h.reason = reason;
-  h.from_server = from_server;
-  return h;
+  return {.type = Pdu_Type::Abort, .invoke_id = invoke_id, .reason = reason, .from_server = from_server};
 }
 
 }  // namespace mosaicor::bacnet

@@ -67,6 +67,12 @@ std::optional<Ref_And_Values> read_ref_and_values(Byte_Reader& in) {
   if (!list) return std::nullopt;
   return Ref_And_Values{*r, std::move(*list)};
 }
+std::string ref_and_values(const Property_Ref& r, const std::vector<Value>& values) {
+  std::string out;
+  put_ref(out, r);
+  put_values(out, 3, values);
+  return out;
+}
 
 bool next_is_opening(const Byte_Reader& in, std::uint8_t number) {
   const std::optional<Tag> t = peek_tag(in);
@@ -140,10 +146,7 @@ std::optional<Property_Ref> decode_read_property(std::string_view data) {
 }
 
 std::string encode_read_property_ack(const Property_Ref& r, const std::vector<Value>& values) {
-  std::string out;
-  put_ref(out, r);
-  put_values(out, 3, values);
-  return out;
+  return ref_and_values(r, values);
 }
 
 std::optional<Read_Property_Ack> decode_read_property_ack(std::string_view data) {
@@ -158,9 +161,7 @@ std::optional<Read_Property_Ack> decode_read_property_ack(std::string_view data)
 }
 
 std::string encode_write_property(const Write_Property& w) {
-  std::string out;
-  put_ref(out, w.ref);
-  put_values(out, 3, w.values);
+  std::string out = ref_and_values(w.ref, w.values);
   if (w.priority) put_context_unsigned(out, 4, *w.priority);
   return out;
 }
