@@ -4,6 +4,7 @@
 #include "bacnet/message.h"
 #include "bacnet/services.h"
 #include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 #include "fuzz_support.h"
 
 using namespace mosaicor;

@@ -5,7 +5,7 @@
 #include <iostream>
 #include <memory>
 
-#include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "common/json_writer.h"

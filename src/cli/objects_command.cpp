@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "bacnet/object_list.h"
-#include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "common/json_writer.h"

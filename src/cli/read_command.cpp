@@ -5,10 +5,9 @@
 #include <iostream>
 #include <memory>
 
-#include "bacnet/table_names.h"
-#include "bacnet/value_text.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
 namespace {

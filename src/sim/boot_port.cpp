@@ -5,6 +5,7 @@
 #include "common/paths.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"
+#include "project/project_files.h"
 
 namespace mosaicor::sim {
 namespace {
@@ -14,8 +15,8 @@ using namespace mosaicor::update;
 const char* file_name(Target target) {
   switch (target) {
     case Target::Firmware: return "firmware.sim";
-    case Target::Bank1: return "bank1.bin";
-    default: return "bank2.bin";
+    case Target::Bank1: return kBank1File;
+    default: return kBank2File;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "sim/bacnet_side.h"
 #include "common/atomic_file.h"
 #include "common/text_decoding.h"
+#include "project/project_files.h"
 #include "sim/snmp_agent.h"
 #include "twin/status_text.h"
 #include "twin/twin_banks.h"
@@ -33,9 +34,9 @@ void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << s
 
 // The banks of a folder, checked as the gateway checks them, into the store.
 Status store_banks_from(const std::string& folder, const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(join_path(folder, "bank1.bin"));
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
   if (!bank1) return Status::failure(bank1.error());
-  Result<std::string> bank2 = read_file_bytes(join_path(folder, "bank2.bin"));
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
   if (!bank2) return Status::failure(bank2.error());
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return Status::failure(b.error());
   std::error_code ec;

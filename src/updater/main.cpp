@@ -10,6 +10,7 @@
 #include "common/text_decoding.h"
 #include "platform/program_start.h"
 #include "platform/udp_socket.h"
+#include "project/project_files.h"
 #include "update/update_client.h"
 #include "update/updater_command_line.h"
 #include "common/paths.h"
@@ -79,8 +80,8 @@ int main(int argc, char** argv) {
       !read_into(c.firmware_image, "firmware image", job.firmware, error))
     return fail(kExitLocalFile, error);
   if ((job.write_banks || job.read_banks) &&
-      (!read_into(join_path(c.bin_folder, "bank1.bin"), "bank", job.bank1, error) ||
-       !read_into(join_path(c.bin_folder, "bank2.bin"), "bank", job.bank2, error)))
+      (!read_into(join_path(c.bin_folder, kBank1File), "bank", job.bank1, error) ||
+       !read_into(join_path(c.bin_folder, kBank2File), "bank", job.bank2, error)))
     return fail(kExitLocalFile, error);
 
   say("TCP_48153_Update: device " + c.address + " port " + std::to_string(c.port) + ", bank type " +

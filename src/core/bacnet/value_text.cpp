@@ -4,8 +4,6 @@
 #include <charconv>
 #include <cstdio>
 
-#include "project/bacnet_vocabulary.h"
-
 namespace mosaicor::bacnet {
 namespace {
 
@@ -54,19 +52,7 @@ std::string_view error_code_name(std::uint32_t code) {
 
 }  // namespace
 
-std::string_view data_type_name(App_Tag tag) {
-  const auto i = static_cast<std::size_t>(tag);
-  return i < kDataTypeItems.size() ? kDataTypeItems[i] : std::string_view{};
-}
-
-std::string object_type_text(std::uint16_t type) {
-  std::string name = Get_ObjType_EDE(type);
-  if (!name.empty()) return name;
-  if (type == kDeviceType) return "Device";
-  return "type " + std::to_string(type);
-}
-
-std::string value_text(const Value& v) {
+std::string value_text(const Value& v, Object_Type_Text object_type_text) {
   switch (v.tag) {
     case App_Tag::Null: return "NULL";
     case App_Tag::Boolean: return v.boolean ? "TRUE" : "FALSE";

@@ -1,10 +1,10 @@
 #include "compiler/bank_dump.h"
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "common/json_writer.h"
-#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 
 namespace mosaicor {
@@ -16,20 +16,13 @@ std::string hex32(std::uint32_t v) {
   return buf;
 }
 
-std::string ip_text(const std::uint8_t* at) { return json_ipv4(at[0], at[1], at[2], at[3]); }
+std::string ip_text(const Ipv4Bytes& ip) { return json_ipv4(ip[0], ip[1], ip[2], ip[3]); }
 
-// A text field up to its first zero byte.
-std::string text_field(const std::uint8_t* at, std::size_t width) {
-  std::size_t n = 0;
-  while (n < width && at[n] != 0) ++n;
-  return json_byte_string({reinterpret_cast<const char*>(at), n});
-}
-
-std::string hex_bytes(const std::uint8_t* at, std::size_t width) {
+std::string hex_bytes(std::span<const std::uint8_t> bytes) {
   std::string out = "\"";
   char buf[4];
-  for (std::size_t i = 0; i < width; ++i) {
-    std::snprintf(buf, sizeof buf, "%02X", at[i]);
+  for (std::uint8_t b : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", b);
     out += buf;
   }
   return out + "\"";
@@ -37,9 +30,9 @@ std::string hex_bytes(const std::uint8_t* at, std::size_t width) {
 
 std::string bacnet_type_name(std::uint8_t flags) {
   switch (flags) {
-    case 0x04: return "\"BACnet/IP\"";
-    case 0x20: return "\"BACnet MS/TP\"";
-    case 0x02: return "\"type 2\"";
+    case bacnet_type_flag::IP: return "\"BACnet/IP\"";
+    case bacnet_type_flag::MSTP: return "\"BACnet MS/TP\"";
+    case bacnet_type_flag::Type_2: return "\"type 2\"";
     case 0x00: return "\"none\"";
     default: return "\"unknown\"";
   }
@@ -69,49 +62,49 @@ bool reserved_bytes_zero(const std::uint8_t* b) {
   return true;
 }
 
-std::string settings_json(const std::uint8_t* b) {
-  namespace at = settings_offset;
+std::string settings_json(const Settings_Block& block, const std::uint8_t* b) {
+  const Settings_Values& s = block.values;
   Json_Object o;
-  o.add_number("fixed_value_0", get_u32(b + at::Fixed_0));
-  o.add_number("mstp_baud_rate", get_u32(b + at::Ser_Baud));
-  o.add_number("fixed_value_16", get_u16(b + at::Fixed_16));
-  o.add_number("mstp_parity", get_u16(b + at::Ser_Parity));
-  o.add("snmp_ip_address", ip_text(b + at::SNMP_IP));
-  o.add("snmp_subnet_mask", ip_text(b + at::SNMP_SM));
-  o.add("snmp_gateway", ip_text(b + at::SNMP_GAT));
-  o.add_number("fixed_value_52", get_u16(b + at::Fixed_52));
-  o.add_number("fixed_value_54", get_u16(b + at::Fixed_54));
-  o.add_number("bacnet_ip_port", get_u16(b + at::BACnet_Port));
-  o.add_number("fixed_value_60", get_u32(b + at::Fixed_60));
-  o.add_number("fixed_value_64", get_u16(b + at::Fixed_64));
-  o.add("bacnet_device_name", text_field(b + at::Device_Name, kNameFieldWidth));
-  o.add_number("bacnet_type_flags", b[at::BACnet_Type_Flags]);
-  o.add("bacnet_type", bacnet_type_name(b[at::BACnet_Type_Flags]));
-  o.add_number("fixed_value_98", b[at::Fixed_98]);
-  o.add("bacnet_table_address", hex32(get_u32(b + at::BACnet_Table_Address)));
-  o.add_number("mstp_mac_address", b[at::Ser_MAC_Address]);
-  o.add_number("mstp_max_master", b[at::Ser_Max_Master]);
-  o.add_number("mstp_max_info_frames", b[at::Ser_Max_Info_Frames]);
-  o.add_number("bacnet_record_count", get_u32(b + at::BACnet_Record_Count));
-  o.add_number("bacnet_ip_timeout_polling_ms", get_u32(b + at::TimeOut_Polling));
-  o.add("bacnet_ip_address", ip_text(b + at::BACnet_IP));
-  o.add("bacnet_ip_subnet_mask", ip_text(b + at::BACnet_SM));
-  o.add("bacnet_ip_gateway", ip_text(b + at::BACnet_GAT));
-  o.add_number("bacnet_ip_device_instance", get_u32(b + at::BACnet_Dev_Instance));
-  o.add_number("mstp_device_instance", get_u32(b + at::Ser_Dev_Instance));
-  o.add_number("snmp_read_count", get_u32(b + at::SNMP_Read_Count));
-  o.add_number("snmp_write_count", get_u32(b + at::SNMP_Write_Count));
-  o.add("snmp_read_address", hex32(get_u32(b + at::SNMP_Read_Address)));
-  o.add("snmp_write_address", hex32(get_u32(b + at::SNMP_Write_Address)));
-  o.add("snmp_flags", hex32(get_u32(b + at::SNMP_Flags)));
-  o.add("snmp_flag_names", snmp_flag_names(get_u32(b + at::SNMP_Flags)));
-  o.add("snmp_system_name", text_field(b + at::SNMP_Name, kNameFieldWidth));
-  o.add("snmp_contact", text_field(b + at::SNMP_Contact, kNameFieldWidth));
-  o.add("snmp_location", text_field(b + at::SNMP_Location, kNameFieldWidth));
-  o.add("snmpv3_user", text_field(b + at::SNMP_User, kUserFieldWidth));
-  o.add("snmpv3_authentication_pass_phrase", text_field(b + at::SNMP_Auth_Pass, kPassFieldWidth));
-  o.add("snmpv3_privacy", text_field(b + at::SNMP_Privacy, kPassFieldWidth));
-  o.add("snmpv3_privacy_bytes", hex_bytes(b + at::SNMP_Privacy, kPassFieldWidth));
+  o.add_number("fixed_value_0", s.Fixed_0);
+  o.add_number("mstp_baud_rate", s.Ser_Baud);
+  o.add_number("fixed_value_16", s.Fixed_16);
+  o.add_number("mstp_parity", s.Ser_Parity);
+  o.add("snmp_ip_address", ip_text(s.SNMP_IP));
+  o.add("snmp_subnet_mask", ip_text(s.SNMP_SM));
+  o.add("snmp_gateway", ip_text(s.SNMP_GAT));
+  o.add_number("fixed_value_52", s.Fixed_52);
+  o.add_number("fixed_value_54", s.Fixed_54);
+  o.add_number("bacnet_ip_port", s.BACnet_Port);
+  o.add_number("fixed_value_60", s.Fixed_60);
+  o.add_number("fixed_value_64", s.Fixed_64);
+  o.add("bacnet_device_name", json_byte_string(s.Device_Name));
+  o.add_number("bacnet_type_flags", s.BACnet_Type_Flags);
+  o.add("bacnet_type", bacnet_type_name(s.BACnet_Type_Flags));
+  o.add_number("fixed_value_98", s.Fixed_98);
+  o.add("bacnet_table_address", hex32(s.BACnet_Table_Address));
+  o.add_number("mstp_mac_address", s.Ser_MAC_Address);
+  o.add_number("mstp_max_master", s.Ser_Max_Master);
+  o.add_number("mstp_max_info_frames", s.Ser_Max_Info_Frames);
+  o.add_number("bacnet_record_count", block.BACnet_Record_Count);
+  o.add_number("bacnet_ip_timeout_polling_ms", s.TimeOut_Polling);
+  o.add("bacnet_ip_address", ip_text(s.BACnet_IP));
+  o.add("bacnet_ip_subnet_mask", ip_text(s.BACnet_SM));
+  o.add("bacnet_ip_gateway", ip_text(s.BACnet_GAT));
+  o.add_number("bacnet_ip_device_instance", s.BACnet_Dev_Instance);
+  o.add_number("mstp_device_instance", s.Ser_Dev_Instance);
+  o.add_number("snmp_read_count", block.SNMP_Read_Count);
+  o.add_number("snmp_write_count", block.SNMP_Write_Count);
+  o.add("snmp_read_address", hex32(block.SNMP_Read_Address));
+  o.add("snmp_write_address", hex32(block.SNMP_Write_Address));
+  o.add("snmp_flags", hex32(s.SNMP_Flags));
+  o.add("snmp_flag_names", snmp_flag_names(s.SNMP_Flags));
+  o.add("snmp_system_name", json_byte_string(s.SNMP_Name));
+  o.add("snmp_contact", json_byte_string(s.SNMP_Contact));
+  o.add("snmp_location", json_byte_string(s.SNMP_Location));
+  o.add("snmpv3_user", json_byte_string(s.SNMP_User));
+  o.add("snmpv3_authentication_pass_phrase", json_byte_string(s.SNMP_Auth_Pass));
+  o.add("snmpv3_privacy", json_byte_string(s.SNMP_Privacy));
+  o.add("snmpv3_privacy_bytes", hex_bytes(block.SNMP_Privacy_Bytes));
   o.add_bool("reserved_bytes_zero", reserved_bytes_zero(b));
   return o.block(4);
 }
@@ -131,12 +124,13 @@ Bank_Dump dump_banks(std::span<const std::uint8_t> bank1, const std::span<const 
     problems.push_back("bank1 is " + std::to_string(bank1.size()) + " bytes, not " +
                        std::to_string(kBank1Size));
   }
+  std::optional<Settings_Block> settings;
   std::uint32_t bacnet_count = 0;
   if (bank1.size() >= kSettingsBlockSize) {
-    const std::uint8_t* block = bank1.data();
-    bacnet_count = get_u32(block + settings_offset::BACnet_Record_Count);
-    b1.add("settings", settings_json(block));
-    const std::uint32_t stored = get_u32(block + settings_offset::Checksum);
+    settings = Get_Settings_Block(bank1);
+    bacnet_count = settings->BACnet_Record_Count;
+    b1.add("settings", settings_json(*settings, bank1.data()));
+    const std::uint32_t stored = settings->Checksum;
     const std::uint32_t computed = Settings_Checksum(bank1.first(kSettingsBlockSize));
     Json_Object sum;
     sum.add_number("stored", stored);
@@ -152,10 +146,8 @@ Bank_Dump dump_banks(std::span<const std::uint8_t> bank1, const std::span<const 
   if (bank1.size() >= kBank1Size) {
     const auto read_table = bank1.subspan(kSettingsBlockSize, kSNMPTableBytes);
     const auto write_table = bank1.subspan(kSettingsBlockSize + kSNMPTableBytes, kSNMPTableBytes);
-    const std::string reads =
-        dump_snmp_table_json(read_table, get_u32(bank1.data() + settings_offset::SNMP_Read_Count));
-    const std::string writes =
-        dump_snmp_table_json(write_table, get_u32(bank1.data() + settings_offset::SNMP_Write_Count));
+    const std::string reads = dump_snmp_table_json(read_table, settings->SNMP_Read_Count);
+    const std::string writes = dump_snmp_table_json(write_table, settings->SNMP_Write_Count);
     if (!reads.empty()) b1.add("snmp_read_table", reads);
     if (!writes.empty()) b1.add("snmp_write_table", writes);
   }

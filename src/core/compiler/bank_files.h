@@ -5,12 +5,9 @@
 
 #include "common/result.h"
 #include "compiler/compile_state.h"
+#include "project/project_files.h"
 
 namespace mosaicor {
-
-// The bank files inside the bin folder.
-inline constexpr const char* kBank1File = "bank1.bin";
-inline constexpr const char* kBank2File = "bank2.bin";
 
 // Writes bin/bank1.bin and bin/bank2.bin of the last compilation into the project folder,
 // creating the bin folder when it is missing. Each file is replaced in one piece and is

@@ -79,7 +79,7 @@ struct Settings_Values {
   std::uint32_t Fixed_60 = 9600;           // 60
   std::uint16_t Fixed_64 = 8;              // 64
   std::string Device_Name;                 // 80, 16 bytes
-  std::uint8_t BACnet_Type_Flags = 0;      // 96: 0x04 IP, 0x20 MS/TP, 0x02 type 2
+  std::uint8_t BACnet_Type_Flags = 0;      // 96: bacnet_type_flag (settings_block.h)
   std::uint8_t Fixed_98 = 0;               // 98: 16 once Read_ParGen ran
   std::uint32_t BACnet_Table_Address = kBACnetTableAddressDefault;  // 252
   std::uint8_t Ser_MAC_Address = 0;        // 256
@@ -98,6 +98,8 @@ struct Settings_Values {
   std::string SNMP_User;                   // 488, 20 bytes
   std::string SNMP_Auth_Pass;              // 508, 16 bytes
   std::string SNMP_Privacy;                // 524, 16 bytes: pass phrase or key bytes
+
+  bool operator==(const Settings_Values&) const = default;
 };
 
 // Everything the passes of one compilation share. Compile_Banks resets it before each

@@ -75,9 +75,9 @@ std::string privacy_key_bytes(std::string_view text) {
 }
 
 void read_bacnet(const Key_Reader& r, Settings_Values& s, std::int32_t type) {
-  if (type == 0) s.BACnet_Type_Flags = 0x04;
-  else if (type == 1) s.BACnet_Type_Flags = 0x20;
-  else if (type == 2) s.BACnet_Type_Flags = 0x02;
+  if (type == 0) s.BACnet_Type_Flags = bacnet_type_flag::IP;
+  else if (type == 1) s.BACnet_Type_Flags = bacnet_type_flag::MSTP;
+  else if (type == 2) s.BACnet_Type_Flags = bacnet_type_flag::Type_2;
 
   if (type == 0) {
     s.BACnet_IP = r.address(BACnet_Master_IP1, {192, 168, 0, 10});

@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "compiler/compile_state.h"
@@ -57,6 +59,13 @@ inline constexpr std::size_t kUserFieldWidth = 20;      // SNMPv3 user
 inline constexpr std::size_t kPassFieldWidth = 16;      // SNMPv3 pass phrases, privacy key
 inline constexpr std::size_t kNameMaxCharacters = 15;   // device and system names keep a zero byte
 
+// BACnet type flags (offset 96): which BACnet side the gateway runs.
+namespace bacnet_type_flag {
+inline constexpr std::uint8_t IP = 0x04;
+inline constexpr std::uint8_t MSTP = 0x20;
+inline constexpr std::uint8_t Type_2 = 0x02;
+}  // namespace bacnet_type_flag
+
 // SNMP flag bits (offset 432).
 namespace snmp_flag {
 inline constexpr std::uint32_t Version1 = 0x001;
@@ -81,6 +90,23 @@ Status Read_ParGen(Compile_State& state, const std::string& par_gen_path);
 // Writes the 2048-byte block with its checksum into state.Bank1 at `position`; returns
 // `position` + 2048.
 std::int32_t Put_Settings_Block(Compile_State& state, std::int32_t position);
+
+// A settings block read back, field by field as Put_Settings_Block wrote it: the values
+// (texts up to their first zero byte), the counts and addresses of the tables, the stored
+// checksum, and the privacy field's 16 bytes whole (a key may hold zero bytes).
+struct Settings_Block {
+  Settings_Values values;
+  std::uint32_t BACnet_Record_Count = 0;
+  std::uint32_t SNMP_Read_Count = 0;
+  std::uint32_t SNMP_Write_Count = 0;
+  std::uint32_t SNMP_Read_Address = 0;
+  std::uint32_t SNMP_Write_Address = 0;
+  std::uint32_t Checksum = 0;
+  std::array<std::uint8_t, kPassFieldWidth> SNMP_Privacy_Bytes{};
+};
+// `block` starts with the 2048 bytes of a settings block (bank1 from offset 0).
+Settings_Block Get_Settings_Block(std::span<const std::uint8_t> block);
+Settings_Block Get_Settings_Block(std::string_view bank1);
 
 // Sum of the block's first 2044 bytes modulo 2^32.
 std::uint32_t Settings_Checksum(std::span<const std::uint8_t> block);

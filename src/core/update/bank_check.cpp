@@ -4,23 +4,14 @@
 #include <sstream>
 
 #include "compiler/compile_state.h"
-#include "common/little_endian.h"
 #include "compiler/settings_block.h"
 
 namespace mosaicor::update {
 namespace {
 
-namespace off = settings_offset;
-
-// BACnet type flags (offset 96).
-constexpr unsigned kTypeBACnetIP = 0x04;
-constexpr unsigned kTypeMSTP = 0x20;
-
 const std::uint8_t* bytes_of(std::string_view b) {
   return reinterpret_cast<const std::uint8_t*>(b.data());
 }
-std::uint32_t u32_at(std::string_view b, std::size_t at) { return get_u32(bytes_of(b) + at); }
-std::uint16_t u16_at(std::string_view b, std::size_t at) { return get_u16(bytes_of(b) + at); }
 
 std::string hex(std::uint32_t v) {
   std::ostringstream s;
@@ -28,23 +19,12 @@ std::string hex(std::uint32_t v) {
   return s.str();
 }
 
-std::string ipv4_at(std::string_view b, std::size_t at) {
-  std::string r;
-  for (int i = 0; i < 4; ++i) {
-    if (i) r += '.';
-    r += std::to_string(static_cast<unsigned char>(b[at + i]));
-  }
-  return r;
+std::string ipv4_text(const Ipv4Bytes& ip) {
+  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
+         std::to_string(ip[3]);
 }
 
-std::string text_at(std::string_view b, std::size_t at, std::size_t width) {
-  const std::string_view field = b.substr(at, width);
-  return std::string(field.substr(0, field.find('\0')));
-}
-
-Status expect_address(std::string_view bank1, std::size_t at, std::uint32_t wanted,
-                      const char* what) {
-  const std::uint32_t found = u32_at(bank1, at);
+Status expect_address(std::uint32_t found, std::uint32_t wanted, const char* what) {
   if (found == wanted) return {};
   return Status::failure(std::string(what) + " address is " + hex(found) + ", the device needs " +
                          hex(wanted));
@@ -56,26 +36,22 @@ Status check_bank1(std::string_view bank1) {
   if (bank1.size() != kBank1Size)
     return Status::failure("bank1 is " + std::to_string(bank1.size()) + " bytes, the device needs " +
                            std::to_string(kBank1Size));
-  const std::uint32_t stored = u32_at(bank1, off::Checksum);
+  const Settings_Block block = Get_Settings_Block(bank1);
   const std::uint32_t computed = Settings_Checksum({bytes_of(bank1), kSettingsBlockSize});
-  if (stored != computed)
-    return Status::failure("settings checksum is " + hex(stored) + " but the block sums to " +
+  if (block.Checksum != computed)
+    return Status::failure("settings checksum is " + hex(block.Checksum) + " but the block sums to " +
                            hex(computed));
-  if (Status s = expect_address(bank1, off::BACnet_Table_Address, kBACnetTableAddress, "BACnet table");
-      !s)
+  if (Status s = expect_address(block.values.BACnet_Table_Address, kBACnetTableAddress, "BACnet table"); !s)
     return s;
-  if (Status s = expect_address(bank1, off::SNMP_Read_Address, kSNMPReadAddress, "SNMP read table"); !s)
-    return s;
-  if (Status s = expect_address(bank1, off::SNMP_Write_Address, kSNMPWriteAddress, "SNMP write table");
-      !s)
-    return s;
-  if (u32_at(bank1, off::BACnet_Record_Count) > static_cast<std::uint32_t>(kMaxBACnetRecords))
-    return Status::failure("BACnet record count " + std::to_string(u32_at(bank1, off::BACnet_Record_Count)) +
-                           " exceeds " + std::to_string(kMaxBACnetRecords));
-  for (std::size_t at : {off::SNMP_Read_Count, off::SNMP_Write_Count})
-    if (u32_at(bank1, at) > static_cast<std::uint32_t>(kSNMPTableRecords))
-      return Status::failure("SNMP record count " + std::to_string(u32_at(bank1, at)) +
-                             " exceeds " + std::to_string(kSNMPTableRecords));
+  if (Status s = expect_address(block.SNMP_Read_Address, kSNMPReadAddress, "SNMP read table"); !s) return s;
+  if (Status s = expect_address(block.SNMP_Write_Address, kSNMPWriteAddress, "SNMP write table"); !s) return s;
+  if (block.BACnet_Record_Count > static_cast<std::uint32_t>(kMaxBACnetRecords))
+    return Status::failure("BACnet record count " + std::to_string(block.BACnet_Record_Count) + " exceeds " +
+                           std::to_string(kMaxBACnetRecords));
+  for (std::uint32_t count : {block.SNMP_Read_Count, block.SNMP_Write_Count})
+    if (count > static_cast<std::uint32_t>(kSNMPTableRecords))
+      return Status::failure("SNMP record count " + std::to_string(count) + " exceeds " +
+                             std::to_string(kSNMPTableRecords));
   return {};
 }
 
@@ -83,7 +59,7 @@ Status check_bank2(std::string_view bank2, std::string_view bank1) {
   if (bank2.size() % kRecordSize != 0)
     return Status::failure("bank2 is " + std::to_string(bank2.size()) +
                            " bytes, not a whole number of 48-byte records");
-  const std::uint32_t counted = u32_at(bank1, off::BACnet_Record_Count);
+  const std::uint32_t counted = Get_Settings_Block(bank1).BACnet_Record_Count;
   const std::size_t records = bank2.size() / kRecordSize;
   if (records != counted)
     return Status::failure("bank2 holds " + std::to_string(records) +
@@ -94,23 +70,23 @@ Status check_bank2(std::string_view bank2, std::string_view bank1) {
 
 std::vector<std::string> configuration_summary(std::string_view bank1) {
   std::vector<std::string> lines;
-  const unsigned flags = static_cast<unsigned char>(bank1[off::BACnet_Type_Flags]);
-  if (flags & kTypeBACnetIP) {
-    lines.push_back("BACnet/IP " + ipv4_at(bank1, off::BACnet_IP) + " port " +
-                    std::to_string(u16_at(bank1, off::BACnet_Port)) + ", device instance " +
-                    std::to_string(u32_at(bank1, off::BACnet_Dev_Instance)));
-  } else if (flags & kTypeMSTP) {
-    lines.push_back("BACnet MS/TP MAC " + std::to_string(static_cast<unsigned char>(bank1[off::Ser_MAC_Address])) +
-                    " at " + std::to_string(u32_at(bank1, off::Ser_Baud)) + " bit/s, device instance " +
-                    std::to_string(u32_at(bank1, off::Ser_Dev_Instance)));
+  const Settings_Block block = Get_Settings_Block(bank1);
+  const Settings_Values& v = block.values;
+  const unsigned flags = v.BACnet_Type_Flags;
+  if (flags & bacnet_type_flag::IP) {
+    lines.push_back("BACnet/IP " + ipv4_text(v.BACnet_IP) + " port " + std::to_string(v.BACnet_Port) +
+                    ", device instance " + std::to_string(v.BACnet_Dev_Instance));
+  } else if (flags & bacnet_type_flag::MSTP) {
+    lines.push_back("BACnet MS/TP MAC " + std::to_string(v.Ser_MAC_Address) + " at " + std::to_string(v.Ser_Baud) +
+                    " bit/s, device instance " + std::to_string(v.Ser_Dev_Instance));
   } else {
     lines.push_back("BACnet type: none set (type flags " + hex(flags) + ")");
   }
-  lines.push_back("Device name: " + text_at(bank1, off::Device_Name, kNameFieldWidth));
-  lines.push_back("BACnet records: " + std::to_string(u32_at(bank1, off::BACnet_Record_Count)));
-  lines.push_back("SNMP records: " + std::to_string(u32_at(bank1, off::SNMP_Read_Count)) + " read, " +
-                  std::to_string(u32_at(bank1, off::SNMP_Write_Count)) + " write");
-  const std::uint32_t snmp = u32_at(bank1, off::SNMP_Flags);
+  lines.push_back("Device name: " + v.Device_Name);
+  lines.push_back("BACnet records: " + std::to_string(block.BACnet_Record_Count));
+  lines.push_back("SNMP records: " + std::to_string(block.SNMP_Read_Count) + " read, " +
+                  std::to_string(block.SNMP_Write_Count) + " write");
+  const std::uint32_t snmp = v.SNMP_Flags;
   std::string versions;
   if (snmp & snmp_flag::Version1) versions += " v1";
   if (snmp & snmp_flag::Version2) versions += " v2c";

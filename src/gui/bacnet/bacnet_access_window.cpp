@@ -9,8 +9,8 @@
 
 #include <filesystem>
 
-#include "bacnet/row_read.h"
-#include "bacnet/value_text.h"
+#include "editors/bacnet_row_read.h"
+#include "editors/bacnet_table_names.h"
 #include "common/strings.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"

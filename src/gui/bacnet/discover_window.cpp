@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 #include "common/integer_text.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"

@@ -5,6 +5,7 @@
 
 #include "bacnet/client.h"
 #include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
 #include "texts/own_texts.h"

@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QString>
 
-#include "bacnet/row_read.h"
+#include "editors/bacnet_row_read.h"
 
 class QLabel;
 

@@ -10,6 +10,7 @@
 #include "bacnet/services.h"
 #include "bacnet/tags.h"
 #include "bacnet/value_text.h"
+#include "editors/bacnet_table_names.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -281,5 +281,49 @@ TEST_F(SettingsBlock, MalformedDocumentIsReported) {
   EXPECT_NE(s.error().find("ParGen.xml"), std::string::npos) << s.error();
 }
 
+// The dump, the twin and the device's checks and summary read the block only through
+// Get_Settings_Block: every field Put_Settings_Block writes comes back as it went in.
+TEST(SettingsBlockReadBack, GetGivesBackEveryFieldPutWrote) {
+  auto state = std::make_unique<Compile_State>();
+  Settings_Values& s = state->Settings;
+  s = {.Fixed_0 = 0x01020304, .Ser_Baud = 38400, .Fixed_16 = 0x0506, .Ser_Parity = 2,
+       .SNMP_IP = {10, 1, 2, 3}, .SNMP_SM = {255, 255, 0, 0}, .SNMP_GAT = {10, 1, 0, 1},
+       .Fixed_52 = 10000, .Fixed_54 = 10002, .BACnet_Port = 47809, .Fixed_60 = 9601, .Fixed_64 = 9,
+       .Device_Name = "boiler room 1234",  // the whole field, no zero byte left
+       .BACnet_Type_Flags = bacnet_type_flag::MSTP, .Fixed_98 = 16, .BACnet_Table_Address = kBACnetTableAddress,
+       .Ser_MAC_Address = 7, .Ser_Max_Master = 127, .Ser_Max_Info_Frames = 3, .TimeOut_Polling = 250,
+       .BACnet_IP = {127, 0, 0, 9}, .BACnet_SM = {255, 0, 0, 0}, .BACnet_GAT = {127, 0, 0, 1},
+       .BACnet_Dev_Instance = 4194302, .Ser_Dev_Instance = 12,
+       .SNMP_Flags = snmp_flag::Version3 | snmp_flag::Auth | snmp_flag::Priv | snmp_flag::Auth_SHA | snmp_flag::Priv_AES,
+       .SNMP_Name = "twin", .SNMP_Contact = "ops", .SNMP_Location = "cellar", .SNMP_User = "an engineer of 20 ch",
+       .SNMP_Auth_Pass = "authpass1", .SNMP_Privacy = std::string("\x12\x00\x34", 3)};
+  state->BACnet_Record_Count = 1024;
+  state->SNMP_Read_Count = 3;
+  state->SNMP_Write_Count = 256;
+  state->SNMP_Read_Address = kSNMPReadAddress;
+  state->SNMP_Write_Address = kSNMPWriteAddress;
+  ASSERT_EQ(Put_Settings_Block(*state, 0), 2048);
+
+  const std::span<const std::uint8_t> block(state->Bank1.data(), kSettingsBlockSize);
+  const Settings_Block back = Get_Settings_Block(block);
+  // A key with a zero byte reads as the text before it; its bytes stay whole beside it.
+  EXPECT_EQ(back.SNMP_Privacy_Bytes, (std::array<std::uint8_t, 16>{0x12, 0x00, 0x34}));
+  Settings_Values expected = s;
+  expected.SNMP_Privacy = "\x12";
+  EXPECT_EQ(back.values, expected);
+  EXPECT_EQ(back.BACnet_Record_Count, 1024u);
+  EXPECT_EQ(back.SNMP_Read_Count, 3u);
+  EXPECT_EQ(back.SNMP_Write_Count, 256u);
+  EXPECT_EQ(back.SNMP_Read_Address, kSNMPReadAddress);
+  EXPECT_EQ(back.SNMP_Write_Address, kSNMPWriteAddress);
+  EXPECT_EQ(back.Checksum, Settings_Checksum(block));
+
+  // Defaults come back too: a block of a project without ParGen.xml.
+  Compile_State defaults;
+  Default_Settings(defaults);
+  Put_Settings_Block(defaults, 0);
+  EXPECT_EQ(Get_Settings_Block(std::span<const std::uint8_t>(defaults.Bank1)).values, defaults.Settings);
+}
+
 }  // namespace
 }  // namespace mosaicor

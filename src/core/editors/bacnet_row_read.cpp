@@ -1,10 +1,10 @@
-#include "bacnet/row_read.h"
+#include "editors/bacnet_row_read.h"
 
 #include "app/ip_address.h"
-#include "bacnet/table_names.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bacnet_records.h"
+#include "editors/bacnet_table_names.h"
 #include "editors/bacnet_tables.h"
 
 namespace mosaicor::bacnet {

@@ -1,7 +1,8 @@
-#include "bacnet/table_names.h"
+#include "editors/bacnet_table_names.h"
 
 #include "common/integer_text.h"
 #include "common/strings.h"
+#include "bacnet/value_text.h"
 #include "project/bacnet_vocabulary.h"
 
 namespace mosaicor::bacnet {
@@ -34,5 +35,19 @@ std::optional<std::uint32_t> property_named(std::string_view text) {
   if (!listed(kReadPropertyItems, text) && !listed(kWritePropertyItems, text)) return std::nullopt;
   return static_cast<std::uint32_t>(Get_Property_Code(text));
 }
+
+std::string_view data_type_name(App_Tag tag) {
+  const auto i = static_cast<std::size_t>(tag);
+  return i < kDataTypeItems.size() ? kDataTypeItems[i] : std::string_view{};
+}
+
+std::string object_type_text(std::uint16_t type) {
+  std::string name = Get_ObjType_EDE(type);
+  if (!name.empty()) return name;
+  if (type == kDeviceType) return "Device";
+  return "type " + std::to_string(type);
+}
+
+std::string value_text(const Value& v) { return value_text(v, object_type_text); }
 
 }  // namespace mosaicor::bacnet

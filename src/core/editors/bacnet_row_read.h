@@ -6,6 +6,7 @@
 #include "bacnet/services.h"
 #include "common/result.h"
 
+// The table-to-request adapter of "Read now"; the codec knows no tables.
 namespace mosaicor::bacnet {
 
 // What "Read now" asks for a row of the BACnet read or write table: the device at the

@@ -1,7 +1,7 @@
 // What Read now asks for a row of the BACnet tables.
 #include <gtest/gtest.h>
 
-#include "bacnet/row_read.h"
+#include "editors/bacnet_row_read.h"
 #include "editors/bacnet_tables.h"
 
 namespace mosaicor::bacnet {
