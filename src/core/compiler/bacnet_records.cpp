@@ -254,6 +254,11 @@ Status Load_BACnet_Records(Compile_State& state, const std::string& path) {
   return {};
 }
 
+void Load_BACnet_Records(Compile_State& state, const BACnetAccessDocument* doc) {
+  state.BACnet_Record_Count = 0;
+  if (doc) load_bacnet_records(state, *doc);
+}
+
 std::int32_t Write_BACnet_Records(Compile_State& state, std::int32_t offset) {
   // Never past the bank buffer, whatever the offset.
   for (std::uint32_t i = 0; i < state.BACnet_Record_Count; ++i) {

@@ -8,18 +8,18 @@ namespace mosaicor {
 
 // The passes in their fixed order: later ones read what earlier ones set, and the settings
 // block, which carries the record counts, is laid out after both record passes.
-Result<std::int32_t> Compile_Banks(Compile_State& state, const std::string& project_folder) {
+Result<std::int32_t> Compile_Banks(Compile_State& state, const Project_Documents& docs) {
   Default_Settings(state);
   Clear_BACnet_Records(state);
   Clear_SNMP_Records(state);
   state.Bank_Type = -1;
-  if (Status s = Read_ParGen(state, document_path(project_folder, kParGenFile)); !s)
-    return Result<std::int32_t>::failure(s);
+  if (!docs.par_gen_read) return Result<std::int32_t>::failure(docs.par_gen_read);
+  Read_ParGen(state, docs.par_gen);
   state.Settings.BACnet_Table_Address = kBACnetTableAddress;
-  if (Status s = Load_BACnet_Records(state, document_path(project_folder, kBACnetAccessFile)); !s)
-    return Result<std::int32_t>::failure(s);
-  if (Status s = Read_SNMP_Trap(state, document_path(project_folder, kSNMPTrapFile)); !s)
-    return Result<std::int32_t>::failure(s);
+  if (!docs.bacnet_read) return Result<std::int32_t>::failure(docs.bacnet_read);
+  Load_BACnet_Records(state, docs.bacnet ? &*docs.bacnet : nullptr);
+  if (!docs.snmp_read) return Result<std::int32_t>::failure(docs.snmp_read);
+  Read_SNMP_Trap(state, docs.snmp);
 
   state.Bank1_Length = 0;
   state.Bank2_Length = 0;
@@ -27,6 +27,10 @@ Result<std::int32_t> Compile_Banks(Compile_State& state, const std::string& proj
   state.Bank1_Length = Put_SNMP_Records(state, state.Bank1_Length);
   state.Bank2_Length = Write_BACnet_Records(state, 0);
   return state.Bank_Type;
+}
+
+Result<std::int32_t> Compile_Banks(Compile_State& state, const std::string& project_folder) {
+  return Compile_Banks(state, load_project_documents(project_folder));
 }
 
 }  // namespace mosaicor

@@ -4,6 +4,7 @@
 
 #include "common/result.h"
 #include "compiler/compile_state.h"
+#include "project/project_documents.h"
 #include "project/project_files.h"
 
 namespace mosaicor {
@@ -11,6 +12,7 @@ namespace mosaicor {
 // Compiles the project in `project_folder` into state.Bank1 / state.Bank2 and returns the
 // bank type (BACnet_Master_Type, passed through unchanged; 0 to 2 is what the update
 // accepts). A document that cannot be read stops it with the reader's message.
+Result<std::int32_t> Compile_Banks(Compile_State& state, const Project_Documents& docs);
 Result<std::int32_t> Compile_Banks(Compile_State& state, const std::string& project_folder);
 
 }  // namespace mosaicor

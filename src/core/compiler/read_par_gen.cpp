@@ -21,11 +21,8 @@ class Key_Reader {
   std::string text_or(ParGen_Key k, std::string_view fallback) const {
     return text(k).value_or(std::string(fallback));
   }
-  // The key read as an integer; `fallback` when absent or no number.
-  std::int32_t number(ParGen_Key k, std::int32_t fallback) const {
-    const auto t = text(k);
-    return t ? read_integer_or(*t, fallback) : fallback;
-  }
+  std::int32_t number(ParGen_Key k, std::int32_t fallback) const { return doc_.number(k, fallback); }
+  const ParGen_Document& document() const { return doc_; }
   bool is_exactly(ParGen_Key k, std::string_view value) const {
     const auto t = text(k);
     return t && *t == value;
@@ -85,7 +82,7 @@ void read_bacnet(const Key_Reader& r, Settings_Values& s, std::int32_t type) {
     s.BACnet_GAT = r.address(BACnet_Master_GAT1, {192, 168, 0, 1});
     const auto enabled = r.text(BACnet_Master_EN_GAT);
     if (!enabled || *enabled == "0") s.BACnet_GAT = kNoGateway;
-    s.BACnet_Port = static_cast<std::uint16_t>(r.number(BACnet_Master_Port, 47808));
+    s.BACnet_Port = static_cast<std::uint16_t>(bacnet_port_of(r.document()));  // its low bits
   }
   const ParGen_Key name_key = type == 0 ? BACnet_Master_IP_Device_Name : BACnet_Master_Ser_Device_Name;
   s.Device_Name = Text_Field_Bytes(r.text_or(name_key, "devicename1"), kNameMaxCharacters);
@@ -139,21 +136,24 @@ void read_snmp(const Key_Reader& r, Settings_Values& s) {
 
 }  // namespace
 
-Status Read_ParGen(Compile_State& state, const std::string& par_gen_path) {
-  auto doc = ParGen_Document::load(par_gen_path);
-  if (!doc) return doc.status();
-
+void Read_ParGen(Compile_State& state, const ParGen_Document& doc) {
   state.Bank_Type = 0;
   state.Settings.Fixed_98 = 16;
   state.Settings.Fixed_52 = 10000;
   state.Settings.BACnet_Table_Address = kBACnetTableAddressDefault;
-  if (!doc->exists()) return {};
+  if (!doc.exists()) return;
 
-  const Key_Reader r(*doc);
-  const std::int32_t type = r.number(BACnet_Master_Type, 0);
+  const Key_Reader r(doc);
+  const std::int32_t type = bacnet_type_of(doc);
   state.Bank_Type = type;
   read_bacnet(r, state.Settings, type);
   read_snmp(r, state.Settings);
+}
+
+Status Read_ParGen(Compile_State& state, const std::string& par_gen_path) {
+  auto doc = ParGen_Document::load(par_gen_path);
+  if (!doc) return doc.status();
+  Read_ParGen(state, *doc);
   return {};
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/result.h"
 #include "compiler/compile_state.h"
+#include "project/par_gen.h"
 
 namespace mosaicor {
 
@@ -86,6 +87,8 @@ void Default_Settings(Compile_State& state);
 // file at `par_gen_path` exists, its keys into the settings and Bank_Type. A document that
 // is not well-formed XML: the reader's message, nothing changed.
 Status Read_ParGen(Compile_State& state, const std::string& par_gen_path);
+// The same from a loaded document (one that does not exist: the defaults above).
+void Read_ParGen(Compile_State& state, const ParGen_Document& doc);
 
 // Writes the 2048-byte block with its checksum into state.Bank1 at `position`; returns
 // `position` + 2048.

@@ -125,9 +125,15 @@ Status Read_SNMP_Trap(Compile_State& state, const std::string& path) {
   state.SNMP_Write_Address = kSNMPWriteAddress;
   auto doc = read_snmp_trap_document(path);  // no file: two empty tables
   if (!doc) return doc.status();
-  state.SNMP_Read_Count = compile_rows(doc->read, SnmpTable::Read, state.SNMP_Read_Table);
-  state.SNMP_Write_Count = compile_rows(doc->write, SnmpTable::Write, state.SNMP_Write_Table);
+  Read_SNMP_Trap(state, *doc);
   return {};
+}
+
+void Read_SNMP_Trap(Compile_State& state, const SnmpTrapDocument& doc) {
+  state.SNMP_Read_Address = kSNMPReadAddress;
+  state.SNMP_Write_Address = kSNMPWriteAddress;
+  state.SNMP_Read_Count = compile_rows(doc.read, SnmpTable::Read, state.SNMP_Read_Table);
+  state.SNMP_Write_Count = compile_rows(doc.write, SnmpTable::Write, state.SNMP_Write_Table);
 }
 
 std::int32_t Put_SNMP_Records(Compile_State& state, std::int32_t offset) {

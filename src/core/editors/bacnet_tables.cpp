@@ -168,33 +168,32 @@ void Check_Map_type(BACnetAccessTables& tables, int map_type) {
   tables.write.column(write_col::Conversion).width = hide ? 219 : 104;
 }
 
-BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::string& par_gen_path,
-                                     const std::string& bacnet_access_path) {
+BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_Documents& docs) {
   BACnetShowOutcome outcome;
   reset_table(tables.read);
   reset_table(tables.write);
 
   // No document, one that cannot be read and one without the key all give text 657.
-  const Result<std::optional<std::string>> type = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Type);
-  tables.bacnet_type = type && *type ? read_integer_or(**type, 0) : 0;
-  if (!type || !*type) outcome.messages.push_back(texts::tr(657));
-  tables.map_type = table_window_map_type(par_gen_path);
+  tables.bacnet_type = docs.bacnet_type();
+  if (!docs.par_gen_read || !docs.par_gen.key(par_gen::BACnet_Master_Type)) outcome.messages.push_back(texts::tr(657));
+  tables.map_type = docs.table_map_type();
   // The port the network features reach devices on (the project's BACnet/IP port).
-  const Result<std::optional<std::string>> port = Read_ParGen_Key(par_gen_path, par_gen::BACnet_Master_Port);
-  const int port_number = port && *port ? read_integer_or(**port, 47808) : 47808;
-  tables.bacnet_port = port_number >= 1 && port_number <= 65535 ? port_number : 47808;
+  tables.bacnet_port = docs.bacnet_port();
   show_address_column(tables);
   Check_Map_type(tables, tables.map_type);
 
-  if (!std::filesystem::exists(file_path(bacnet_access_path))) return outcome;
-  auto doc = BACnetAccessDocument::load_file(bacnet_access_path);
-  if (!doc) {
-    outcome.messages.push_back(doc.error());
+  if (!docs.bacnet_read) {
+    outcome.messages.push_back(docs.bacnet_read.error());
     outcome.document_unreadable = true;
     return outcome;
   }
-  outcome.rows_left_out = load_bacnet_tables(*doc, tables);
+  if (docs.bacnet) outcome.rows_left_out = load_bacnet_tables(*docs.bacnet, tables);
   return outcome;
+}
+
+BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::string& par_gen_path,
+                                     const std::string& bacnet_access_path) {
+  return Show_BACnet_Tables(tables, load_project_documents({par_gen_path, bacnet_access_path, ""}));
 }
 
 int load_bacnet_tables(const BACnetAccessDocument& doc, BACnetAccessTables& tables) {

@@ -5,6 +5,7 @@
 #include "app/cell_table.h"
 #include "common/result.h"
 #include "project/bacnet_access_document.h"
+#include "project/project_documents.h"
 
 namespace mosaicor {
 
@@ -58,6 +59,7 @@ struct BACnetShowOutcome {
 // Show: empties both tables (Enable "Y"), reads the BACnet type and the map type from
 // ParGen.xml (text 657 when the type cannot be read), sets the address column, and
 // loads BACnet_Master_Access.xml when it exists.
+BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_Documents& docs);
 BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const std::string& par_gen_path,
                                      const std::string& bacnet_access_path);
 

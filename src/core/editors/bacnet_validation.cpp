@@ -149,10 +149,9 @@ Status Controllo_dati(const BACnetAccessTables& tables, CellPlace* where) {
   return check_table(tables.write, 1, tables.bacnet_type, check_write_row, where);
 }
 
-Status validate_bacnet_document(const std::string& project_folder) {
+Status validate_bacnet_document(const Project_Documents& docs) {
   BACnetAccessTables tables;
-  const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(project_folder, kParGenFile),
-                                                      document_path(project_folder, kBACnetAccessFile));
+  const BACnetShowOutcome shown = Show_BACnet_Tables(tables, docs);
   if (shown.document_unreadable) return Status::failure(shown.messages.back(), Error_Kind::Malformed);
   return Controllo_dati(tables);
 }

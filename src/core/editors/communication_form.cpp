@@ -8,9 +8,9 @@ namespace {
 using namespace par_gen;
 
 // A list takes the stored index; outside the list it shows no entry.
+int in_list(int index, int entries) { return index >= 0 && index < entries ? index : -1; }
 int list_index(const std::optional<std::string>& text, int fallback, int entries) {
-  const int index = text ? read_integer_or(*text, 0) : fallback;
-  return index >= 0 && index < entries ? index : -1;
+  return in_list(text ? read_integer_or(*text, 0) : fallback, entries);
 }
 
 void set_text(std::string& control, const std::optional<std::string>& text, const char* fallback) {
@@ -28,7 +28,7 @@ void set_octets(Octet_Texts& controls, const ParGen_Document& doc, ParGen_Key fi
 bool is_one(const std::optional<std::string>& text) { return text && *text == "1"; }
 
 void load_keys(Communication_Form& f, const ParGen_Document& d) {
-  f.CB_BACnet_Type = list_index(d.key(BACnet_Master_Type), 0, kBACnetTypeEntries);
+  f.CB_BACnet_Type = in_list(bacnet_type_of(d), kBACnetTypeEntries);
   set_octets(f.E_IP, d, BACnet_Master_IP1, {"192", "168", "0", "10"});
   set_octets(f.E_SM, d, BACnet_Master_SM1, {"255", "255", "255", "0"});
   f.CB_EN_GAT = is_one(d.key(BACnet_Master_EN_GAT));

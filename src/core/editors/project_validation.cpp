@@ -7,17 +7,34 @@
 namespace mosaicor {
 
 // As the window does at its first opening: creation defaults, then the document.
-Status validate_communication_document(const std::string& project_folder) {
+Status validate_communication_document(const Project_Documents& docs) {
+  if (!docs.par_gen_read) return docs.par_gen_read;
   Communication_Form form;
-  if (Status s = load_communication_form(form, document_path(project_folder, kParGenFile)); !s) return s;
+  load_communication_form(form, docs.par_gen);
   return Controllo_Dati(form);
 }
 
+Status validate_communication_document(const std::string& project_folder) {
+  return validate_communication_document(load_project_documents(project_folder));
+}
+
+Status validate_bacnet_document(const std::string& project_folder) {
+  return validate_bacnet_document(load_project_documents(project_folder));
+}
+
+Status validate_snmp_document(const std::string& project_folder) {
+  return validate_snmp_document(load_project_documents(project_folder));
+}
+
 Project_Validation validate_project(const std::string& project_folder) {
+  return validate_project(load_project_documents(project_folder));
+}
+
+Project_Validation validate_project(const Project_Documents& docs) {
   const std::pair<const char*, Status> checks[] = {
-      {"communication", validate_communication_document(project_folder)},
-      {"bacnet", validate_bacnet_document(project_folder)},
-      {"snmp", validate_snmp_document(project_folder)},
+      {"communication", validate_communication_document(docs)},
+      {"bacnet", validate_bacnet_document(docs)},
+      {"snmp", validate_snmp_document(docs)},
   };
   Project_Validation result;
   for (const auto& [name, check] : checks) {

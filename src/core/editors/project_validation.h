@@ -2,6 +2,7 @@
 #include <string>
 
 #include "common/result.h"
+#include "project/project_documents.h"
 
 namespace mosaicor {
 
@@ -9,9 +10,13 @@ namespace mosaicor {
 // does: success when every rule passes; a refusal (Error_Kind::Refused) with the exact
 // text of the error box of the first failing rule; or the reader's failure when the
 // document cannot be read.
-Status validate_communication_document(const std::string& project_folder);  // ParGen.xml
-Status validate_bacnet_document(const std::string& project_folder);  // BACnet_Master_Access.xml
-Status validate_snmp_document(const std::string& project_folder);    // SNMP_Trap.xml
+Status validate_communication_document(const Project_Documents& docs);  // ParGen.xml
+Status validate_bacnet_document(const Project_Documents& docs);  // BACnet_Master_Access.xml
+Status validate_snmp_document(const Project_Documents& docs);    // SNMP_Trap.xml
+// The same for the documents of a project folder.
+Status validate_communication_document(const std::string& project_folder);
+Status validate_bacnet_document(const std::string& project_folder);
+Status validate_snmp_document(const std::string& project_folder);
 
 struct Project_Validation {
   std::string text;  // "communication: R\nbacnet: R\nsnmp: R\n", R = OK or the message
@@ -20,6 +25,7 @@ struct Project_Validation {
 };
 
 // The three checks above; a document that cannot be read shows the reader's message.
+Project_Validation validate_project(const Project_Documents& docs);
 Project_Validation validate_project(const std::string& project_folder);
 
 }  // namespace mosaicor

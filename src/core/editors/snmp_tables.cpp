@@ -155,28 +155,29 @@ void Index_Row_Build(CellTable& grid) {
   }
 }
 
-Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const std::string& snmp_trap_path) {
+Status Show_SNMP_Tables(SnmpTables& t, const Project_Documents& docs) {
   initial_rows(t.read);
   initial_rows(t.write);
   t.NByte_IN = 1024;
   t.NByte_OUT = 1024;
-  Hide_Columns(t, table_window_map_type(par_gen_path));
+  Hide_Columns(t, docs.table_map_type());
   t.read.column(snmp_read_col::Position).items = numbers(t.NByte_IN);
   t.write.column(snmp_write_col::Position).items = numbers(t.NByte_OUT);
 
-  Status status;
-  auto doc = read_snmp_trap_document(snmp_trap_path);
-  if (doc) {
-    load_rows(t.read, doc->read, kSnmpReadAttrs);
-    load_rows(t.write, doc->write, kSnmpWriteAttrs);
-  } else {
-    status = doc.status();
+  const Status status = docs.snmp_read;
+  if (status) {
+    load_rows(t.read, docs.snmp.read, kSnmpReadAttrs);
+    load_rows(t.write, docs.snmp.write, kSnmpWriteAttrs);
   }
   Index_Row_Build(t.read);
   Index_Row_Build(t.write);
   t.Do_Copy_In_Read = false;
   t.Do_Copy_In_Write = false;
   return status;
+}
+
+Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const std::string& snmp_trap_path) {
+  return Show_SNMP_Tables(t, load_project_documents({par_gen_path, "", snmp_trap_path}));
 }
 
 SnmpTrapDocument snmp_tables_document(const SnmpTables& t) {

@@ -6,6 +6,7 @@
 #include "app/cell_table.h"
 #include "app/row_operations.h"
 #include "common/result.h"
+#include "project/project_documents.h"
 #include "project/snmp_trap_document.h"
 
 namespace mosaicor {
@@ -57,6 +58,7 @@ void Index_Row_Build(CellTable& grid);
 // ParGen.xml (table_window_map_type), then the document's first 256 rows of each table with
 // the window's defaults for missing attributes, row numbers and cleared copy flags. A
 // document that cannot be read leaves the initial rows and gives the message to show.
+Status Show_SNMP_Tables(SnmpTables& t, const Project_Documents& docs);
 Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const std::string& snmp_trap_path);
 
 // The rows that OK saves: each table from row 1 up to, not including, the first row whose

@@ -97,12 +97,9 @@ Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
   return {};
 }
 
-Status validate_snmp_document(const std::string& project_folder) {
+Status validate_snmp_document(const Project_Documents& docs) {
   SnmpTables tables;
-  if (Status s = Show_SNMP_Tables(tables, document_path(project_folder, kParGenFile),
-                                  document_path(project_folder, kSNMPTrapFile));
-      !s)
-    return s;
+  if (Status s = Show_SNMP_Tables(tables, docs); !s) return s;
   return Controllo_dati(tables);
 }
 

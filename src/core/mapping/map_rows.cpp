@@ -86,37 +86,28 @@ std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
   return out;
 }
 
-Result<MapDocuments> load_map_documents(const std::string& project_folder) {
-  MapDocuments docs;
-  auto par_gen = ParGen_Document::load(document_path(project_folder, kParGenFile));
-  if (!par_gen) return Result<MapDocuments>::failure(file_error(kParGenFile, par_gen.error()));
-  docs.bacnet_type = read_integer_or(par_gen->key(par_gen::BACnet_Master_Type).value_or(""), 0);
-
-  const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
-  std::error_code ec;
-  if (std::filesystem::exists(file_path(bacnet_path), ec)) {
-    auto bacnet = BACnetAccessDocument::load_file(bacnet_path);
-    if (!bacnet) return Result<MapDocuments>::failure(file_error(kBACnetAccessFile, bacnet.error()));
-    docs.bacnet.emplace(std::move(*bacnet));
-  }
-  auto snmp = read_snmp_trap_document(document_path(project_folder, kSNMPTrapFile));
-  if (!snmp) return Result<MapDocuments>::failure(file_error(kSNMPTrapFile, snmp.error()));
-  docs.snmp = std::move(*snmp);
-  return docs;
+Status map_documents_status(const Project_Documents& docs) {
+  if (!docs.par_gen_read) return Status::failure(file_error(kParGenFile, docs.par_gen_read.error()));
+  if (!docs.bacnet_read) return Status::failure(file_error(kBACnetAccessFile, docs.bacnet_read.error()));
+  if (!docs.snmp_read) return Status::failure(file_error(kSNMPTrapFile, docs.snmp_read.error()));
+  return {};
 }
 
-ByteMap byte_map_of(const MapDocuments& docs) {
+ByteMap byte_map_of(const Project_Documents& docs) {
   std::vector<MapRow> rows;
-  if (docs.bacnet) rows = bacnet_map_rows(*docs.bacnet, docs.bacnet_type);
+  if (docs.bacnet) rows = bacnet_map_rows(*docs.bacnet, docs.bacnet_type());
   std::vector<MapRow> snmp_rows = snmp_map_rows(docs.snmp);
   rows.insert(rows.end(), std::make_move_iterator(snmp_rows.begin()), std::make_move_iterator(snmp_rows.end()));
   return compute_byte_map(std::move(rows));
 }
 
+Result<ByteMap> load_byte_map(const Project_Documents& docs) {
+  if (Status s = map_documents_status(docs); !s) return Result<ByteMap>::failure(s);
+  return byte_map_of(docs);
+}
+
 Result<ByteMap> load_byte_map(const std::string& project_folder) {
-  auto docs = load_map_documents(project_folder);
-  if (!docs) return Result<ByteMap>::failure(docs.error());
-  return byte_map_of(*docs);
+  return load_byte_map(load_project_documents(project_folder));
 }
 
 }  // namespace mosaicor

@@ -6,8 +6,7 @@
 #include "common/result.h"
 #include "compiler/compile_state.h"
 #include "mapping/byte_map.h"
-#include "project/bacnet_access_document.h"
-#include "project/snmp_trap_document.h"
+#include "project/project_documents.h"
 
 namespace mosaicor {
 
@@ -32,21 +31,17 @@ RowBits snmp_record_bits(const TSNMP_Rec& rec);
 std::vector<MapRow> bacnet_map_rows(const BACnetAccessDocument& doc, int bacnet_type);
 std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc);
 
-// The saved documents the map of a project folder is drawn from: the BACnet type from
-// ParGen.xml (0 when it is missing), BACnet_Master_Access.xml (none when it is missing) and
-// SNMP_Trap.xml (a missing file has no rows).
-struct MapDocuments {
-  int bacnet_type = 0;
-  std::optional<BACnetAccessDocument> bacnet;
-  SnmpTrapDocument snmp;
-};
-// A document that cannot be read gives its name and the reader's message.
-Result<MapDocuments> load_map_documents(const std::string& project_folder);
+// The map is drawn from the BACnet type of ParGen.xml, BACnet_Master_Access.xml (none when
+// it is missing) and SNMP_Trap.xml (a missing file has no rows). A document that cannot be
+// read gives its name and the reader's message.
+Status map_documents_status(const Project_Documents& docs);
 
-// The map of the documents' rows: BACnet rows first, then SNMP rows.
-ByteMap byte_map_of(const MapDocuments& docs);
+// The map of the documents' rows: BACnet rows first, then SNMP rows; the documents were
+// read (map_documents_status).
+ByteMap byte_map_of(const Project_Documents& docs);
 
-// The map of a project folder from its saved documents (the two above).
+// The map of a project's documents, or the failure of map_documents_status.
+Result<ByteMap> load_byte_map(const Project_Documents& docs);
 Result<ByteMap> load_byte_map(const std::string& project_folder);
 
 }  // namespace mosaicor

@@ -71,6 +71,11 @@ std::optional<std::string> ParGen_Document::key(ParGen_Key k) const {
   return child_text(doc_->root(), ParGen_Key_Names()[k]);
 }
 
+int ParGen_Document::number(ParGen_Key k, int fallback) const {
+  const auto t = key(k);
+  return t ? read_integer_or(*t, fallback) : fallback;
+}
+
 Result<std::optional<std::string>> Read_ParGen_Key(const std::string& path, ParGen_Key k) {
   auto doc = ParGen_Document::load(path);
   if (!doc) return Result<std::optional<std::string>>::failure(doc);
@@ -88,19 +93,27 @@ int Auth_Mode_Code(std::string_view text) { return normalized(text) == "SHA" ? 1
 
 int Priv_Mode_Code(std::string_view text) { return normalized(text) == "AES" ? 1 : 0; }
 
+int map_type_of(const ParGen_Document& doc, Map_Type_Rule rule) {
+  if (!doc.exists()) return 1;
+  if (!doc.has_root()) return rule == Map_Type_Rule::Main_Window ? 1 : 0;
+  return doc.number(par_gen::SNMP_MapType, 0);
+}
+
 Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Rule rule) {
   auto doc = ParGen_Document::load(par_gen_path);
   if (!doc) return Result<int>::failure(doc);
-  if (!doc->exists()) return 1;
-  if (!doc->has_root()) return rule == Map_Type_Rule::Main_Window ? 1 : 0;
-  const auto text = doc->key(par_gen::SNMP_MapType);
-  if (!text) return 0;
-  return read_integer_or(*text, 0);
+  return map_type_of(*doc, rule);
 }
 
 int table_window_map_type(const std::string& par_gen_path) {
   const Result<int> map_type = Get_Map_Type_164(par_gen_path);
   return map_type ? *map_type : 1;
 }
+
+int bacnet_type_of(const ParGen_Document& doc) { return doc.number(par_gen::BACnet_Master_Type, 0); }
+
+int bacnet_port_of(const ParGen_Document& doc) { return doc.number(par_gen::BACnet_Master_Port, 47808); }
+
+int bacnet_network_port(int port) { return port >= 1 && port <= 65535 ? port : 47808; }
 
 }  // namespace mosaicor

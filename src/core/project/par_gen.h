@@ -74,6 +74,8 @@ class ParGen_Document {
   bool has_root() const { return doc_ && doc_->root(); }
   // The key's text; nullopt when there is no document or no such key.
   std::optional<std::string> key(ParGen_Key k) const;
+  // The key read as an integer; `fallback` when absent or no number.
+  int number(ParGen_Key k, int fallback) const;
 
  private:
   std::optional<XmlDocument> doc_;
@@ -94,6 +96,7 @@ enum class Map_Type_Rule {
   Main_Window,  // no root element: 1
   Project,      // no root element: 0 (the device update and the table windows)
 };
+int map_type_of(const ParGen_Document& doc, Map_Type_Rule rule);
 Result<int> Read_Map_Type(const std::string& par_gen_path, Map_Type_Rule rule);
 
 inline Result<int> Select_Type_Map_Type(const std::string& par_gen_path) {
@@ -105,5 +108,14 @@ inline Result<int> Get_Map_Type_164(const std::string& par_gen_path) {
 // The table windows' map type: the project's rule, and a document that cannot be read
 // counts as the dynamic map (1), like a missing one.
 int table_window_map_type(const std::string& par_gen_path);
+
+// The BACnet type (BACnet_Master_Type: 0 BACnet/IP, 1 MS/TP, others as they stand) and the
+// BACnet/IP port (BACnet_Master_Port) as written, read as integers: 0 and 47808 when the key
+// is absent or no number. The compiler keeps the port's low 16 bits; the network features
+// use bacnet_network_port.
+int bacnet_type_of(const ParGen_Document& doc);
+int bacnet_port_of(const ParGen_Document& doc);
+// The port the network features reach devices on: 47808 for a port outside 1..65535.
+int bacnet_network_port(int port);
 
 }  // namespace mosaicor

@@ -40,7 +40,7 @@ void take_texts(BACnetPoint& p, const DocumentRow<N>& row, const PointAttributes
   p.mnemonic = text_of(row, a.mnemonic);
 }
 
-BACnetPoint bacnet_point(const MapDocuments& docs, const MapRow& m) {
+BACnetPoint bacnet_point(const Project_Documents& docs, const MapRow& m) {
   BACnetPoint p;
   p.table = m.table;
   p.row = m.row;
@@ -48,11 +48,11 @@ BACnetPoint bacnet_point(const MapDocuments& docs, const MapRow& m) {
   if (m.table == MapTable::Read) {
     const ReadDocumentRow& row = docs.bacnet->read_rows()[m.row - 1];
     take_texts(p, row, kReadPoint);
-    p.period_ms = compile_bacnet_read_row(row, docs.bacnet_type).Period;
+    p.period_ms = compile_bacnet_read_row(row, docs.bacnet_type()).Period;
   } else {
     const WriteDocumentRow& row = docs.bacnet->write_rows()[m.row - 1];
     take_texts(p, row, kWritePoint);
-    const BACnet_Record rec = compile_bacnet_write_row(row, docs.bacnet_type);
+    const BACnet_Record rec = compile_bacnet_write_row(row, docs.bacnet_type());
     p.period_ms = rec.Period;
     p.on_change = (rec.Flags & kFlagOnChange) != 0;
   }
@@ -110,7 +110,7 @@ BitSpan shared_bits(BitSpan a, BitSpan b) { return {std::max(a.begin, b.begin), 
 
 }  // namespace
 
-PointList build_point_list(const MapDocuments& docs, const ByteMap& map) {
+PointList build_point_list(const Project_Documents& docs, const ByteMap& map) {
   // Every writer-reader pair once, however many stretches they share.
   std::vector<std::pair<int, int>> pairs;
   for (const MapRange& r : map.ranges)

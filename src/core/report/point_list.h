@@ -65,6 +65,6 @@ struct PointList {
 
 // Joins the rows of the map drawn from `docs` (byte_map_of(docs)) pair by pair, wherever a
 // writer and a reader share bits.
-PointList build_point_list(const MapDocuments& docs, const ByteMap& map);
+PointList build_point_list(const Project_Documents& docs, const ByteMap& map);
 
 }  // namespace mosaicor

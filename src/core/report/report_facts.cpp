@@ -12,6 +12,7 @@
 #include "compiler/compile_driver.h"
 #include "editors/communication_form.h"
 #include "editors/communication_layout.h"
+#include "editors/project_validation.h"
 #include "mapping/map_rows.h"
 #include "project/project_files.h"
 #include "texts/own_texts.h"
@@ -129,15 +130,19 @@ std::string report_date_now() {
 }
 
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::string date) {
+  // Every document read once, for the map, the compilation, the settings and the checks.
+  return gather_report_facts(project_folder, load_project_documents(project_folder), std::move(date));
+}
+
+Result<ReportFacts> gather_report_facts(const std::string& project_folder, const Project_Documents& docs,
+                                        std::string date) {
   using R = Result<ReportFacts>;
-  auto docs = load_map_documents(project_folder);
-  if (!docs) return R::failure(docs);
+  if (Status s = map_documents_status(docs); !s) return R::failure(s);
   auto state = std::make_unique<Compile_State>();
-  const auto bank_type = Compile_Banks(*state, project_folder);
+  const auto bank_type = Compile_Banks(*state, docs);
   if (!bank_type) return R::failure(bank_type);
   Communication_Form form;
-  if (Status s = load_communication_form(form, document_path(project_folder, kParGenFile)); !s)
-    return R::failure(std::string(kParGenFile) + ": " + s.error(), s.error_kind());
+  load_communication_form(form, docs.par_gen);
 
   ReportFacts f;
   f.project_name = folder_name(project_folder);
@@ -147,12 +152,12 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::
   f.banks = {check_bank(project_folder, kBank1File, bytes_of(state->Bank1, state->Bank1_Length)),
              check_bank(project_folder, kBank2File, bytes_of(state->Bank2, state->Bank2_Length))};
   f.settings = {bacnet_settings(form), snmp_settings(form)};
-  f.map = byte_map_of(*docs);
+  f.map = byte_map_of(docs);
   f.findings = map_findings(f.map);
-  f.points = build_point_list(*docs, f.map);
-  f.validation.push_back({kParGenFile, validate_communication_document(project_folder)});
-  f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(project_folder)});
-  f.validation.push_back({kSNMPTrapFile, validate_snmp_document(project_folder)});
+  f.points = build_point_list(docs, f.map);
+  f.validation.push_back({kParGenFile, validate_communication_document(docs)});
+  f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(docs)});
+  f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
   return f;
 }
 

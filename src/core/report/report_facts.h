@@ -61,6 +61,9 @@ struct ReportFacts {
 // The facts of the project in `project_folder`; `date` is printed as given. A document
 // that cannot be read gives its name and the reader's message.
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::string date);
+// The same from the project's documents read already (the banks are looked for in the folder).
+Result<ReportFacts> gather_report_facts(const std::string& project_folder, const Project_Documents& docs,
+                                        std::string date);
 
 // The local date and time as "YYYY-MM-DD HH:MM".
 std::string report_date_now();
