@@ -1,8 +1,8 @@
 #include "editors/bacnet_table_names.h"
 
+#include "bacnet/value_text.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
-#include "bacnet/value_text.h"
 #include "project/bacnet_vocabulary.h"
 
 namespace mosaicor::bacnet {
