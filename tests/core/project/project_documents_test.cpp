@@ -63,7 +63,9 @@ TEST(ProjectDocuments, EveryReaderTakesTheSameBACnetTypeAndPort) {
     ASSERT_TRUE(bank_type);
     EXPECT_EQ(*bank_type, c.type);
     // Only a BACnet/IP document sets the port; the block keeps the default otherwise.
-    if (c.par_gen && c.type == 0) EXPECT_EQ(state->Settings.BACnet_Port, c.bank_port);
+    if (c.par_gen && c.type == 0) {
+      EXPECT_EQ(state->Settings.BACnet_Port, c.bank_port);
+    }
   }
 }
 
