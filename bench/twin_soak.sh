@@ -10,6 +10,7 @@
 # leak check runs when the twin ends. Needs the test peers (scripts/install-peers.sh) and
 # snmpwalk. Everything stays on 127.0.0.0/8.
 set -euo pipefail
+
 cd "$(dirname "$0")/.."
 source bench/twin_bench_common.sh
 
@@ -59,7 +60,7 @@ PY
 pids+=($!)
 
 "$bin/gw48153-sim" --address "$twin" --port 16180 --store "$work/store" --run --banks "$work/project/bin" \
-  --snmp-port "$snmp_port" --status-json --lifetime $((seconds + 5)) >"$work/twin.log" 2>"$work/twin.err" &
+  --snmp-port "$snmp_port" --status-json --lifetime $((seconds + 60)) >"$work/twin.log" 2>"$work/twin.err" &
 twin_pid=$!
 pids+=("$twin_pid")
 for _ in $(seq 1 100); do grep -q "SNMP agent on" "$work/twin.log" && break; sleep 0.1; done
@@ -67,6 +68,7 @@ for _ in $(seq 1 100); do grep -q "SNMP agent on" "$work/twin.log" && break; sle
 # The read rows' objects: bufferinval.i (enterprise.1.1.1.4.9.i), instance 0.
 oids=$(env MIBS= snmpwalk -v2c -c public -On -Oq -t 1 -r 1 "$twin:$snmp_port" .1.3.6.1.4.1 | awk '{print $1}' |
   grep -E '\.1\.1\.1\.4\.9\.[0-9]+\.0$')
+trap 'cp "$work"/twin.* /tmp/ 2>/dev/null; twin_bench_cleanup' EXIT
 python3 - "$twin" "$snmp_port" "$seconds" "$rate" "$twin_pid" $oids <<'PY'
 import os, socket, sys, time
 
@@ -110,10 +112,13 @@ def children(body):
     return out
 
 def rss_kb():
-    for line in open(f"/proc/{pid}/status"):
-        if line.startswith("VmRSS:"):
-            return int(line.split()[1])
-    return 0
+    try:
+        for line in open(f"/proc/{pid}/status"):
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    except OSError:
+        pass
+    return "gone"
 
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.connect((host, port))
@@ -156,7 +161,8 @@ print(f"{sent} GET requests of {len(oids)} objects in {time.monotonic() - start:
       f"({sent / (time.monotonic() - start):.1f} a second): {failed} failed {reasons if reasons else ''}")
 print("twin resident memory (s: kB): " + ", ".join(f"{t}: {kb}" for t, kb in rss))
 PY
-sleep 6
+kill -TERM "$twin_pid"
+wait "$twin_pid" || echo "the twin ended with status $?"
 python3 - "$work/twin.log" <<'PY'
 import json, sys
 lines = [l for l in open(sys.argv[1]) if l.startswith('{"time"')]
