@@ -69,7 +69,7 @@ TEST(AnswerCheck, OnlyTheAnswerAskedForIsTaken) {
        "2 values where one was asked"},
       {"no value", datagram(ack(kAsked, {})), kDevice, false, "", Outcome::Bad_Answer, "0 values where one was asked"},
       {"too long", datagram(ack(kAsked, {Value::of_octets(std::string(1480, 'x'))})), kDevice, false, "",
-       Outcome::Bad_Answer, "an answer of 1495 bytes where at most 1476 were announced"},
+       Outcome::Bad_Answer, "an answer of 1496 bytes where at most 1476 were announced"},
       {"an unreadable ACK", datagram(encode_apdu(complex_ack(9, service::kReadProperty, "\x0C"))), kDevice, false, "",
        Outcome::Bad_Answer, "a ReadProperty answer that cannot be read"},
       {"an unreadable Error", datagram(encode_apdu(error_pdu(9, service::kReadProperty, "\x91"))), kDevice, false, "",

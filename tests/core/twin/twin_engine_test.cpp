@@ -146,6 +146,7 @@ TEST(TwinEngine, NoNumberIsARowProblemAndSnmpServesTheLastGoodValue) {
   Twin_Engine twin(banks, t0);
   ASSERT_EQ(twin.due_reads(t0).size(), 2u);
   twin.read_answered(0, 21.5f, at(1));
+  twin.read_failed(1, "no answer", at(1));
   EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{22}});
   int ms = 0;
   for (const Field_Value& v : {Field_Value{std::nanf("")}, Field_Value{-INFINITY}, Field_Value{double(INFINITY)}}) {
