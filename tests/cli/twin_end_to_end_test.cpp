@@ -64,6 +64,9 @@ TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
       {"another user", get(v3("intruder"), "GATEWAY::echo.0"), "Unknown user name"},
       {"a wrong pass phrase", get(v3("engineer", "wrongpass123"), "GATEWAY::echo.0"), "Authentication failure"},
       {"a read-only community", set(v2c("public"), "GATEWAY::echo.0", "i", "1"), "noAccess"},
+      // The counters are the twin's own, whatever the MIB template says of them.
+      {"countout by a write community", set(v2c("private"), "GATEWAY::countout.0", "i", "0"), "noAccess"},
+      {"countout by the v3 user", set(v3("engineer"), "GATEWAY::countout.0", "i", "0"), "noAccess"},
   };
   for (const Refused& c : refused) {
     EXPECT_NE(c.run.exit_code, 0) << c.what;
