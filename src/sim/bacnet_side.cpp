@@ -5,6 +5,7 @@
 #include "bacnet/client.h"
 #include "bacnet/message.h"
 #include "bacnet/services.h"
+#include "editors/bacnet_table_names.h"
 #include "twin/bacnet_values.h"
 
 namespace mosaicor::sim {
@@ -122,7 +123,7 @@ void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
   auto it = pending_.find(m.apdu.invoke_id);
   if (it == pending_.end()) return;
   Pending& p = it->second;
-  if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked); !mismatch.empty()) {
+  if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked, bacnet::object_type_text); !mismatch.empty()) {
     if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;
     return;
   }

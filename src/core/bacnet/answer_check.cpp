@@ -39,7 +39,7 @@ Property_Read bad_read(std::string why) {
 
 }  // namespace
 
-std::string answer_mismatch(const Message& m, const Confirmed_Request& asked) {
+std::string answer_mismatch(const Message& m, const Confirmed_Request& asked, Object_Type_Text object_type_text) {
   if (!is_answer(m.apdu.type)) return "not an answer";
   if (!(m.from.ip == asked.to.ip)) return "from another device (" + m.from.ip.text() + ")";
   // Behind a router the device's network and address arrive as the source; a device reached

@@ -4,6 +4,7 @@
 
 #include "bacnet/client.h"
 #include "bacnet/message.h"
+#include "bacnet/value_text.h"
 
 // Which message answers a confirmed request, and what the answer says: one rule for every
 // party that asks (the client of the commands and windows, the twin's poll loop), so they
@@ -15,7 +16,10 @@ namespace mosaicor::bacnet {
 // network source its router adds (a device reached directly sends none); it is an answer PDU
 // of the service asked; a ReadProperty ACK names the object, property and array index asked.
 // Anything else is left unanswered: the request keeps waiting for its own answer.
-std::string answer_mismatch(const Message& answer, const Confirmed_Request& asked);
+// Object types in the text are named by `object_type_text` (the tables' names in
+// editors/bacnet_table_names.h; the codec knows numbers only).
+std::string answer_mismatch(const Message& answer, const Confirmed_Request& asked,
+                            Object_Type_Text object_type_text = object_type_number);
 
 // What an answer says, once answer_mismatch found it is the request's own. `max_apdu`: the
 // largest APDU the request announced it accepts.

@@ -93,6 +93,8 @@ std::string value_text(const Value& v, Object_Type_Text object_type_text) {
   return {};
 }
 
+std::string object_type_number(std::uint16_t type) { return "type " + std::to_string(type); }
+
 std::string error_class_text(std::uint32_t c) {
   if (c < kErrorClasses.size()) return std::string(kErrorClasses[c]) + " (" + std::to_string(c) + ")";
   return std::to_string(c);

@@ -15,6 +15,8 @@ using Object_Type_Text = std::string (*)(std::uint16_t type);
 // Octet Strings in hex, Bit Strings as 0/1, Dates as 2024-05-01, Times as 12:30:05.00,
 // object identifiers as the type's name and the instance ("Analog Value 3").
 std::string value_text(const Value& v, Object_Type_Text object_type_text);
+// An object type by its number alone ("type 8").
+std::string object_type_number(std::uint16_t type);
 // "object / unknown-object (1/31)": class and code with their names where known.
 std::string error_text(const Error_Info& e);
 // Each alone: "object (1)", "unknown-object (31)"; the number alone when it has no name.

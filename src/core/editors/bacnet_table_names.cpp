@@ -45,7 +45,7 @@ std::string object_type_text(std::uint16_t type) {
   std::string name = Get_ObjType_EDE(type);
   if (!name.empty()) return name;
   if (type == kDeviceType) return "Device";
-  return "type " + std::to_string(type);
+  return object_type_number(type);
 }
 
 std::string value_text(const Value& v) { return value_text(v, object_type_text); }

@@ -8,6 +8,7 @@
 #include "bacnet/answer_check.h"
 #include "bacnet/bvlc.h"
 #include "bacnet/npdu.h"
+#include "editors/bacnet_table_names.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -85,7 +86,7 @@ TEST(AnswerCheck, OnlyTheAnswerAskedForIsTaken) {
                                   encode_read_property(kAsked)};
     const std::optional<Message> m = decode_message(c.bytes, c.from);
     ASSERT_TRUE(m);
-    const std::string mismatch = answer_mismatch(*m, asked);
+    const std::string mismatch = answer_mismatch(*m, asked, object_type_text);
     EXPECT_EQ(mismatch.find(c.mismatch), 0u) << mismatch;
     if (*c.mismatch) continue;
     const Answer_Read a = read_answer(*m, asked, 1476);
