@@ -20,9 +20,9 @@ struct Client_Options {
   std::uint8_t max_apdu_code = 5;           // 1476 bytes, the BACnet/IP maximum
 };
 
-// How a confirmed request ended. Unusable: the device answered, but with nothing the client
-// can use (an Error it cannot decode, an object count out of range); `message` says what.
-enum class Outcome : std::uint8_t { Ack, Error, Reject, Abort, No_Answer, Cancelled, Send_Failed, Unusable };
+// How a confirmed request ended.
+// Bad_Answer: the device answered, but with nothing usable (`message` says what was wrong).
+enum class Outcome : std::uint8_t { Ack, Error, Reject, Abort, No_Answer, Cancelled, Send_Failed, Bad_Answer };
 
 struct Confirmed_Request {
   Device_Address to;
@@ -35,7 +35,7 @@ struct Confirmed_Result {
   std::string data;        // Ack: the Complex Ack's service data (empty for a Simple Ack)
   Error_Info error;        // Error
   std::uint8_t reason = 0; // Reject, Abort
-  std::string message;     // Send_Failed, Unusable, a deadline: why
+  std::string message;     // Send_Failed, Bad_Answer, a deadline: why
 };
 
 // A property read: its values, or why there are none.
@@ -121,10 +121,10 @@ class Client {
 };
 
 // A read's result as a one-line text for messages ("no answer", "Abort (segmentation not
-// supported)", "Error: object / unknown-object (1/31)").
+// supported)", "Error: object / unknown-object (1/31)"). A Bad_Answer's message says more.
 std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t reason);
 // The same with the result's message where it has one: "no answer (time limit reached)",
-// "unusable answer (an Error that cannot be decoded)".
+// "unusable answer (an object count of 100001, ...)".
 std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t reason, const std::string& message);
 
 // Ends a transaction after `limit` consecutive requests went unanswered: the device (or the

@@ -34,7 +34,7 @@ bool refused_service(const Multiple_Read& m) {
 
 // An answer that a further request for another element will not mend.
 bool hopeless(Outcome o) {
-  return o == Outcome::Reject || o == Outcome::Error || o == Outcome::Abort || o == Outcome::Unusable ||
+  return o == Outcome::Reject || o == Outcome::Error || o == Outcome::Abort || o == Outcome::Bad_Answer ||
          o == Outcome::Send_Failed;
 }
 
@@ -116,9 +116,9 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   const Property_Read count = client.read_property(to, {device, property::kObjectList, 0});
   if (!count.ok()) return failed(count.outcome, count.error, count.reason, count.message);
   if (count.values.size() != 1 || count.values[0].tag != App_Tag::Unsigned)
-    return failed(Outcome::Unusable, {}, 0, "the object count is not one unsigned number");
+    return failed(Outcome::Bad_Answer, {}, 0, "the object count is not one unsigned number");
   if (count.values[0].unsigned_value > kMaxObjects)
-    return failed(Outcome::Unusable, {}, 0,
+    return failed(Outcome::Bad_Answer, {}, 0,
                   "an object count of " + std::to_string(count.values[0].unsigned_value) + ", above the " +
                       std::to_string(kMaxObjects) + " objects that can be read");
   const auto n = static_cast<std::uint32_t>(count.values[0].unsigned_value);
@@ -143,7 +143,7 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
     return true;
   };
   auto element_failed = [&](Outcome o, const Error_Info& e, std::uint8_t reason, const std::string& m) {
-    return failed(o == Outcome::Ack ? Outcome::Unusable : o, e, reason,
+    return failed(o == Outcome::Ack ? Outcome::Bad_Answer : o, e, reason,
                   m.empty() && o == Outcome::Ack ? "the device gave a wrong object-list element" : m);
   };
 

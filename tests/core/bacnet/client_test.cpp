@@ -265,7 +265,7 @@ TEST(BacnetClient, UnusableAnswersSayWhatWasWrong) {
   garbled.extra.push_back({encode_message(error_pdu(1, service::kReadProperty, "\xFF"), std::nullopt), kDevice});
   Client asks(garbled, quick());
   const Property_Read e = asks.read_property(kAddress, {{2, 1}, property::kObjectName});
-  EXPECT_EQ(outcome_text(e.outcome, e.error, e.reason, e.message), "unusable answer (an Error that cannot be decoded)");
+  EXPECT_EQ(outcome_text(e.outcome, e.error, e.reason, e.message), "unusable answer (an Error answer without a readable error class and code)");
 }
 
 TEST(BacnetClient, ADeadlineEndsEveryWait) {
