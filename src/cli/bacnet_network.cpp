@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "platform/program_start.h"
+
 namespace mosaicor::cli {
 
 void add_network_options(CLI::App& cmd, Network_Options& o) {
@@ -16,7 +18,7 @@ std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
     std::cerr << local.error() << "\n";
     return std::nullopt;
   }
-  const std::string host = o.local.substr(0, o.local.rfind(':') == std::string::npos ? o.local.size() : o.local.rfind(':'));
+  const std::string host = local->host_text();
   Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(host, local->port);
   if (!port) {
     std::cerr << port.error() << " (--local " << host << ":0 lets the system choose a free port)\n";
@@ -38,6 +40,35 @@ std::string printable(std::string text) {
   for (char& c : text)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return text;
+}
+
+Progress_Line::Progress_Line(std::string what)
+    : what_(std::move(what)), terminal_(platform::standard_error_is_terminal()), last_(std::chrono::steady_clock::now()) {}
+
+Progress_Line::~Progress_Line() {
+  if (drawn_) std::cerr << "\n";
+}
+
+bacnet::Client::Progress Progress_Line::callback() {
+  return [this](std::size_t done, std::size_t total) { show(done, total); };
+}
+
+void Progress_Line::show(std::size_t done, std::size_t total) {
+  using namespace std::chrono_literals;
+  const auto now = std::chrono::steady_clock::now();
+  const bool last = done >= total;
+  if (done == shown_done_ && total == shown_total_) return;
+  if (terminal_) {
+    if (!last && now - last_ < 100ms) return;
+    std::cerr << "\r" << what_ << ": " << done << "/" << total << (last ? "\n" : "") << std::flush;
+    drawn_ = !last;
+  } else {
+    if (!last && now - last_ < 5s) return;
+    std::cerr << what_ << ": " << done << "/" << total << "\n";
+  }
+  last_ = now;
+  shown_done_ = done;
+  shown_total_ = total;
 }
 
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,

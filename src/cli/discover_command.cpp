@@ -1,10 +1,12 @@
 // mosaicor-cli discover [--target ADDRESS[:PORT]]... | [--broadcast ADDRESS] [--port P]
 // [--local ADDRESS[:PORT]] [--timeout S] [--json]: sends Who-Is and lists the devices that
-// answered with their name where it can be read. Exit 0 with a device, 4 with none, 1 on a
-// local error (bad address, port in use).
+// answered with their name where it can be read (the names within a bound of their own:
+// bacnet::name_phase_bound). Exit 0 with a device, 4 with none, 1 on a local error (bad
+// address, port in use).
 #include <iostream>
 #include <memory>
 
+#include "bacnet/discovery.h"
 #include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
@@ -21,9 +23,17 @@ struct DiscoverOptions {
   Network_Options network;
 };
 
-std::string_view segmentation_text(std::uint8_t s) {
-  static constexpr std::string_view names[] = {"both", "transmit", "receive", "none"};
-  return s < 4 ? names[s] : "?";
+std::string device_json(const bacnet::Discovered_Device& device) {
+  const bacnet::Found_Device& d = device.found;
+  Json_Object o;
+  o.add_string("address", d.address.ip.host_text()).add_number("port", d.address.ip.port);
+  if (d.address.routed) o.add_number("network", d.address.routed->network).add_string("mac", d.address.mac_text());
+  o.add_number("instance", d.i_am.device_instance)
+      .add_number("vendor_id", d.i_am.vendor_id)
+      .add_number("max_apdu", d.i_am.max_apdu)
+      .add_string("segmentation", bacnet::segmentation_text(d.i_am.segmentation))
+      .add_string("name", device.name);
+  return o.line();
 }
 
 int run_discover(const DiscoverOptions& o) {
@@ -31,63 +41,48 @@ int run_discover(const DiscoverOptions& o) {
     std::cerr << "give --target or --broadcast, not both\n";
     return kExitFailed;
   }
-  std::vector<std::pair<bacnet::Ip_Endpoint, bool>> destinations;
+  std::vector<bacnet::Who_Is_Target> targets;
   for (const std::string& t : o.targets) {
     const auto to = platform::parse_endpoint(t, static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    destinations.push_back({*to, false});
+    targets.push_back({*to, false});
   }
   if (o.targets.empty()) {
     const auto to = platform::parse_endpoint(o.broadcast.empty() ? "255.255.255.255" : o.broadcast,
                                              static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    destinations.push_back({*to, true});
+    targets.push_back({*to, true});
   }
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
   if (!port) return kExitFailed;
-  bacnet::Client_Options options = client_options(o.network);
-  options.retries = 0;  // names are a courtesy: one try each
-  bacnet::Client client(*port, options);
-  for (const auto& [to, broadcast] : destinations)
-    if (Status s = client.send_who_is(to, broadcast); !s) return std::cerr << s.error() << "\n", kExitFailed;
-  const std::vector<bacnet::Found_Device> found =
-      client.collect_i_ams(std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)));
+  bacnet::Client client(*port, bacnet::discovery_options(client_options(o.network)));
+  Result<bacnet::Discovery> found = [&] {
+    Progress_Line progress("reading names");
+    return bacnet::discover_devices(client, targets, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)),
+                                    progress.callback());
+  }();
+  if (!found) return std::cerr << found.error() << "\n", kExitFailed;
+  const std::vector<bacnet::Discovered_Device>& devices = found->devices;
+  if (found->names_unread > 0)
+    std::cerr << found->names_unread << " of " << devices.size()
+              << " devices are listed without a name: the time for reading names ran out\n";
 
-  std::vector<std::string> names;
-  for (const bacnet::Found_Device& d : found) {
-    const bacnet::Property_Read name = client.read_property(
-        d.address, {{bacnet::kDeviceType, d.i_am.device_instance}, bacnet::property::kObjectName});
-    names.push_back(name.ok() && !name.values.empty() ? bacnet::value_text(name.values[0]) : "");
-  }
   if (o.json) {
-    std::cout << "[";
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      const auto& d = found[i];
-      std::string address = d.address.ip.text();
-      address = address.substr(0, address.rfind(':'));
-      std::cout << (i ? ",\n " : "\n ") << "{\"address\": " << json_string(address)
-                << ", \"port\": " << d.address.ip.port;
-      if (d.address.routed)
-        std::cout << ", \"network\": " << d.address.routed->network << ", \"mac\": "
-                  << json_string(d.address.text().substr(d.address.text().rfind("0x")));
-      std::cout << ", \"instance\": " << d.i_am.device_instance << ", \"vendor_id\": " << d.i_am.vendor_id
-                << ", \"max_apdu\": " << d.i_am.max_apdu << ", \"segmentation\": "
-                << json_string(std::string(segmentation_text(d.i_am.segmentation)))
-                << ", \"name\": " << json_string(names[i]) << "}";
-    }
-    std::cout << (found.empty() ? "]\n" : "\n]\n");
+    std::vector<std::string> items;
+    for (const bacnet::Discovered_Device& d : devices) items.push_back(device_json(d));
+    std::cout << json_array_block(items, 0, 1) << "\n";
   } else {
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      const auto& d = found[i];
+    for (const bacnet::Discovered_Device& device : devices) {
+      const bacnet::Found_Device& d = device.found;
       std::cout << d.address.text() << "  device " << d.i_am.device_instance << "  vendor "
                 << d.i_am.vendor_id << "  max APDU " << d.i_am.max_apdu << "  segmentation "
-                << segmentation_text(d.i_am.segmentation);
-      if (!names[i].empty()) std::cout << "  \"" << printable(names[i]) << "\"";
+                << bacnet::segmentation_text(d.i_am.segmentation);
+      if (!device.name.empty()) std::cout << "  \"" << printable(device.name) << "\"";
       std::cout << "\n";
     }
-    if (found.empty()) std::cerr << "no device answered\n";
+    if (devices.empty()) std::cerr << "no device answered\n";
   }
-  return found.empty() ? kExitNoAnswer : kExitOk;
+  return devices.empty() ? kExitNoAnswer : kExitOk;
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 // mosaicor-cli objects ADDRESS[:PORT] [--device N] [--ede OUT.csv] [--json] [--local ...]
 // [--timeout S]: reads a device's object list and each object's name, description, units
-// and whether its present value is commandable. Exit 0 when the list was read, 4 when the
-// device does not answer, 6 when it refuses the list, 1 on a local error.
+// and whether its present value is commandable, within bacnet::objects_time_bound. Exit 0
+// when the list was read, 4 when the device does not answer (or not in time), 6 when it
+// refuses the list or answers with nothing usable, 1 on a local error.
 #include <iostream>
 #include <memory>
 
+#include "bacnet/discovery.h"
 #include "bacnet/object_list.h"
+#include "bacnet/value_text.h"
 #include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
@@ -23,11 +26,15 @@ struct ObjectsOptions {
   Network_Options network;
 };
 
-// "reading object list: 120/1000" rewritten in place on standard error.
-bacnet::Client::Progress progress_line(const char* what) {
-  return [what](std::size_t done, std::size_t total) {
-    std::cerr << "\r" << what << ": " << done << "/" << total << std::flush;
-  };
+std::string object_json(const bacnet::Object_Info& x) {
+  return Json_Object()
+      .add_number("type", x.id.type)
+      .add_number("instance", x.id.instance)
+      .add_string("name", x.name)
+      .add_string("description", x.description)
+      .add("units", x.units ? std::to_string(*x.units) : "null")
+      .add_bool("commandable", x.commandable)
+      .line();
 }
 
 int run_objects(const ObjectsOptions& o) {
@@ -51,31 +58,31 @@ int run_objects(const ObjectsOptions& o) {
     max_apdu = found->i_am.max_apdu;
   }
 
-  const bacnet::Object_List_Read list =
-      bacnet::read_object_list(client, address, instance, max_apdu, progress_line("reading object list"));
-  std::cerr << "\n";
+  const bacnet::Device_Objects read = [&] {
+    Progress_Line list_progress("reading object list");
+    Progress_Line details_progress("reading objects");
+    return bacnet::read_device_objects(client, address, instance, max_apdu, list_progress.callback(),
+                                       details_progress.callback());
+  }();
+  const bacnet::Object_List_Read& list = read.list;
   if (list.outcome != bacnet::Outcome::Ack) {
     std::cerr << "device " << instance << ": the object list could not be read: "
-              << bacnet::outcome_text(list.outcome, list.error, list.reason)
-              << (list.message.empty() ? "" : " (" + list.message + ")") << "\n";
+              << bacnet::outcome_text(list.outcome, list.error, list.reason, list.message) << "\n";
     return list.outcome == bacnet::Outcome::No_Answer ? kExitNoAnswer
            : list.outcome == bacnet::Outcome::Send_Failed ? kExitFailed
                                                           : kExitDeviceError;
   }
-  const std::vector<bacnet::Object_Info> infos =
-      bacnet::read_object_details(client, address, list.objects, max_apdu, progress_line("reading objects"));
-  std::cerr << "\n";
+  if (read.stopped) {
+    std::cerr << "device " << instance << ": the objects could not be read: " << *read.stopped << "\n";
+    return kExitNoAnswer;
+  }
+  const std::vector<bacnet::Object_Info>& infos = read.objects;
 
   if (o.json) {
-    std::cout << "{\"device\": " << instance << ", \"objects\": [";
-    for (std::size_t i = 0; i < infos.size(); ++i) {
-      const auto& x = infos[i];
-      std::cout << (i ? ",\n " : "\n ") << "{\"type\": " << x.id.type << ", \"instance\": " << x.id.instance
-                << ", \"name\": " << json_string(x.name) << ", \"description\": " << json_string(x.description)
-                << ", \"units\": " << (x.units ? std::to_string(*x.units) : "null")
-                << ", \"commandable\": " << (x.commandable ? "true" : "false") << "}";
-    }
-    std::cout << "\n]}\n";
+    std::vector<std::string> items;
+    for (const bacnet::Object_Info& x : infos) items.push_back(object_json(x));
+    std::cout << Json_Object().add_number("device", instance).add("objects", json_array_block(items, 0, 1)).line()
+              << "\n";
   } else {
     std::cout << "device " << instance << ": " << infos.size() << " objects\n";
     for (const auto& x : infos) {

@@ -21,4 +21,8 @@ class Program_Start {
   std::vector<char*> pointers_;
 };
 
+// Whether standard error is a terminal (progress is drawn in place there, else written as
+// lines now and then).
+bool standard_error_is_terminal();
+
 }  // namespace mosaicor::platform

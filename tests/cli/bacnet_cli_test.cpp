@@ -84,13 +84,16 @@ TEST(BacnetObjects, EveryRouteToTheObjectListGivesTheSameObjects) {
   struct Case {
     const char* whole_list;
     bool rpm;
-  } cases[] = {{"answer", true}, {"abort", true}, {"drop", true}, {"abort", false}};
+    bool rpm_silent = false;
+  } cases[] = {{"answer", true}, {"abort", true}, {"drop", true}, {"abort", false}, {"drop", true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.whole_list) + (c.rpm ? " rpm" : " no rpm"));
-    Peer d({.address = "127.0.0.7", .instance = 707, .objects = 12, .whole_list = c.whole_list, .rpm = c.rpm});
+    SCOPED_TRACE(std::string(c.whole_list) + (c.rpm ? " rpm" : " no rpm") + (c.rpm_silent ? " silent" : ""));
+    Peer d({.address = "127.0.0.7", .instance = 707, .objects = 12, .whole_list = c.whole_list, .rpm = c.rpm,
+            .rpm_silent = c.rpm_silent});
     ASSERT_PEER(d);
-    // Generous waits: a loaded machine slows the device (the silent case waits them out).
-    const Program_Run r = cli({"objects", d.endpoint(), "--timeout", c.whole_list == std::string("drop") ? "3" : "10"});
+    // Generous waits: a loaded machine slows the device (the silent cases wait them out).
+    const bool silences = c.whole_list == std::string("drop");
+    const Program_Run r = cli({"objects", d.endpoint(), "--timeout", silences ? "3" : "10"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_TRUE(contains(r.out, "device 707: 13 objects")) << r.out;
     EXPECT_TRUE(contains(r.out, "Analog Output 1\tAO_1\tPoint 2 of device 707\tunits 62\tcommandable")) << r.out;
@@ -130,6 +133,48 @@ TEST(BacnetObjects, ThousandObjectsAndTheirEdeFileReadBack) {
     ASSERT_EQ(v.unit_code, type <= 2 ? "62" : "");
   }
   EXPECT_EQ(back->variables[2].object_name, "AV_1");
+}
+
+// Devices that would keep a command busy for hours: each command ends within the bounds
+// that README's "Discovering devices" gives, says why, and exits with its code. The run's
+// own limit is the check: a command still running then is stopped and the test fails.
+TEST(BacnetBounds, DiscoverListsAFloodWithoutNamesWithinTheNameBound) {
+  // 10,000 devices that never answer a read: the wait (3 s), then at most 10 s of names.
+  Peer d({.address = "127.0.0.14", .instance = 200000, .flood = 10000});
+  ASSERT_PEER(d);
+  const Program_Run r = run_cli({"discover", "--target", d.endpoint(), "--timeout", "3", "--local", "127.0.0.1:0"},
+                                std::chrono::seconds(40));
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "device 200000  vendor 999  max APDU 1482  segmentation none  \"Test device 200000\""))
+      << r.out.substr(0, 1000);
+  EXPECT_TRUE(contains(r.out, "device 200001  vendor 999  max APDU 1482  segmentation none\n")) << r.out.substr(0, 1000);
+  EXPECT_TRUE(contains(r.err, "devices are listed without a name: the time for reading names ran out")) << r.err;
+  EXPECT_TRUE(contains(r.err, "reading names: ")) << r.err;
+}
+
+TEST(BacnetBounds, ObjectsStopsAtADeviceThatClaimsWhatItCannotGive) {
+  struct Case {
+    std::uint32_t claim;
+    const char* elements;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {100000, "abort", 6, "the object list could not be read: Abort (segmentation not supported)"},
+      {100000, "drop", 4, "the object list could not be read: no answer"},
+      {100001, "abort", 6, "unusable answer (an object count of 100001, above the 100000 objects that can be read)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.claim) + " " + c.elements);
+    Peer d({.address = "127.0.0.15", .instance = 1515, .claim = c.claim, .elements = c.elements});
+    ASSERT_PEER(d);
+    const Program_Run r = run_cli({"objects", d.endpoint(), "--timeout", "1", "--local", "127.0.0.1:0"},
+                                  std::chrono::seconds(30));
+    ASSERT_TRUE(r.ended);
+    EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
 }
 
 TEST(BacnetRead, ValuesAndErrors) {

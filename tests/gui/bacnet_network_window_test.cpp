@@ -1,6 +1,7 @@
 // Discover... and Read now of the BACnet access window against a BACnet device of
-// tests/peers: the discovered objects reach the tables through the EDE import window, and
-// Read now shows a value or the device's error without touching the table.
+// tests/peers: the discovered objects reach the tables through the EDE import window (a
+// line then counts the rows added), the list of devices grows with each Who-Is, and Read
+// now shows a value or the device's error without touching the table.
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,49 @@ TEST_F(BACnetNetworkTest, DiscoveredObjectsGoThroughTheImportWindow) {
   EXPECT_EQ(read().cell(12, ObjectType), "Analog Value");
   EXPECT_EQ(read().cell(12, Instance), "2");
   EXPECT_TRUE(read().cell(13, Address).empty());
+  // Eight of the twelve are commandable: write rows too.
+  EXPECT_EQ(control<QLabel>(window(), "L_Read_Now")->text(),
+            QStringLiteral("Rows added from the device: 12 read, 8 write."));
+  window().hide();
+}
+
+TEST_F(BACnetNetworkTest, WhoIsAddsToTheListAndTheChoicesAreRemembered) {
+  Bacnet_Peer second({.address = "127.0.0.16", .port = peer_.port(), .instance = 1616});
+  ASSERT_TRUE(second.ready()) << second.error();
+  window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(1000)); });
+  window().show();
+  bool listed = false;
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+    auto* devices = control<QTableWidget>(dialog, "TW_Devices");
+    auto* who_is = control<QPushButton>(dialog, "Btn_WhoIs");
+    control<QCheckBox>(dialog, "CB_Broadcast")->setChecked(false);
+    // Two unicast addresses, then the first again: each device listed once.
+    for (const char* address : {"127.0.0.12", "127.0.0.16", "127.0.0.12"}) {
+      control<QLineEdit>(dialog, "E_Address")->setText(QString::fromLatin1(address));
+      who_is->click();
+      QTRY_VERIFY_WITH_TIMEOUT(who_is->isEnabled(), 10000);
+    }
+    EXPECT_EQ(devices->rowCount(), 2);
+    EXPECT_EQ(devices->item(0, 1)->text(), QStringLiteral("1212"));
+    EXPECT_EQ(devices->item(1, 1)->text(), QStringLiteral("1616"));
+    EXPECT_EQ(devices->item(1, 5)->text(), QStringLiteral("Test device 1616"));
+    control<QPushButton>(dialog, "Btn_Clear")->click();
+    EXPECT_EQ(devices->rowCount(), 0);
+    EXPECT_FALSE(control<QPushButton>(dialog, "Btn_Read_Objects")->isEnabled());
+    listed = true;
+    dialog.reject();
+  });
+  press("Btn_Discover");
+  ASSERT_TRUE(listed);
+  // The next opening starts from the last address and Broadcast choice.
+  bool remembered = false;
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+    remembered = control<QLineEdit>(dialog, "E_Address")->text() == QStringLiteral("127.0.0.12") &&
+                 !control<QCheckBox>(dialog, "CB_Broadcast")->isChecked();
+    dialog.reject();
+  });
+  press("Btn_Discover");
+  EXPECT_TRUE(remembered);
   window().hide();
 }
 
@@ -139,7 +183,8 @@ TEST_F(BACnetNetworkTest, CancelStopsWithinASecond) {
   // A device that ignores the whole object list: the read waits until cancelled.
   Bacnet_Peer silent({.address = "127.0.0.13", .instance = 1313, .whole_list = "drop"});
   ASSERT_TRUE(silent.ready()) << silent.error();
-  TFDiscoverBACnet dialog(silent.port(), &window());
+  Discover_Choices choices;
+  TFDiscoverBACnet dialog(silent.port(), choices, &window());
   dialog.set_answer_wait(std::chrono::milliseconds(3000));
   dialog.show();
   control<QLineEdit>(dialog, "E_Address")->setText(QStringLiteral("127.0.0.13"));

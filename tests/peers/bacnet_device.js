@@ -4,6 +4,11 @@
 //   --interface A  --port P  --instance N  --objects COUNT
 //   --whole-list answer|abort|drop   how a read of the whole object list is answered
 //   --no-rpm                          answer ReadPropertyMultiple as an unknown service
+//   --rpm-silent                      never answer ReadPropertyMultiple
+//   --flood N                         answer a Who-Is with N more I-Ams (instances after
+//                                     its own) and never answer a read of those devices
+//   --claim N                         say the object list has N elements (element 0)...
+//   --elements abort|drop             ...and answer every element read so (whole list too)
 //   --reuse                           share the port with sockets on other addresses
 //   --lifetime S                      ends by itself after S seconds (default 120)
 // It prints "ready" once listening, and ends on SIGTERM or when its lifetime is over.
@@ -15,10 +20,11 @@ const baApdu = require('@bacnet-js/client/dist/lib/apdu');
 const services = require('@bacnet-js/client/dist/lib/services');
 
 const args = { interface: '127.0.0.2', port: 47808, instance: 1001, objects: 6,
-               'whole-list': 'answer', 'no-rpm': false, lifetime: 120 };
+               'whole-list': 'answer', 'no-rpm': false, 'rpm-silent': false, flood: 0, claim: 0,
+               elements: 'answer', lifetime: 120 };
 for (let i = 2; i < process.argv.length; i++) {
   const key = process.argv[i].replace(/^--/, '');
-  if (key === 'no-rpm' || key === 'reuse') args[key] = true;
+  if (key === 'no-rpm' || key === 'reuse' || key === 'rpm-silent') args[key] = true;
   else args[key] = process.argv[++i];
 }
 const port = Number(args.port), instance = Number(args.instance), count = Number(args.objects);
@@ -95,16 +101,40 @@ function abort(sender, invokeId, reason) {
   client.sendBvlc(sender, buffer);
 }
 
+const flood = Number(args.flood), claim = Number(args.claim);
+// Device objects of the flood: listed, never answered.
+const flooded = (objectId) => flood > 0 && objectId.type === 8 && objectId.instance !== instance;
+// An object-list element (or the whole list) of a device with a claimed count: answered
+// as --elements says; true when the request is dealt with.
+function claimed_element(sender, invokeId, objectId, property) {
+  if (!(claim > 0 && objectId.type === 8 && property.id === P.OBJECT_LIST && property.index !== 0)) return false;
+  if (args.elements === 'abort') abort(sender, invokeId, 4);
+  return args.elements === 'abort' || args.elements === 'drop';
+}
+
 client.on('whoIs', (msg) => {
   const { lowLimit, highLimit } = msg.payload || {};
   if (lowLimit !== undefined && (instance < lowLimit || instance > highLimit)) return;
-  client.iAmResponse(msg.header.sender, instance, 3 /* no segmentation */, 999);
+  const sender = msg.header.sender;
+  client.iAmResponse(sender, instance, 3 /* no segmentation */, 999);
+  // The flood in slices, so that the receiver's socket can keep up.
+  let next = 1;
+  const slice = () => {
+    for (const end = Math.min(flood, next + 99); next <= end; next++)
+      client.iAmResponse(sender, instance + next, 3, 999);
+    if (next <= flood) setTimeout(slice, 2);
+  };
+  if (flood > 0) slice();
 });
 
 client.on('readProperty', (msg) => {
   const { objectId, property } = msg.payload;
   const sender = msg.header.sender;
   const whole = property.index === undefined || property.index === 0xFFFFFFFF;
+  if (flooded(objectId) || claimed_element(sender, msg.invokeId, objectId, property)) return;
+  if (claim > 0 && property.id === P.OBJECT_LIST && property.index === 0 && objectId.type === 8)
+    return client.readPropertyResponse(sender, msg.invokeId, objectId, property,
+                                       [{ type: A.UNSIGNED_INTEGER, value: claim }]);
   if (property.id === P.OBJECT_LIST && whole && objectId.type === 8) {
     if (args['whole-list'] === 'drop') return;
     if (args['whole-list'] === 'abort') return abort(sender, msg.invokeId, 4);
@@ -119,6 +149,10 @@ client.on('readProperty', (msg) => {
 if (!args['no-rpm']) {
   client.on('readPropertyMultiple', (msg) => {
     const sender = msg.header.sender;
+    if (args['rpm-silent']) return;
+    const listed = msg.payload.properties.find((entry) =>
+      entry.properties.some((p) => claimed_element(sender, msg.invokeId, entry.objectId, { id: p.id, index: p.index })));
+    if (listed) return;
     const results = msg.payload.properties.map((entry) => ({
       objectId: entry.objectId,
       values: entry.properties.map((p) => {

@@ -39,7 +39,11 @@ class Bacnet_Peer {
     int objects = 6;
     std::string whole_list = "answer";  // answer, abort, drop
     bool rpm = true;
+    bool rpm_silent = false;  // ReadPropertyMultiple never answered
     bool reuse = false;
+    int flood = 0;               // I-Ams of devices that never answer, after its own
+    std::uint32_t claim = 0;     // an object count that the elements...
+    std::string elements;        // ...answer so: abort, drop
   };
 
   explicit Bacnet_Peer(Options o) : options_(std::move(o)) {
@@ -56,6 +60,10 @@ class Bacnet_Peer {
                                   "--whole-list", options_.whole_list,
                                   "--lifetime", "90"};
     if (!options_.rpm) args.push_back("--no-rpm");
+    if (options_.rpm_silent) args.push_back("--rpm-silent");
+    if (options_.flood > 0) args.insert(args.end(), {"--flood", std::to_string(options_.flood)});
+    if (options_.claim > 0)
+      args.insert(args.end(), {"--claim", std::to_string(options_.claim), "--elements", options_.elements});
     if (options_.reuse) args.push_back("--reuse");
     auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
     if (!child) {

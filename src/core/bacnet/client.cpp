@@ -24,7 +24,7 @@ std::uint8_t Client::next_invoke_id(const std::vector<bool>& in_use) {
 }
 
 std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Request>& requests,
-                                               const Progress& progress) {
+                                               const Progress& progress, const Stop& stop) {
   struct Slot {
     std::uint8_t invoke_id = 0;
     int attempts = 0;
@@ -40,6 +40,7 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
   std::vector<std::size_t> slot_of_id(256, 0);
   std::size_t next = 0, done = 0, in_flight = 0;
   std::vector<std::size_t> active;  // the slots in flight
+  bool stopped = false;
 
   auto finish = [&](std::size_t i, Confirmed_Result r) {
     Slot& s = slots[i];
@@ -53,6 +54,12 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     results[i] = std::move(r);
     ++done;
     if (progress) progress(done, total);
+    if (stop && !stopped && stop(results[i])) stopped = true;
+  };
+  // Everything not finished yet comes out as `r`.
+  auto finish_rest = [&](const Confirmed_Result& r) {
+    for (std::size_t i = 0; i < total; ++i)
+      if (!slots[i].done) finish(i, r);
   };
   auto send = [&](std::size_t i) {
     Slot& s = slots[i];
@@ -67,12 +74,15 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
   };
 
   while (done < total) {
-    if (cancelled()) {
-      for (std::size_t i = 0; i < total; ++i)
-        if (!slots[i].done) finish(i, Confirmed_Result{Outcome::Cancelled, {}, {}, 0, {}});
+    if (cancelled() || stopped) {
+      finish_rest(Confirmed_Result{Outcome::Cancelled, {}, {}, 0, {}});
       break;
     }
-    while (in_flight < static_cast<std::size_t>(options_.max_in_flight) && next < total) {
+    if (past_deadline()) {
+      finish_rest(Confirmed_Result{Outcome::No_Answer, {}, {}, 0, kDeadlineMessage});
+      break;
+    }
+    while (!stopped && in_flight < static_cast<std::size_t>(options_.max_in_flight) && next < total) {
       const std::size_t i = next++;
       Slot& s = slots[i];
       s.invoke_id = next_invoke_id(in_use);
@@ -88,8 +98,10 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     }
     if (done >= total) break;
 
+    if (stopped) continue;
     Clock::time_point earliest = Clock::now() + kCancelStep;
     for (std::size_t i : active) earliest = std::min(earliest, slots[i].deadline);
+    if (deadline_) earliest = std::min(earliest, *deadline_);
     const auto wait = std::max(std::chrono::milliseconds(0),
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
     if (std::optional<Datagram> d = port_.receive(wait)) {
@@ -106,6 +118,7 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     }
     const auto now = Clock::now();
     for (const std::size_t i : std::vector<std::size_t>(active)) {
+      if (stopped) break;
       Slot& s = slots[i];
       if (s.deadline > now) continue;
       if (s.attempts <= options_.retries) send(i);
@@ -128,7 +141,7 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
                                                 const std::function<bool(const Found_Device&)>& enough) {
   std::vector<Found_Device> found;
   const auto deadline = Clock::now() + wait;
-  while (!cancelled()) {
+  while (!cancelled() && !past_deadline()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     std::optional<Datagram> d = port_.receive(std::min(left, kCancelStep));
@@ -153,25 +166,32 @@ Property_Read Client::read_property(const Device_Address& to, const Property_Ref
 
 std::vector<Property_Read> Client::read_properties(const Device_Address& to,
                                                    const std::vector<Property_Ref>& refs,
-                                                   const Progress& progress) {
+                                                   const Progress& progress, const Stop& stop) {
+  std::vector<std::pair<Device_Address, Property_Ref>> reads;
+  reads.reserve(refs.size());
+  for (const Property_Ref& r : refs) reads.emplace_back(to, r);
+  return read_properties(reads, progress, stop);
+}
+
+std::vector<Property_Read> Client::read_properties(const std::vector<std::pair<Device_Address, Property_Ref>>& reads,
+                                                   const Progress& progress, const Stop& stop) {
   std::vector<Confirmed_Request> requests;
-  requests.reserve(refs.size());
-  for (const Property_Ref& r : refs)
-    requests.push_back({to, service::kReadProperty, encode_read_property(r)});
-  const std::vector<Confirmed_Result> results = transact(requests, progress);
+  requests.reserve(reads.size());
+  for (const auto& [to, ref] : reads) requests.push_back({to, service::kReadProperty, encode_read_property(ref)});
+  const std::vector<Confirmed_Result> results = transact(requests, progress, stop);
   std::vector<Property_Read> out;
-  out.reserve(refs.size());
-  for (std::size_t i = 0; i < refs.size(); ++i) out.push_back(read_property_result(results[i], refs[i]));
+  out.reserve(reads.size());
+  for (std::size_t i = 0; i < reads.size(); ++i) out.push_back(read_property_result(results[i], reads[i].second));
   return out;
 }
 
 std::vector<Multiple_Read> Client::read_property_multiple(
     const Device_Address& to, const std::vector<std::vector<Read_Access>>& batches,
-    const Progress& progress) {
+    const Progress& progress, const Stop& stop) {
   std::vector<Confirmed_Request> requests;
   for (const auto& specs : batches)
     requests.push_back({to, service::kReadPropertyMultiple, encode_read_property_multiple(specs)});
-  const std::vector<Confirmed_Result> results = transact(requests, progress);
+  const std::vector<Confirmed_Result> results = transact(requests, progress, stop);
   std::vector<Multiple_Read> out(results.size());
   for (std::size_t i = 0; i < results.size(); ++i) {
     const Confirmed_Result& r = results[i];
@@ -209,6 +229,11 @@ std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t 
     case Outcome::Bad_Answer: return "unusable answer";
   }
   return {};
+}
+
+std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t reason, const std::string& message) {
+  std::string text = outcome_text(outcome, error, reason);
+  return message.empty() ? text : text + " (" + message + ")";
 }
 
 }  // namespace mosaicor::bacnet

@@ -4,16 +4,20 @@
 
 namespace mosaicor::bacnet {
 
+std::string Device_Address::mac_text() const {
+  if (!routed) return {};
+  std::string out = "0x";
+  for (char c : routed->mac) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
+    out += hex;
+  }
+  return out;
+}
+
 std::string Device_Address::text() const {
   std::string out = ip.text();
-  if (routed) {
-    out += " net " + std::to_string(routed->network) + " mac 0x";
-    for (char c : routed->mac) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(c));
-      out += hex;
-    }
-  }
+  if (routed) out += " net " + std::to_string(routed->network) + " mac " + mac_text();
   return out;
 }
 

@@ -15,7 +15,8 @@ struct Device_Address {
   Ip_Endpoint ip;
   std::optional<Network_Address> routed;
   bool operator==(const Device_Address&) const = default;
-  std::string text() const;  // "127.0.0.2:47808" or "10.0.0.5:47808 net 5 mac 0x0C"
+  std::string text() const;      // "127.0.0.2:47808" or "10.0.0.5:47808 net 5 mac 0x0C"
+  std::string mac_text() const;  // "0x0C"; empty when not routed
 };
 
 // One whole datagram: link header, network header and APDU.

@@ -32,6 +32,38 @@ bool refused_service(const Multiple_Read& m) {
   return m.outcome == Outcome::Reject || m.outcome == Outcome::Error || m.outcome == Outcome::Abort;
 }
 
+// An answer that a further request for another element will not mend.
+bool hopeless(Outcome o) {
+  return o == Outcome::Reject || o == Outcome::Error || o == Outcome::Abort || o == Outcome::Bad_Answer ||
+         o == Outcome::Send_Failed;
+}
+
+// Stops the element reads at the first hopeless answer or a run of silence.
+Client::Stop element_stop() {
+  return [silent = Silent_Run_Stop(kSilentRunLimit)](const Confirmed_Result& r) mutable {
+    return hopeless(r.outcome) || silent(r);
+  };
+}
+
+// The result to report of reads that a stop may have ended: the first that failed for a
+// reason of its own (those after a stop come out Cancelled), else the first not Ack.
+template <typename Read>
+const Read* first_failure(const std::vector<Read>& reads) {
+  const Read* cancelled = nullptr;
+  for (const Read& r : reads) {
+    if (r.outcome == Outcome::Ack) continue;
+    if (r.outcome != Outcome::Cancelled) return &r;
+    if (!cancelled) cancelled = &r;
+  }
+  return cancelled;
+}
+
+// The client waits no longer than `limit` from now (an earlier deadline stays).
+void limit_deadline(Client& client, std::chrono::milliseconds limit) {
+  const auto until = Client::Clock::now() + limit;
+  if (!client.deadline() || until < *client.deadline()) client.set_deadline(until);
+}
+
 std::vector<Property_Ref> detail_refs(const Object_Id& id) {
   std::vector<Property_Ref> refs{{id, property::kObjectName}, {id, property::kDescription}};
   if (has_units(id.type)) refs.push_back({id, property::kUnits});
@@ -61,6 +93,11 @@ void take(Object_Info& info, std::uint32_t prop, const std::vector<Value>& value
 
 }  // namespace
 
+std::chrono::milliseconds objects_time_bound(std::size_t objects, const Client_Options& options) {
+  const auto request_wait = options.timeout * (options.retries + 1);
+  return 10 * request_wait + std::chrono::milliseconds(50) * static_cast<long>(objects);
+}
+
 Object_List_Read read_object_list(Client& client, const Device_Address& to, std::uint32_t device_instance,
                                   std::uint32_t max_apdu, const Client::Progress& progress) {
   const Object_Id device{kDeviceType, device_instance};
@@ -78,10 +115,14 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
 
   const Property_Read count = client.read_property(to, {device, property::kObjectList, 0});
   if (!count.ok()) return failed(count.outcome, count.error, count.reason, count.message);
-  if (count.values.size() != 1 || count.values[0].tag != App_Tag::Unsigned ||
-      count.values[0].unsigned_value > kMaxObjects)
-    return failed(Outcome::Bad_Answer, {}, 0, "the device gave no usable object count");
+  if (count.values.size() != 1 || count.values[0].tag != App_Tag::Unsigned)
+    return failed(Outcome::Bad_Answer, {}, 0, "the object count is not one unsigned number");
+  if (count.values[0].unsigned_value > kMaxObjects)
+    return failed(Outcome::Bad_Answer, {}, 0,
+                  "an object count of " + std::to_string(count.values[0].unsigned_value) + ", above the " +
+                      std::to_string(kMaxObjects) + " objects that can be read");
   const auto n = static_cast<std::uint32_t>(count.values[0].unsigned_value);
+  limit_deadline(client, objects_time_bound(n, client.options()));
 
   Object_List_Read r;
   r.outcome = Outcome::Ack;
@@ -106,14 +147,14 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
                   m.empty() && o == Outcome::Ack ? "the device gave a wrong object-list element" : m);
   };
 
-  // One batch first: it tells whether the device takes ReadPropertyMultiple.
+  // One batch first: it tells whether the device takes ReadPropertyMultiple. One that
+  // refuses it, or leaves it unanswered, is read element by element.
   bool batches = n > 0;
   if (batches) {
     const Multiple_Read probe = client.read_property_multiple(to, {spec_of(1)}).front();
-    if (probe.outcome == Outcome::Cancelled || probe.outcome == Outcome::No_Answer ||
-        probe.outcome == Outcome::Send_Failed)
+    if (probe.outcome == Outcome::Cancelled || probe.outcome == Outcome::Send_Failed || client.past_deadline())
       return failed(probe.outcome, probe.error, probe.reason, probe.message);
-    batches = !refused_service(probe) && probe.outcome == Outcome::Ack;
+    batches = probe.outcome == Outcome::Ack;
     if (batches) {
       for (const Property_Result& p : probe.results)
         if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
@@ -126,12 +167,16 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
     std::vector<std::vector<Read_Access>> requests;
     for (std::uint32_t first = 1 + batch; first <= n; first += batch) requests.push_back(spec_of(first));
     const std::size_t already = std::min(n, batch);
-    const auto reads = client.read_property_multiple(to, requests, [&](std::size_t done, std::size_t) {
-      if (progress) progress(std::min<std::size_t>(n, already + done * batch), n);
-    });
+    const auto reads = client.read_property_multiple(
+        to, requests,
+        [&](std::size_t done, std::size_t) {
+          if (progress) progress(std::min<std::size_t>(n, already + done * batch), n);
+        },
+        element_stop());
+    if (const Multiple_Read* m = first_failure(reads))
+      return element_failed(m->outcome, m->error, m->reason, m->message);
     for (std::size_t i = 0; i < reads.size(); ++i) {
       const Multiple_Read& m = reads[i];
-      if (m.outcome != Outcome::Ack) return element_failed(m.outcome, m.error, m.reason, m.message);
       const std::size_t expected = std::min<std::size_t>(batch, n - (1 + batch * (i + 1)) + 1);
       if (m.results.size() != expected) return element_failed(Outcome::Ack, {}, 0, {});
       for (const Property_Result& p : m.results)
@@ -144,10 +189,11 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   std::vector<Property_Ref> refs;
   refs.reserve(n);
   for (std::uint32_t i = 1; i <= n; ++i) refs.push_back({device, property::kObjectList, i});
-  const std::vector<Property_Read> reads = client.read_properties(to, refs, progress);
+  const std::vector<Property_Read> reads = client.read_properties(to, refs, progress, element_stop());
+  if (const Property_Read* e = first_failure(reads))
+    return element_failed(e->outcome, e->error, e->reason, e->message);
   for (std::uint32_t i = 0; i < n; ++i) {
     const Property_Read& e = reads[i];
-    if (!e.ok()) return element_failed(e.outcome, e.error, e.reason, e.message);
     if (e.values.size() != 1 || e.values[0].tag != App_Tag::Object_Id) return element_failed(Outcome::Ack, {}, 0, {});
     r.objects[i] = e.values[0].object;
   }
@@ -177,9 +223,12 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
       requests.push_back(std::move(specs));
     }
     const std::size_t before = finished;
-    const auto reads = client.read_property_multiple(to, requests, [&](std::size_t done, std::size_t) {
-      if (progress) progress(std::min(objects.size(), before + done * groups.front().size()), objects.size());
-    });
+    const auto reads = client.read_property_multiple(
+        to, requests,
+        [&](std::size_t done, std::size_t) {
+          if (progress) progress(std::min(objects.size(), before + done * groups.front().size()), objects.size());
+        },
+        Silent_Run_Stop(kSilentRunLimit));
     std::vector<std::size_t> refused;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (reads[g].outcome != Outcome::Ack) {
@@ -237,9 +286,12 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
       owner.push_back(i);
     }
   const std::size_t before = finished;
-  const auto reads = client.read_properties(to, refs, [&](std::size_t d, std::size_t total) {
-    if (progress) progress(before + (plain.size() * d) / total, objects.size());
-  });
+  const auto reads = client.read_properties(
+      to, refs,
+      [&](std::size_t d, std::size_t total) {
+        if (progress) progress(before + (plain.size() * d) / total, objects.size());
+      },
+      Silent_Run_Stop(kSilentRunLimit));
   for (std::size_t k = 0; k < refs.size(); ++k) {
     if (reads[k].ok()) take(infos[owner[k]], refs[k].property, reads[k].values);
     else if (reads[k].outcome == Outcome::Error) infos[owner[k]].answered = true;

@@ -81,9 +81,9 @@ std::string json_array_line(const std::vector<std::string>& items) {
   return out;
 }
 
-std::string json_array_block(const std::vector<std::string>& items, int indent) {
+std::string json_array_block(const std::vector<std::string>& items, int indent, int step) {
   if (items.empty()) return "[]";
-  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  const std::string pad(static_cast<std::size_t>(indent + step), ' ');
   std::string out = "[";
   for (std::size_t i = 0; i < items.size(); ++i) {
     out += i ? ",\n" : "\n";

@@ -45,7 +45,8 @@ class Json_Object {
 
 // [a, b] on one line.
 std::string json_array_line(const std::vector<std::string>& items);
-// One item a line, indented by `indent` + 2 spaces, the closing bracket at `indent`; [] when empty.
-std::string json_array_block(const std::vector<std::string>& items, int indent);
+// One item a line, indented by `indent` + `step` spaces, the closing bracket at `indent`; []
+// when empty.
+std::string json_array_block(const std::vector<std::string>& items, int indent, int step = 2);
 
 }  // namespace mosaicor

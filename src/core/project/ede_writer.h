@@ -5,6 +5,7 @@
 
 #include "bacnet/object_list.h"
 #include "common/result.h"
+#include "project/ede_reader.h"
 
 namespace mosaicor {
 
@@ -18,5 +19,9 @@ std::string ede_text(std::uint32_t device_instance, const std::vector<bacnet::Ob
                      const std::string& timestamp);
 Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,
                      const std::vector<bacnet::Object_Info>& objects);
+
+// The objects as the EDE import lists them, without a file: exactly the variables their
+// EDE file gives when read back, so both routes import alike.
+EdeFile ede_variables_of(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects);
 
 }  // namespace mosaicor

@@ -502,6 +502,10 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kDiscoverNoKnownObjects, "The device has no objects of the types the tables know."},
     {own::kDiscoverBroadcast, "Broadcast"},
     {own::kDiscoverPort, "Port:"},
+    {own::kDiscoverClear, "Clear"},
+    {own::kDiscoverRowsAdded, "Rows added from the device: %1 read, %2 write."},
+    {own::kDiscoverReadingNames, "Reading names: %1 of %2"},
+    {own::kDiscoverNamesUnread, "Devices that answered: %2 (%1 without a name: the time for reading names ran out)"},
     // As-built report: the main window's button and the page
     {own::kReportButton, "Report"},
     {own::kReportButtonHint,

@@ -79,6 +79,10 @@ inline constexpr int kReadNowRefused = 2828;         // %1 what, %2 Reject/Abort
 inline constexpr int kDiscoverNoKnownObjects = 2829;
 inline constexpr int kDiscoverBroadcast = 2830;
 inline constexpr int kDiscoverPort = 2831;
+inline constexpr int kDiscoverClear = 2832;          // empties the list of devices
+inline constexpr int kDiscoverRowsAdded = 2833;      // %1 read rows, %2 write rows
+inline constexpr int kDiscoverReadingNames = 2834;   // %1 done, %2 of
+inline constexpr int kDiscoverNamesUnread = 2835;    // %1 devices, %2 all: time for names ran out
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

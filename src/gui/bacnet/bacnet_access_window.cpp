@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <filesystem>
 
@@ -149,11 +148,12 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   import_ede_file(file, {});
 }
 
-void TFBACnetAccess::import_ede_file(const std::string& file, const std::string& device_address) {
+std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::string& file,
+                                                               const std::string& device_address) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
   if (!device_address.empty()) import_window_.set_device_address(device_address);
-  if (import_window_.exec() != QDialog::Accepted) return;
+  if (import_window_.exec() != QDialog::Accepted) return std::nullopt;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
   read_grid().refresh();
@@ -161,22 +161,18 @@ void TFBACnetAccess::import_ede_file(const std::string& file, const std::string&
   if (added.read_rows + added.write_rows > 0) mark_changed();
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     message_boxes().information(this, qstr(notice));
+  return added;
 }
 
 void TFBACnetAccess::Btn_DiscoverClick() {
-  TFDiscoverBACnet discover(tables_.bacnet_port, this);
+  TFDiscoverBACnet discover(tables_.bacnet_port, discover_choices_, this);
   if (discover_setup_) discover_setup_(discover);
   if (discover.exec() != QDialog::Accepted) return;
-  // The objects reach the tables as an EDE file would: through the import window.
-  QTemporaryDir folder;
-  const std::string file = folder.filePath(QStringLiteral("discovered.csv")).toStdString();
-  if (Status s = Save_EDE_File(file, discover.device().i_am.device_instance, discover.objects()); !s) {
-    message_boxes().error(this, qstr(s.error()));
-    return;
-  }
-  std::string address = discover.device().address.ip.text();
-  address = address.substr(0, address.rfind(':'));
-  import_ede_file(file, address);
+  // The objects reach the tables as an EDE file's would: through the import window.
+  import_window_.set_objects(ede_variables_of(discover.device().i_am.device_instance, discover.objects()));
+  const std::optional<EdeImportOutcome> added = import_ede_file({}, discover.device().address.ip.host_text());
+  if (added)
+    L_Read_Now_->setText(qtr(texts::own::kDiscoverRowsAdded).arg(added->read_rows).arg(added->write_rows));
 }
 
 void TFBACnetAccess::Btn_Read_NowClick() {

@@ -1,9 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "app/workspace.h"
 #include "editors/bacnet_tables.h"
+#include "editors/ede_import.h"
+#include "gui/bacnet/discover_window.h"
 #include "gui/common/table_dialog.h"
 #include "gui/ede/ede_file_dialog.h"
 
@@ -56,8 +59,9 @@ class TFBACnetAccess : public TableDialog {
   std::string delete_question(int row) const override;
 
  private:
-  // The import window over an EDE file, its chosen objects appended to the tables.
-  void import_ede_file(const std::string& file, const std::string& device_address);
+  // The import window over an EDE file (or the objects handed to it), its chosen objects
+  // appended to the tables; nothing when it is cancelled.
+  std::optional<EdeImportOutcome> import_ede_file(const std::string& file, const std::string& device_address);
 
   Workspace& ws_;
   TFImportEDEFile& import_window_;
@@ -74,6 +78,7 @@ class TFBACnetAccess : public TableDialog {
   QLabel* L_Read_Now_;
   Live_Read* live_read_;
   std::function<void(TFDiscoverBACnet&)> discover_setup_;
+  Discover_Choices discover_choices_;
 };
 
 }  // namespace mosaicor::gui

@@ -33,28 +33,24 @@ QPushButton* button(QWidget* parent, const char* name, int text) {
   return b;
 }
 
-QString segmentation_text(std::uint8_t s) {
-  static const char* names[] = {"both", "transmit", "receive", "none"};
-  return QString::fromLatin1(s < 4 ? names[s] : "?");
-}
-
 }  // namespace
 
-TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, QWidget* parent)
-    : QDialog(parent), job_(new Network_Job(this)) {
+TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered, QWidget* parent)
+    : QDialog(parent), remembered_(remembered), job_(new Network_Job(this)) {
   setObjectName(QStringLiteral("TFDiscoverBACnet"));
   setWindowTitle(qtr(own::kDiscoverTitle));
   resize(720, 420);
 
-  E_Address_ = new QLineEdit(QStringLiteral("255.255.255.255"), this);
+  E_Address_ = new QLineEdit(qstr(remembered_.address), this);
   E_Address_->setObjectName(QStringLiteral("E_Address"));
   CB_Broadcast_ = new QCheckBox(qtr(own::kDiscoverBroadcast), this);
   CB_Broadcast_->setObjectName(QStringLiteral("CB_Broadcast"));
-  CB_Broadcast_->setChecked(true);
+  CB_Broadcast_->setChecked(remembered_.broadcast);
   E_Port_ = new QLineEdit(QString::number(bacnet_port), this);
   E_Port_->setObjectName(QStringLiteral("E_Port"));
   E_Port_->setMaximumWidth(70);
   Btn_WhoIs_ = button(this, "Btn_WhoIs", own::kDiscoverWhoIs);
+  Btn_Clear_ = button(this, "Btn_Clear", own::kDiscoverClear);
 
   TW_Devices_ = new QTableWidget(0, 6, this);
   TW_Devices_->setObjectName(QStringLiteral("TW_Devices"));
@@ -86,6 +82,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, QWidget* parent)
   address_row->addWidget(new QLabel(qtr(own::kDiscoverPort), this));
   address_row->addWidget(E_Port_);
   address_row->addWidget(Btn_WhoIs_);
+  address_row->addWidget(Btn_Clear_);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Btn_Read_Objects_);
   buttons->addWidget(Btn_Cancel_);
@@ -99,6 +96,10 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, QWidget* parent)
   layout->addLayout(buttons);
 
   connect(Btn_WhoIs_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_WhoIsClick);
+  connect(Btn_Clear_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_ClearClick);
+  // Remembered as typed or ticked, whether or not a Who-Is follows.
+  connect(E_Address_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.address = to_std(t); });
+  connect(CB_Broadcast_, &QCheckBox::toggled, this, [this](bool on) { remembered_.broadcast = on; });
   connect(Btn_Read_Objects_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_Read_ObjectsClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
@@ -112,6 +113,7 @@ bool TFDiscoverBACnet::busy() const { return job_->running(); }
 
 void TFDiscoverBACnet::set_busy(bool busy) {
   Btn_WhoIs_->setEnabled(!busy);
+  Btn_Clear_->setEnabled(!busy && !devices_.empty());
   Btn_Read_Objects_->setEnabled(!busy && TW_Devices_->currentRow() >= 0 && !devices_.empty());
   Btn_Cancel_->setEnabled(busy);
   E_Address_->setEnabled(!busy);
@@ -128,74 +130,101 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
     return;
   }
-  devices_.clear();
-  TW_Devices_->setRowCount(0);
   L_Status_->setText(qtr(own::kDiscoverWaiting));
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
   struct Outcome {
     std::string failure;
-    std::vector<bacnet::Found_Device> devices;
-    std::vector<std::string> names;
+    bacnet::Discovery found;
     bool cancelled = false;
   };
   auto out = std::make_shared<Outcome>();
   const bool broadcast = CB_Broadcast_->isChecked();
   const auto wait = answer_wait_;
+  Network_Job* job = job_;
   job_->start(
-      [out, to = *to, broadcast, wait](const std::atomic<bool>& cancel) {
+      [out, to = *to, broadcast, wait, job, this](const std::atomic<bool>& cancel) {
         auto port = open_bacnet_port();
         if (!port) return void(out->failure = port.error());
-        bacnet::Client_Options options;
-        options.retries = 0;
-        bacnet::Client client(*port, options);
+        bacnet::Client client(*port, bacnet::discovery_options({}));
         client.set_cancel_flag(&cancel);
-        if (Status s = client.send_who_is(to, broadcast); !s) return void(out->failure = s.error());
-        out->devices = client.collect_i_ams(wait);
-        for (const bacnet::Found_Device& d : out->devices) {
-          const bacnet::Property_Read name = client.read_property(
-              d.address, {{bacnet::kDeviceType, d.i_am.device_instance}, bacnet::property::kObjectName});
-          out->names.push_back(name.ok() && !name.values.empty() ? bacnet::value_text(name.values[0]) : "");
-        }
+        auto names = [job, this](std::size_t done, std::size_t total) {
+          job->post([this, done, total] {
+            PB_Progress_->setRange(0, static_cast<int>(total));
+            PB_Progress_->setValue(static_cast<int>(done));
+            L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
+          });
+        };
+        Result<bacnet::Discovery> found = bacnet::discover_devices(client, std::vector<bacnet::Who_Is_Target>{{to, broadcast}}, wait, names);
+        if (!found) return void(out->failure = found.error());
+        out->found = std::move(*found);
         out->cancelled = cancel;
       },
       [this, out] {
         PB_Progress_->setRange(0, 1);
         PB_Progress_->setValue(0);
-        devices_ = out->devices;
-        show_devices(out->names);
+        add_devices(out->found.devices);
         if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
         else if (out->cancelled) L_Status_->setText(qtr(own::kDiscoverCancelled));
         else if (devices_.empty()) L_Status_->setText(qtr(own::kDiscoverNoDevice));
+        else if (out->found.names_unread > 0)
+          L_Status_->setText(qtr(own::kDiscoverNamesUnread).arg(out->found.names_unread).arg(devices_.size()));
         else L_Status_->setText(qtr(own::kDiscoverDevicesFound).arg(devices_.size()));
         set_busy(false);
       });
   set_busy(true);
 }
 
-void TFDiscoverBACnet::show_devices(const std::vector<std::string>& names) {
+void TFDiscoverBACnet::Btn_ClearClick() {
+  if (busy()) return;
+  devices_.clear();
+  show_devices();
+  L_Status_->clear();
+  set_busy(false);
+}
+
+void TFDiscoverBACnet::add_devices(const std::vector<bacnet::Discovered_Device>& found) {
+  for (const bacnet::Discovered_Device& d : found) {
+    const auto same = std::find_if(devices_.begin(), devices_.end(), [&](const bacnet::Discovered_Device& known) {
+      return known.found.i_am.device_instance == d.found.i_am.device_instance;
+    });
+    // A device that answers again keeps its row with what it said last (its name kept
+    // when this time none was read).
+    if (same == devices_.end()) {
+      devices_.push_back(d);
+    } else {
+      const std::string name = d.name.empty() ? same->name : d.name;
+      *same = d;
+      same->name = name;
+    }
+  }
+  show_devices();
+}
+
+void TFDiscoverBACnet::show_devices() {
+  const int current = TW_Devices_->currentRow();
   TW_Devices_->setRowCount(static_cast<int>(devices_.size()));
   for (std::size_t i = 0; i < devices_.size(); ++i) {
-    const bacnet::Found_Device& d = devices_[i];
+    const bacnet::Found_Device& d = devices_[i].found;
     const QString cells[] = {qstr(d.address.text()), QString::number(d.i_am.device_instance),
                              QString::number(d.i_am.vendor_id), QString::number(d.i_am.max_apdu),
-                             segmentation_text(d.i_am.segmentation), i < names.size() ? qstr(names[i]) : QString()};
+                             qstr(std::string(bacnet::segmentation_text(d.i_am.segmentation))),
+                             qstr(devices_[i].name)};
     for (int c = 0; c < 6; ++c) TW_Devices_->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
   }
   TW_Devices_->resizeColumnsToContents();
-  if (!devices_.empty()) TW_Devices_->selectRow(0);
+  if (!devices_.empty()) TW_Devices_->selectRow(current >= 0 && current < TW_Devices_->rowCount() ? current : 0);
 }
 
 void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
   const int row = TW_Devices_->currentRow();
   if (busy() || row < 0 || row >= static_cast<int>(devices_.size())) return;
-  device_ = devices_[static_cast<std::size_t>(row)];
+  device_ = devices_[static_cast<std::size_t>(row)].found;
   objects_.clear();
   L_Status_->setText(qtr(own::kDiscoverReadingList).arg(device_.i_am.device_instance));
   PB_Progress_->setRange(0, 0);
   struct Outcome {
     std::string failure;
-    bacnet::Object_List_Read list;
-    std::vector<bacnet::Object_Info> objects;
+    bacnet::Device_Objects read;
   };
   auto out = std::make_shared<Outcome>();
   const bacnet::Found_Device device = device_;
@@ -206,7 +235,6 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
         if (!port) return void(out->failure = port.error());
         bacnet::Client client(*port);
         client.set_cancel_flag(&cancel);
-        const std::uint32_t max_apdu = device.i_am.max_apdu;
         auto progress = [job, this](int text) {
           return [job, this, text](std::size_t done, std::size_t total) {
             job->post([this, text, done, total] {
@@ -216,30 +244,30 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
             });
           };
         };
-        out->list = bacnet::read_object_list(client, device.address, device.i_am.device_instance, max_apdu,
-                                             progress(own::kDiscoverReadingList));
-        if (out->list.outcome != bacnet::Outcome::Ack) return;
-        out->objects = bacnet::read_object_details(client, device.address, out->list.objects, max_apdu,
-                                                   progress(own::kDiscoverReadingObjects));
-        if (cancel) out->list.outcome = bacnet::Outcome::Cancelled;
+        out->read = bacnet::read_device_objects(client, device.address, device.i_am.device_instance,
+                                                device.i_am.max_apdu, progress(own::kDiscoverReadingList),
+                                                progress(own::kDiscoverReadingObjects));
+        if (cancel) out->read.list.outcome = bacnet::Outcome::Cancelled;
       },
       [this, out] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
-        const bacnet::Object_List_Read& list = out->list;
+        const bacnet::Object_List_Read& list = out->read.list;
         if (!out->failure.empty()) {
           L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
         } else if (list.outcome == bacnet::Outcome::Cancelled) {
           L_Status_->setText(qtr(own::kDiscoverCancelled));
         } else if (list.outcome != bacnet::Outcome::Ack) {
           L_Status_->setText(qtr(own::kDiscoverListFailed)
-                                 .arg(qstr(bacnet::outcome_text(list.outcome, list.error, list.reason))));
-        } else if (std::none_of(out->objects.begin(), out->objects.end(),
+                                 .arg(qstr(bacnet::outcome_text(list.outcome, list.error, list.reason, list.message))));
+        } else if (out->read.stopped) {
+          L_Status_->setText(qtr(own::kDiscoverListFailed).arg(qstr(*out->read.stopped)));
+        } else if (std::none_of(out->read.objects.begin(), out->read.objects.end(),
                                 [](const bacnet::Object_Info& o) { return is_known_ede_object_type(o.id.type); })) {
           L_Status_->setText(qtr(own::kDiscoverNoKnownObjects));
         } else {
           PB_Progress_->setValue(1);
-          objects_ = std::move(out->objects);
+          objects_ = std::move(out->read.objects);
           accept();
         }
       });

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/client.h"
-#include "bacnet/object_list.h"
+#include "bacnet/discovery.h"
 
 class QCheckBox;
 class QLabel;
@@ -19,24 +18,33 @@ namespace mosaicor::gui {
 
 class Network_Job;
 
+// What the window remembers from one opening to the next while the program runs.
+struct Discover_Choices {
+  std::string address = "255.255.255.255";
+  bool broadcast = true;
+};
+
 // "Discover BACnet Devices": Who-Is to a device or a broadcast address, the devices that
-// answered, then the chosen device's objects read with a progress bar. Accepted once the
-// objects are read: the BACnet access window passes them through the EDE import window.
-// The network work runs off the window's thread; Cancel stops it within a second.
+// answered, then the chosen device's objects read with a progress bar. Each Who-Is adds
+// to the list (a device that answers again keeps its one row, by instance) until Clear.
+// Accepted once the objects are read: the BACnet access window passes them to the EDE
+// import window. The network work runs off the window's thread; Cancel stops it within a
+// second.
 class TFDiscoverBACnet : public QDialog {
   Q_OBJECT
  public:
-  TFDiscoverBACnet(int bacnet_port, QWidget* parent = nullptr);
+  TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered, QWidget* parent = nullptr);
   ~TFDiscoverBACnet() override;
 
   void Btn_WhoIsClick();
+  void Btn_ClearClick();
   void Btn_Read_ObjectsClick();
   void Btn_CancelClick();
   void reject() override;
 
   // How long Who-Is waits for answers (tests shorten it).
   void set_answer_wait(std::chrono::milliseconds wait) { answer_wait_ = wait; }
-  const std::vector<bacnet::Found_Device>& devices() const { return devices_; }
+  const std::vector<bacnet::Discovered_Device>& devices() const { return devices_; }
   // The objects read, and the device they came from (after acceptance).
   const std::vector<bacnet::Object_Info>& objects() const { return objects_; }
   const bacnet::Found_Device& device() const { return device_; }
@@ -44,10 +52,12 @@ class TFDiscoverBACnet : public QDialog {
 
  private:
   void set_busy(bool busy);
-  void show_devices(const std::vector<std::string>& names);
+  void add_devices(const std::vector<bacnet::Discovered_Device>& found);
+  void show_devices();
 
   std::chrono::milliseconds answer_wait_{3000};
-  std::vector<bacnet::Found_Device> devices_;
+  Discover_Choices& remembered_;
+  std::vector<bacnet::Discovered_Device> devices_;
   bacnet::Found_Device device_;
   std::vector<bacnet::Object_Info> objects_;
   Network_Job* job_;
@@ -56,6 +66,7 @@ class TFDiscoverBACnet : public QDialog {
   QCheckBox* CB_Broadcast_;
   QLineEdit* E_Port_;
   QPushButton* Btn_WhoIs_;
+  QPushButton* Btn_Clear_;
   QTableWidget* TW_Devices_;
   QProgressBar* PB_Progress_;
   QLabel* L_Status_;

@@ -86,7 +86,8 @@ void TFImportEDEFile::showEvent(QShowEvent* event) {
 void TFImportEDEFile::FormShow() {
   E_ID_IP_->setFocus();
   Cancel_EDE_List_Vars();
-  auto file = Load_EDE_File(EDE_File);
+  Result<EdeFile> file = handed_over_ ? Result<EdeFile>(std::move(*handed_over_)) : Load_EDE_File(EDE_File);
+  handed_over_.reset();
   if (file) {
     List_EDE_Var_ = std::move(file->variables);
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ class CellGrid;
 
 // "Import BACnet EDE File": the objects of one EDE file, one grid row each, where the
 // engineer picks what goes into the read table, the write table or both and enters the
-// device's address. The BACnet access window sets EDE_File and the BACnet type, runs the
-// window modally and, on OK, appends the chosen variables to its tables.
+// device's address. The BACnet access window sets EDE_File (or hands over the objects read
+// from a device) and the BACnet type, runs the window modally and, on OK, appends the
+// chosen variables to its tables.
 //
 // The window takes its texts once, at creation: a later change of language does not
 // reach it.
@@ -29,8 +31,10 @@ class TFImportEDEFile : public QDialog {
   explicit TFImportEDEFile(QWidget* parent = nullptr);
 
   void Set_Lang();
-  // Opening: reads EDE_File afresh and shows its variables.
+  // Opening: reads EDE_File afresh and shows its variables; objects handed over with
+  // set_objects are shown instead, once.
   void FormShow();
+  void set_objects(EdeFile objects) { handed_over_ = std::move(objects); }
   // Rewrites the grid from the list: one row per variable.
   void Show_Data_in_Grid();
   void Cancel_EDE_List_Vars();
@@ -56,6 +60,7 @@ class TFImportEDEFile : public QDialog {
   void swap_header_double_clicked(int col);
 
   std::vector<TBACnet_Var> List_EDE_Var_;
+  std::optional<EdeFile> handed_over_;
   std::unique_ptr<CellTable> table_;  // what the grid shows
 
   QLabel* L_SW_Desc_;

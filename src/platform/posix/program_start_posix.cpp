@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -9,5 +11,7 @@ std::vector<std::string> start_program(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   return std::vector<std::string>(argv, argv + argc);
 }
+
+bool standard_error_is_terminal() { return isatty(STDERR_FILENO) == 1; }
 
 }  // namespace mosaicor::platform

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <io.h>
+
+#include <cstdio>
 
 #include "platform/windows/file_saving.h"
 #include "platform/windows/win32_text.h"
@@ -20,5 +23,7 @@ std::vector<std::string> start_program(int argc, char** argv) {
   LocalFree(wide);
   return args;
 }
+
+bool standard_error_is_terminal() { return _isatty(_fileno(stderr)) != 0; }
 
 }  // namespace mosaicor::platform

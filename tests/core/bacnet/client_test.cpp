@@ -21,6 +21,9 @@ class Fake_Device final : public Datagram_Port {
   enum class Whole_List { Answer, Abort, Error, Drop };
   Whole_List whole_list = Whole_List::Answer;
   bool takes_multiple = true;
+  bool multiple_silent = false;  // ReadPropertyMultiple never answered
+  std::uint32_t claimed = 0;     // an object count that the elements...
+  enum class Elements { Answer, Abort, Drop } elements = Elements::Answer;  // ...answer so
   int drop_first = 0;        // requests dropped before the device starts answering
   bool silent = false;
   std::uint32_t count = 0;
@@ -71,7 +74,11 @@ class Fake_Device final : public Datagram_Port {
           if (whole_list == Whole_List::Drop) return {};
           for (std::uint32_t i = 1; i <= count; ++i) values.push_back(Value::of_object(object(i)));
         } else if (r.index == 0) {
-          values.push_back(Value::of_unsigned(count));
+          values.push_back(Value::of_unsigned(claimed ? claimed : count));
+        } else if (elements == Elements::Abort) {
+          return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
+        } else if (elements == Elements::Drop) {
+          return {};
         } else {
           values.push_back(Value::of_object(object(r.index)));
         }
@@ -87,6 +94,8 @@ class Fake_Device final : public Datagram_Port {
     }
     if (q.service == service::kReadPropertyMultiple) {
       if (!takes_multiple) return reply(reject_pdu(id, kRejectUnrecognizedService));
+      if (multiple_silent || (claimed && elements == Elements::Drop)) return {};
+      if (claimed && elements == Elements::Abort) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
       std::vector<Property_Result> results;
       const auto specs = decode_read_property_multiple(q.service_data);
       for (const Read_Access& s : *specs)
@@ -128,14 +137,16 @@ TEST(BacnetClient, ObjectListByEveryRoute) {
   } cases[] = {
       {W::Answer, true, M::Whole},       {W::Abort, true, M::Batches},
       {W::Abort, false, M::One_By_One},  {W::Error, true, M::Batches},
-      {W::Drop, false, M::One_By_One},
+      {W::Drop, false, M::One_By_One},  {W::Drop, true, M::One_By_One},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.whole) * 10 + c.multiple);
     Fake_Device device;
     device.count = 123;
     device.whole_list = c.whole;
+    // A device silent to ReadPropertyMultiple takes the route of one that refuses it.
     device.takes_multiple = c.multiple;
+    device.multiple_silent = c.whole == W::Drop && c.multiple;
     Client client(device, quick());
     std::size_t last_done = 0, last_total = 0;
     const Object_List_Read r = read_object_list(client, kAddress, kInstance, 480, [&](std::size_t d, std::size_t t) {
@@ -208,6 +219,70 @@ TEST(BacnetClient, ErrorsRejectsAndDetails) {
     EXPECT_EQ(infos[0].commandable, multiple);
     EXPECT_EQ(infos[0].units.has_value(), !multiple);
   }
+}
+
+TEST(BacnetClient, ElementReadsStopAtTheFirstHopelessAnswerOrASilentRun) {
+  using E = Fake_Device::Elements;
+  struct Case {
+    E elements;
+    Outcome outcome;
+    int most_requests;  // whole list, count, probe, then the elements
+  } cases[] = {
+      // One Abort ends it: the others in flight do not count.
+      {E::Abort, Outcome::Abort, 3 + 5},
+      // Ten unanswered in a row (three attempts each), with five in flight.
+      {E::Drop, Outcome::No_Answer, 3 * (3 + kSilentRunLimit + 5)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.elements));
+    Fake_Device device;
+    device.count = 3;
+    device.claimed = kMaxObjects;
+    device.elements = c.elements;
+    device.whole_list = Fake_Device::Whole_List::Abort;
+    Client client(device, quick());
+    const Object_List_Read r = read_object_list(client, kAddress, kInstance);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_LE(device.requests, c.most_requests);
+    // The count set a bound of its own on the client.
+    ASSERT_TRUE(client.deadline());
+  }
+}
+
+TEST(BacnetClient, UnusableAnswersSayWhatWasWrong) {
+  Fake_Device device;
+  device.count = 3;
+  device.claimed = kMaxObjects + 1;
+  device.whole_list = Fake_Device::Whole_List::Abort;
+  Client client(device, quick());
+  const Object_List_Read r = read_object_list(client, kAddress, kInstance);
+  EXPECT_EQ(outcome_text(r.outcome, r.error, r.reason, r.message),
+            "unusable answer (an object count of 100001, above the 100000 objects that can be read)");
+
+  // An Error whose class and code cannot be decoded (invoke id 1 is the next request's).
+  Fake_Device garbled;
+  garbled.silent = true;
+  garbled.extra.push_back({encode_message(error_pdu(1, service::kReadProperty, "\xFF"), std::nullopt), kDevice});
+  Client asks(garbled, quick());
+  const Property_Read e = asks.read_property(kAddress, {{2, 1}, property::kObjectName});
+  EXPECT_EQ(outcome_text(e.outcome, e.error, e.reason, e.message), "unusable answer (an Error answer without a readable error class and code)");
+}
+
+TEST(BacnetClient, ADeadlineEndsEveryWait) {
+  Fake_Device silent;
+  silent.silent = true;
+  Client_Options slow = quick();
+  slow.timeout = std::chrono::seconds(5);
+  Client client(silent, slow);
+  client.set_deadline(Client::Clock::now() + std::chrono::milliseconds(50));
+  const std::vector<Property_Read> reads =
+      client.read_properties(kAddress, {{{2, 1}, property::kObjectName}, {{2, 2}, property::kObjectName}});
+  for (const Property_Read& r : reads) {
+    EXPECT_EQ(r.outcome, Outcome::No_Answer);
+    EXPECT_EQ(r.message, Client::kDeadlineMessage);
+  }
+  EXPECT_TRUE(client.collect_i_ams(std::chrono::seconds(5)).empty());
+  EXPECT_EQ(silent.requests, 2);  // no retry after the deadline
 }
 
 TEST(BacnetClient, CancelEndsTheWaitPromptly) {
