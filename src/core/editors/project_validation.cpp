@@ -3,6 +3,8 @@
 #include "project/project_files.h"
 #include "editors/communication_form.h"
 #include "editors/communication_validation.h"
+#include "mapping/byte_map_text.h"
+#include "mapping/map_rows.h"
 
 namespace mosaicor {
 
@@ -26,6 +28,9 @@ Project_Validation validate_project(const std::string& project_folder) {
     const bool unread = !check && check.error_kind() != Error_Kind::Refused;
     if (!check && (result.status || (unread && result.status.error_kind() == Error_Kind::Refused))) result.status = check;
   }
+  // The same warning as OK in the table windows; a map that cannot be drawn was reported above.
+  if (const Result<ByteMap> map = load_byte_map(project_folder); map)
+    if (std::string warning = past_end_warning(*map); !warning.empty()) result.warnings.push_back(std::move(warning));
   return result;
 }
 
