@@ -472,6 +472,28 @@ TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
   EXPECT_TRUE(control<QPushButton>(main(), "Btn_SNMP_Trap")->isEnabled());
 }
 
+// SNMPv3 Auth Priv with a pass phrase agents refuse: a warning on OK, not a refusal (the
+// hexadecimal privacy key of the document is no pass phrase).
+TEST_F(CommunicationWindowTest, OKWarnsOfSNMPv3PassPhrasesAgentsRefuse) {
+  write_par_gen(kAuthPrivDocument);
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  retype("E_SNMP_User", "");
+  click("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text,
+            "SNMPv3 Auth Priv without a user name: SNMPv3 agents refuse it.\n"
+            "SNMPv3 Auth Priv: the pass phrase of \"Authority\" is shorter than 8 characters, the least SNMPv3 "
+            "agents accept.\n\nSave all the same?");
+  EXPECT_TRUE(w.isVisible());
+  boxes.answers = {true};
+  click("Btn_OK");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
   TFParGen& w = win();
   // A hand-edited type: no entry selected, the MS/TP group, no BACnet rule, saved as -1.

@@ -234,6 +234,21 @@ TEST_F(SnmpWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
   window().hide();
 }
 
+// Two rows with the same Description: the message names no row, the window leads to the
+// second of the pair (here in the other table).
+TEST_F(SnmpWindowTest, EqualDescriptionsLeadToTheSecondRow) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  write_table().set_cell(1, wcol::Description, "alarm1");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error!! The Descriptions must be all differents");
+  EXPECT_EQ(window().visible_table(), SnmpTable::Write);
+  EXPECT_EQ(window().grid(SnmpTable::Write).current_data_row(), 1);
+  EXPECT_EQ(window().grid(SnmpTable::Write).current_data_col(), wcol::Description);
+  window().hide();
+}
+
 TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
   main().workspace().jump_next_field = true;
   bool opened = false;

@@ -28,7 +28,11 @@ Project_Validation validate_project(const std::string& project_folder) {
     const bool unread = !check && check.error_kind() != Error_Kind::Refused;
     if (!check && (result.status || (unread && result.status.error_kind() == Error_Kind::Refused))) result.status = check;
   }
-  // The same warning as OK in the table windows; a map that cannot be drawn was reported above.
+  // The same warnings as OK in the windows; a document or map that cannot be read was
+  // reported above.
+  Communication_Form form;
+  if (load_communication_form(form, document_path(project_folder, kParGenFile)))
+    for (std::string& warning : communication_warnings(form)) result.warnings.push_back(std::move(warning));
   if (const Result<ByteMap> map = load_byte_map(project_folder); map)
     if (std::string warning = past_end_warning(*map); !warning.empty()) result.warnings.push_back(std::move(warning));
   return result;

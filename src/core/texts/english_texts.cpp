@@ -446,13 +446,16 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kOneOwnSide, "%1 own-side meeting"},
     {own::kOwnSides, "%1 own-side meetings"},
     {own::kSnmpV3NoUser, "SNMPv3 Auth Priv without a user name: SNMPv3 agents refuse it."},
-    {own::kSnmpV3ShortPass, "SNMPv3 Auth Priv: the %1 is shorter than 8 characters, the least SNMPv3 agents accept."},
+    {own::kSnmpV3ShortPass,
+     "SNMPv3 Auth Priv: the pass phrase of \"%1\" is shorter than 8 characters, the least SNMPv3 agents "
+     "accept."},
     {own::kFindingConflictTwo, "Conflict at %1: %2 both fill it"},
     {own::kFindingConflictMany, "Conflict at %1: %2 all fill it"},
     {own::kFindingOrphan, "Orphan read: %1 reads %2, which no row fills"},
     {own::kFindingUnused, "Unused write: %1 fills %2, which no row reads"},
     {own::kFindingPastEnd, "Past the end: %1 covers %2; the array ends at byte %3"},
     {own::kFindingAnd, " and "},
+    {own::kSaveAnyway, "Save all the same?"},
     // Byte map and the table windows' notices
     {own::kByteMap, "Byte Map"},
     {own::kByteMapHint, "Who fills and who reads each byte of the shared array"},

@@ -143,5 +143,6 @@ inline constexpr int kFindingOrphan = 2653;
 inline constexpr int kFindingUnused = 2654;
 inline constexpr int kFindingPastEnd = 2655;
 inline constexpr int kFindingAnd = 2656;           // between the last two names of a list
+inline constexpr int kSaveAnyway = 2657;           // after a warning on OK: go on (Yes) or back
 
 }  // namespace mosaicor::texts::own

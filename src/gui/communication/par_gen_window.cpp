@@ -20,6 +20,8 @@
 #include "gui/common/window_layout.h"
 #include "gui/communication/octet_boxes.h"
 #include "gui/communication/typed_edit.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 #include "gui/communication/window_style.h"
 #include "gui/message_box.h"
 
@@ -307,6 +309,11 @@ void TFParGen::Btn_OKClick() {
   if (const Status valid = Controllo_Dati(f); !valid) {
     message_boxes().error(this, qstr(valid.error()));
     return;
+  }
+  if (const std::vector<std::string> warnings = communication_warnings(f); !warnings.empty()) {
+    std::string text;
+    for (const std::string& warning : warnings) text += warning + "\n";
+    if (!message_boxes().question(this, qstr(text + "\n" + texts::tr(texts::own::kSaveAnyway)))) return;
   }
   // A failed save keeps the window open with every entry (and Is_Change) as it was.
   if (const Status saved = save_communication_form(f, ws_.paths.par_gen); !saved) {
