@@ -253,6 +253,24 @@ TEST_F(CommunicationWindowTest, TallWindowScrollsAndKeepsOKAndCancelReachable) {
   w.hide();
 }
 
+// Choosing Dynamic Map grows the window in place: it moves up rather than running below the
+// screen and cutting the OK / Cancel row.
+TEST_F(CommunicationWindowTest, GrowingWindowStaysInsideTheScreen) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  const QRect room = w.screen()->availableGeometry();
+  w.move(w.x(), w.y() + room.bottom() + 1 - w.frameGeometry().bottom() - 1);
+  const int before = w.height();
+  choose("CB_SNMP_Map_Type", 1);
+  ASSERT_GT(w.height(), before);
+  QTRY_VERIFY(w.frameGeometry().bottom() <= room.bottom());
+  EXPECT_GE(w.frameGeometry().top(), room.top());
+  EXPECT_LE(w.mapToGlobal(geometry("Btn_OK").bottomLeft()).y(), room.bottom());
+  w.hide();
+}
+
 TEST_F(CommunicationWindowTest, FixedMapHidesTheSNMPv3RowsYetSavesThem) {
   TFParGen& w = win();
   write_par_gen(kAuthPrivDocument);

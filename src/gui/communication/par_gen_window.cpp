@@ -196,19 +196,26 @@ void TFParGen::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   center_on_screen(this);  // the height follows the layout, so centre at every showing
-  keep_top_on_screen();
+  keep_inside_screen();
 }
 
 bool TFParGen::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) keep_top_on_screen();
+  if (event->type() == QEvent::WindowActivate) keep_inside_screen();
   return QDialog::event(event);
 }
 
-void TFParGen::keep_top_on_screen() {
-  // A window taller than the screen keeps its caption bar reachable.
+void TFParGen::keep_inside_screen() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const int screen_top = screen ? screen->availableGeometry().top() : 0;
-  if (frameGeometry().top() < screen_top) move(x(), y() + screen_top - frameGeometry().top());
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame as it is after the last resize (the window system may not have reported it yet).
+  const QRect frame = frameGeometry();
+  const int frame_height = frame.height() - geometry().height() + height();
+  int top = frame.top();
+  if (top + frame_height > room.bottom() + 1) top = room.bottom() + 1 - frame_height;
+  // A window taller than the screen keeps its caption bar reachable.
+  top = std::max(top, room.top());
+  if (top != frame.top()) move(x(), y() + top - frame.top());
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event) {
@@ -293,6 +300,9 @@ void TFParGen::Move_GroupBoxs() {
   Btn_OK_->move(kOKLeft, buttons_top);
   Btn_Cancel_->move(kCancelLeft, buttons_top);
   setFixedSize(width, buttons_top + button_row);
+  // A window that grew in place (Dynamic Map, a group expanded) would run below the screen
+  // and cut the OK / Cancel row: it moves up as far as needed.
+  if (isVisible()) keep_inside_screen();
 }
 
 int TFParGen::available_client_height() const {
