@@ -122,8 +122,6 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_CreateBin_ = step_button("Btn_CreateBin", 80, kCreateBinTop);
   // Not a step: the map of the shared byte array, in the free space beside Step 4.
   Btn_Byte_Map_ = place_button(this, "Btn_Byte_Map", 258, 244, 110, kStepButtonHeight);
-  Btn_Byte_Map_->setText(qtr(texts::own::kByteMap));
-  Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
   // Not a step either: the as-built report, beside "SNMP MIB".
   Btn_Report_ = place_button(this, "Btn_Report", 258, 288, 110, kStepButtonHeight);
 
@@ -168,6 +166,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Set_BACnet_Access_->setText(qtr(21));
   Btn_SNMP_Trap_->setText(qtr(42));
   Btn_SNMP_MIB_->setText(qtr(43));
+  Btn_Byte_Map_->setText(qtr(texts::own::kByteMap));
+  Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
   Btn_Report_->setText(qtr(texts::own::kReportButton));
   Btn_Report_->setToolTip(qtr(texts::own::kReportButtonHint));
   fit_label(L_Begin_);
