@@ -60,7 +60,7 @@ the updater TCP_48153_Update and the gateway simulator gw48153-sim.")
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
   endif()
   # The device ping falls back to the system's ping program where no ICMP socket is allowed.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, qt6-translations-l10n")
 endif()
 
 include(CPack)

@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -174,10 +177,15 @@ TEST_F(OptionsWindowTest, ShippedLanguagesLeadBackToEnglish) {
   options().LangClick(1);
   EXPECT_EQ(caption(app->main_window(), "Btn_CreateBin"), QString::fromUtf8("Gerät aktualisieren"));
   EXPECT_EQ(caption(app->main_window(), "Btn_Byte_Map"), "Byte-Belegung");
+  // Qt's own buttons follow where the system has Qt's translations.
+  const auto cancel_text = [] { return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(); };
+  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+    EXPECT_EQ(cancel_text(), "Abbrechen");
   options().LangClick(2);
   EXPECT_EQ(options().Language_In_Use, "English");
   EXPECT_EQ(caption(app->main_window(), "Btn_CreateBin"), "Update Device");
   EXPECT_EQ(caption(app->main_window(), "Btn_Byte_Map"), "Byte Map");
+  EXPECT_EQ(cancel_text(), "Cancel");
 }
 
 TEST_F(OptionsWindowTest, LanguageChangeThenCancelKeepsTheTextsButNotTheSetting) {

@@ -1,3 +1,4 @@
+#include "gui/common/qt_translations.h"
 #include "gui/main/main_window.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ void TFMosaicoreFirmWare::FormCreate(const Workspace_Place& place) {
   fit_label(L_SW_Desc_);
 
   texts::table().Load_Language(ws_.language_folder, ws_.language);
+  load_qt_translations(ws_.language);
   reopen_last_project(ws_);
   Set_Lang();
   Set_Files(ws_);

@@ -1,3 +1,4 @@
+#include "gui/common/qt_translations.h"
 #include "gui/options/soft_options_window.h"
 
 #include <QCheckBox>
@@ -238,6 +239,7 @@ void TFSoftOptions::LangClick(int slot) {
   // The settings keep their language until OK; only the texts change now.
   std::string loading = chosen;
   texts::table().Load_Language(ws_.language_folder, loading);
+  load_qt_translations(loading);
   change_language_();
   show_selected_language();
   show_page_label(Show_Page, page_count(static_cast<int>(SL_Languages.size())));
