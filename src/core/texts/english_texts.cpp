@@ -456,6 +456,11 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kFindingPastEnd, "Past the end: %1 covers %2; the array ends at byte %3"},
     {own::kFindingAnd, " and "},
     {own::kSaveAnyway, "Save all the same?"},
+    {own::kAboutTitle, "About..."},
+    {own::kAboutSoftwareCode, "Software Code : "},
+    {own::kAboutVersion, "Version :"},
+    {own::kAboutDocumentCode, "Document Code :"},
+    {own::kUpdaterStillRunning, "%1 is still running after %2 s; no longer waiting for it"},
     // Byte map and the table windows' notices
     {own::kByteMap, "Byte Map"},
     {own::kByteMapHint, "Who fills and who reads each byte of the shared array"},

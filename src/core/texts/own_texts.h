@@ -144,5 +144,11 @@ inline constexpr int kFindingUnused = 2654;
 inline constexpr int kFindingPastEnd = 2655;
 inline constexpr int kFindingAnd = 2656;           // between the last two names of a list
 inline constexpr int kSaveAnyway = 2657;           // after a warning on OK: go on (Yes) or back
+// The About box.
+inline constexpr int kAboutTitle = 2658;
+inline constexpr int kAboutSoftwareCode = 2659;
+inline constexpr int kAboutVersion = 2660;
+inline constexpr int kAboutDocumentCode = 2661;
+inline constexpr int kUpdaterStillRunning = 2662;  // %1 the updater's name, %2 seconds
 
 }  // namespace mosaicor::texts::own

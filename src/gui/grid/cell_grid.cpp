@@ -84,7 +84,11 @@ void CellGrid::apply_hidden_columns() {
 
 void CellGrid::apply_column_widths() {
   const CellTable& t = table();
-  for (int c = 1; c < t.column_count(); ++c) setColumnWidth(c - 1, t.column(c).width);
+  // The designed width, or wider where the header's text (a translation, say) needs it.
+  constexpr int kHeaderMargin = 12;
+  const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+  for (int c = 1; c < t.column_count(); ++c)
+    setColumnWidth(c - 1, std::max(t.column(c).width, metrics.horizontalAdvance(qstr(t.column(c).header)) + kHeaderMargin));
 }
 
 int CellGrid::current_data_row() const {

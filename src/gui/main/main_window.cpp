@@ -1,4 +1,3 @@
-#include "gui/common/qt_translations.h"
 #include "gui/main/main_window.h"
 
 #include <QApplication>
@@ -13,6 +12,7 @@
 
 #include "app/version_check.h"
 #include "build_settings.h"
+#include "gui/common/qt_translations.h"
 #include "gui/about/about_window.h"
 #include "gui/common/click_label.h"
 #include "gui/common/identity.h"
