@@ -591,5 +591,23 @@ TEST_F(CommunicationScreenshots, OnALaptopScreen) {
   ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1366x768.png").string())));
 }
 
+// On a 1600 x 1000 screen (scripts/screenshots.sh): Dynamic Map grows the window, which
+// moves up so that OK and Cancel stay in sight.
+TEST_F(CommunicationScreenshots, DynamicMapOnA1600x1000Screen) {
+  TFParGen& w = win();
+  if (w.screen()->geometry().height() != 1000) GTEST_SKIP() << "needs a screen of 1000 pixels";
+  fs::remove(par_gen());
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  choose("CB_SNMP_Map_Type", 1);
+  QTest::qWait(200);
+  const QRect room = w.screen()->availableGeometry();
+  EXPECT_LE(w.frameGeometry().bottom(), room.bottom());
+  EXPECT_LE(w.mapToGlobal(geometry("Btn_OK").bottomLeft()).y(), room.bottom());
+  const QPixmap screen = w.screen()->grabWindow(0);
+  ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1600x1000-dynamic-map.png").string())));
+}
+
 }  // namespace
 }  // namespace mosaicor::gui::test
