@@ -179,8 +179,9 @@ TEST_F(OptionsWindowTest, ShippedLanguagesLeadBackToEnglish) {
   EXPECT_EQ(caption(app->main_window(), "Btn_Byte_Map"), "Byte-Belegung");
   // Qt's own buttons follow where the system has Qt's translations.
   const auto cancel_text = [] { return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(); };
-  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
     EXPECT_EQ(cancel_text(), "Abbrechen");
+  }
   options().LangClick(2);
   EXPECT_EQ(options().Language_In_Use, "English");
   EXPECT_EQ(caption(app->main_window(), "Btn_CreateBin"), "Update Device");
