@@ -164,32 +164,30 @@ EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
   RowCursor read(tables.read, key, read_col::Position, read_col::NByte);
   RowCursor write(tables.write, key, write_col::Position, write_col::NByte);
   EdeImportOutcome outcome;
+  // One row for `v` where the cursor stands, unless the table is full or the row would run
+  // past the shared array.
+  const auto place = [&](RowCursor& cursor, CellTable& table, auto fill, const TBACnet_Var& v, int& added,
+                         int& left_out, int& past_end, std::vector<int>& rows) {
+    const int nbyte = Get_NumByte_EDE(v.object_type);
+    if (!cursor.has_room()) {
+      ++left_out;
+    } else if (!fits_array(cursor.position(), nbyte)) {
+      ++past_end;
+    } else {
+      rows.push_back(cursor.row());
+      fill(table, cursor.row(), v, address, cursor.position());
+      cursor.filled(nbyte);
+      ++added;
+    }
+  };
   for (const TBACnet_Var& v : vars) {
     if (!v.import) continue;
-    if (v.read) {
-      if (!read.has_room()) {
-        ++outcome.read_left_out;
-      } else if (!fits_array(read.position(), Get_NumByte_EDE(v.object_type))) {
-        ++outcome.read_past_end;
-      } else {
-        outcome.new_read_rows.push_back(read.row());
-        fill_read_row(tables.read, read.row(), v, address, read.position());
-        read.filled(Get_NumByte_EDE(v.object_type));
-        ++outcome.read_rows;
-      }
-    }
-    if (v.write) {
-      if (!write.has_room()) {
-        ++outcome.write_left_out;
-      } else if (!fits_array(write.position(), Get_NumByte_EDE(v.object_type))) {
-        ++outcome.write_past_end;
-      } else {
-        outcome.new_write_rows.push_back(write.row());
-        fill_write_row(tables.write, write.row(), v, address, write.position());
-        write.filled(Get_NumByte_EDE(v.object_type));
-        ++outcome.write_rows;
-      }
-    }
+    if (v.read)
+      place(read, tables.read, fill_read_row, v, outcome.read_rows, outcome.read_left_out, outcome.read_past_end,
+            outcome.new_read_rows);
+    if (v.write)
+      place(write, tables.write, fill_write_row, v, outcome.write_rows, outcome.write_left_out,
+            outcome.write_past_end, outcome.new_write_rows);
   }
   return outcome;
 }

@@ -15,7 +15,6 @@
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "editors/table_maps.h"
-#include "mapping/byte_map_text.h"
 #include "project/ede_reader.h"
 #include "project/ede_writer.h"
 #include "texts/own_texts.h"
@@ -137,15 +136,7 @@ Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables
 int TFBACnetAccess::key_column(int) const { return mosaicor::key_column(tables_.bacnet_type); }
 
 std::string TFBACnetAccess::rows_past_end(CellPlace& where) const {
-  const ByteMap map = bacnet_tables_map(tables_);
-  int first = -1;
-  std::string warning = past_end_warning(map, &first);
-  if (first >= 0) {
-    const MapRow& row = map.rows[static_cast<std::size_t>(first)];
-    const bool write = row.table == MapTable::Write;
-    where = {write ? 1 : 0, row.row, write ? int{write_col::Position} : int{read_col::Position}};
-  }
-  return warning;
+  return rows_past_end_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
 }
 
 Status TFBACnetAccess::save() { return Save_BACnet_Tables(tables_, ws_.paths.bacnet_access); }

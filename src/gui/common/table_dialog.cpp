@@ -13,6 +13,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "mapping/byte_map_text.h"
 #include "texts/own_texts.h"
 #include "texts/text_table.h"
 
@@ -123,6 +124,18 @@ bool TableDialog::check_rows_after_gap() {
     return false;
   }
   return true;
+}
+
+std::string TableDialog::rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                          int write_position_col) {
+  int first = -1;
+  std::string warning = past_end_warning(map, &first);
+  if (first >= 0) {
+    const MapRow& row = map.rows[static_cast<std::size_t>(first)];
+    const bool write = row.table == MapTable::Write || row.table == MapTable::SnmpWrite;
+    where = {write ? 1 : 0, row.row, write ? write_position_col : read_position_col};
+  }
+  return warning;
 }
 
 void TableDialog::Btn_OKClick() {

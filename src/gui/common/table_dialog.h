@@ -14,6 +14,7 @@ class QWidget;
 
 namespace mosaicor {
 class CellTable;
+struct ByteMap;
 }
 
 namespace mosaicor::gui {
@@ -77,6 +78,10 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // The warning for rows that would run past the end of the shared array, with the first
   // such row's cell in `where`; empty when there is none.
   virtual std::string rows_past_end(CellPlace& where) const = 0;
+  // rows_past_end for the map of the window's tables: the warning, and the Position cell
+  // (column `read_position_col` or `write_position_col`) of the first row it names.
+  static std::string rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                      int write_position_col);
   // A question to ask before saving; empty when there is nothing to ask.
   virtual QString save_question() const { return {}; }
   // Writes the document; a failure leaves the old one.

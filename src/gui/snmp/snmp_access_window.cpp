@@ -6,7 +6,6 @@
 
 #include "editors/snmp_validation.h"
 #include "editors/table_maps.h"
-#include "mapping/byte_map_text.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
@@ -107,15 +106,7 @@ Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(ta
 int TFSNMP_Trap_Access::key_column(int) const { return snmp_read_col::Community_Name; }
 
 std::string TFSNMP_Trap_Access::rows_past_end(CellPlace& where) const {
-  const ByteMap map = snmp_tables_map(tables_);
-  int first = -1;
-  std::string warning = past_end_warning(map, &first);
-  if (first >= 0) {
-    const MapRow& row = map.rows[static_cast<std::size_t>(first)];
-    const bool write = row.table == MapTable::SnmpWrite;
-    where = {write ? 1 : 0, row.row, write ? int{snmp_write_col::Position} : int{snmp_read_col::Position}};
-  }
-  return warning;
+  return rows_past_end_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);
 }
 
 Status TFSNMP_Trap_Access::save() { return Save_SNMP_Tables(tables_, ws_.paths.snmp_trap); }
