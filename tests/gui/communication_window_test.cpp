@@ -253,17 +253,19 @@ TEST_F(CommunicationWindowTest, TallWindowScrollsAndKeepsOKAndCancelReachable) {
   w.hide();
 }
 
-// Choosing Dynamic Map grows the window in place: it moves up rather than running below the
-// screen and cutting the OK / Cancel row.
+// A group expanded (or Dynamic Map chosen) grows the window in place: it moves up rather
+// than running below the screen and cutting the OK / Cancel row.
 TEST_F(CommunicationWindowTest, GrowingWindowStaysInsideTheScreen) {
   TFParGen& w = win();
   ASSERT_TRUE(w.FormShow());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  click("Btn_BACnet_IP_Collapse");
+  click("Btn_SNMP_Collapse");
   const QRect room = w.screen()->availableGeometry();
   w.move(w.x(), w.y() + room.bottom() + 1 - w.frameGeometry().bottom() - 1);
   const int before = w.height();
-  choose("CB_SNMP_Map_Type", 1);
+  click("Btn_SNMP_Expande");
   ASSERT_GT(w.height(), before);
   QTRY_VERIFY(w.frameGeometry().bottom() <= room.bottom());
   EXPECT_GE(w.frameGeometry().top(), room.top());
