@@ -59,8 +59,9 @@ the updater TCP_48153_Update and the gateway simulator gw48153-sim.")
   if(TARGET mosaicor)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
   endif()
-  # The device ping falls back to the system's ping program where no ICMP socket is allowed.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping")
+  # The device ping falls back to the system's ping program where no ICMP socket is allowed;
+  # Qt's own buttons and file dialogs take the chosen language from Qt's translations.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "iputils-ping, qt6-translations-l10n")
 endif()
 
 include(CPack)

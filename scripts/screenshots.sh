@@ -17,6 +17,10 @@ ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \
   "$build/bin/gui_tests" --gtest_filter='CommunicationScreenshots.OnALaptopScreen'
+# Dynamic Map on a 1600 x 1000 screen: the window moves up to keep OK and Cancel in sight.
+ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
+  xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
+  "$build/bin/gui_tests" --gtest_filter='CommunicationScreenshots.DynamicMapOnA1600x1000Screen'
 # The as-built report as headless Chromium shows it.
 cmake --build "$build" -j2 --target cli_tests
 MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'

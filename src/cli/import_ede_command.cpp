@@ -79,6 +79,8 @@ int run_import(const ImportOptions& o) {
             << "write rows added: " << added.write_rows << "\n";
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     std::cout << notice << "\n";
+  if (const std::string notice = import_map_notice(added, tables); !notice.empty())
+    std::cout << notice << "\n";
   return kExitOk;
 }
 

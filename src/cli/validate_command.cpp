@@ -15,6 +15,8 @@ int run_validate(const std::string& folder) {
   if (!project_folder_exists(folder)) return kExitUnreadable;
   const Project_Validation v = validate_project(folder);
   std::cout << v.text;
+  // Warnings leave the exit code as the rules decided it.
+  for (const std::string& warning : v.warnings) std::cerr << "warning: " << warning << "\n";
   return v.status ? kExitOk : exit_code_for(v.status.error_kind(), Failure_Codes::Unreadable_Apart);
 }
 

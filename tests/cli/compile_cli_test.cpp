@@ -89,6 +89,22 @@ TEST_F(CliCompile, ValidatePrintsThreeLines) {
   EXPECT_NE(r.out.find("ParGen.xml"), std::string::npos) << r.out;
 }
 
+// A row past the end of the shared array: the window's warning on standard error, the exit
+// code as the rules decide it.
+TEST_F(CliCompile, ValidateWarnsOfARowPastTheEndAndKeepsItsExitCode) {
+  fs::copy(test::data_path("projects/Plant"), dir_.path() / "Plant");
+  const fs::path doc = dir_.path() / "Plant" / "BACnet_Master_Access.xml";
+  std::string text = test::read_file(doc);
+  text.replace(text.find("Position=\"8\""), 12, "Position=\"1023\"");
+  text.replace(text.find("Position=\"20\""), 13, "Position=\"1022\"");
+  test::write_file(doc, text);
+  const Program_Run r = run_cli({"validate", dir_.path() / "Plant"});
+  EXPECT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out, "communication: OK\nbacnet: OK\nsnmp: OK\n");
+  EXPECT_EQ(r.err, "warning: Write row 1 \"Boiler setpoint\" runs past byte 1023, the end of the shared array "
+                   "(1 row(s) in all).\n");
+}
+
 TEST_F(CliCompile, DumpReportsWhatItFinds) {
   write_par_gen("<SNMP_Contact>nobody</SNMP_Contact>");
   ASSERT_EQ(run_cli({"compile", dir_.path()}).exit_code, 0);

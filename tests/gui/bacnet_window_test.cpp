@@ -3,6 +3,7 @@
 // the key cell, Import EDE through the import window, the main window's step).
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -16,6 +17,9 @@
 #include "gui/main/main_window.h"
 #include "gui_fixture.h"
 #include "support/test_support.h"
+#include "common/strings.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -166,11 +170,23 @@ TEST_F(BACnetWindowTest, OkValidatesAndSavesTheRowsBeforeTheFirstEmptyKeyCell) {
   EXPECT_TRUE(window().isVisible());
   EXPECT_EQ(document(), before);
 
-  // An empty row 2 ends the table: row 3 with its wrong Instance is neither checked nor saved.
+  // An empty row 2 ends the table: the rows below would be neither checked nor saved, so
+  // OK says so, leads to the first of them and stays open.
   window().read_grid().set_current_cell(2, Address);
   press("Btn_InsRow");
   press("Btn_OK");
-  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].kind, "error");
+  EXPECT_EQ(boxes.shown[1].text.toStdString(),
+            texts::tr_filled(texts::own::kRowsBelowGap, {"3", "2", std::string(trim(read().column(Address).header))}));
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().read_grid().current_data_row(), 3);
+  EXPECT_EQ(document(), before);
+  // Emptied, the rows below the gap go; the document keeps the rows before it.
+  read().clear_row(3);
+  read().clear_row(4);
+  press("Btn_OK");
+  EXPECT_EQ(boxes.shown.size(), 2u);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(window().result(), QDialog::Accepted);
   const std::string saved = document();
@@ -178,6 +194,33 @@ TEST_F(BACnetWindowTest, OkValidatesAndSavesTheRowsBeforeTheFirstEmptyKeyCell) {
   EXPECT_EQ(saved.find("Spare"), std::string::npos);
   EXPECT_EQ(saved.find("Pump alarm"), std::string::npos);
   EXPECT_NE(saved.find("Set point"), std::string::npos);
+}
+
+// A row that runs past byte 1023 is no error but a warning that names it: No goes back to
+// its Position, Yes saves.
+TEST_F(BACnetWindowTest, OkWarnsOfARowPastTheEndOfTheArray) {
+  std::string row = read_row("10", "Analog Input", "1", "Boiler temperature");
+  row.replace(row.find("Position=\"10\""), 13, "Position=\"1022\"");
+  write("PROJECTS/P/BACnet_Master_Access.xml",
+        "<BACnet_Master_Access><BACnet_Read>" + row + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+  const std::string before = document();
+  window().show();
+  read().set_cell(1, Mnemonic, "Boiler");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text,
+            "Read row 1 \"Boiler\" runs past byte 1023, the end of the shared array (1 row(s) in all).\n\n"
+            "Save all the same? No goes back to the row.");
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().read_grid().current_data_row(), 1);
+  EXPECT_EQ(window().read_grid().current_data_col(), Position);
+  EXPECT_EQ(document(), before);
+
+  boxes.answers = {true};
+  press("Btn_OK");
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_NE(document().find("Position=\"1022\""), std::string::npos);
 }
 
 // The message stays as it is; the tab, row and column of the failing rule become current.
@@ -355,6 +398,40 @@ TEST_F(BACnetImportTest, ObjectsThatDoNotFitAreCounted) {
   // commandable object and the others were left out.
   EXPECT_EQ(write_table().cell(512, wcol::Address), "10.0.0.2");
   EXPECT_NE(boxes.shown[0].text.indexOf(QStringLiteral(" read row(s)")), -1);
+  window().hide();
+}
+
+// No imported row runs past byte 1023: those that would are left out and counted; the new
+// read and write rows that meet (each table counts its own positions) are reported too.
+TEST_F(BACnetImportTest, ImportPlacesNoRowPastTheArrayAndReportsOwnSideMeetings) {
+  window().show();
+  read().set_cell(1, Address, "12");
+  read().set_cell(1, Position, "1020");
+  read().set_cell(1, NByte, "4");
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("12"));
+  press("Btn_Import_CSV");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "information");
+  const QString text = boxes.shown[0].text;
+  EXPECT_TRUE(text.contains(QRegularExpression("^\\d+ read row\\(s\\) and 0 write row\\(s\\) were not imported: they would "
+                                               "run past byte 1023 of the shared array.")))
+      << text.toStdString();
+  EXPECT_EQ(read().cell(2, Address), "");  // every read row would have run past the end
+  // The write rows start at 0 like the read rows did: row 1 of the read table is at 1020,
+  // so none of them meets it.
+  EXPECT_FALSE(text.contains("own side")) << text.toStdString();
+
+  // Into empty tables, read and write rows take the same positions and meet.
+  boxes.shown.clear();
+  read().clear();
+  write_table().clear();
+  answer_import(QStringLiteral("12"));
+  press("Btn_Import_CSV");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QRegularExpression(
+      "^\\d+ of the new rows meet a row of their own side in the shared array")))
+      << boxes.shown[0].text.toStdString();
   window().hide();
 }
 

@@ -194,7 +194,7 @@ TEST_F(BootTcpWindowTest, LastAddressFillsTheBoxesOnlyWhenValid) {
     std::string last;
     QStringList boxes;
   } cases[] = {
-      {"192.168.2.205", {"192", "168", "2", "205"}},
+      {"192.168.2.205", {"1", "2", "3", "4"}},  // the settings' default: no update yet
       {" 10 . 0 . 0 . 7 ", {"10", "0", "0", "7"}},
       {"192.168.2", {"1", "2", "3", "4"}},
       {"192.168.2.300", {"1", "2", "3", "4"}},
@@ -207,6 +207,24 @@ TEST_F(BootTcpWindowTest, LastAddressFillsTheBoxesOnlyWhenValid) {
     ws().ip_address = c.last;
     show();
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(box(k)->text(), c.boxes[k - 1]);
+  }
+
+  // Before any update the project's own gateway address: the BACnet/IP side's of a
+  // BACnet/IP project, else the SNMP side's.
+  const struct {
+    const char* type;
+    QStringList boxes;
+  } projects[] = {{"0", {"10", "20", "30", "40"}}, {"1", {"172", "16", "0", "9"}}};
+  for (const auto& p : projects) {
+    SCOPED_TRACE(p.type);
+    write("PROJECTS/P/ParGen.xml", std::string("<Par_Gen><BACnet_Master_Type>") + p.type +
+                                       "</BACnet_Master_Type><BACnet_Master_IP1>10</BACnet_Master_IP1>"
+                                       "<BACnet_Master_IP2>20</BACnet_Master_IP2><BACnet_Master_IP3>30</BACnet_Master_IP3>"
+                                       "<BACnet_Master_IP4>40</BACnet_Master_IP4><SNMP_IP1>172</SNMP_IP1><SNMP_IP2>16</SNMP_IP2>"
+                                       "<SNMP_IP3>0</SNMP_IP3><SNMP_IP4>9</SNMP_IP4></Par_Gen>");
+    ws().ip_address = "192.168.2.205";
+    show();
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(box(k)->text(), p.boxes[k - 1]);
   }
 }
 
@@ -246,12 +264,16 @@ TEST_F(BootTcpWindowTest, UpdateStartsTheUpdaterWithTheNineFieldsAndShowsItsOutp
   reach_options_page();
   use_recording_updater();
   win().Bank_Type_Update = 1;
-  check("CB_Firmware")->setChecked(false);  // the read-back boxes stand on their own
+  // A read-back needs its write: unticking Firmware unticks and disables its read-back.
+  check("CB_Firmware")->setChecked(false);
+  EXPECT_FALSE(check("CB_Read_Firm")->isChecked());
+  EXPECT_FALSE(check("CB_Read_Firm")->isEnabled());
+  EXPECT_TRUE(check("CB_Read_Conf")->isEnabled());
 
   click("Btn_Update");
   const std::string project = ws().project_folder;
   EXPECT_EQ(mosaicor::test::read_file(record_file()),
-            "127.0.0.1\n2007\nNO\nFR\nPW\nPR\n1\n" + join_path(ws().master_folder, "Sim48153_MSTP_FixMap.sim") +
+            "127.0.0.1\n2007\nNO\nNO\nPW\nPR\n1\n" + join_path(ws().master_folder, "Sim48153_MSTP_FixMap.sim") +
                 "\n" + join_path(project, "bin") + "\n");
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(shown("M_Output"));
@@ -263,7 +285,9 @@ TEST_F(BootTcpWindowTest, UpdateStartsTheUpdaterWithTheNineFieldsAndShowsItsOutp
   // The check boxes keep their state across showings; the output pane goes.
   show();
   EXPECT_FALSE(check("CB_Firmware")->isChecked());
-  EXPECT_TRUE(check("CB_Read_Firm")->isChecked());
+  EXPECT_FALSE(check("CB_Read_Firm")->isChecked());
+  check("CB_Firmware")->setChecked(true);  // the read-back can be ticked again
+  EXPECT_TRUE(check("CB_Read_Firm")->isEnabled());
   EXPECT_FALSE(shown("M_Output"));
   EXPECT_EQ(win().height(), 233);
 }

@@ -1,6 +1,7 @@
 // The byte map window: its cells in the colours of the map, its findings, the main
 // window's button, and its picture for docs/screenshots.
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -70,6 +71,18 @@ TEST_F(ByteMapWindowTest, PaintsTheConflictCellRedAndListsTheConflict) {
   // The same finding, in the same words, as `mosaicor-cli map` lists it.
   EXPECT_NE(byte_map_listing(window.map()).find(window.findings_list().item(0)->text().toStdString()),
             std::string::npos);
+}
+
+// A BACnet read row feeding a BACnet write row is a finding of its own kind, the fed row
+// first to open; the summary counts it.
+TEST_F(ByteMapWindowTest, RowsMeetingTheirOwnSideAreFindingsOfTheirOwnKind) {
+  TFByteMap window(start_with(bacnet_row(10, 0, 4, "AI 1"), bacnet_row(12, 0, 2, "AO 1"), "", ""));
+  ASSERT_TRUE(window.Load_Map());
+  QStringList lines;
+  for (int i = 0; i < window.findings_list().count(); ++i) lines << window.findings_list().item(i)->text();
+  EXPECT_TRUE(lines.contains("Own side: Read row 1 \"AI 1\" fills bytes 12-13, which Write row 1 \"AO 1\" reads"))
+      << lines.join('\n').toStdString();
+  EXPECT_TRUE(window.findChild<QLabel*>("L_Summary")->text().endsWith("1 own-side meeting"));
 }
 
 TEST_F(ByteMapWindowTest, DoubleClickingAFindingOpensItsRowAndReadsTheMapAgain) {

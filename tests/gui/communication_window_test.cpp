@@ -253,6 +253,26 @@ TEST_F(CommunicationWindowTest, TallWindowScrollsAndKeepsOKAndCancelReachable) {
   w.hide();
 }
 
+// A group expanded (or Dynamic Map chosen) grows the window in place: it moves up rather
+// than running below the screen and cutting the OK / Cancel row.
+TEST_F(CommunicationWindowTest, GrowingWindowStaysInsideTheScreen) {
+  TFParGen& w = win();
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  click("Btn_BACnet_IP_Collapse");
+  click("Btn_SNMP_Collapse");
+  const QRect room = w.screen()->availableGeometry();
+  w.move(w.x(), w.y() + room.bottom() + 1 - w.frameGeometry().bottom() - 1);
+  const int before = w.height();
+  click("Btn_SNMP_Expande");
+  ASSERT_GT(w.height(), before);
+  QTRY_VERIFY(w.frameGeometry().bottom() <= room.bottom());
+  EXPECT_GE(w.frameGeometry().top(), room.top());
+  EXPECT_LE(w.mapToGlobal(geometry("Btn_OK").bottomLeft()).y(), room.bottom());
+  w.hide();
+}
+
 TEST_F(CommunicationWindowTest, FixedMapHidesTheSNMPv3RowsYetSavesThem) {
   TFParGen& w = win();
   write_par_gen(kAuthPrivDocument);
@@ -472,6 +492,28 @@ TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
   EXPECT_TRUE(control<QPushButton>(main(), "Btn_SNMP_Trap")->isEnabled());
 }
 
+// SNMPv3 Auth Priv with a pass phrase agents refuse: a warning on OK, not a refusal (the
+// hexadecimal privacy key of the document is no pass phrase).
+TEST_F(CommunicationWindowTest, OKWarnsOfSNMPv3PassPhrasesAgentsRefuse) {
+  write_par_gen(kAuthPrivDocument);
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  retype("E_SNMP_User", "");
+  click("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[0].text,
+            "SNMPv3 Auth Priv without a user name: SNMPv3 agents refuse it.\n"
+            "SNMPv3 Auth Priv: the pass phrase of \"Authority\" is shorter than 8 characters, the least SNMPv3 "
+            "agents accept.\n\nSave all the same?");
+  EXPECT_TRUE(w.isVisible());
+  boxes.answers = {true};
+  click("Btn_OK");
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
 TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
   TFParGen& w = win();
   // A hand-edited type: no entry selected, the MS/TP group, no BACnet rule, saved as -1.
@@ -549,6 +591,24 @@ TEST_F(CommunicationScreenshots, OnALaptopScreen) {
   EXPECT_LE(w.frameGeometry().bottom(), w.screen()->availableGeometry().bottom());
   const QPixmap screen = w.screen()->grabWindow(0);
   ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1366x768.png").string())));
+}
+
+// On a 1600 x 1000 screen (scripts/screenshots.sh): Dynamic Map grows the window, which
+// moves up so that OK and Cancel stay in sight.
+TEST_F(CommunicationScreenshots, DynamicMapOnA1600x1000Screen) {
+  TFParGen& w = win();
+  if (w.screen()->geometry().height() != 1000) GTEST_SKIP() << "needs a screen of 1000 pixels";
+  fs::remove(par_gen());
+  ASSERT_TRUE(w.FormShow());
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  choose("CB_SNMP_Map_Type", 1);
+  QTest::qWait(200);
+  const QRect room = w.screen()->availableGeometry();
+  EXPECT_LE(w.frameGeometry().bottom(), room.bottom());
+  EXPECT_LE(w.mapToGlobal(geometry("Btn_OK").bottomLeft()).y(), room.bottom());
+  const QPixmap screen = w.screen()->grabWindow(0);
+  ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1600x1000-dynamic-map.png").string())));
 }
 
 }  // namespace

@@ -290,6 +290,44 @@ TEST_F(GridTest, BlockPastedIntoAnOpenEditorGoesToTheGrid) {
   EXPECT_EQ(table.cell(9, Name), "");
 }
 
+// An editor opened inside a selection: the block starts at the editor's own cell, not at
+// the top-left of the selection, and nothing outside the block changes.
+TEST_F(GridTest, BlockPastedIntoAnEditorInsideASelectionStartsAtTheEditorsCell) {
+  for (int r = 1; r <= 3; ++r) table.set_cell(r, Name, "n" + std::to_string(r));
+  grid.selectionModel()->select(QItemSelection(at(1, Name), at(3, Note)), QItemSelectionModel::ClearAndSelect);
+  grid.selectionModel()->setCurrentIndex(at(2, Note), QItemSelectionModel::NoUpdate);
+  grid.edit(at(2, Note));
+  auto* edit = grid.viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  QApplication::clipboard()->setText(QStringLiteral("77\n78\n"));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  QTRY_COMPARE(table.cell(3, Note), std::string("78"));
+  EXPECT_EQ(table.cell(2, Note), "77");
+  for (int r = 1; r <= 3; ++r) EXPECT_EQ(table.cell(r, Name), "n" + std::to_string(r));
+  EXPECT_EQ(table.cell(1, Note), "");
+  EXPECT_EQ(current(), std::make_pair(2, int(Note)));
+}
+
+// A drop-down list cell takes only its items (any case, trimmed, stored as the item) or a
+// blank; other values leave the cell and are counted.
+TEST_F(GridTest, ListCellsTakeOnlyTheirItemsByPaste) {
+  table.set_cell(2, Kind, "B");
+  table.set_cell(3, Kind, "C");
+  QSignalSpy refused(&grid, &CellGrid::paste_values_refused);
+  grid.set_current_cell(1, Kind);
+  grid.paste_text("a \tPublic\nZ\tother\n\tthird\n2000\tfourth\n");
+  EXPECT_EQ(table.cell(1, Kind), "A");
+  EXPECT_EQ(table.cell(2, Kind), "B");
+  EXPECT_EQ(table.cell(3, Kind), "");
+  EXPECT_EQ(table.cell(4, Kind), "");
+  EXPECT_EQ(table.cell(2, Community), "other");  // the rest of the row still lands
+  ASSERT_EQ(refused.size(), 1);
+  EXPECT_EQ(refused[0][0].toInt(), 2);
+  // A clean paste says nothing.
+  grid.paste_text("C\n");
+  EXPECT_EQ(refused.size(), 1);
+}
+
 TEST_F(GridTest, CopiesTheSelectedBlockOverShownColumns) {
   table.set_cell(3, Community, "Public");
   table.set_cell(3, Secret, "hidden");

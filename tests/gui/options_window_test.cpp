@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -155,6 +158,35 @@ TEST_F(OptionsWindowTest, CheckAvailableUpdateShowsTheLinkOrNoUpdate) {
   options().Btn_Check_UpdateClick();
   EXPECT_EQ(result->text(), "No Update Available");
   EXPECT_EQ(version_checks, 2);
+}
+
+// The languages the program ships: English stands beside the others, so a user who chose
+// Deutsch finds the way back; every text of the main window follows, Byte Map included.
+TEST_F(OptionsWindowTest, ShippedLanguagesLeadBackToEnglish) {
+  for (const char* file : {"Deutsch.lng", "English.lng", "Italiano.lng", "Deutsch.bmp", "English.bmp", "Italiano.bmp"})
+    write(std::string("LANGUAGE/") + file,
+          mosaicor::test::read_file(mosaicor::test::data_path(std::string("../../languages/") + file)));
+  start();
+  options().FormShow();
+  EXPECT_EQ(caption(options(), "L_L1"), "Deutsch");
+  EXPECT_EQ(caption(options(), "L_L2"), "English");
+  EXPECT_EQ(caption(options(), "L_L3"), "Italiano");
+  EXPECT_FALSE(control<QLabel>(options(), "I_L2")->pixmap().isNull());
+
+  boxes.answers = {true, true};
+  options().LangClick(1);
+  EXPECT_EQ(caption(app->main_window(), "Btn_CreateBin"), QString::fromUtf8("Gerät aktualisieren"));
+  EXPECT_EQ(caption(app->main_window(), "Btn_Byte_Map"), "Byte-Belegung");
+  // Qt's own buttons follow where the system has Qt's translations.
+  const auto cancel_text = [] { return QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text(); };
+  if (QFileInfo::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm")) {
+    EXPECT_EQ(cancel_text(), "Abbrechen");
+  }
+  options().LangClick(2);
+  EXPECT_EQ(options().Language_In_Use, "English");
+  EXPECT_EQ(caption(app->main_window(), "Btn_CreateBin"), "Update Device");
+  EXPECT_EQ(caption(app->main_window(), "Btn_Byte_Map"), "Byte Map");
+  EXPECT_EQ(cancel_text(), "Cancel");
 }
 
 TEST_F(OptionsWindowTest, LanguageChangeThenCancelKeepsTheTextsButNotTheSetting) {

@@ -103,6 +103,17 @@ TEST_F(ProjectWindowsTest, OpenConfigurationActivatesTheChosenOneAndCancelChange
   on_next_modal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click(); });
   control<QPushButton>(main(), "Btn_Open")->click();
   EXPECT_EQ(ws().project_name, "Beta");
+
+  // Enter in the list opens the chosen one.
+  on_next_modal([](QDialog& dialog) {
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("ListBox1"));
+    list->setFocus();
+    list->setCurrentItem(list->findItems(QStringLiteral("Alpha"), Qt::MatchExactly).at(0));
+    QTest::keyClick(list, Qt::Key_Return);
+    if (dialog.isVisible()) dialog.reject();
+  });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_EQ(ws().project_name, "Alpha");
 }
 
 TEST_F(ProjectWindowsTest, OpenWithAnEmptyListLeavesNoConfigurationActive) {

@@ -82,5 +82,17 @@ TEST_F(Screenshots, Windows) {
   app->open_conf().hide();
 }
 
+// The language page with the languages the program ships, English among them.
+TEST_F(Screenshots, ShippedLanguages) {
+  for (const char* file : {"Deutsch.lng", "English.lng", "Italiano.lng", "Deutsch.bmp", "English.bmp", "Italiano.bmp"})
+    write(std::string("LANGUAGE/") + file,
+          mosaicor::test::read_file(mosaicor::test::data_path(std::string("../../languages/") + file)));
+  start();
+  TFSoftOptions& options = app->options();
+  options.show();
+  take(options, "options_language_shipped.png");
+  options.hide();
+}
+
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -12,6 +12,9 @@
 #include "gui/snmp/snmp_access_window.h"
 #include "gui_fixture.h"
 #include "support/test_support.h"
+#include "common/strings.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -191,14 +194,23 @@ TEST_F(SnmpWindowTest, OkIsStoppedByTheFirstValidationMessage) {
   EXPECT_TRUE(window().isVisible());
   EXPECT_EQ(document(), before);
 
-  // Fixed; row 2's empty Community Name now ends the table, so row 3 with an error of its
-  // own is neither examined nor saved.
+  // Fixed; row 2's empty Community Name now ends the table, so OK refuses while rows 2 and
+  // 3 still hold data that would be neither examined nor saved.
   read().set_cell(1, Bit, "0");
   read().set_cell(1, NumBits, "4");
   read().set_cell(2, Community_Name, " ");
   read().set_cell(3, NumBits, "99");
   press("Btn_OK");
-  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text.toStdString(),
+            texts::tr_filled(texts::own::kRowsBelowGap, {"2", "2", std::string(trim(read().column(Community_Name).header))}));
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(window().grid(SnmpTable::Read).current_data_row(), 2);
+  EXPECT_EQ(window().grid(SnmpTable::Read).current_data_col(), Community_Name);
+  read().clear_row(2);
+  read().clear_row(3);
+  press("Btn_OK");
+  EXPECT_EQ(boxes.shown.size(), 2u);
   EXPECT_FALSE(window().isVisible());
   EXPECT_EQ(window().result(), QDialog::Accepted);
   const std::string saved = document();
@@ -219,6 +231,21 @@ TEST_F(SnmpWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
   EXPECT_EQ(window().visible_table(), SnmpTable::Read);
   EXPECT_EQ(window().grid(SnmpTable::Read).current_data_row(), 3);
   EXPECT_EQ(window().grid(SnmpTable::Read).current_data_col(), NumBits);
+  window().hide();
+}
+
+// Two rows with the same Description: the message names no row, the window leads to the
+// second of the pair (here in the other table).
+TEST_F(SnmpWindowTest, EqualDescriptionsLeadToTheSecondRow) {
+  write("PROJECTS/P/SNMP_Trap.xml", kDocument);
+  window().show();
+  write_table().set_cell(1, wcol::Description, "alarm1");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Error!! The Descriptions must be all differents");
+  EXPECT_EQ(window().visible_table(), SnmpTable::Write);
+  EXPECT_EQ(window().grid(SnmpTable::Write).current_data_row(), 1);
+  EXPECT_EQ(window().grid(SnmpTable::Write).current_data_col(), wcol::Description);
   window().hide();
 }
 

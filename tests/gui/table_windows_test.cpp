@@ -15,6 +15,9 @@
 #include "gui/snmp/snmp_access_window.h"
 #include "gui_fixture.h"
 #include "support/test_support.h"
+#include "common/strings.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -27,6 +30,7 @@ struct Window {
   CellGrid* grid;
   int key_col;
   int rows;
+  int position_col;  // a drop-down list of 0..1023, followed by the start bit's list 0..7
 };
 
 class TableWindowsTest : public ShellFixture {
@@ -40,8 +44,8 @@ class TableWindowsTest : public ShellFixture {
   std::vector<Window> windows() {
     auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
     auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
-    return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Address, 512},
-            {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Community_Name, 256}};
+    return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Address, 512, read_col::Position},
+            {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Community_Name, 256, snmp_read_col::Position}};
   }
   void press(QWidget& window, const char* button) { control<QPushButton>(window, button)->click(); }
   const FakeMessageBoxes::Box& last_box() {
@@ -129,6 +133,58 @@ TEST_F(TableWindowsTest, CancelEscapeAndCloseAskBeforeDiscardingEdits) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PROJECTS/P/BACnet_Master_Access.xml"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PROJECTS/P/SNMP_Trap.xml"));
+}
+
+// A row typed below the first row with a blank key cell would vanish on OK: OK says so,
+// leads to that row and keeps the window open; emptied, the tables save.
+TEST_F(TableWindowsTest, OkRefusesRowsBelowTheFirstBlankKeyRowAndLeadsToThem) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    CellTable& table = w.grid->table();
+    table.set_cell(4, w.position_col, "12");
+    w.grid->set_current_cell(1, 1);
+    press(*w.dialog, "Btn_OK");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "error");
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              texts::tr_filled(texts::own::kRowsBelowGap, {"4", "1", std::string(trim(table.column(w.key_col).header))}));
+    EXPECT_TRUE(w.dialog->isVisible());
+    EXPECT_EQ(w.grid->current_data_row(), 4);
+    EXPECT_EQ(w.grid->current_data_col(), w.key_col);
+
+    table.set_cell(4, w.position_col, "");
+    press(*w.dialog, "Btn_OK");
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_FALSE(w.dialog->isVisible());
+    EXPECT_EQ(w.dialog->result(), QDialog::Accepted);
+  }
+}
+
+// Position and start bit are lists: a paste leaves a cell whose value the list does not
+// offer as it was and says how many were refused.
+TEST_F(TableWindowsTest, PasteRefusesValuesOutsideAListCellAndCountsThem) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    CellTable& table = w.grid->table();
+    table.set_cell(1, w.position_col, "5");
+    w.grid->set_current_cell(1, w.position_col);
+    w.grid->paste_text("abc\t9\n2000\t1\n1023\t7\n");
+    EXPECT_EQ(table.cell(1, w.position_col), "5");
+    EXPECT_EQ(table.cell(1, w.position_col + 1), "");
+    EXPECT_EQ(table.cell(2, w.position_col), "");
+    EXPECT_EQ(table.cell(2, w.position_col + 1), "1");
+    EXPECT_EQ(table.cell(3, w.position_col), "1023");
+    EXPECT_EQ(table.cell(3, w.position_col + 1), "7");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].kind, "information");
+    EXPECT_EQ(boxes.shown[0].text,
+              "3 values of the pasted block are not among the choices of their cells: those cells were left unchanged.");
+    w.dialog->hide();
+  }
 }
 
 // Resized or maximised, the grid takes the room and every button keeps its distance from

@@ -35,6 +35,26 @@ int Rows_Left_Out(const CellTable& t, int top, int block_rows) {
   return std::max(0, block_rows - fitting);
 }
 
+std::optional<std::string> List_Item_Of(const ColumnDef& column, std::string_view value) {
+  const std::string_view wanted = trim(value);
+  if (wanted.empty()) return std::string();
+  for (const std::string& item : column.items)
+    if (item == wanted) return item;
+  for (const std::string& item : column.items)
+    if (upper_ascii(item) == upper_ascii(wanted)) return item;
+  return std::nullopt;
+}
+
+Row_Gap Row_Past_Gap(const CellTable& t, int key_col) {
+  const std::vector<int> columns = all_columns(t);
+  int r = 1;
+  while (r < t.row_count() && !is_blank(t.cell(r, key_col))) ++r;
+  // The gap row itself counts too: its other cells are lost as well.
+  for (int below = r; below < t.row_count(); ++below)
+    if (holds_text(t, below, columns)) return {r, below};
+  return {};
+}
+
 void Delete_Row(CellTable& t, int r) {
   for (int i = r; i <= t.row_count() - 2; ++i)
     for (int c = 1; c < t.column_count(); ++c) t.set_cell(i, c, t.cell(i + 1, c));

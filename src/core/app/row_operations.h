@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/cell_table.h"
@@ -18,6 +20,21 @@ bool Last_Row_In_Use(const CellTable& table);
 // How many rows of a pasted block of `block_rows` rows starting at row `top` find no row of
 // the table (a paste fills what fits and reports the rest).
 int Rows_Left_Out(const CellTable& table, int top, int block_rows);
+
+// What a pasted value becomes in a drop-down list column: the item it names (trimmed; the
+// item's own spelling when only the case differs), an empty text for a blank value, nothing
+// when the list does not hold it (the cell then keeps its text).
+std::optional<std::string> List_Item_Of(const ColumnDef& column, std::string_view value);
+
+// A table ends at its first row whose key cell is blank: the rows below it are neither
+// checked nor saved. `row` is the first row from that gap on that still holds a text (check
+// boxes aside; the gap row itself when its other cells do), `blank_row` the gap; both 0
+// when no such row exists.
+struct Row_Gap {
+  int blank_row = 0;
+  int row = 0;
+};
+Row_Gap Row_Past_Gap(const CellTable& table, int key_col);
 
 // Row r removed; rows below move up by one; the last row becomes empty.
 void Delete_Row(CellTable& table, int r);

@@ -6,6 +6,7 @@
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "common/utf16.h"
+#include "texts/own_texts.h"
 #include "texts/text_table.h"
 
 namespace mosaicor {
@@ -83,6 +84,26 @@ Status Controllo_Dati(const Communication_Form& f) {
     if (!rule.passes()) return Status::failure(texts::tr(rule.message));
   if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused));
   return {};
+}
+
+}  // namespace mosaicor
+
+namespace mosaicor {
+
+std::vector<std::string> communication_warnings(const Communication_Form& f) {
+  constexpr int kVersion3 = 2;
+  constexpr int kAuthPriv = 2;
+  constexpr std::size_t kLeastPassPhrase = 8;  // RFC 3414: shorter pass phrases are refused
+  std::vector<std::string> warnings;
+  constexpr int kFixedMap = 0;  // shows and uses no SNMPv3 settings
+  if (f.CB_SNMP_Map_Type == kFixedMap || f.CB_SNMP_Version != kVersion3 || f.CB_SNMP_Secure_Lev != kAuthPriv)
+    return warnings;
+  if (is_blank(f.E_SNMP_User)) warnings.push_back(texts::tr(texts::own::kSnmpV3NoUser));
+  if (utf16_units(f.E_SNMP_Auth_Pass).size() < kLeastPassPhrase)
+    warnings.push_back(texts::tr_filled(texts::own::kSnmpV3ShortPass, {std::string(trim(texts::tr(2707)))}));
+  if (!Hex_Privacy_Mode(f) && utf16_units(f.E_SNMP_Priv_Pass).size() < kLeastPassPhrase)
+    warnings.push_back(texts::tr_filled(texts::own::kSnmpV3ShortPass, {std::string(trim(texts::tr(2709)))}));
+  return warnings;
 }
 
 }  // namespace mosaicor

@@ -5,6 +5,9 @@
 #include "app/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
+#include "editors/table_maps.h"
+#include "mapping/bit_array.h"
+#include "mapping/own_side.h"
 #include "project/bacnet_vocabulary.h"
 #include "texts/own_texts.h"
 #include "texts/text_table.h"
@@ -54,6 +57,12 @@ class RowCursor {
   int row_ = 1;
   std::int64_t next_position_;
 };
+
+// A row of `nbyte` bytes from `position` ends inside the shared array (NByte 0 covers one
+// bit of its byte).
+bool fits_array(std::int64_t position, int nbyte) {
+  return position + std::max(nbyte, 1) <= kSharedArrayBytes;
+}
 
 std::string mnemonic_of(const TBACnet_Var& v) {
   std::string mnemonic(v.object_name);
@@ -155,26 +164,30 @@ EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
   RowCursor read(tables.read, key, read_col::Position, read_col::NByte);
   RowCursor write(tables.write, key, write_col::Position, write_col::NByte);
   EdeImportOutcome outcome;
+  // One row for `v` where the cursor stands, unless the table is full or the row would run
+  // past the shared array.
+  const auto place = [&](RowCursor& cursor, CellTable& table, auto fill, const TBACnet_Var& v, int& added,
+                         int& left_out, int& past_end, std::vector<int>& rows) {
+    const int nbyte = Get_NumByte_EDE(v.object_type);
+    if (!cursor.has_room()) {
+      ++left_out;
+    } else if (!fits_array(cursor.position(), nbyte)) {
+      ++past_end;
+    } else {
+      rows.push_back(cursor.row());
+      fill(table, cursor.row(), v, address, cursor.position());
+      cursor.filled(nbyte);
+      ++added;
+    }
+  };
   for (const TBACnet_Var& v : vars) {
     if (!v.import) continue;
-    if (v.read) {
-      if (read.has_room()) {
-        fill_read_row(tables.read, read.row(), v, address, read.position());
-        read.filled(Get_NumByte_EDE(v.object_type));
-        ++outcome.read_rows;
-      } else {
-        ++outcome.read_left_out;
-      }
-    }
-    if (v.write) {
-      if (write.has_room()) {
-        fill_write_row(tables.write, write.row(), v, address, write.position());
-        write.filled(Get_NumByte_EDE(v.object_type));
-        ++outcome.write_rows;
-      } else {
-        ++outcome.write_left_out;
-      }
-    }
+    if (v.read)
+      place(read, tables.read, fill_read_row, v, outcome.read_rows, outcome.read_left_out, outcome.read_past_end,
+            outcome.new_read_rows);
+    if (v.write)
+      place(write, tables.write, fill_write_row, v, outcome.write_rows, outcome.write_left_out,
+            outcome.write_past_end, outcome.new_write_rows);
   }
   return outcome;
 }
@@ -183,6 +196,30 @@ std::string import_left_out_notice(const EdeImportOutcome& o) {
   if (o.read_left_out == 0 && o.write_left_out == 0) return {};
   return texts::tr_filled(texts::own::kImportRowsLeftOut,
                           {std::to_string(o.read_left_out), std::to_string(o.write_left_out)});
+}
+
+std::string import_map_notice(const EdeImportOutcome& o, const BACnetAccessTables& tables) {
+  std::string notice;
+  if (o.read_past_end > 0 || o.write_past_end > 0)
+    notice = texts::tr_filled(texts::own::kImportRowsPastEnd,
+                              {std::to_string(o.read_past_end), std::to_string(o.write_past_end)});
+  if (o.new_read_rows.empty() && o.new_write_rows.empty()) return notice;
+  const ByteMap map = bacnet_tables_map(tables);
+  const auto is_new = [&](const MapRow& row) {
+    const std::vector<int>& rows = row.table == MapTable::Read ? o.new_read_rows : o.new_write_rows;
+    return std::binary_search(rows.begin(), rows.end(), row.row);
+  };
+  std::vector<int> meeting;  // indexes into map.rows of new rows that meet their own side
+  for (const OwnSideMeeting& m : own_side_meetings(map))
+    for (int i : {m.writer, m.reader})
+      if (is_new(map.rows[i])) meeting.push_back(i);
+  std::sort(meeting.begin(), meeting.end());
+  meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());
+  if (!meeting.empty()) {
+    if (!notice.empty()) notice += "\n";
+    notice += texts::tr_filled(texts::own::kImportOwnSide, {std::to_string(meeting.size())});
+  }
+  return notice;
 }
 
 std::string not_an_ede_file_message(std::string_view file) {

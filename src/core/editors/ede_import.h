@@ -42,11 +42,16 @@ struct EdeImportOutcome {
   int write_rows = 0;      // rows added to the write table
   int read_left_out = 0;   // chosen read rows for which no empty row was left
   int write_left_out = 0;
+  int read_past_end = 0;   // chosen read rows that would have run past byte 1023
+  int write_past_end = 0;
+  std::vector<int> new_read_rows;   // the rows filled, in table order
+  std::vector<int> new_write_rows;
 };
 
 // Appends one read row and/or one write row per chosen variable, from the first row with
 // an empty key cell, with consecutive positions after the largest Position + NByte in use.
-// Rows whose key cell is filled are never overwritten: the builder moves past them.
+// Rows whose key cell is filled are never overwritten: the builder moves past them. A row
+// that would run past byte 1023 of the shared array is left out (and counted).
 EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
                                       std::string_view address, BACnetAccessTables& tables);
 
@@ -55,5 +60,10 @@ std::string not_an_ede_file_message(std::string_view file);
 
 // The notice for rows that did not fit, or an empty text when all did.
 std::string import_left_out_notice(const EdeImportOutcome& outcome);
+
+// What the shared array says after an import: the rows left out because they would run
+// past its end, and how many new rows meet a row of their own side (a read row feeding a
+// write row, since each table counts its own positions); one line each, empty when neither.
+std::string import_map_notice(const EdeImportOutcome& outcome, const BACnetAccessTables& tables);
 
 }  // namespace mosaicor

@@ -3,6 +3,8 @@
 #include "project/project_files.h"
 #include "editors/communication_form.h"
 #include "editors/communication_validation.h"
+#include "mapping/byte_map_text.h"
+#include "mapping/map_rows.h"
 
 namespace mosaicor {
 
@@ -43,6 +45,13 @@ Project_Validation validate_project(const Project_Documents& docs) {
     const bool unread = !check && check.error_kind() != Error_Kind::Refused;
     if (!check && (result.status || (unread && result.status.error_kind() == Error_Kind::Refused))) result.status = check;
   }
+  // The same warnings as OK in the windows; a document or map that cannot be read was
+  // reported above.
+  Communication_Form form;
+  if (load_communication_form(form, document_path(project_folder, kParGenFile)))
+    for (std::string& warning : communication_warnings(form)) result.warnings.push_back(std::move(warning));
+  if (const Result<ByteMap> map = load_byte_map(project_folder); map)
+    if (std::string warning = past_end_warning(*map); !warning.empty()) result.warnings.push_back(std::move(warning));
   return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "common/result.h"
 #include "project/project_documents.h"
@@ -22,6 +23,9 @@ struct Project_Validation {
   std::string text;  // "communication: R\nbacnet: R\nsnmp: R\n", R = OK or the message
   // The first document that cannot be read, else the first refusal, else success.
   Status status;
+  // What the windows warn about on OK without refusing (rows past the end of the shared
+  // array...): reported, no failure.
+  std::vector<std::string> warnings;
 };
 
 // The three checks above; a document that cannot be read shows the reader's message.

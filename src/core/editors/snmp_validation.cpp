@@ -42,8 +42,10 @@ struct Broken {
   int col = 0;
 };
 
-Broken row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion,
-                 std::vector<std::string>& descriptions) {
+// The descriptions of the checked rows with their cells, for the rule that they differ.
+using Descriptions = std::vector<std::pair<std::string, CellPlace>>;
+
+Broken row_error(const CellTable& g, int r, const TableRules& k, bool check_conversion) {
   if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return {k.t_community, k.community};
   if (trim(g.cell(r, k.type)).empty()) return {k.t_type, k.type};
   const bool is_int = upper_ascii(g.cell(r, k.type)) == "INT";
@@ -56,21 +58,21 @@ Broken row_error(const CellTable& g, int r, const TableRules& k, bool check_conv
   if (is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 32)) return {k.t_int_bits, k.num_bits};
   if (!is_int && !is_integer_in(g.cell(r, k.num_bits), 1, 16)) return {k.t_string_bytes, k.num_bits};
   if (Check_Error_CommName_Desc(g.cell(r, k.description), 1)) return {k.t_description, k.description};
-  descriptions.push_back(g.cell(r, k.description));
   if (k.ip && Check_IP_Text(g.cell(r, k.ip)).error) return {k.t_ip, k.ip};
   if (check_conversion && trim(g.cell(r, k.conversion)).empty()) return {k.t_conversion, k.conversion};
   return {};
 }
 
 Status check_table(const CellTable& g, int which, const TableRules& k, bool check_conversion,
-                   std::vector<std::string>& descriptions, CellPlace* where) {
+                   Descriptions& descriptions, CellPlace* where) {
   for (int r = 1; r < g.row_count(); ++r) {
     if (trim(g.cell(r, k.community)).empty()) break;
     if (!is_yes_exactly(g.cell(r, 1))) continue;
-    if (const Broken broken = row_error(g, r, k, check_conversion, descriptions); broken.text) {
+    if (const Broken broken = row_error(g, r, k, check_conversion); broken.text) {
       if (where) *where = {which, r, broken.col};
       return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text));
     }
+    descriptions.push_back({g.cell(r, k.description), {which, r, k.description}});
   }
   return {};
 }
@@ -87,13 +89,17 @@ bool Check_Error_CommName_Desc(std::string_view text, int Check_Type) {
 }
 
 Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
-  std::vector<std::string> SL_Check_Desc;
+  Descriptions SL_Check_Desc;
   const bool check_conversion = t.conversion_shown();
   if (Status s = check_table(t.read, 0, kReadRules, check_conversion, SL_Check_Desc, where); !s) return s;
   if (Status s = check_table(t.write, 1, kWriteRules, check_conversion, SL_Check_Desc, where); !s) return s;
   for (std::size_t i = 0; i < SL_Check_Desc.size(); ++i)
     for (std::size_t j = i + 1; j < SL_Check_Desc.size(); ++j)
-      if (SL_Check_Desc[i] == SL_Check_Desc[j]) return Status::failure(texts::tr(2580));
+      if (SL_Check_Desc[i].first == SL_Check_Desc[j].first) {
+        // The message names no row: the window leads to the second of the pair.
+        if (where) *where = SL_Check_Desc[j].second;
+        return Status::failure(texts::tr(2580));
+      }
   return {};
 }
 

@@ -29,7 +29,7 @@ std::string rows_json(const ByteMap& map, const std::vector<int>& rows) {
 
 std::string byte_map_json(const ByteMap& map) {
   // The finding texts of each kind, in the order of the map's lists.
-  std::vector<std::string> texts[4];
+  std::vector<std::string> texts[kFindingKinds];
   for (MapFinding& f : map_findings(map)) texts[static_cast<int>(f.kind)].push_back(json_string(f.text));
   const auto& conflict_texts = texts[static_cast<int>(FindingKind::Conflict)];
   const auto& orphan_texts = texts[static_cast<int>(FindingKind::OrphanRead)];

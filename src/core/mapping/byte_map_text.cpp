@@ -1,12 +1,22 @@
 #include "mapping/byte_map_text.h"
 
+#include "mapping/own_side.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
+
 namespace mosaicor {
 namespace {
+
+using texts::tr_filled;
+namespace own = texts::own;
+
+// What goes before item k of a list: ", ", and the language's " and " before the last.
+std::string separator(std::size_t k, std::size_t count) { return k + 1 == count ? texts::tr(own::kFindingAnd) : ", "; }
 
 std::string join_labels(const ByteMap& map, const std::vector<int>& rows) {
   std::string out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (k) out += k + 1 == rows.size() ? " and " : ", ";
+    if (k) out += separator(k, rows.size());
     out += row_label(map.rows[rows[k]]);
   }
   return out;
@@ -15,30 +25,32 @@ std::string join_labels(const ByteMap& map, const std::vector<int>& rows) {
 std::string join_spans(const std::vector<BitSpan>& spans) {
   std::string out;
   for (std::size_t k = 0; k < spans.size(); ++k) {
-    if (k) out += k + 1 == spans.size() ? " and " : ", ";
+    if (k) out += separator(k, spans.size());
     out += describe_bits(spans[k]);
   }
   return out;
 }
 
 std::string conflict_text(const ByteMap& map, const MapRange& c) {
-  return "Conflict at " + describe_bits(c.bits) + ": " + join_labels(map, c.writers) +
-         (c.writers.size() == 2 ? " both" : " all") + " fill it";
+  return tr_filled(c.writers.size() == 2 ? own::kFindingConflictTwo : own::kFindingConflictMany,
+                   {describe_bits(c.bits), join_labels(map, c.writers)});
 }
 
 std::string orphan_text(const ByteMap& map, const OrphanRead& o) {
-  return "Orphan read: " + row_label(map.rows[o.reader]) + " reads " + join_spans(o.unfilled) +
-         ", which no row fills";
+  return tr_filled(own::kFindingOrphan, {row_label(map.rows[o.reader]), join_spans(o.unfilled)});
 }
 
 std::string unused_text(const MapRow& row) {
-  return "Unused write: " + row_label(row) + " fills " + describe_bits(row.bits) + ", which no row reads";
+  return tr_filled(own::kFindingUnused, {row_label(row), describe_bits(row.bits)});
 }
 
 std::string past_end_text(const MapRow& row) {
-  return "Past the end: " + row_label(row) + " covers " +
-         describe_bits(row.first_bit, row.first_bit + row.bit_count) + "; the array ends at byte " +
-         std::to_string(kSharedArrayBytes - 1);
+  return tr_filled(own::kFindingPastEnd, {row_label(row), describe_bits(row.first_bit, row.first_bit + row.bit_count),
+                                          std::to_string(kSharedArrayBytes - 1)});
+}
+
+std::string own_side_text(const ByteMap& map, const OwnSideMeeting& m) {
+  return tr_filled(own::kFindingOwnSide, {row_label(map.rows[m.writer]), describe_bits(m.shared), row_label(map.rows[m.reader])});
 }
 
 void add_section(std::string& out, const char* title, const std::vector<std::string>& lines) {
@@ -78,7 +90,16 @@ std::vector<MapFinding> map_findings(const ByteMap& map) {
   for (int w : map.unused_writes)
     found.push_back({FindingKind::UnusedWrite, unused_text(map.rows[w]), {w}, map.rows[w].bits});
   for (int r : map.past_end) found.push_back({FindingKind::PastEnd, past_end_text(map.rows[r]), {r}, map.rows[r].bits});
+  // The row fed by its own side opens first: that is the one to move.
+  for (const OwnSideMeeting& m : own_side_meetings(map))
+    found.push_back({FindingKind::OwnSide, own_side_text(map, m), {m.reader, m.writer}, m.shared});
   return found;
+}
+
+std::string past_end_warning(const ByteMap& map, int* first) {
+  if (map.past_end.empty()) return {};
+  if (first) *first = map.past_end.front();
+  return tr_filled(own::kRowPastEnd, {row_label(map.rows[map.past_end.front()]), std::to_string(map.past_end.size())});
 }
 
 std::string byte_map_listing(const ByteMap& map) {
@@ -90,7 +111,7 @@ std::string byte_map_listing(const ByteMap& map) {
     if (!r.readers.empty()) line += " read by " + join_labels(map, r.readers);
     ranges.push_back(std::move(line));
   }
-  std::vector<std::string> by_kind[4];
+  std::vector<std::string> by_kind[kFindingKinds];
   for (MapFinding& f : map_findings(map)) by_kind[static_cast<int>(f.kind)].push_back(std::move(f.text));
 
   std::string out;
@@ -100,6 +121,8 @@ std::string byte_map_listing(const ByteMap& map) {
   add_section(out, "Unused writes", by_kind[static_cast<int>(FindingKind::UnusedWrite)]);
   // Rows past the end are rare enough to be listed only when there are any.
   if (!map.past_end.empty()) add_section(out, "Past the end", by_kind[static_cast<int>(FindingKind::PastEnd)]);
+  if (const auto& own_side = by_kind[static_cast<int>(FindingKind::OwnSide)]; !own_side.empty())
+    add_section(out, "Own side", own_side);
   return out;
 }
 

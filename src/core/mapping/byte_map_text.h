@@ -15,7 +15,10 @@ inline std::string describe_bits(BitSpan s) { return describe_bits(s.begin, s.en
 // Read row 3 "Boiler temperature".
 std::string row_label(const MapRow& row);
 
-enum class FindingKind { Conflict, OrphanRead, UnusedWrite, PastEnd };
+// OwnSide: a writer and a reader of the same side meet (a BACnet read row feeds a BACnet
+// write row): allowed, but after an import usually an accident of the positions.
+enum class FindingKind { Conflict, OrphanRead, UnusedWrite, PastEnd, OwnSide };
+inline constexpr int kFindingKinds = 5;
 
 // One line of the findings, the same for mosaicor-cli map and the map window.
 struct MapFinding {
@@ -25,8 +28,14 @@ struct MapFinding {
   BitSpan bits;           // where it lies on the map
 };
 
-// Conflicts, orphan reads, unused writes, rows past the end; each in position order.
+// Conflicts, orphan reads, unused writes, rows past the end, own-side meetings; each in
+// position order. The lines follow the language loaded.
 std::vector<MapFinding> map_findings(const ByteMap& map);
+
+// The warning for rows that run past byte 1023, shown on OK and by mosaicor-cli validate:
+// names the first such row (its index into map.rows in `first`) and counts them all; an
+// empty text when there is none.
+std::string past_end_warning(const ByteMap& map, int* first = nullptr);
 
 // The listing of mosaicor-cli map: occupied ranges in position order with their writers
 // and readers, then the findings by kind.

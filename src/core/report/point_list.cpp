@@ -111,32 +111,20 @@ BitSpan shared_bits(BitSpan a, BitSpan b) { return {std::max(a.begin, b.begin), 
 }  // namespace
 
 PointList build_point_list(const Project_Documents& docs, const ByteMap& map) {
-  // Every writer-reader pair once, however many stretches they share.
-  std::vector<std::pair<int, int>> pairs;
-  for (const MapRange& r : map.ranges)
-    for (int w : r.writers)
-      for (int rd : r.readers) pairs.emplace_back(w, rd);
-  std::sort(pairs.begin(), pairs.end());
-  pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-
   const SnmpPoints snmp(docs.snmp);
   PointList list;
-  for (const auto& [w, r] : pairs) {
+  for (const auto& [w, r] : meeting_pairs(map)) {
     const MapRow& writer = map.rows[w];
     const MapRow& reader = map.rows[r];
-    const BitSpan shared = shared_bits(writer.bits, reader.bits);
-    if (is_bacnet_table(writer.table) == is_bacnet_table(reader.table)) {
-      list.own_side.push_back({w, r, shared});
-      continue;
-    }
+    if (is_bacnet_table(writer.table) == is_bacnet_table(reader.table)) continue;
     const bool bacnet_fills = is_bacnet_table(writer.table);
     const MapRow& bacnet = bacnet_fills ? writer : reader;
     const MapRow& other = bacnet_fills ? reader : writer;
-    list.lines.push_back({bacnet_fills, shared, bacnet_point(docs, bacnet), snmp.point(other)});
+    list.lines.push_back({bacnet_fills, shared_bits(writer.bits, reader.bits), bacnet_point(docs, bacnet), snmp.point(other)});
   }
-  const auto by_place = [](const auto& a, const auto& b) { return a.shared.begin < b.shared.begin; };
-  std::stable_sort(list.lines.begin(), list.lines.end(), by_place);
-  std::stable_sort(list.own_side.begin(), list.own_side.end(), by_place);
+  std::stable_sort(list.lines.begin(), list.lines.end(),
+                   [](const PointLine& a, const PointLine& b) { return a.shared.begin < b.shared.begin; });
+  list.own_side = own_side_meetings(map);
   return list;
 }
 

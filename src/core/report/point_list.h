@@ -6,6 +6,7 @@
 
 #include "mapping/byte_map.h"
 #include "mapping/map_rows.h"
+#include "mapping/own_side.h"
 
 namespace mosaicor {
 
@@ -48,14 +49,6 @@ struct PointLine {
   BitSpan shared;            // the bits both cover
   BACnetPoint bacnet;
   SnmpPoint snmp;
-};
-
-// Two rows of the same side that meet (a BACnet read row feeding a BACnet write row, an
-// SNMP write row feeding an SNMP read row); indexes into ByteMap::rows.
-struct OwnSideMeeting {
-  int writer = 0;
-  int reader = 0;
-  BitSpan shared;
 };
 
 struct PointList {

@@ -427,6 +427,40 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 // Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
 // no gateway window uses.
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
+    // Table safety and warnings on OK
+    {own::kRowsBelowGap,
+     "Row %1 holds data, but the table ends before row %2, the first row whose %3 is empty: row %1 "
+     "would be neither checked nor saved. Fill in row %2 or delete it."},
+    {own::kPasteValuesRefused,
+     "%1 values of the pasted block are not among the choices of their cells: those cells were left "
+     "unchanged."},
+    {own::kImportRowsPastEnd,
+     "%1 read row(s) and %2 write row(s) were not imported: they would run past byte 1023 of the "
+     "shared array."},
+    {own::kRowPastEnd, "%1 runs past byte 1023, the end of the shared array (%2 row(s) in all)."},
+    {own::kSaveAllTheSame, "Save all the same? No goes back to the row."},
+    {own::kImportOwnSide,
+     "%1 of the new rows meet a row of their own side in the shared array (a read row fills the "
+     "bytes a write row sends). The Byte Map lists them."},
+    {own::kFindingOwnSide, "Own side: %1 fills %2, which %3 reads"},
+    {own::kOneOwnSide, "%1 own-side meeting"},
+    {own::kOwnSides, "%1 own-side meetings"},
+    {own::kSnmpV3NoUser, "SNMPv3 Auth Priv without a user name: SNMPv3 agents refuse it."},
+    {own::kSnmpV3ShortPass,
+     "SNMPv3 Auth Priv: the pass phrase of \"%1\" is shorter than 8 characters, the least SNMPv3 agents "
+     "accept."},
+    {own::kFindingConflictTwo, "Conflict at %1: %2 both fill it"},
+    {own::kFindingConflictMany, "Conflict at %1: %2 all fill it"},
+    {own::kFindingOrphan, "Orphan read: %1 reads %2, which no row fills"},
+    {own::kFindingUnused, "Unused write: %1 fills %2, which no row reads"},
+    {own::kFindingPastEnd, "Past the end: %1 covers %2; the array ends at byte %3"},
+    {own::kFindingAnd, " and "},
+    {own::kSaveAnyway, "Save all the same?"},
+    {own::kAboutTitle, "About..."},
+    {own::kAboutSoftwareCode, "Software Code : "},
+    {own::kAboutVersion, "Version :"},
+    {own::kAboutDocumentCode, "Document Code :"},
+    {own::kUpdaterStillRunning, "%1 is still running after %2 s; no longer waiting for it"},
     // Byte map and the table windows' notices
     {own::kByteMap, "Byte Map"},
     {own::kByteMapHint, "Who fills and who reads each byte of the shared array"},

@@ -9,6 +9,8 @@
 //   2800-2849  BACnet discovery and live read
 //   2850-2889  as-built report
 //   2406-2499  gateway twin and packaging
+//   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
+//              warnings on OK
 namespace mosaicor::texts::own {
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
@@ -125,5 +127,32 @@ inline constexpr int kReportSource = 2886;
 inline constexpr int kReportFileType = 2887;
 inline constexpr int kReportTrapObject = 2888;
 inline constexpr int kReportRow = 2889;
+
+// Table safety and warnings on OK (2640-2679). %1, %2...: put in when shown.
+inline constexpr int kRowsBelowGap = 2640;         // %1 row with data, %2 the gap row, %3 key header
+inline constexpr int kPasteValuesRefused = 2641;   // %1 values not among their list's items
+inline constexpr int kImportRowsPastEnd = 2642;    // %1 read rows, %2 write rows left out
+inline constexpr int kRowPastEnd = 2643;           // %1 the first row, %2 how many in all
+inline constexpr int kSaveAllTheSame = 2644;       // after a warning on OK: go on (Yes) or back
+inline constexpr int kImportOwnSide = 2645;        // %1 new rows meeting a row of their own side
+inline constexpr int kFindingOwnSide = 2646;       // %1 writer, %2 bits, %3 reader
+inline constexpr int kOneOwnSide = 2647;           // the byte map's summary line
+inline constexpr int kOwnSides = 2648;
+inline constexpr int kSnmpV3NoUser = 2649;         // Auth Priv with an empty user
+inline constexpr int kSnmpV3ShortPass = 2650;      // %1 the pass phrase's name
+// The byte map's finding lines: %1, %2... rows ("Read row 3") and bits ("bytes 4-7").
+inline constexpr int kFindingConflictTwo = 2651;
+inline constexpr int kFindingConflictMany = 2652;
+inline constexpr int kFindingOrphan = 2653;
+inline constexpr int kFindingUnused = 2654;
+inline constexpr int kFindingPastEnd = 2655;
+inline constexpr int kFindingAnd = 2656;           // between the last two names of a list
+inline constexpr int kSaveAnyway = 2657;           // after a warning on OK: go on (Yes) or back
+// The About box.
+inline constexpr int kAboutTitle = 2658;
+inline constexpr int kAboutSoftwareCode = 2659;
+inline constexpr int kAboutVersion = 2660;
+inline constexpr int kAboutDocumentCode = 2661;
+inline constexpr int kUpdaterStillRunning = 2662;  // %1 the updater's name, %2 seconds
 
 }  // namespace mosaicor::texts::own

@@ -11,6 +11,7 @@
 #include "gui/common/identity.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
+#include "texts/own_texts.h"
 
 namespace mosaicor::gui {
 
@@ -46,7 +47,6 @@ QLabel* about_label(QWidget* parent, const char* name, int left, int top, const 
 
 TFAbout::TFAbout(Services services, QWidget* parent) : QDialog(parent), services_(std::move(services)) {
   setObjectName(QStringLiteral("TFAbout"));
-  setWindowTitle(QStringLiteral("About..."));
   make_fixed_window(this, kClientWidth, kClientHeight);
   QPalette dark_grey = palette();
   dark_grey.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
@@ -66,11 +66,11 @@ TFAbout::TFAbout(Services services, QWidget* parent) : QDialog(parent), services
   label1->setFont(title);
   fit_label(label1);
   Label2_ = about_label(this, "Label2", 128, 39, QString());
-  about_label(this, "Label6", 128, 62, QStringLiteral("Software Code : "));
+  Label6_ = about_label(this, "Label6", 128, 62, QString());
   Label9_ = about_label(this, "Label9", 240, 62, QString());
-  about_label(this, "Label3", 128, 77, QStringLiteral("Version :"));
+  Label3_ = about_label(this, "Label3", 128, 77, QString());
   Label10_ = about_label(this, "Label10", 240, 77, QString());
-  about_label(this, "Label8", 128, 93, QStringLiteral("Document Code :"));
+  Label8_ = about_label(this, "Label8", 128, 93, QString());
   Label12_ = about_label(this, "Label12", 240, 93, QString());
 
   Label4_ = new ClickLabel(this);
@@ -86,9 +86,8 @@ TFAbout::TFAbout(Services services, QWidget* parent) : QDialog(parent), services
   Label4_->setCursor(Qt::PointingHandCursor);
   fit_label(Label4_);
 
-  auto* ok = place_button(this, "LbButton1", 32, 115, 81, 22);
-  ok->setText(QStringLiteral("OK"));
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  LbButton1_ = place_button(this, "LbButton1", 32, 115, 81, 22);
+  connect(LbButton1_, &QPushButton::clicked, this, &QDialog::accept);
   connect(Image2_, &ClickLabel::clicked, this, &TFAbout::Label4Click);
   connect(Label4_, &ClickLabel::clicked, this, &TFAbout::Label4Click);
   FormShow();
@@ -100,6 +99,12 @@ void TFAbout::showEvent(QShowEvent* event) {
 }
 
 void TFAbout::FormShow() {
+  setWindowTitle(qtr(texts::own::kAboutTitle));
+  Label6_->setText(qtr(texts::own::kAboutSoftwareCode));
+  Label3_->setText(qtr(texts::own::kAboutVersion));
+  Label8_->setText(qtr(texts::own::kAboutDocumentCode));
+  LbButton1_->setText(qtr(103));  // "OK", as in the other dialogs
+  for (QLabel* label : {Label6_, Label3_, Label8_}) fit_label(label);
   Image2_->show();
   Label4_->show();
   Label2_->setText(QString::fromLatin1(kProductDescription));

@@ -4,12 +4,14 @@
 #include "gui/common/services.h"
 
 class QLabel;
+class QPushButton;
 
 namespace mosaicor::gui {
 
 class ClickLabel;
 
-// "About...": fixed English texts (they take nothing from the text table).
+// "About...": its captions come from the text table at every showing, so the box follows
+// the language chosen last.
 class TFAbout : public QDialog {
   Q_OBJECT
  public:
@@ -29,6 +31,10 @@ class TFAbout : public QDialog {
   QLabel* Label9_;
   QLabel* Label10_;
   QLabel* Label12_;
+  QLabel* Label6_;
+  QLabel* Label3_;
+  QLabel* Label8_;
+  QPushButton* LbButton1_;
 };
 
 }  // namespace mosaicor::gui

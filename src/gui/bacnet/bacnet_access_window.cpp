@@ -13,6 +13,7 @@
 #include "common/strings.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
+#include "editors/table_maps.h"
 #include "project/ede_reader.h"
 #include "project/ede_writer.h"
 #include "texts/own_texts.h"
@@ -103,6 +104,8 @@ void TFBACnetAccess::FormShow() {
   L_Read_Now_->clear();
   set_current_tab(pending_tab_ == 1 ? 1 : 0);
   show_tables();
+  // The option says "the tables": Enter moves on in these too, as in the SNMP window.
+  for (CellGrid* grid : {&read_grid(), &write_grid()}) grid->set_jump_next_field(ws_.jump_next_field);
   if (pending_tab_ >= 0) {
     active_grid().set_current_cell(pending_row_, 1);
     pending_tab_ = -1;
@@ -128,6 +131,12 @@ QString TFBACnetAccess::save_question() const {
 }
 
 Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
+
+int TFBACnetAccess::key_column(int) const { return mosaicor::key_column(tables_.bacnet_type); }
+
+std::string TFBACnetAccess::rows_past_end(CellPlace& where) const {
+  return rows_past_end_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
+}
 
 Status TFBACnetAccess::save() { return Save_BACnet_Tables(tables_, ws_.paths.bacnet_access); }
 
@@ -159,8 +168,10 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
   read_grid().refresh();
   write_grid().refresh();
   if (added.read_rows + added.write_rows > 0) mark_changed();
-  if (const std::string notice = import_left_out_notice(added); !notice.empty())
-    message_boxes().information(this, qstr(notice));
+  std::string notice = import_left_out_notice(added);
+  if (const std::string map_notice = import_map_notice(added, tables_); !map_notice.empty())
+    notice += (notice.empty() ? "" : "\n") + map_notice;
+  if (!notice.empty()) message_boxes().information(this, qstr(notice));
   return added;
 }
 

@@ -53,6 +53,8 @@ class TFBACnetAccess : public TableDialog {
 
  protected:
   Status validate(CellPlace& where) override;
+  int key_column(int tab) const override;
+  std::string rows_past_end(CellPlace& where) const override;
   // Asked before replacing a document this showing could not show whole.
   QString save_question() const override;
   Status save() override;

@@ -7,12 +7,15 @@
 #include <QVBoxLayout>
 
 #include "app/row_operations.h"
+#include "common/strings.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
+#include "mapping/byte_map_text.h"
 #include "texts/own_texts.h"
+#include "texts/text_table.h"
 
 namespace mosaicor::gui {
 
@@ -76,6 +79,7 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     connect(grid, &CellGrid::check_box_toggled, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
+    connect(grid, &CellGrid::paste_values_refused, this, &TableDialog::show_values_refused);
   }
 }
 
@@ -99,19 +103,60 @@ int TableDialog::current_tab() const { return tabs_->currentWidget() == pages_[1
 
 void TableDialog::set_current_tab(int tab) { tabs_->setCurrentWidget(pages_[tab]); }
 
+void TableDialog::lead_to(const CellPlace& where) {
+  if (where.row <= 0) return;
+  set_current_tab(where.table);
+  CellGrid& grid = grid_of(where.table);
+  grid.set_current_cell(where.row, where.col);
+  grid.setFocus();
+}
+
+bool TableDialog::check_rows_after_gap() {
+  for (int tab = 0; tab < 2; ++tab) {
+    const CellTable& table = grid_of(tab).table();
+    const int key = key_column(tab);
+    const Row_Gap gap = Row_Past_Gap(table, key);
+    if (gap.row == 0) continue;
+    message_boxes().error(this, qstr(texts::tr_filled(texts::own::kRowsBelowGap,
+                                                      {std::to_string(gap.row), std::to_string(gap.blank_row),
+                                                       std::string(trim(table.column(key).header))})));
+    lead_to({tab, gap.row, key});
+    return false;
+  }
+  return true;
+}
+
+std::string TableDialog::rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                          int write_position_col) {
+  int first = -1;
+  std::string warning = past_end_warning(map, &first);
+  if (first >= 0) {
+    const MapRow& row = map.rows[static_cast<std::size_t>(first)];
+    const bool write = row.table == MapTable::Write || row.table == MapTable::SnmpWrite;
+    where = {write ? 1 : 0, row.row, write ? write_position_col : read_position_col};
+  }
+  return warning;
+}
+
 void TableDialog::Btn_OKClick() {
+  // Rows below the end of a table would vanish without a word.
+  if (!check_rows_after_gap()) return;
   CellPlace where;
   const Status valid = validate(where);
   if (!valid) {
     message_boxes().error(this, qstr(valid.error()));
     // The engineer can fix the named cell at once.
-    if (where.row > 0) {
-      set_current_tab(where.table);
-      CellGrid& grid = grid_of(where.table);
-      grid.set_current_cell(where.row, where.col);
-      grid.setFocus();
-    }
+    lead_to(where);
     return;
+  }
+  // The gateway drops what lies past its array: a warning, since the engineer may be
+  // moving rows about.
+  CellPlace past_end;
+  if (const std::string warning = rows_past_end(past_end); !warning.empty()) {
+    if (!message_boxes().question(this, qstr(warning + "\n\n" + texts::tr(texts::own::kSaveAllTheSame)))) {
+      lead_to(past_end);
+      return;
+    }
   }
   if (const QString question = save_question(); !question.isEmpty() && !message_boxes().question(this, question))
     return;
@@ -152,6 +197,10 @@ void TableDialog::Btn_DelRowClick() {
 
 void TableDialog::show_rows_left_out(int rows) {
   message_boxes().information(this, QString::number(rows) + qtr(texts::own::kPasteRowsLeftOut));
+}
+
+void TableDialog::show_values_refused(int values) {
+  message_boxes().information(this, qstr(texts::tr_filled(texts::own::kPasteValuesRefused, {std::to_string(values)})));
 }
 
 }  // namespace mosaicor::gui

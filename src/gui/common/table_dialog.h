@@ -14,6 +14,7 @@ class QWidget;
 
 namespace mosaicor {
 class CellTable;
+struct ByteMap;
 }
 
 namespace mosaicor::gui {
@@ -30,7 +31,10 @@ class EdgeAnchors;
 //   block that runs past the last row says how many rows were left out;
 // - Delete Row asks first;
 // - OK validates, shows the first failure and makes the cell it names current, asks the
-//   window's question when it has one, saves and closes;
+//   window's question when it has one, saves and closes; before that it refuses rows that
+//   hold data below the first row with a blank key cell (they would be lost) and leads to
+//   the first, and warns about rows past the end of the shared array (go on or go back);
+// - a paste refuses values that a drop-down list cell does not offer and says how many;
 // - Cancel, Escape and the title-bar close ask before discarding edits.
 class TableDialog : public QDialog, public LocalizedWindow {
   Q_OBJECT
@@ -68,6 +72,16 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // Checks the tables; the failure's message is what the error box shows, `where` the cell
   // it names (row 0: none).
   virtual Status validate(CellPlace& where) = 0;
+  // The key column of a table (0 first tab, 1 second): a table ends at its first row
+  // whose key cell is blank.
+  virtual int key_column(int tab) const = 0;
+  // The warning for rows that would run past the end of the shared array, with the first
+  // such row's cell in `where`; empty when there is none.
+  virtual std::string rows_past_end(CellPlace& where) const = 0;
+  // rows_past_end for the map of the window's tables: the warning, and the Position cell
+  // (column `read_position_col` or `write_position_col`) of the first row it names.
+  static std::string rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                      int write_position_col);
   // A question to ask before saving; empty when there is nothing to ask.
   virtual QString save_question() const { return {}; }
   // Writes the document; a failure leaves the old one.
@@ -95,6 +109,11 @@ class TableDialog : public QDialog, public LocalizedWindow {
 
  private:
   void show_rows_left_out(int rows);
+  void show_values_refused(int values);
+  // Makes a cell of a table current and gives its grid the focus.
+  void lead_to(const CellPlace& where);
+  // Refuses OK while a row below the first blank key row holds data; false then.
+  bool check_rows_after_gap();
 
   EdgeAnchors* anchors_;
   int designed_width_;

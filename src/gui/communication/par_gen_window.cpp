@@ -20,6 +20,8 @@
 #include "gui/common/window_layout.h"
 #include "gui/communication/octet_boxes.h"
 #include "gui/communication/typed_edit.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
 #include "gui/communication/window_style.h"
 #include "gui/message_box.h"
 
@@ -194,19 +196,26 @@ void TFParGen::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   center_on_screen(this);  // the height follows the layout, so centre at every showing
-  keep_top_on_screen();
+  keep_inside_screen();
 }
 
 bool TFParGen::event(QEvent* event) {
-  if (event->type() == QEvent::WindowActivate) keep_top_on_screen();
+  if (event->type() == QEvent::WindowActivate) keep_inside_screen();
   return QDialog::event(event);
 }
 
-void TFParGen::keep_top_on_screen() {
-  // A window taller than the screen keeps its caption bar reachable.
+void TFParGen::keep_inside_screen() {
   const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-  const int screen_top = screen ? screen->availableGeometry().top() : 0;
-  if (frameGeometry().top() < screen_top) move(x(), y() + screen_top - frameGeometry().top());
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame as it is after the last resize (the window system may not have reported it yet).
+  const QRect frame = frameGeometry();
+  const int frame_height = frame.height() - geometry().height() + height();
+  int top = frame.top();
+  if (top + frame_height > room.bottom() + 1) top = room.bottom() + 1 - frame_height;
+  // A window taller than the screen keeps its caption bar reachable.
+  top = std::max(top, room.top());
+  if (top != frame.top()) move(x(), y() + top - frame.top());
 }
 
 void TFParGen::keyPressEvent(QKeyEvent* event) {
@@ -291,6 +300,9 @@ void TFParGen::Move_GroupBoxs() {
   Btn_OK_->move(kOKLeft, buttons_top);
   Btn_Cancel_->move(kCancelLeft, buttons_top);
   setFixedSize(width, buttons_top + button_row);
+  // A window that grew in place (Dynamic Map, a group expanded) would run below the screen
+  // and cut the OK / Cancel row: it moves up as far as needed.
+  if (isVisible()) keep_inside_screen();
 }
 
 int TFParGen::available_client_height() const {
@@ -307,6 +319,11 @@ void TFParGen::Btn_OKClick() {
   if (const Status valid = Controllo_Dati(f); !valid) {
     message_boxes().error(this, qstr(valid.error()));
     return;
+  }
+  if (const std::vector<std::string> warnings = communication_warnings(f); !warnings.empty()) {
+    std::string text;
+    for (const std::string& warning : warnings) text += warning + "\n";
+    if (!message_boxes().question(this, qstr(text + "\n" + texts::tr(texts::own::kSaveAnyway)))) return;
   }
   // A failed save keeps the window open with every entry (and Is_Change) as it was.
   if (const Status saved = save_communication_form(f, ws_.paths.par_gen); !saved) {

@@ -82,7 +82,7 @@ class TFParGen : public QDialog, public LocalizedWindow {
   void bind_controls();
   void connect_changes();
   void On_Change();
-  void keep_top_on_screen();
+  void keep_inside_screen();
   void Show_SNMP_Objects(const SNMP_Rows& rows);
 
   Workspace& ws_;

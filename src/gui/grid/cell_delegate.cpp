@@ -25,8 +25,9 @@ bool is_block(const QString& text) {
 // Watches an editor's typing field for Ctrl+V with a block on the clipboard.
 class BlockPasteFilter : public QObject {
  public:
-  BlockPasteFilter(QWidget* editor, QLineEdit* field, const CellDelegate* delegate)
-      : QObject(field), editor_(editor), delegate_(delegate) {
+  BlockPasteFilter(QWidget* editor, QLineEdit* field, const CellDelegate* delegate, const QModelIndex& cell)
+      : QObject(field), editor_(editor), delegate_(delegate), row_(CellTableModel::table_row(cell)),
+        col_(CellTableModel::table_col(cell)) {
     field->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
@@ -38,8 +39,8 @@ class BlockPasteFilter : public QObject {
       // Closing the editor from inside its own key handling would delete it under Qt's feet.
       QPointer<QWidget> editor = editor_;
       auto* delegate = const_cast<CellDelegate*>(delegate_);
-      QMetaObject::invokeMethod(delegate, [delegate, editor] {
-        if (editor) emit delegate->block_paste_requested(editor);
+      QMetaObject::invokeMethod(delegate, [delegate, editor, row = row_, col = col_] {
+        if (editor) emit delegate->block_paste_requested(editor, row, col);
       }, Qt::QueuedConnection);
     }
     return true;
@@ -48,6 +49,9 @@ class BlockPasteFilter : public QObject {
  private:
   QWidget* editor_;
   const CellDelegate* delegate_;
+  // The editor's own cell: the block's top-left corner, whatever else is selected.
+  int row_;
+  int col_;
 };
 
 QStringList item_texts(const ColumnDef& def) {
@@ -100,7 +104,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
       auto* edit = new QLineEdit(parent);
       edit->setFrame(false);
       if (def.max_length > 0) edit->setMaxLength(def.max_length);
-      new BlockPasteFilter(edit, edit, this);
+      new BlockPasteFilter(edit, edit, this, index);
       return edit;
     }
     case ColumnKind::List:
@@ -112,7 +116,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
         if (def.max_length > 0) box->lineEdit()->setMaxLength(def.max_length);
-        new BlockPasteFilter(box, box->lineEdit(), this);
+        new BlockPasteFilter(box, box->lineEdit(), this, index);
       } else {
         new TypedItemFilter(box);
         // Picking an item of a drop-down list with the mouse is the whole edit.

@@ -26,8 +26,9 @@ class CellDelegate : public QStyledItemDelegate {
 
  signals:
   // Ctrl+V in an open editor while the clipboard holds a block (a tab or a line break):
-  // the grid pastes it over the cells instead of into this one.
-  void block_paste_requested(QWidget* editor);
+  // the grid pastes it over the cells from the editor's own cell (table row and column)
+  // instead of into this one.
+  void block_paste_requested(QWidget* editor, int row, int col);
 
  private:
   const CellTableModel* model_;

@@ -10,6 +10,7 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "app/row_operations.h"
 #include "common/strings.h"
@@ -83,7 +84,11 @@ void CellGrid::apply_hidden_columns() {
 
 void CellGrid::apply_column_widths() {
   const CellTable& t = table();
-  for (int c = 1; c < t.column_count(); ++c) setColumnWidth(c - 1, t.column(c).width);
+  // The designed width, or wider where the header's text (a translation, say) needs it.
+  constexpr int kHeaderMargin = 12;
+  const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+  for (int c = 1; c < t.column_count(); ++c)
+    setColumnWidth(c - 1, std::max(t.column(c).width, metrics.horizontalAdvance(qstr(t.column(c).header)) + kHeaderMargin));
 }
 
 int CellGrid::current_data_row() const {
@@ -200,8 +205,6 @@ QString CellGrid::selection_text() const {
 }
 
 void CellGrid::paste_text(const QString& text) {
-  const QList<QStringList> rows = parse_tsv(text);
-  if (rows.isEmpty()) return;
   int top = current_data_row();
   int left = current_data_col();
   const QModelIndexList selected = selectionModel()->selectedIndexes();
@@ -212,6 +215,12 @@ void CellGrid::paste_text(const QString& text) {
       left = std::min(left, CellTableModel::table_col(index));
     }
   }
+  paste_text_at(top, left, text);
+}
+
+void CellGrid::paste_text_at(int top, int left, const QString& text) {
+  const QList<QStringList> rows = parse_tsv(text);
+  if (rows.isEmpty()) return;
   const CellTable& t = table();
   std::vector<int> columns;  // the shown columns from `left` on
   for (int c = left; c < t.column_count(); ++c)
@@ -219,6 +228,7 @@ void CellGrid::paste_text(const QString& text) {
 
   int bottom = top;
   int right = left;
+  int refused = 0;
   for (qsizetype i = 0; i < rows.size() && top + i < t.row_count(); ++i) {
     const int r = top + static_cast<int>(i);
     const QStringList& cells = rows[i];
@@ -231,6 +241,12 @@ void CellGrid::paste_text(const QString& text) {
         const bool checked = is_yes(to_std(value));
         if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
         else model_->set_cell_text(r, c, check_text(checked));
+      } else if (t.column(c).kind == ColumnKind::List) {
+        // A list cell holds one of its items: anything else would reach the documents as
+        // a value the list never offers (a Position "abc" compiled as byte 0).
+        const std::optional<std::string> item = List_Item_Of(t.column(c), to_std(value));
+        if (item) model_->set_cell_text(r, c, qstr(*item));
+        else ++refused;
       } else {
         const int max_length = t.column(c).max_length;
         model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
@@ -244,12 +260,15 @@ void CellGrid::paste_text(const QString& text) {
   emit block_pasted(top, left, bottom, right);
   if (const int left_out = Rows_Left_Out(t, top, static_cast<int>(rows.size())); left_out > 0)
     emit paste_rows_left_out(left_out);
+  if (refused > 0) emit paste_values_refused(refused);
 }
 
-void CellGrid::paste_block_from_editor(QWidget* editor) {
-  // The editor goes without storing its text: the block starts at its cell.
+void CellGrid::paste_block_from_editor(QWidget* editor, int row, int col) {
+  // The editor goes without storing its text: the block starts at its cell, not at the
+  // top of a selection the editor was opened inside.
   QTableView::closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-  paste_text(QApplication::clipboard()->text());
+  set_current_cell(row, col);
+  paste_text_at(row, col, QApplication::clipboard()->text());
 }
 
 void CellGrid::copy_selection() {

@@ -62,11 +62,15 @@ class CellGrid : public QTableView {
   QString selection_text() const;
   // Fills the cells from the top-left selected cell (or the current one) with a
   // tab-separated block, row by row over the shown columns, clipped to the table (the rows
-  // cut off are counted in paste_rows_left_out). A block pasted into an open cell editor
-  // comes here too, instead of into that one cell.
+  // cut off are counted in paste_rows_left_out).
   // Read-only columns are skipped, texts are cut to the column's maximum length and
-  // check-box cells take "Y" for a text "Y" (any case) and "N" for any other.
+  // check-box cells take "Y" for a text "Y" (any case) and "N" for any other. A drop-down
+  // list cell takes only one of its items (or a blank, which empties it); any other value
+  // leaves the cell as it was and is counted in paste_values_refused.
   void paste_text(const QString& text);
+  // The same from cell (row, col), whatever is selected: a block pasted into an open cell
+  // editor starts at the editor's own cell.
+  void paste_text_at(int row, int col, const QString& text);
   // The same through the clipboard.
   void copy_selection();
   void paste_clipboard();
@@ -80,6 +84,8 @@ class CellGrid : public QTableView {
   void block_pasted(int top, int left, int bottom, int right);
   // A pasted block ran past the last row: this many of its rows found no row.
   void paste_rows_left_out(int rows);
+  // This many values of a pasted block were not among their list cell's items.
+  void paste_values_refused(int values);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,7 +100,7 @@ class CellGrid : public QTableView {
   bool set_check_box(int row, int col, bool checked);
   void paint_corner(QWidget* corner);
   // Ctrl+V in an open editor with a block (tabs or line breaks) on the clipboard.
-  void paste_block_from_editor(QWidget* editor);
+  void paste_block_from_editor(QWidget* editor, int row, int col);
 
   CellTableModel* model_ = nullptr;
   CellDelegate* delegate_ = nullptr;

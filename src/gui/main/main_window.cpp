@@ -12,6 +12,7 @@
 
 #include "app/version_check.h"
 #include "build_settings.h"
+#include "gui/common/qt_translations.h"
 #include "gui/about/about_window.h"
 #include "gui/common/click_label.h"
 #include "gui/common/identity.h"
@@ -71,6 +72,7 @@ void TFMosaicoreFirmWare::FormCreate(const Workspace_Place& place) {
   fit_label(L_SW_Desc_);
 
   texts::table().Load_Language(ws_.language_folder, ws_.language);
+  load_qt_translations(ws_.language);
   reopen_last_project(ws_);
   Set_Lang();
   Set_Files(ws_);
@@ -122,8 +124,6 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_CreateBin_ = step_button("Btn_CreateBin", 80, kCreateBinTop);
   // Not a step: the map of the shared byte array, in the free space beside Step 4.
   Btn_Byte_Map_ = place_button(this, "Btn_Byte_Map", 258, 244, 110, kStepButtonHeight);
-  Btn_Byte_Map_->setText(qtr(texts::own::kByteMap));
-  Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
   // Not a step either: the as-built report, beside "SNMP MIB".
   Btn_Report_ = place_button(this, "Btn_Report", 258, 288, 110, kStepButtonHeight);
 
@@ -168,6 +168,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Set_BACnet_Access_->setText(qtr(21));
   Btn_SNMP_Trap_->setText(qtr(42));
   Btn_SNMP_MIB_->setText(qtr(43));
+  Btn_Byte_Map_->setText(qtr(texts::own::kByteMap));
+  Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
   Btn_Report_->setText(qtr(texts::own::kReportButton));
   Btn_Report_->setToolTip(qtr(texts::own::kReportButtonHint));
   fit_label(L_Begin_);

@@ -28,6 +28,7 @@ QColor finding_colour(FindingKind kind) {
     case FindingKind::OrphanRead: return cover_colour(ByteCover::Orphan);
     case FindingKind::UnusedWrite: return QColor(0x90, 0x90, 0x90);
     case FindingKind::PastEnd: return QColor(0x50, 0x50, 0x50);
+    case FindingKind::OwnSide: return QColor(0x2a, 0x7a, 0xc0);
   }
   return Qt::gray;
 }
@@ -129,12 +130,13 @@ void TFByteMap::show_findings() {
     auto* item = new QListWidgetItem(QIcon(swatch(finding_colour(f.kind))), qstr(f.text), LB_Findings_);
     item->setToolTip(qstr(f.text));
   }
-  std::size_t counts[4] = {};
+  std::size_t counts[kFindingKinds] = {};
   for (const MapFinding& f : findings_) ++counts[static_cast<int>(f.kind)];
   std::string summary = plural(counts[0], texts::own::kOneConflict) + ", " +
                         plural(counts[1], texts::own::kOneOrphanRead) + ", " +
                         plural(counts[2], texts::own::kOneUnusedWrite);
   if (counts[3]) summary += ", " + plural(counts[3], texts::own::kOneRowPastEnd);
+  if (counts[4]) summary += ", " + plural(counts[4], texts::own::kOneOwnSide);
   L_Summary_->setText(qstr(summary));
   fit_label(L_Summary_);
 }

@@ -1,5 +1,7 @@
 #include "gui/options/soft_options_window.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QPixmap>
@@ -9,6 +11,7 @@
 
 #include "app/version_check.h"
 #include "build_settings.h"
+#include "gui/common/qt_translations.h"
 #include "gui/common/click_label.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
@@ -134,6 +137,8 @@ void TFSoftOptions::Set_Lang() {
   CB_En_Con_->setText(qtr(309));
   CB_Update_->setText(qtr(310));
   Btn_Check_Update_->setText(qtr(311));
+  // At least its designed 200 pixels, wider when a translation needs it.
+  Btn_Check_Update_->resize(std::max(200, Btn_Check_Update_->sizeHint().width()), Btn_Check_Update_->height());
   Btn_OK_->setText(qtr(312));
   Btn_Cancel_->setText(qtr(313));
   CB_Soft_Set_Jump_Table_->setText(qtr(320));
@@ -238,6 +243,7 @@ void TFSoftOptions::LangClick(int slot) {
   // The settings keep their language until OK; only the texts change now.
   std::string loading = chosen;
   texts::table().Load_Language(ws_.language_folder, loading);
+  load_qt_translations(loading);
   change_language_();
   show_selected_language();
   show_page_label(Show_Page, page_count(static_cast<int>(SL_Languages.size())));

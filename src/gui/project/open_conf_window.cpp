@@ -34,6 +34,8 @@ TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), 
     b->setFixedSize(90, 28);
     b->setAutoDefault(false);
   }
+  // Enter in the list (which passes the key on) opens the chosen configuration.
+  Btn_OK_->setDefault(true);
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "editors/snmp_validation.h"
+#include "editors/table_maps.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
@@ -101,6 +102,12 @@ SnmpTable TFSNMP_Trap_Access::visible_table() const {
 }
 
 Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
+
+int TFSNMP_Trap_Access::key_column(int) const { return snmp_read_col::Community_Name; }
+
+std::string TFSNMP_Trap_Access::rows_past_end(CellPlace& where) const {
+  return rows_past_end_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);
+}
 
 Status TFSNMP_Trap_Access::save() { return Save_SNMP_Tables(tables_, ws_.paths.snmp_trap); }
 

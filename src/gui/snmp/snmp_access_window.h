@@ -36,6 +36,8 @@ class TFSNMP_Trap_Access : public TableDialog {
 
  protected:
   Status validate(CellPlace& where) override;
+  int key_column(int tab) const override;
+  std::string rows_past_end(CellPlace& where) const override;
   Status save() override;
   std::string delete_question(int row) const override;
 

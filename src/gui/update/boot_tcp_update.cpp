@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "texts/own_texts.h"
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
 #include "gui/update/boot_tcp_layout.h"
@@ -53,7 +54,8 @@ void TFBootTCP::Btn_UpdateClick() {
       message_boxes().error(this, qstr(run.error));
       break;
     case platform::Program_End::Still_Running:
-      append_output(QStringLiteral("TCP_48153_Update is still running after %1 s; no longer waiting for it")
+      append_output(qtr(texts::own::kUpdaterStillRunning)
+                        .arg(QStringLiteral("TCP_48153_Update"))
                         .arg(static_cast<double>(updater_wait_limit.count()) / 1000.0));
       break;
     case platform::Program_End::Ended:
@@ -64,8 +66,10 @@ void TFBootTCP::Btn_UpdateClick() {
 void TFBootTCP::set_updater_running(bool running) {
   updater_running_ = running;
   PB_Busy_->setVisible(running);
-  for (QWidget* w : std::initializer_list<QWidget*>{Btn_Update_, CB_Firmware_, CB_Read_Firm_, CB_Conf_, CB_Read_Conf_})
-    w->setEnabled(!running);
+  for (QWidget* w : std::initializer_list<QWidget*>{Btn_Update_, CB_Firmware_, CB_Conf_}) w->setEnabled(!running);
+  // A read-back box stays disabled while its write box is clear.
+  CB_Read_Firm_->setEnabled(!running && CB_Firmware_->isChecked());
+  CB_Read_Conf_->setEnabled(!running && CB_Conf_->isChecked());
   if (running) {
     setCursor(Qt::BusyCursor);
   } else {

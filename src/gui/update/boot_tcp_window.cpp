@@ -15,6 +15,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/message_box.h"
 #include "gui/update/boot_tcp_layout.h"
+#include "update/update_address.h"
 
 namespace mosaicor::gui {
 
@@ -109,6 +110,14 @@ void TFBootTCP::create_options_page() {
   CB_Read_Firm_ = place_check_box(this, "CB_Read_Firm", kPageLeft + kIndent, kOptionsTop + kOptionStep);
   CB_Conf_ = place_check_box(this, "CB_Conf", kPageLeft, kOptionsTop + 2 * kOptionStep + kOptionGap);
   CB_Read_Conf_ = place_check_box(this, "CB_Read_Conf", kPageLeft + kIndent, kOptionsTop + 3 * kOptionStep + kOptionGap);
+  // A read-back needs its write: the updater reads back what it has just sent, and without a
+  // firmware image to send it fails.
+  for (auto [write, read] : {std::pair{CB_Firmware_, CB_Read_Firm_}, std::pair{CB_Conf_, CB_Read_Conf_}}) {
+    connect(write, &QCheckBox::toggled, read, [read](bool on) {
+      if (!on) read->setChecked(false);
+      read->setEnabled(on);
+    });
+  }
 
   Btn_Update_ = place_button(P_Bottom_, "Btn_Update", 8, 8, kUpdateWidth, kButtonHeight);
   PB_Busy_ = new QProgressBar(P_Bottom_);
@@ -150,8 +159,9 @@ void TFBootTCP::FormShow() {
   LPing_->clear();
   LPing_->setToolTip({});
   place_ping_result();
-  const Valid_IP_Result last = Valid_IP(ws_.ip_address);
-  if (!ws_.ip_address.empty() && last.ok)
+  // The last device address, or before any update the project's own gateway address.
+  const Valid_IP_Result last = Valid_IP(update_start_address(ws_.ip_address, ws_.paths.par_gen));
+  if (last.ok)
     for (int k = 0; k < 4; ++k) E_IP_[k]->setText(qstr(last.parts[k]));
   L_IP_Address_->setText(qtr(2301) + QString::fromLatin1(kDeviceName));
   L_IP_Address_->adjustSize();

@@ -128,6 +128,30 @@ TEST(EdeImport, StartsAtTheFirstBlankKeyNeverOverwritesAndCountsWhatDoesNotFit) 
   EXPECT_EQ(import_left_out_notice(out), "");
 }
 
+// A row that would run past byte 1023 is left out and counted; a smaller one after it may
+// still fit. Read and write rows imported into empty tables take the same positions (each
+// table counts its own) and meet: the notice says how many new rows do.
+TEST(EdeImport, PlacesNoRowPastTheArrayAndReportsOwnSideMeetings) {
+  BACnetAccessTables t;
+  t.read.set_cell(1, read_col::Address, "10.0.0.1");
+  t.read.set_cell(1, read_col::Position, "1019");
+  t.read.set_cell(1, read_col::NByte, "4");
+  const auto out = import_ede_variables(ai1_bo2(), "10.0.0.7", t);
+  EXPECT_EQ(out.read_past_end, 1);  // AI 1: four bytes from 1023
+  EXPECT_EQ(out.read_rows, 1);
+  EXPECT_EQ(t.read.cell(2, read_col::Mnemonic), "BO2 - desc");
+  EXPECT_EQ(t.read.cell(2, read_col::Position), "1023");
+  EXPECT_EQ(import_map_notice(out, t),
+            "1 read row(s) and 0 write row(s) were not imported: they would run past byte 1023 of the shared array.");
+
+  BACnetAccessTables empty;
+  const auto both = import_ede_variables(ai1_bo2(), "10.0.0.7", empty);
+  EXPECT_EQ(both.write_rows, 1);
+  EXPECT_EQ(import_map_notice(both, empty),
+            "2 of the new rows meet a row of their own side in the shared array (a read row fills the bytes a write "
+            "row sends). The Byte Map lists them.");
+}
+
 TEST(EdeImport, WithoutAnAddressColumnTheObjectTypeIsTheKey) {
   BACnetAccessTables t;
   t.bacnet_type = 3;

@@ -217,12 +217,14 @@ TEST(SnmpValidation, FailureNamesTheCellOfItsRule) {
     EXPECT_EQ(where.row, 2) << c.col;
     EXPECT_EQ(where.col, c.col);
   }
-  // Equal descriptions name no row: nothing to go to.
+  // Equal descriptions: the message names no row, the place is the second of the pair.
   SnmpTables t = valid_tables(1);
   t.write.set_cell(2, wc::Description, "temp1");
   CellPlace where;
   EXPECT_FALSE(Controllo_dati(t, &where));
-  EXPECT_EQ(where.row, 0);
+  EXPECT_EQ(where.table, 1);
+  EXPECT_EQ(where.row, 2);
+  EXPECT_EQ(where.col, wc::Description);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The language files the program ships in LANGUAGE: each names every text the program
-// shows and keeps the blanks the windows glue texts with.
+// shows and keeps the blanks the windows glue texts with; English.lng holds exactly the
+// built-in texts (scripts/make-english-language-file.sh writes it), so that English can be
+// chosen again on the language page.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -23,7 +25,8 @@ struct Shipped {
 TEST(ShippedLanguages, TranslateEveryTextAndKeepItsBlanks) {
   const Shipped languages[] = {{"Italiano.lng", 2762, "La tabella \xC3\xA8 piena: l'ultima riga contiene dati. "
                                                       "Eliminare una riga prima di inserirne una nuova."},
-                               {"Deutsch.lng", 17, "Ger\xC3\xA4t aktualisieren"}};
+                               {"Deutsch.lng", 17, "Ger\xC3\xA4t aktualisieren"},
+                               {"English.lng", 17, "Update Device"}};
   for (const Shipped& language : languages) {
     SCOPED_TRACE(language.file);
     const auto path = mosaicor::test::data_path(std::string("../../languages/") + language.file);
@@ -45,6 +48,10 @@ TEST(ShippedLanguages, TranslateEveryTextAndKeepItsBlanks) {
         continue;
       }
       const std::string& text = table[i];
+      if (std::string_view(language.file) == "English.lng") {
+        EXPECT_EQ(text, english) << i << ": run scripts/make-english-language-file.sh";
+        continue;
+      }
       EXPECT_EQ(english.front() == ' ', text.front() == ' ') << i << " '" << text << "'";
       EXPECT_EQ(english.back() == ' ', text.back() == ' ') << i << " '" << text << "'";
     }

@@ -1,0 +1,13 @@
+#pragma once
+#include "editors/bacnet_tables.h"
+#include "editors/snmp_tables.h"
+#include "mapping/byte_map.h"
+
+namespace mosaicor {
+
+// The byte map of a window's tables as OK would save them, before they are saved: the
+// rows the compiler would take, with the array bits they cover.
+ByteMap bacnet_tables_map(const BACnetAccessTables& tables);
+ByteMap snmp_tables_map(const SnmpTables& tables);
+
+}  // namespace mosaicor
