@@ -9,6 +9,7 @@
 //   2800-2849  BACnet discovery and live read
 //   2850-2889  as-built report
 //   2406-2499  gateway twin and packaging
+//   2640-2679  Connect to SNMP and the monitoring side
 namespace mosaicor::texts::own {
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
@@ -121,5 +122,43 @@ inline constexpr int kReportSource = 2886;
 inline constexpr int kReportFileType = 2887;
 inline constexpr int kReportTrapObject = 2888;
 inline constexpr int kReportRow = 2889;
+
+// Connect to SNMP and the monitoring side (2640-2679). The reasons a row is not connected
+// follow the order of Not_Connected (connect/connect_rows.h).
+inline constexpr int kConnectButton = 2640;
+inline constexpr int kConnectButtonHint = 2641;
+inline constexpr int kConnectTitle = 2642;
+inline constexpr int kConnectScale = 2643;
+inline constexpr int kConnectScaleNone = 2644;
+inline constexpr int kConnectScale10 = 2645;
+inline constexpr int kConnectScale100 = 2646;
+inline constexpr int kConnectReadCommunity = 2647;
+inline constexpr int kConnectWriteCommunity = 2648;
+inline constexpr int kConnectTrapsTo = 2649;
+inline constexpr int kConnectRowsChosen = 2650;
+inline constexpr int kConnectSavesTables = 2651;
+inline constexpr int kConnectOk = 2652;
+inline constexpr int kConnectCancel = 2653;
+inline constexpr int kConnectSummaryTitle = 2654;
+inline constexpr int kConnectReadRowsAdded = 2655;
+inline constexpr int kConnectWriteRowsAdded = 2656;
+inline constexpr int kConnectMoved = 2657;
+inline constexpr int kConnectReadRowLeft = 2658;
+inline constexpr int kConnectWriteRowLeft = 2659;
+inline constexpr int kConnectWhyNotARow = 2660;
+inline constexpr int kConnectWhyConnected = 2661;
+inline constexpr int kConnectWhyPastEnd = 2662;
+inline constexpr int kConnectWhyTooLong = 2663;
+inline constexpr int kConnectWhyNoFreeBytes = 2664;
+inline constexpr int kConnectWhyTableFull = 2665;
+inline constexpr int kConnectClose = 2666;
+inline constexpr int kConnectBadCommunity = 2667;
+inline constexpr int kConnectBadTrapAddress = 2668;
+inline constexpr int kConnectNotValid = 2669;
+inline constexpr int kMonitoringButton = 2670;
+inline constexpr int kMonitoringButtonHint = 2671;
+inline constexpr int kMonitoringSaveTitle = 2672;
+inline constexpr int kMonitoringWritten = 2673;
+inline constexpr int kMonitoringNoObjects = 2674;
 
 }  // namespace mosaicor::texts::own

@@ -99,20 +99,23 @@ int TableDialog::current_tab() const { return tabs_->currentWidget() == pages_[1
 
 void TableDialog::set_current_tab(int tab) { tabs_->setCurrentWidget(pages_[tab]); }
 
-void TableDialog::Btn_OKClick() {
+bool TableDialog::check_tables() {
   CellPlace where;
   const Status valid = validate(where);
-  if (!valid) {
-    message_boxes().error(this, qstr(valid.error()));
-    // The engineer can fix the named cell at once.
-    if (where.row > 0) {
-      set_current_tab(where.table);
-      CellGrid& grid = grid_of(where.table);
-      grid.set_current_cell(where.row, where.col);
-      grid.setFocus();
-    }
-    return;
+  if (valid) return true;
+  message_boxes().error(this, qstr(valid.error()));
+  // The engineer can fix the named cell at once.
+  if (where.row > 0) {
+    set_current_tab(where.table);
+    CellGrid& grid = grid_of(where.table);
+    grid.set_current_cell(where.row, where.col);
+    grid.setFocus();
   }
+  return false;
+}
+
+void TableDialog::Btn_OKClick() {
+  if (!check_tables()) return;
   if (const QString question = save_question(); !question.isEmpty() && !message_boxes().question(this, question))
     return;
   // A failed write leaves the old document and the window open with every entry.
