@@ -18,9 +18,9 @@ twin_bench_prologue "${1:-}" connect-chain
 device_ip=127.0.0.91 twin_ip=127.0.0.92 exporter=127.0.0.93:47893 port=47891 snmp_port=47892
 
 mkdir -p "$work/project"
-cat >"$work/project/ParGen.xml" <<XML
-<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>$port</BACnet_Master_Port><BACnet_Master_TimeOut_Polling>1000</BACnet_Master_TimeOut_Polling><SNMP_MapType>1</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>
-XML
+sed -e "s|<BACnet_Master_Port>47808<|<BACnet_Master_Port>$port<|" \
+  -e "s|<BACnet_Master_TimeOut_Polling>3000<|<BACnet_Master_TimeOut_Polling>1000<|" \
+  tests/data/projects/Plant/ParGen.xml >"$work/project/ParGen.xml"
 node tests/peers/bacnet_device.js --interface $device_ip --port $port --objects "$objects" --lifetime 120 \
   >"$work/device.log" 2>&1 &
 pids+=($!)

@@ -92,14 +92,15 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   ASSERT_BACNET_PEER(peer);
   const std::string device = device_address + ":" + std::to_string(bacnet_port);
 
-  test::write_file(project.path() / "ParGen.xml",
-                   "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>" +
-                       std::to_string(bacnet_port) + "</BACnet_Master_Port>"
-                       "<BACnet_Master_Dev_Instance>4711</BACnet_Master_Dev_Instance>"
-                       "<BACnet_Master_TimeOut_Polling>500</BACnet_Master_TimeOut_Polling>"
-                       "<SNMP_Name_of_Station>chain</SNMP_Name_of_Station><SNMP_MapType>1</SNMP_MapType>"
-                       "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>0</SNMP_VERSION3>"
-                       "</Par_Gen>");
+  // The settings of a complete project (validate checks them too), on the device's port.
+  std::string settings = test::read_file(test::data_path("projects/Plant/ParGen.xml"));
+  const auto set_key = [&](const std::string& key, const std::string& value) {
+    const std::size_t from = settings.find("<" + key + ">") + key.size() + 2;
+    settings.replace(from, settings.find("</" + key + ">") - from, value);
+  };
+  set_key("BACnet_Master_Port", std::to_string(bacnet_port));
+  set_key("BACnet_Master_TimeOut_Polling", "500");
+  test::write_file(project.path() / "ParGen.xml", settings);
   const fs::path ede = work.path() / "device.csv";
   const auto step = [&](const test::Args& args) {
     const auto r = test::run_cli(args);

@@ -60,29 +60,11 @@ std::string row_base_name(std::string_view mnemonic, std::string_view object_typ
   return name;
 }
 
-const char* read_conversion(Connect_Scale s) {
-  switch (s) {
-    case Connect_Scale::None: return "Float to Int";
-    case Connect_Scale::Times10: return "(Float to Int) * 10";
-    case Connect_Scale::Times100: return "(Float to Int) * 100";
-  }
-  return "None";
-}
-const char* write_conversion(Connect_Scale s) {
-  switch (s) {
-    case Connect_Scale::None: return "Int to Float";
-    case Connect_Scale::Times10: return "(Int to Float) / 10";
-    case Connect_Scale::Times100: return "(Int to Float) / 100";
-  }
-  return "None";
-}
-const char* snmp_conversion(Connect_Scale s) {
-  switch (s) {
-    case Connect_Scale::None: return "Float";
-    case Connect_Scale::Times10: return "Float * 10";
-    case Connect_Scale::Times100: return "Float * 100";
-  }
-  return "None";
+// The conversion of a scale in a list of four (None, then factors 1, 10, 100): the BACnet
+// vocabulary's lists and the SNMP tables' Conversion column.
+template <typename List>
+std::string conversion_of(const List& items, Connect_Scale scale) {
+  return std::string(items[1 + static_cast<std::size_t>(scale)]);
 }
 
 // The first row of an SNMP table after the rows in use (up to the first empty Community
@@ -250,10 +232,10 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     std::string conversion = "None";
     if (shape.is_int && nbyte > 0 && is_analog(read.cell(r, read_col::ObjectType), kReadTable)) {
       if (!snmp_converts) {
-        read.set_cell(r, read_col::Conversion, read_conversion(options.scale));
+        read.set_cell(r, read_col::Conversion, conversion_of(kReadConversionItems, options.scale));
       } else if (nbyte == kMaxIntBytes) {
         read.set_cell(r, read_col::Conversion, "None");  // the array then holds the Real itself
-        conversion = snmp_conversion(options.scale);
+        conversion = conversion_of(snmp.read.column(snmp_read_col::Conversion).items, options.scale);
       }
     }
     const std::string name = names.take(row_base_name(read.cell(r, read_col::Mnemonic),
@@ -305,10 +287,10 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     std::string conversion = "None";
     if (shape.is_int && nbyte > 0 && is_analog(write.cell(r, write_col::ObjectType), kWriteTable)) {
       if (!snmp_converts) {
-        write.set_cell(r, write_col::Conversion, write_conversion(options.scale));
+        write.set_cell(r, write_col::Conversion, conversion_of(kWriteConversionItems, options.scale));
       } else if (nbyte == kMaxIntBytes) {
         write.set_cell(r, write_col::Conversion, "None");
-        conversion = snmp_conversion(options.scale);
+        conversion = conversion_of(snmp.write.column(snmp_write_col::Conversion).items, options.scale);
       }
     }
     // A write row that is neither written on change nor on a timer never reaches its device.
@@ -338,20 +320,27 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
 }
 
 std::vector<std::string> connect_map_problems(const ByteMap& map, const Connect_Outcome& outcome) {
-  std::vector<std::string> problems;
-  const auto connected = [&](const MapRow& row) {
+  // Connect adds writers only as SNMP write rows and readers as SNMP read rows and fed
+  // BACnet write rows: what it may have caused is a conflict of the former or an orphan of
+  // the latter. Findings the project had before stay the engineer's.
+  const auto added = [&](const MapRow& row) {
     return std::any_of(outcome.connected.begin(), outcome.connected.end(), [&](const Connected_Row& c) {
-      const bool snmp = row.table == MapTable::SnmpRead || row.table == MapTable::SnmpWrite;
-      if (!snmp) return row.table == c.table && row.row == c.row;
-      return (row.table == MapTable::SnmpRead) == (c.table == MapTable::Read) && row.row == c.snmp_row;
+      switch (row.table) {
+        case MapTable::SnmpRead: return c.table == MapTable::Read && row.row == c.snmp_row;
+        case MapTable::SnmpWrite: return c.table == MapTable::Write && row.row == c.snmp_row;
+        case MapTable::Write: return c.table == MapTable::Write && row.row == c.row;
+        case MapTable::Read: return false;
+      }
+      return false;
     });
   };
   const auto label = [](const MapRow& row) { return std::string(map_table_name(row.table)) + " row " + std::to_string(row.row); };
+  std::vector<std::string> problems;
   for (const MapRange& c : map.conflicts)
     for (int w : c.writers)
-      if (connected(map.rows[w])) problems.push_back(label(map.rows[w]) + ": fills bits another row fills");
+      if (added(map.rows[w])) problems.push_back(label(map.rows[w]) + ": fills bits another row fills");
   for (const OrphanRead& o : map.orphan_reads)
-    if (connected(map.rows[o.reader])) problems.push_back(label(map.rows[o.reader]) + ": reads bits no row fills");
+    if (added(map.rows[o.reader])) problems.push_back(label(map.rows[o.reader]) + ": reads bits no row fills");
   return problems;
 }
 

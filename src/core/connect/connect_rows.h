@@ -80,8 +80,9 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
 // The documents as the tables would save them, for the byte map.
 MapDocuments map_documents_of(const BACnetAccessTables& bacnet, const SnmpTables& snmp);
 
-// Connected rows that the map shows in a conflict or as an orphan read, as text lines;
-// empty when every connected row meets its partner cleanly.
+// What Connect caused on the map, as text lines: an SNMP write row it added in a conflict, an
+// SNMP read row it added or a write row it fed as an orphan read. Empty when every connected
+// row meets its partner cleanly.
 std::vector<std::string> connect_map_problems(const ByteMap& map, const Connect_Outcome& outcome);
 
 // The summary shown after connecting (text table, one line each).
