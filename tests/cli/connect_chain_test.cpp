@@ -2,7 +2,8 @@
 // of 50 objects (tests/peers/bacnet_device.js) read with `objects --ede`, imported, connected
 // with a scale of 10, validated, mapped, compiled and run by the twin; Debian's
 // prometheus-snmp-exporter scrapes it with the snmp.yml of `monitoring`, and an snmpset on a
-// write object reaches the device. Every wait is bounded; everything stays on 127.0.0.0/8.
+// write object changes the device's value (read back from the device by the twin and scraped
+// again). Every wait is bounded; everything stays on 127.0.0.0/8.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,13 +172,16 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
                                       twin_address + ":" + snmp_port, oid[1], "i", "235"},
                                      30s);
   ASSERT_EQ(set.exit_code, 0) << set.out << set.err;
-  std::string read_out;
-  const auto read_deadline = std::chrono::steady_clock::now() + 10s;
-  while (std::chrono::steady_clock::now() < read_deadline && !contains(read_out, "23.5")) {
-    read_out = test::run_cli(test::Args{"read", device, "2", "1", "85", "--local", "127.0.0.1:0", "--timeout", "2"}).out;
-    if (!contains(read_out, "23.5")) std::this_thread::sleep_for(200ms);
+  // The device's value changes: the twin writes 23.5 to it, reads it back with the read row
+  // of AV_1, and the next scrapes give 235.
+  std::string av1;
+  const auto write_deadline = std::chrono::steady_clock::now() + 20s;
+  while (std::chrono::steady_clock::now() < write_deadline && av1 != "235") {
+    const auto r = platform::http_get(url, {.timeout = 5s});
+    if (r) av1 = metric_values(r->body)["av1"];
+    if (av1 != "235") std::this_thread::sleep_for(300ms);
   }
-  EXPECT_TRUE(contains(read_out, "23.5")) << read_out;
+  EXPECT_EQ(av1, "235");
 }
 
 }  // namespace

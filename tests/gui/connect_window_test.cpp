@@ -79,7 +79,7 @@ TEST_F(ConnectWindowTest, TheRowsAreConnectedSavedAndSummedUp) {
   window().show();
   connect_rows([this](QDialog& d) { control<QComboBox>(d, "CB_Scale")->setCurrentIndex(1); }, {});
   EXPECT_TRUE(summary_text.contains(QStringLiteral("SNMP read rows added: 3"))) << summary_text.toStdString();
-  EXPECT_TRUE(summary_text.contains(QStringLiteral("Write row 1 moved from byte 0 to byte 9 (4 bytes)")))
+  EXPECT_TRUE(summary_text.contains(QStringLiteral("Write row 1 moved from byte 0 to byte 9 (4 byte(s))")))
       << summary_text.toStdString();
   // Both documents are saved with the new rows; the window shows the moved row.
   EXPECT_NE(file("SNMP_Trap.xml").find("Description=\"ai1\""), std::string::npos);

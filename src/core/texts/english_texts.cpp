@@ -445,7 +445,7 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kConnectSummaryTitle, "Connected to SNMP"},
     {own::kConnectReadRowsAdded, "SNMP read rows added: %1"},
     {own::kConnectWriteRowsAdded, "SNMP write rows added: %1"},
-    {own::kConnectMoved, "Write row %1 moved from byte %2 to byte %3 (%4 bytes)"},
+    {own::kConnectMoved, "Write row %1 moved from byte %2 to byte %3 (%4 byte(s))"},
     {own::kConnectReadRowLeft, "Read row %1 not connected: %2"},
     {own::kConnectWriteRowLeft, "Write row %1 not connected: %2"},
     {own::kConnectWhyNotARow, "no enabled row has this number"},
