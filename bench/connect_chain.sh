@@ -34,7 +34,7 @@ print(' '.join(f'{n[i%9]}{i//9+1}={95+10*i}' for i in range($objects) if i%9<3))
 start=$(date +%s.%N)
 step() {
   local t0; t0=$(date +%s.%N)
-  "${@:2}" >/dev/null
+  "${@:2}" >/dev/null 2>"$work/$1.err" || { cat "$work/$1.err" >&2; exit 1; }
   python3 -c "print(f'{$(date +%s.%N) - $t0:6.2f} s  $1')"
 }
 step objects "$bin/mosaicor-cli" objects $device_ip:$port --ede "$work/device.csv" --local 127.0.0.1:0
