@@ -1,6 +1,7 @@
 #include "connect/connect_rows.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/ip_address.h"
 #include "common/integer_text.h"
@@ -214,19 +215,26 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     absent(reads, options.read_rows, MapTable::Read);
     absent(writes, options.write_rows, MapTable::Write);
   }
-  const auto leave = [&](const MapRow& m, Not_Connected why) {
-    if (why != Not_Connected::Already_Connected || !options.all_rows) out.left.push_back({m.table, m.row, why});
+  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
+  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
+  // A row that is not says why in the outcome (rows already served only when asked for).
+  const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
+                              int next_snmp_row) {
+    if (!options.all_rows && !chosen(asked, m.row)) return false;
+    std::optional<Not_Connected> why;
+    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (m.past_end()) why = Not_Connected::Past_End;
+    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
+    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
+    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows)) out.left.push_back({m.table, m.row, *why});
+    return !why;
   };
 
   CellTable& read = bacnet.read;
   for (const MapRow* m : reads) {
     const int r = m->row;
-    if (!options.all_rows && !chosen(options.read_rows, r)) continue;
-    if (snmp_read.any_in(m->bits)) { leave(*m, Not_Connected::Already_Connected); continue; }
-    if (m->past_end()) { leave(*m, Not_Connected::Past_End); continue; }
     const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
-    if (nbyte > kMaxStringBytes) { leave(*m, Not_Connected::Too_Long); continue; }
-    if (next_read == 0) { leave(*m, Not_Connected::Snmp_Table_Full); continue; }
+    if (!to_connect(*m, options.read_rows, snmp_read, nbyte, next_read)) continue;
 
     const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
     std::string conversion = "None";
@@ -265,19 +273,18 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
   CellTable& write = bacnet.write;
   for (const MapRow* m : writes) {
     const int r = m->row;
-    if (!options.all_rows && !chosen(options.write_rows, r)) continue;
-    if (snmp_filled.any_in(m->bits)) { leave(*m, Not_Connected::Already_Connected); continue; }
-    if (m->past_end()) { leave(*m, Not_Connected::Past_End); continue; }
     const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
-    if (nbyte > kMaxStringBytes) { leave(*m, Not_Connected::Too_Long); continue; }
-    if (next_write == 0) { leave(*m, Not_Connected::Snmp_Table_Full); continue; }
+    if (!to_connect(*m, options.write_rows, snmp_filled, nbyte, next_write)) continue;
 
     int position = m->first_bit / 8;
     BitSpan bits = m->bits;
     if (bacnet_filled.any_in(bits)) {
       const int bytes = std::max(nbyte, 1);
       const int to = free_bytes.take(bytes);
-      if (to < 0) { leave(*m, Not_Connected::No_Free_Bytes); continue; }
+      if (to < 0) {
+        out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
+        continue;
+      }
       out.moves.push_back({r, position, to, bytes});
       position = to;
       write.set_cell(r, write_col::Position, std::to_string(to));
