@@ -6,11 +6,13 @@
 namespace mosaicor::cli {
 
 void add_compile_command(CLI::App& app, int& exit_code);
+void add_connect_command(CLI::App& app, int& exit_code);
 void add_discover_command(CLI::App& app, int& exit_code);
 void add_dump_command(CLI::App& app, int& exit_code);
 void add_import_ede_command(CLI::App& app, int& exit_code);
 void add_map_command(CLI::App& app, int& exit_code);
 void add_mib_command(CLI::App& app, int& exit_code);
+void add_monitoring_command(CLI::App& app, int& exit_code);
 void add_objects_command(CLI::App& app, int& exit_code);
 void add_read_command(CLI::App& app, int& exit_code);
 void add_report_command(CLI::App& app, int& exit_code);

@@ -26,9 +26,9 @@ struct Exit_Code_Meaning {
 inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitOk, "success"},
     {kExitFailed,
-     "failed: compile, map, mib, report, texts, update: any failure; validate, import-ede: a rule "
-     "refused the project; dump: wrong bank size or checksum"},
-    {kExitUnreadable, "validate, import-ede, dump: a folder or file cannot be read, is damaged or cannot be written"},
+     "failed: compile, map, mib, report, texts, update: any failure; validate, import-ede, connect, "
+     "monitoring: a rule refused the project or an option; dump: wrong bank size or checksum"},
+    {kExitUnreadable, "validate, import-ede, connect, monitoring, dump: a folder or file cannot be read, is damaged or cannot be written"},
     {kExitBankTypeRefused, "compile, update: the bank type is outside 0 to 2"},
     {kExitNoAnswer, "no answer from the network (update: the device was not found)"},
     {kExitConflict, "map: two rows or more fill the same bits"},

@@ -29,4 +29,13 @@ Oid read_value_oid(std::uint32_t i) { return under(read_values_oid(), {i}); }
 Oid write_value_oid(std::uint32_t i) { return under(write_values_oid(), {i}); }
 Oid trap_oid(std::uint32_t i) { return under(traps_oid(), {i}); }
 
+std::string oid_text(const Oid& oid) {
+  std::string text;
+  for (const std::uint32_t arc : oid) {
+    if (!text.empty()) text += '.';
+    text += std::to_string(arc);
+  }
+  return text;
+}
+
 }  // namespace mosaicor::mib

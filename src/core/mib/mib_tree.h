@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Where the generated module puts its objects, as object identifiers from the root:
@@ -21,6 +22,9 @@ Oid trap_oid(std::uint32_t object_number);         // trapsval i: the trap of re
 Oid read_values_oid();
 Oid write_values_oid();
 Oid traps_oid();
+
+// An OID as dotted numbers ("1.3.6.1...").
+std::string oid_text(const Oid& oid);
 
 inline constexpr std::uint32_t kGateway = 1;      // velmora.1
 inline constexpr std::uint32_t kIdentity = 2;     // velmora.2, the module's identity

@@ -119,7 +119,26 @@ void add_header(Lines& out) {
           "DESCRIPTION \"\" ::= { data " + num(mib::kCountOut) + "}");
 }
 
+// Whether `name` is `prefix` followed by one digit or more.
+bool numbered(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return false;
+  return name.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 }  // namespace
+
+bool is_template_name(std::string_view name) {
+  const std::string lower = lower_ascii(name);
+  static constexpr std::string_view kFixed[] = {
+      "velmora",  "identity",  "gateway",     "application", "data",         "hellostring", "countin",
+      "countout", "bufferin",  "bufferout",   "bufferinval", "bufferoutval", "traps",       "trapsval",
+      "enterprises"};
+  for (std::string_view fixed : kFixed)
+    if (lower == fixed) return true;
+  for (std::string_view prefix : {"bufferinblk", "bufferoutblk", "bufferinval", "bufferoutval", "trapval"})
+    if (numbered(lower, prefix)) return true;
+  return false;
+}
 
 std::string mib_object_name(MibBranch branch, std::size_t number, const std::string& description) {
   if (branch == MibBranch::Traps) return "trapval" + std::to_string(number);
@@ -131,12 +150,7 @@ std::string mib_object_oid(MibBranch branch, std::size_t number) {
   const mib::Oid oid = branch == MibBranch::ReadValues    ? mib::read_value_oid(n)
                        : branch == MibBranch::WriteValues ? mib::write_value_oid(n)
                                                           : mib::trap_oid(n);
-  std::string text;
-  for (const std::uint32_t arc : oid) {
-    if (!text.empty()) text += '.';
-    text += std::to_string(arc);
-  }
-  return text;
+  return mib::oid_text(oid);
 }
 
 Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/result.h"
@@ -29,6 +30,11 @@ enum class MibBranch { ReadValues, WriteValues, Traps };
 // branch node's name followed by the number when the description is empty. Trap objects
 // are always "trapval" followed by the number.
 std::string mib_object_name(MibBranch branch, std::size_t number, const std::string& description);
+
+// True when the module's template defines the name itself, letter case aside: its fixed
+// nodes and objects, the data blocks and the numbered names of objects without a
+// description and of the traps. A row's Description must not be one of them.
+bool is_template_name(std::string_view name);
 
 // The object's full numeric OID as dotted text (mib/mib_tree.h numbers the tree), as
 // managers resolve the module's names.

@@ -128,4 +128,12 @@ PointList build_point_list(const Project_Documents& docs, const ByteMap& map) {
   return list;
 }
 
+std::vector<SnmpPoint> snmp_points(const MapDocuments& docs, const ByteMap& map) {
+  const SnmpPoints snmp(docs.snmp);
+  std::vector<SnmpPoint> points;
+  for (const MapRow& row : map.rows)
+    if (!is_bacnet_table(row.table)) points.push_back(snmp.point(row));
+  return points;
+}
+
 }  // namespace mosaicor

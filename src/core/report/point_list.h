@@ -60,4 +60,7 @@ struct PointList {
 // writer and a reader share bits.
 PointList build_point_list(const Project_Documents& docs, const ByteMap& map);
 
+// Every SNMP row of the map as the point list shows it, read rows first, in table order.
+std::vector<SnmpPoint> snmp_points(const MapDocuments& docs, const ByteMap& map);
+
 }  // namespace mosaicor

@@ -6,11 +6,13 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "editors/bacnet_row_read.h"
 #include "editors/bacnet_table_names.h"
 #include "common/strings.h"
+#include "connect/connect_project.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 #include "editors/table_maps.h"
@@ -20,6 +22,7 @@
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/live_read.h"
 #include "gui/common/qt_text.h"
+#include "gui/connect/connect_dialog.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
@@ -66,6 +69,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   Btn_Import_CSV_ = add_row_button("Btn_Import_CSV");
   Btn_Discover_ = add_row_button("Btn_Discover");
   Btn_Read_Now_ = add_row_button("Btn_Read_Now");
+  Btn_Connect_ = add_row_button("Btn_Connect");
   L_Read_Now_ = new QLabel(this);
   L_Read_Now_->setObjectName(QStringLiteral("L_Read_Now"));
   L_Read_Now_->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -75,6 +79,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   connect(Btn_Import_CSV_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Import_CSVClick);
   connect(Btn_Discover_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_DiscoverClick);
   connect(Btn_Read_Now_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_Read_NowClick);
+  connect(Btn_Connect_, &QPushButton::clicked, this, &TFBACnetAccess::Btn_ConnectClick);
   Set_Lang();
 }
 
@@ -89,6 +94,8 @@ void TFBACnetAccess::Set_Lang() {
   Btn_Import_CSV_->setText(qtr(659));
   Btn_Discover_->setText(qtr(texts::own::kDiscoverButton));
   Btn_Read_Now_->setText(qtr(texts::own::kReadNowButton));
+  Btn_Connect_->setText(qtr(texts::own::kConnectButton));
+  Btn_Connect_->setToolTip(qtr(texts::own::kConnectButtonHint));
   tabs()->setTabText(0, qtr(606));
   tabs()->setTabText(1, qtr(607));
   set_bacnet_headers(tables_);
@@ -201,6 +208,68 @@ void TFBACnetAccess::Btn_Read_NowClick() {
                             std::to_string(target->ref.object.instance) + ", " +
                             std::string(trim(grid.table().cell(row, property_col))));
   live_read_->read(*target, what);
+}
+
+namespace {
+
+// The data rows of a grid whose whole row is selected (a click on the row number).
+std::vector<int> selected_rows(const CellGrid& grid) {
+  std::vector<int> rows;
+  for (const QModelIndex& index : grid.selectionModel()->selectedRows()) rows.push_back(index.row() + 1);
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
+// The enabled rows of a table in use: what "every row" means in the dialog's count.
+int enabled_rows(const CellTable& t, int bacnet_type) {
+  int n = 0;
+  for (int r = 1; r <= table_length(t, bacnet_type); ++r) n += is_enabled_text(t.cell(r, 1));
+  return n;
+}
+
+}  // namespace
+
+void TFBACnetAccess::Btn_ConnectClick() {
+  // The tables are saved with the new rows: they must pass as on OK.
+  if (!check_tables()) return;
+  if (const QString question = save_question(); !question.isEmpty() && !message_boxes().question(this, question))
+    return;
+  SnmpTables snmp;
+  if (Status s = Show_SNMP_Tables(snmp, ws_.paths.par_gen, ws_.paths.snmp_trap); !s) {
+    message_boxes().error(this, qstr(s.error()));
+    return;
+  }
+  std::vector<int> reads = selected_rows(read_grid());
+  std::vector<int> writes = selected_rows(write_grid());
+  const bool all = reads.empty() && writes.empty();
+  TFConnectSNMP dialog(all ? enabled_rows(tables_.read, tables_.bacnet_type) : static_cast<int>(reads.size()),
+                       all ? enabled_rows(tables_.write, tables_.bacnet_type) : static_cast<int>(writes.size()), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  Connect_Options options = dialog.options();
+  options.all_rows = all;
+  options.read_rows = std::move(reads);
+  options.write_rows = std::move(writes);
+
+  const BACnetAccessTables before = tables_;
+  const Connect_Outcome outcome = Connect_To_SNMP(tables_, snmp, options);
+  if (!outcome.connected.empty()) {
+    Status done = check_connected_tables(tables_, snmp, outcome);
+    if (done) done = save();
+    if (!done) {
+      tables_ = before;
+      read_grid().refresh();
+      write_grid().refresh();
+      message_boxes().error(this, qstr(done.error()));
+      return;
+    }
+    // The BACnet document holds the moved rows now; a failed SNMP save leaves them unfed only.
+    if (Status s = Save_SNMP_Tables(snmp, ws_.paths.snmp_trap); !s) message_boxes().error(this, qstr(s.error()));
+    shown_ = {};
+    mark_saved();
+  }
+  read_grid().refresh();
+  write_grid().refresh();
+  TFConnectSummary(outcome, this).exec();
 }
 
 }  // namespace mosaicor::gui

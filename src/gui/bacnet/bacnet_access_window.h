@@ -37,6 +37,9 @@ class TFBACnetAccess : public TableDialog {
   // Read now reads the current row's property into the line under the table.
   void Btn_DiscoverClick();
   void Btn_Read_NowClick();
+  // Connect to SNMP: the SNMP rows for the selected rows of both tables (every row not yet
+  // connected without a selection); both documents are saved, then a summary is shown.
+  void Btn_ConnectClick();
   // Shows the window modally with the given row (from 1) of the read or write table current.
   int Show_Row(bool write_table, int row);
 
@@ -77,6 +80,7 @@ class TFBACnetAccess : public TableDialog {
   QPushButton* Btn_Import_CSV_;
   QPushButton* Btn_Discover_;
   QPushButton* Btn_Read_Now_;
+  QPushButton* Btn_Connect_;
   QLabel* L_Read_Now_;
   Live_Read* live_read_;
   std::function<void(TFDiscoverBACnet&)> discover_setup_;

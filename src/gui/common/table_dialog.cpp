@@ -138,17 +138,20 @@ std::string TableDialog::rows_past_end_of(const ByteMap& map, CellPlace& where, 
   return warning;
 }
 
-void TableDialog::Btn_OKClick() {
+bool TableDialog::check_tables() {
   // Rows below the end of a table would vanish without a word.
-  if (!check_rows_after_gap()) return;
+  if (!check_rows_after_gap()) return false;
   CellPlace where;
   const Status valid = validate(where);
-  if (!valid) {
-    message_boxes().error(this, qstr(valid.error()));
-    // The engineer can fix the named cell at once.
-    lead_to(where);
-    return;
-  }
+  if (valid) return true;
+  message_boxes().error(this, qstr(valid.error()));
+  // The engineer can fix the named cell at once.
+  lead_to(where);
+  return false;
+}
+
+void TableDialog::Btn_OKClick() {
+  if (!check_tables()) return;
   // The gateway drops what lies past its array: a warning, since the engineer may be
   // moving rows about.
   CellPlace past_end;

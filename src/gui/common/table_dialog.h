@@ -94,6 +94,10 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void show_tables();
   // Call after an edit the grids do not see (row buttons of the window, imports).
   void mark_changed() { changed_ = true; }
+  // Call after the window saved its document itself (no edit is left to discard).
+  void mark_saved() { changed_ = false; }
+  // Validates; on a failure shows its message, makes the cell it names current and gives false.
+  bool check_tables();
   CellGrid& grid_of(int tab) { return *grids_[tab]; }
   // 0 for the first tab, 1 for the second.
   int current_tab() const;

@@ -10,6 +10,7 @@
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
+#include "gui/monitoring/save_monitoring.h"
 #include "gui/report/save_report.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "gui/update/boot_tcp_window.h"
@@ -72,6 +73,7 @@ Application::Application(const Workspace_Place& place, Services services)
 
   // The as-built report of the saved documents, opened in the browser when the user wants.
   main->set_report_action([main, &ws, open_url = services.open_url] { Save_Report(main, ws, open_url); });
+  main->set_monitoring_action([main, &ws] { Save_Monitoring(main, ws); });
 }
 
 Application::~Application() = default;

@@ -126,10 +126,12 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_Byte_Map_ = place_button(this, "Btn_Byte_Map", 258, 244, 110, kStepButtonHeight);
   // Not a step either: the as-built report, beside "SNMP MIB".
   Btn_Report_ = place_button(this, "Btn_Report", 258, 288, 110, kStepButtonHeight);
+  // And the monitoring side's configuration, which the MIB's objects make.
+  Btn_Monitoring_ = place_button(this, "Btn_Monitoring", 376, 288, 110, kStepButtonHeight);
 
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            Btn_Info_, Btn_Opz_, Btn_Close_, Btn_New_, Btn_Open_, Btn_Prm_Gen_, Btn_Set_BACnet_Access_,
-           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_, Btn_Byte_Map_, Btn_Report_})
+           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_, Btn_Byte_Map_, Btn_Report_, Btn_Monitoring_})
     connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 
   auto* velmora = new ClickLabel(this);
@@ -172,6 +174,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Byte_Map_->setToolTip(qtr(texts::own::kByteMapHint));
   Btn_Report_->setText(qtr(texts::own::kReportButton));
   Btn_Report_->setToolTip(qtr(texts::own::kReportButtonHint));
+  Btn_Monitoring_->setText(qtr(texts::own::kMonitoringButton));
+  Btn_Monitoring_->setToolTip(qtr(texts::own::kMonitoringButtonHint));
   fit_label(L_Begin_);
   for (QLabel* label : L_Step_) fit_label(label);
   show_active_configuration();
@@ -237,6 +241,8 @@ void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
     if (open_byte_map_) open_byte_map_();
   } else if (button == Btn_Report_) {
     if (write_report_) write_report_();
+  } else if (button == Btn_Monitoring_) {
+    if (write_monitoring_) write_monitoring_();
   }
 }
 

@@ -50,6 +50,8 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void set_byte_map_window(std::function<void()> open) { open_byte_map_ = std::move(open); }
   // The as-built report, written by the button beside "SNMP MIB" while a configuration is active.
   void set_report_action(std::function<void()> write) { write_report_ = std::move(write); }
+  // The monitoring side's files, written by the button after the report's.
+  void set_monitoring_action(std::function<void()> write) { write_monitoring_ = std::move(write); }
   // Windows that Change_Language refreshes after the main window, in this order.
   void register_localized(LocalizedWindow* window) { localized_.push_back(window); }
 
@@ -80,6 +82,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   StepWindows steps_;
   std::function<void()> open_byte_map_;
   std::function<void()> write_report_;
+  std::function<void()> write_monitoring_;
   ShellDialogs dialogs_;
   std::vector<LocalizedWindow*> localized_;
   CopiedRow copied_row_;
@@ -104,6 +107,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   QPushButton* Btn_CreateBin_ = nullptr;
   QPushButton* Btn_Byte_Map_ = nullptr;
   QPushButton* Btn_Report_ = nullptr;
+  QPushButton* Btn_Monitoring_ = nullptr;
   QTimer* Timer_Update_ = nullptr;
 };
 

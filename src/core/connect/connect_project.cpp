@@ -1,0 +1,47 @@
+#include "connect/connect_project.h"
+
+#include "editors/bacnet_validation.h"
+#include "editors/snmp_validation.h"
+#include "project/project_files.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
+
+namespace mosaicor {
+
+Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables& snmp, const Connect_Outcome& outcome) {
+  if (Status s = Controllo_dati(bacnet); !s) return s;
+  if (Status s = Controllo_dati(snmp); !s) return s;
+  const std::vector<std::string> problems = connect_map_problems(byte_map_of(map_documents_of(bacnet, snmp)), outcome);
+  if (!problems.empty()) return Status::failure(problems.front());
+  return {};
+}
+
+Result<Connect_Project_Outcome> connect_project(const std::string& project_folder, const Connect_Options& options) {
+  using R = Result<Connect_Project_Outcome>;
+  if (Status s = check_connect_options(options); !s) return R::failure(s);
+  const std::string bacnet_path = document_path(project_folder, kBACnetAccessFile);
+  const std::string snmp_path = document_path(project_folder, kSNMPTrapFile);
+  const std::string par_gen_path = document_path(project_folder, kParGenFile);
+
+  Connect_Project_Outcome result;
+  BACnetAccessTables bacnet;
+  const BACnetShowOutcome shown = Show_BACnet_Tables(bacnet, par_gen_path, bacnet_path);
+  if (shown.document_unreadable) return R::failure(shown.messages.back(), Error_Kind::Malformed);
+  result.notes = shown.messages;
+  if (shown.rows_left_out > 0)
+    return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}));
+  SnmpTables snmp;
+  if (Status s = Show_SNMP_Tables(snmp, par_gen_path, snmp_path); !s) return R::failure(s);
+  if (Status s = Controllo_dati(bacnet); !s)
+    return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error());
+
+  result.outcome = Connect_To_SNMP(bacnet, snmp, options);
+  if (result.outcome.connected.empty()) return result;
+  if (Status s = check_connected_tables(bacnet, snmp, result.outcome); !s) return R::failure(s);
+  // The moved write rows first: should the second save fail, they are only unfed, not in conflict.
+  if (Status s = Save_BACnet_Tables(bacnet, bacnet_path); !s) return R::failure(s);
+  if (Status s = Save_SNMP_Tables(snmp, snmp_path); !s) return R::failure(s);
+  return result;
+}
+
+}  // namespace mosaicor

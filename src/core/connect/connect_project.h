@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+#include "connect/connect_rows.h"
+
+namespace mosaicor {
+
+// Connect on a project folder's saved documents: loads the BACnet and SNMP tables as their
+// windows do, connects, and saves both documents only when both tables then pass their
+// windows' validation and the byte map shows every connected row meeting its partner.
+// Refused (nothing saved) when an option is wrong, the BACnet tables do not pass validation
+// before, or saving would lose rows the tables cannot show.
+struct Connect_Project_Outcome {
+  Connect_Outcome outcome;
+  std::vector<std::string> notes;  // messages of the loading (a missing ParGen.xml...)
+};
+Result<Connect_Project_Outcome> connect_project(const std::string& project_folder, const Connect_Options& options);
+
+// The checks both callers make on connected tables before they save them: the validation of
+// both tables and the byte map's verdict on the connected rows.
+Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables& snmp, const Connect_Outcome& outcome);
+
+}  // namespace mosaicor

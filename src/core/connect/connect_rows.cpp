@@ -1,0 +1,369 @@
+#include "connect/connect_rows.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "app/ip_address.h"
+#include "common/integer_text.h"
+#include "common/strings.h"
+#include "connect/mib_names.h"
+#include "editors/snmp_validation.h"
+#include "project/bacnet_access_document.h"
+#include "project/bacnet_vocabulary.h"
+#include "texts/own_texts.h"
+#include "texts/text_table.h"
+
+namespace mosaicor {
+namespace {
+
+constexpr int kMaxIntBytes = 4;      // an SNMP INTEGER: 32 bits
+constexpr int kMaxStringBytes = 16;  // an SNMP String row: 16 bytes
+constexpr const char* kNoTrapAddress = "0.0.0.0";
+
+// Object kinds of Check_Object_Type whose present value is a Real: the analog objects.
+bool is_analog(std::string_view object_type, int table) {
+  const int kind = Check_Object_Type(object_type, table);
+  return kind == 4 || kind == 5 || kind == 12;
+}
+
+// The start of a Description for objects of a type, and for names that start with a digit.
+std::string type_prefix(std::string_view object_type) {
+  switch (Check_Object_Type(object_type, kReadTable)) {
+    case 1: return "acc";
+    case 2: return "msi";
+    case 3: return "mso";
+    case 4: return "ai";
+    case 5: return "ao";
+    case 6: return "bi";
+    case 7: return "bo";
+    case 8: return "iv";
+    case 9: return "lav";
+    case 10: return "piv";
+    case 11: return "msv";
+    case 12: return "av";
+    case 13: return "bv";
+    case 14: return "lsp";
+    case 15: return "lsz";
+    case 16: return "bsv";
+    default: return "obj";
+  }
+}
+
+// The Description for a BACnet row: its object name (the Mnemonic up to " - ", as an import
+// writes it, else the whole Mnemonic), or the type and instance when that gives nothing.
+std::string row_base_name(std::string_view mnemonic, std::string_view object_type, std::string_view instance) {
+  std::string_view source = trim(mnemonic);
+  if (const std::size_t dash = source.find(" - "); dash != std::string_view::npos && dash > 0)
+    source = source.substr(0, dash);
+  const std::string prefix = type_prefix(object_type);
+  std::string name = mib_identifier(source, prefix);
+  if (name == prefix) name = mib_identifier(prefix + " " + std::string(trim(instance)), prefix);
+  return name;
+}
+
+// The conversion of a scale in a list of four (None, then factors 1, 10, 100): the BACnet
+// vocabulary's lists and the SNMP tables' Conversion column.
+template <typename List>
+std::string conversion_of(const List& items, Connect_Scale scale) {
+  return std::string(items[1 + static_cast<std::size_t>(scale)]);
+}
+
+// The first row of an SNMP table after the rows in use (up to the first empty Community
+// Name), or 0 when the table has none left.
+int first_free_snmp_row(const CellTable& t) {
+  for (int r = 1; r < t.row_count(); ++r)
+    if (is_blank(t.cell(r, snmp_read_col::Community_Name))) return r;
+  return 0;
+}
+
+// The SNMP object of a BACnet row of `nbyte` bytes: Int of NByte x 8 bits (one bit for
+// NByte 0), a String of NByte bytes above 4.
+struct Snmp_Shape {
+  bool is_int = true;
+  int bit = 0;
+  int size = 0;  // bits for Int, bytes for String
+};
+Snmp_Shape shape_of(int nbyte, int start_bit) {
+  if (nbyte == 0) return {true, start_bit, 1};
+  if (nbyte <= kMaxIntBytes) return {true, 0, nbyte * 8};
+  return {false, 0, nbyte};
+}
+
+// Whole free bytes of the array, taken first fit.
+class Free_Bytes {
+ public:
+  explicit Free_Bytes(const ArrayBits& used) {
+    for (int b = 0; b < kSharedArrayBytes; ++b) free_[b] = used.byte(b) == 0;
+  }
+  // The first position with `count` free bytes in a row, taken; -1 when there is none.
+  int take(int count) {
+    int run = 0;
+    for (int b = 0; b < kSharedArrayBytes; ++b) {
+      run = free_[b] ? run + 1 : 0;
+      if (run == count) {
+        const int start = b - count + 1;
+        std::fill(free_ + start, free_ + b + 1, false);
+        return start;
+      }
+    }
+    return -1;
+  }
+
+ private:
+  bool free_[kSharedArrayBytes];
+};
+
+bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
+
+}  // namespace
+
+int Connect_Outcome::read_count() const {
+  return static_cast<int>(std::count_if(connected.begin(), connected.end(),
+                                        [](const Connected_Row& c) { return c.table == MapTable::Read; }));
+}
+int Connect_Outcome::write_count() const { return static_cast<int>(connected.size()) - read_count(); }
+
+Result<Connect_Scale> connect_scale_named(std::string_view text) {
+  const std::string t = lower_ascii(trim(text));
+  if (t == "none" || t == "1") return Connect_Scale::None;
+  if (t == "10") return Connect_Scale::Times10;
+  if (t == "100") return Connect_Scale::Times100;
+  return Result<Connect_Scale>::failure("the scale is none, 10 or 100, not " + std::string(text));
+}
+
+Status parse_connect_rows(std::string_view text, Connect_Options& options) {
+  options.all_rows = false;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    const std::string item = std::string(trim(rest.substr(0, comma)));
+    rest.remove_prefix(std::min(comma + 1, rest.size()));
+    const auto wrong = [&] {
+      return Status::failure("not a row or a range of rows: \"" + item + "\" (write r1-20 for read rows, w3 for a write row)");
+    };
+    if (item.size() < 2) return wrong();
+    const char table = static_cast<char>(item[0] | 0x20);
+    if (table != 'r' && table != 'w') return wrong();
+    const std::string_view range = std::string_view(item).substr(1);
+    const std::size_t dash = range.find('-');
+    const std::string first(range.substr(0, dash));
+    const std::string last(dash == std::string_view::npos ? range : range.substr(dash + 1));
+    if (!is_integer_in(first, 1, kBACnetTableRows) || !is_integer_in(last, 1, kBACnetTableRows)) return wrong();
+    const int a = read_integer_or(first, 0), b = read_integer_or(last, 0);
+    if (b < a) return wrong();
+    std::vector<int>& into = table == 'r' ? options.read_rows : options.write_rows;
+    for (int r = a; r <= b; ++r) into.push_back(r);
+  }
+  return {};
+}
+
+Status check_connect_options(const Connect_Options& options) {
+  for (const std::string* community : {&options.read_community, &options.write_community})
+    if (community->empty() || community->size() > kMibNameLength || Check_Error_CommName_Desc(*community, 0))
+      return Status::failure(texts::tr_filled(texts::own::kConnectBadCommunity, {*community}));
+  if (!options.traps_to.empty() && Check_IP_Text(trim(options.traps_to)).error)
+    return Status::failure(texts::tr_filled(texts::own::kConnectBadTrapAddress, {options.traps_to}));
+  return {};
+}
+
+MapDocuments map_documents_of(const BACnetAccessTables& bacnet, const SnmpTables& snmp) {
+  MapDocuments docs;
+  docs.bacnet_type = bacnet.bacnet_type;
+  auto doc = BACnetAccessDocument::load_text(bacnet_access_xml(read_rows_to_save(bacnet), write_rows_to_save(bacnet)));
+  if (doc) docs.bacnet.emplace(std::move(*doc));
+  docs.snmp = snmp_tables_document(snmp);
+  return docs;
+}
+
+Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options) {
+  Connect_Outcome out;
+  const ByteMap before = byte_map_of(map_documents_of(bacnet, snmp));
+  const bool snmp_converts = bacnet.map_type == 1;
+
+  ArrayBits bacnet_filled, snmp_read, snmp_filled, used;
+  std::vector<const MapRow*> reads, writes;
+  for (const MapRow& row : before.rows) {
+    used.set(row.bits);
+    switch (row.table) {
+      case MapTable::Read: bacnet_filled.set(row.bits); reads.push_back(&row); break;
+      case MapTable::Write: writes.push_back(&row); break;
+      case MapTable::SnmpRead: snmp_read.set(row.bits); break;
+      case MapTable::SnmpWrite: snmp_filled.set(row.bits); break;
+    }
+  }
+  Free_Bytes free_bytes(used);
+
+  Mib_Name_Pool names;
+  for (const CellTable* t : {&snmp.read, &snmp.write})
+    for (int r = 1; r < t->row_count(); ++r)
+      if (const int col = t == &snmp.read ? int{snmp_read_col::Description} : int{snmp_write_col::Description};
+          !is_blank(t->cell(r, col)))
+        names.reserve(trim(t->cell(r, col)));
+
+  int next_read = first_free_snmp_row(snmp.read);
+  int next_write = first_free_snmp_row(snmp.write);
+  const bool traps = !is_blank(options.traps_to);
+  const std::string trap_address = traps ? std::string(trim(options.traps_to)) : kNoTrapAddress;
+
+  // The rows asked for by number that are not enabled rows of the tables in use.
+  const auto absent = [&](const std::vector<const MapRow*>& rows, const std::vector<int>& asked, MapTable table) {
+    for (int r : asked)
+      if (std::none_of(rows.begin(), rows.end(), [&](const MapRow* m) { return m->row == r; }))
+        out.left.push_back({table, r, Not_Connected::Not_A_Row});
+  };
+  if (!options.all_rows) {
+    absent(reads, options.read_rows, MapTable::Read);
+    absent(writes, options.write_rows, MapTable::Write);
+  }
+  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
+  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
+  // A row that is not says why in the outcome (rows already served only when asked for).
+  const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
+                              int next_snmp_row) {
+    if (!options.all_rows && !chosen(asked, m.row)) return false;
+    std::optional<Not_Connected> why;
+    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (m.past_end()) why = Not_Connected::Past_End;
+    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
+    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
+    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows)) out.left.push_back({m.table, m.row, *why});
+    return !why;
+  };
+
+  CellTable& read = bacnet.read;
+  for (const MapRow* m : reads) {
+    const int r = m->row;
+    const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
+    if (!to_connect(*m, options.read_rows, snmp_read, nbyte, next_read)) continue;
+
+    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
+    std::string conversion = "None";
+    if (shape.is_int && nbyte > 0 && is_analog(read.cell(r, read_col::ObjectType), kReadTable)) {
+      if (!snmp_converts) {
+        read.set_cell(r, read_col::Conversion, conversion_of(kReadConversionItems, options.scale));
+      } else if (nbyte == kMaxIntBytes) {
+        read.set_cell(r, read_col::Conversion, "None");  // the array then holds the Real itself
+        conversion = conversion_of(snmp.read.column(snmp_read_col::Conversion).items, options.scale);
+      }
+    }
+    const std::string name = names.take(row_base_name(read.cell(r, read_col::Mnemonic),
+                                                      read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
+    CellTable& s = snmp.read;
+    const int k = next_read;
+    using namespace snmp_read_col;
+    s.set_cell(k, Enable, "Y");
+    s.set_cell(k, Community_Name, options.read_community);
+    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
+    s.set_cell(k, On_Change, traps ? "Y" : "N");
+    s.set_cell(k, On_Command, "N");
+    s.set_cell(k, On_Timer, "N");
+    s.set_cell(k, Time, "");
+    s.set_cell(k, Position, std::to_string(m->first_bit / 8));
+    s.set_cell(k, Bit, std::to_string(shape.bit));
+    s.set_cell(k, NumBits, std::to_string(shape.size));
+    s.set_cell(k, Description, name);
+    s.set_cell(k, IP_Address, trap_address);
+    s.set_cell(k, Conversion, conversion);
+    s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
+    snmp_read.set(m->bits);
+    out.connected.push_back({MapTable::Read, r, k, name});
+    next_read = first_free_snmp_row(snmp.read);
+  }
+
+  CellTable& write = bacnet.write;
+  for (const MapRow* m : writes) {
+    const int r = m->row;
+    const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
+    if (!to_connect(*m, options.write_rows, snmp_filled, nbyte, next_write)) continue;
+
+    int position = m->first_bit / 8;
+    BitSpan bits = m->bits;
+    if (bacnet_filled.any_in(bits)) {
+      const int bytes = std::max(nbyte, 1);
+      const int to = free_bytes.take(bytes);
+      if (to < 0) {
+        out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
+        continue;
+      }
+      out.moves.push_back({r, position, to, bytes});
+      position = to;
+      write.set_cell(r, write_col::Position, std::to_string(to));
+      bits = array_part(to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
+    }
+    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
+    std::string conversion = "None";
+    if (shape.is_int && nbyte > 0 && is_analog(write.cell(r, write_col::ObjectType), kWriteTable)) {
+      if (!snmp_converts) {
+        write.set_cell(r, write_col::Conversion, conversion_of(kWriteConversionItems, options.scale));
+      } else if (nbyte == kMaxIntBytes) {
+        write.set_cell(r, write_col::Conversion, "None");
+        conversion = conversion_of(snmp.write.column(snmp_write_col::Conversion).items, options.scale);
+      }
+    }
+    // A write row that is neither written on change nor on a timer never reaches its device.
+    write.set_cell(r, write_col::OnChange, "Y");
+    const std::string name = names.take(row_base_name(write.cell(r, write_col::Mnemonic),
+                                                      write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
+                                        "Set");
+    CellTable& s = snmp.write;
+    const int k = next_write;
+    using namespace snmp_write_col;
+    s.set_cell(k, Enable, "Y");
+    s.set_cell(k, Community_Name, options.write_community);
+    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
+    s.set_cell(k, Position, std::to_string(position));
+    s.set_cell(k, Bit, std::to_string(shape.bit));
+    s.set_cell(k, NumBits, std::to_string(shape.size));
+    s.set_cell(k, Description, name);
+    s.set_cell(k, Conversion, conversion);
+    s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
+    snmp_filled.set(bits);
+    out.connected.push_back({MapTable::Write, r, k, name});
+    next_write = first_free_snmp_row(snmp.write);
+  }
+  Index_Row_Build(snmp.read);
+  Index_Row_Build(snmp.write);
+  return out;
+}
+
+std::vector<std::string> connect_map_problems(const ByteMap& map, const Connect_Outcome& outcome) {
+  // Connect adds writers only as SNMP write rows and readers as SNMP read rows and fed
+  // BACnet write rows: what it may have caused is a conflict of the former or an orphan of
+  // the latter. Findings the project had before stay the engineer's.
+  const auto added = [&](const MapRow& row) {
+    return std::any_of(outcome.connected.begin(), outcome.connected.end(), [&](const Connected_Row& c) {
+      switch (row.table) {
+        case MapTable::SnmpRead: return c.table == MapTable::Read && row.row == c.snmp_row;
+        case MapTable::SnmpWrite: return c.table == MapTable::Write && row.row == c.snmp_row;
+        case MapTable::Write: return c.table == MapTable::Write && row.row == c.row;
+        case MapTable::Read: return false;
+      }
+      return false;
+    });
+  };
+  const auto label = [](const MapRow& row) { return std::string(map_table_name(row.table)) + " row " + std::to_string(row.row); };
+  std::vector<std::string> problems;
+  for (const MapRange& c : map.conflicts)
+    for (int w : c.writers)
+      if (added(map.rows[w])) problems.push_back(label(map.rows[w]) + ": fills bits another row fills");
+  for (const OrphanRead& o : map.orphan_reads)
+    if (added(map.rows[o.reader])) problems.push_back(label(map.rows[o.reader]) + ": reads bits no row fills");
+  return problems;
+}
+
+std::string connect_summary(const Connect_Outcome& outcome) {
+  using namespace texts::own;
+  std::string text = texts::tr_filled(kConnectReadRowsAdded, {std::to_string(outcome.read_count())}) + "\n" +
+                     texts::tr_filled(kConnectWriteRowsAdded, {std::to_string(outcome.write_count())}) + "\n";
+  for (const Write_Row_Move& m : outcome.moves)
+    text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
+                                             std::to_string(m.bytes)}) + "\n";
+  for (const Row_Not_Connected& l : outcome.left) {
+    const int reason = kConnectWhyNotARow + static_cast<int>(l.why);
+    text += texts::tr_filled(l.table == MapTable::Read ? kConnectReadRowLeft : kConnectWriteRowLeft,
+                             {std::to_string(l.row), texts::tr(reason)}) + "\n";
+  }
+  return text;
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,38 @@
+#include "monitoring/monitoring_files.h"
+
+#include "common/atomic_file.h"
+#include "mapping/map_rows.h"
+#include "monitoring/monitoring_points.h"
+#include "monitoring/snmp_exporter_config.h"
+#include "project/ede_reader.h"
+#include "project/par_gen.h"
+#include "project/project_files.h"
+
+namespace mosaicor {
+
+Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request& request) {
+  using R = Result<std::vector<std::string>>;
+  const auto docs = load_map_documents(request.project_folder);
+  if (!docs) return R::failure(docs);
+  const auto settings = ParGen_Document::load(document_path(request.project_folder, kParGenFile));
+  if (!settings) return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
+  Unit_Codes units;
+  for (const std::string& file : request.ede_files) {
+    const auto ede = Load_EDE_File(file);
+    if (!ede) return R::failure(file + ": " + ede.error(), ede.error_kind());
+    add_ede_units(*ede, units);
+  }
+  const std::vector<Monitoring_Point> points = monitoring_points(*docs, units);
+  const auto modules = exporter_modules(*settings, points);
+  if (!modules) return R::failure(modules);
+  if (!request.prometheus_file.empty())
+    if (Status s = write_file_atomically(request.prometheus_file, snmp_exporter_yaml(*modules), FileAccess::OwnerOnly); !s)
+      return R::failure(s);
+  if (!request.csv_file.empty())
+    if (Status s = write_file_atomically(request.csv_file, monitoring_csv(points)); !s) return R::failure(s);
+  std::vector<std::string> names;
+  for (const Exporter_Module& m : *modules) names.push_back(m.name);
+  return names;
+}
+
+}  // namespace mosaicor

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "mapping/map_rows.h"
+#include "project/ede_reader.h"
+
+namespace mosaicor {
+
+// An SNMP object as the monitoring side sees it: the MIB's name and OID, and the BACnet
+// object whose value it carries (the BACnet row that fills its bytes, or that its bytes feed).
+struct Monitoring_Point {
+  std::string name;  // the MIB name
+  std::string oid;   // numeric OID of the object (its value is instance .0)
+  bool is_int = true;
+  bool writable = false;  // an SNMP write object
+  int scale = 1;          // the SNMP value is the BACnet value times this
+  std::string community;
+  // The BACnet row it meets; empty texts when it meets none.
+  std::string device, object_type, instance, property, mnemonic;
+  std::string unit;  // empty when no EDE file names it
+};
+
+// Units of BACnet objects from EDE files: (object type number, instance) to the unit code.
+using Unit_Codes = std::map<std::pair<std::int32_t, std::int64_t>, std::uint32_t>;
+void add_ede_units(const EdeFile& ede, Unit_Codes& units);
+
+// Every enabled SNMP row, read objects first, in table order.
+std::vector<Monitoring_Point> monitoring_points(const MapDocuments& docs, const Unit_Codes& units);
+
+// The point list for monitoring systems that import CSV: a header line, then one line per
+// object (MIB name, OID, type, access, scale, community, BACnet device, object, instance,
+// property, unit, mnemonic), RFC 4180 quoting, UTF-8.
+std::string monitoring_csv(const std::vector<Monitoring_Point>& points);
+
+}  // namespace mosaicor

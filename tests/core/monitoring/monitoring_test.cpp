@@ -1,0 +1,118 @@
+// The monitoring side: snmp_exporter modules and the CSV point list written from a project's
+// saved documents, with the BACnet object, unit and scale of every SNMP object.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "mib/snmp_mib.h"
+#include "monitoring/monitoring_files.h"
+#include "support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::read_file;
+using test::write_file;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string par_gen(const std::string& snmp) {
+  return "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>0</SNMP_MapType>" + snmp + "</Par_Gen>";
+}
+
+// A temperature read with "(Float to Int) * 10" into bytes 0-3 and served by "temp"; a pump
+// status served by "pump" under another community; a set point fed by "spSet".
+class MonitoringFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write_file(project.path() / "BACnet_Master_Access.xml",
+               "<BACnet_Master_Access><BACnet_Read>"
+               "<row Enable='Y' IP_Address_Slave_ID='10.0.0.5' Object_Type='Analog Input' Instance='3' "
+               "Property='Present Value (85)' NumByte='4' Position='0' StartBit='0' ConvertFrom='(Float to Int) * 10' "
+               "Mnemonic='Outside, \"north\" side'/>"
+               "<row Enable='Y' IP_Address_Slave_ID='10.0.0.5' Object_Type='Binary Input' Instance='1' "
+               "Property='Present Value (85)' NumByte='1' Position='4' StartBit='0' ConvertFrom='None' Mnemonic='Pump'/>"
+               "</BACnet_Read><BACnet_Write>"
+               "<row Enable='Y' IP_Address_Slave_ID='10.0.0.5' Object_Type='Analog Value' Data_Type='Real' Instance='2' "
+               "Property='Present Value (85)' NumByte='4' Position='8' StartBit='0' ConvertFrom='(Int to Float) / 10' "
+               "Mnemonic='Set point'/></BACnet_Write></BACnet_Master_Access>");
+    write_file(project.path() / "SNMP_Trap.xml",
+               "<SNMP_Trap><SNMP_Trap_Read>"
+               "<row Enable='Y' Community_Name='Public' Type='Int' Position='0' Bit='0' NumBits='32' Description='temp'/>"
+               "<row Enable='Y' Community_Name='Status' Type='Int' Position='4' Bit='0' NumBits='8' Description='pump'/>"
+               "</SNMP_Trap_Read><SNMP_Trap_Write>"
+               "<row Enable='Y' Community_Name='Private' Type='Int' Position='8' Bit='0' NumBits='32' Description='spSet'/>"
+               "</SNMP_Trap_Write></SNMP_Trap>");
+    write_file(ede, "PROJECT_NAME;x\nVERSION_OF_REFERENCEFILE;1\nTIMESTAMP_OF_LAST_CHANGE;x\nAUTHOR_OF_LAST_CHANGE;x\n"
+                    "VERSION_OF_LAYOUT;2\n\n#mandatory;mandatory;mandatory;mandatory;mandatory\n"
+                    "# keyname;device obj.-instance;object-name;object-type;object-instance;description;"
+                    "present-value-default;min-present-value;max-present-value;settable;supports COV;hi-limit;"
+                    "low-limit;state-text-reference;unit-code;vendor-specific-address\n"
+                    "AI3;1001;Outside;0;3;;;;;N;N;;;;62;\n");
+  }
+  Result<std::vector<std::string>> run() {
+    return Write_Monitoring_Files({project.str(), yml.string(), csv.string(), {ede.string()}});
+  }
+  test::TempDir project, out;
+  fs::path yml = out.path() / "snmp.yml", csv = out.path() / "points.csv", ede = out.path() / "device.csv";
+};
+
+TEST_F(MonitoringFiles, OneModulePerCommunityWithTheBacnetObjectUnitAndScaleInTheHelp) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  const auto modules = run();
+  ASSERT_TRUE(modules) << modules.error();
+  EXPECT_EQ(*modules, (std::vector<std::string>{"gw48153_public", "gw48153_status"}));
+  const std::string y = read_file(yml);
+  EXPECT_TRUE(has(y, "gw48153_public:\n  walk:\n  - " + mib_object_oid(MibBranch::ReadValues, 1).substr(
+                                                         0, mib_object_oid(MibBranch::ReadValues, 1).rfind('.')) + "\n"))
+      << y;
+  EXPECT_TRUE(has(y, "  - name: temp\n    oid: " + mib_object_oid(MibBranch::ReadValues, 1) + "\n    type: gauge\n"
+                     "    help: \"BACnet Analog Input 3 at 10.0.0.5, Present Value (85) (Outside, \\\"north\\\" side); "
+                     "unit degrees-celsius; raw value: the BACnet value x 10\"\n"))
+      << y;
+  EXPECT_TRUE(has(y, "  version: 2\n  auth:\n    community: \"Status\"\n")) << y;
+  EXPECT_FALSE(has(y, "spSet")) << "write objects are not scraped";
+
+  const std::string c = read_file(csv);
+  EXPECT_TRUE(has(c, "temp," + mib_object_oid(MibBranch::ReadValues, 1) +
+                         ".0,INTEGER,read-only,10,Public,10.0.0.5,Analog Input,3,Present Value (85),degrees-celsius,"
+                         "\"Outside, \"\"north\"\" side\"\r\n"))
+      << c;
+  EXPECT_TRUE(has(c, "spSet," + mib_object_oid(MibBranch::WriteValues, 1) + ".0,INTEGER,read-write,10,Private,")) << c;
+}
+
+TEST_F(MonitoringFiles, SnmpV3GivesOneModuleWithTheUserAndTheFileIsTheOwnersAlone) {
+  write_file(project.path() / "ParGen.xml",
+             par_gen("<SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3><SNMP_VER3_USER>ops</SNMP_VER3_USER>"
+                     "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+                     "<SNMP_VER3_AUTHORITY>authpass123</SNMP_VER3_AUTHORITY><SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
+                     "<SNMP_VER3_PRIVACY>privpass123</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"));
+  const auto modules = run();
+  ASSERT_TRUE(modules) << modules.error();
+  EXPECT_EQ(*modules, std::vector<std::string>{"gw48153"});
+  const std::string y = read_file(yml);
+  EXPECT_TRUE(has(y, "  version: 3\n  auth:\n    username: \"ops\"\n    security_level: authPriv\n"
+                     "    password: \"authpass123\"\n    auth_protocol: SHA\n    priv_protocol: AES\n"
+                     "    priv_password: \"privpass123\"\n"))
+      << y;
+  EXPECT_TRUE(has(y, "name: pump")) << "the user reaches every object";
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
+  EXPECT_EQ(fs::status(yml).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
+}
+
+TEST_F(MonitoringFiles, NothingToMonitorOrNoVersionIsRefusedAndNothingWritten) {
+  write_file(project.path() / "ParGen.xml", par_gen(""));
+  auto r = run();
+  ASSERT_FALSE(r);
+  EXPECT_TRUE(has(r.error(), "no SNMP version")) << r.error();
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION1>1</SNMP_VERSION1>"));
+  write_file(project.path() / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read/><SNMP_Trap_Write/></SNMP_Trap>");
+  r = run();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error_kind(), Error_Kind::Refused);
+  EXPECT_FALSE(fs::exists(yml));
+}
+
+}  // namespace
+}  // namespace mosaicor
