@@ -48,6 +48,7 @@ int run_dump(const Dump_Args& args) {
 
 void add_dump_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("dump", "Decode bank1.bin (and bank2.bin) into JSON");
+  cmd->footer(exit_code_help({{kExitOk, "the sizes and the checksum are right"}, {kExitFailed, "a wrong bank size or checksum (said on standard error as well)"}, {kExitUnreadable, "a file cannot be read"}}));
   auto args = std::make_shared<Dump_Args>();
   cmd->add_option("BANK1", args->bank1, "bank1.bin")->required();
   cmd->add_option("BANK2", args->bank2, "bank2.bin");

@@ -34,6 +34,7 @@ int run_map(const Map_Args& args) {
 
 void add_map_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("map", "Show who fills and who reads each byte of the shared array");
+  cmd->footer(exit_code_help({{kExitOk, "no conflict (orphan reads and unused writes are warnings)"}, {kExitFailed, "the folder or a document cannot be read, or the output cannot be written"}, {kExitConflict, "two rows or more fill the same bits"}}));
   auto args = std::make_shared<Map_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
   cmd->add_flag("--json", args->json, "Print the map as JSON");

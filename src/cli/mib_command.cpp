@@ -31,6 +31,7 @@ int run_mib(const std::string& folder, const std::string& out_file) {
 
 void add_mib_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("mib", "Write the MIB module of the project's SNMP tables");
+  cmd->footer(exit_code_help({{kExitOk, "the MIB is written"}, {kExitFailed, "the folder or SNMP_Trap.xml cannot be read, or the MIB cannot be written (no file then)"}}));
   auto folder = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();

@@ -95,6 +95,7 @@ int run_objects(const ObjectsOptions& o) {
 
 void add_objects_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
+  cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device refused the object list"}}));
   auto o = std::make_shared<ObjectsOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("--device", o->device, "Device instance (default: asked with Who-Is)")

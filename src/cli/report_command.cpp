@@ -51,6 +51,7 @@ int run_report(const Report_Args& args) {
 
 void add_report_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("report", "Write the as-built report of a project (HTML page, JSON)");
+  cmd->footer(exit_code_help({{kExitOk, "the report is written"}, {kExitFailed, "the folder or a document cannot be read, or a file cannot be written (no file then)"}}));
   auto args = std::make_shared<Report_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
   cmd->add_option("--html", args->html, "Page to write (replaced when it exists)");
