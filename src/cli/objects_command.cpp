@@ -9,6 +9,9 @@
 #include "bacnet/value_text.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
+#include "cli/progress_line.h"
+#include "common/clock_text.h"
 #include "common/json_writer.h"
 #include "project/ede_writer.h"
 
@@ -23,12 +26,6 @@ struct ObjectsOptions {
   Network_Options network;
 };
 
-// "reading object list: 120/1000" rewritten in place on standard error.
-bacnet::Client::Progress progress_line(const char* what) {
-  return [what](std::size_t done, std::size_t total) {
-    std::cerr << "\r" << what << ": " << done << "/" << total << std::flush;
-  };
-}
 
 int run_objects(const ObjectsOptions& o) {
   const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
@@ -51,9 +48,10 @@ int run_objects(const ObjectsOptions& o) {
     max_apdu = found->i_am.max_apdu;
   }
 
+  Progress_Line list_progress("reading object list");
   const bacnet::Object_List_Read list =
-      bacnet::read_object_list(client, address, instance, max_apdu, progress_line("reading object list"));
-  std::cerr << "\n";
+      bacnet::read_object_list(client, address, instance, max_apdu, std::ref(list_progress));
+  list_progress.finish();
   if (list.outcome != bacnet::Outcome::Ack) {
     std::cerr << "device " << instance << ": the object list could not be read: "
               << bacnet::outcome_text(list.outcome, list.error, list.reason)
@@ -62,11 +60,14 @@ int run_objects(const ObjectsOptions& o) {
            : list.outcome == bacnet::Outcome::Send_Failed ? kExitFailed
                                                           : kExitDeviceError;
   }
+  Progress_Line details_progress("reading objects");
   const std::vector<bacnet::Object_Info> infos =
-      bacnet::read_object_details(client, address, list.objects, max_apdu, progress_line("reading objects"));
-  std::cerr << "\n";
+      bacnet::read_object_details(client, address, list.objects, max_apdu, std::ref(details_progress));
+  details_progress.finish();
 
-  if (o.json) {
+  if (o.ede == kStandardOutput) {
+    // The EDE file alone on standard output.
+  } else if (o.json) {
     std::cout << "{\"device\": " << instance << ", \"objects\": [";
     for (std::size_t i = 0; i < infos.size(); ++i) {
       const auto& x = infos[i];
@@ -85,8 +86,9 @@ int run_objects(const ObjectsOptions& o) {
     }
   }
   if (!o.ede.empty()) {
-    if (Status s = Save_EDE_File(o.ede, instance, infos); !s) return std::cerr << s.error() << "\n", kExitFailed;
-    std::cerr << "EDE file written: " << o.ede << "\n";
+    if (Status s = write_output(o.ede, ede_text(instance, infos, iso8601_local_now())); !s)
+      return std::cerr << s.error() << "\n", kExitFailed;
+    if (o.ede != kStandardOutput) std::cerr << "EDE file written: " << o.ede << "\n";
   }
   return kExitOk;
 }
@@ -100,7 +102,7 @@ void add_objects_command(CLI::App& app, int& exit_code) {
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("--device", o->device, "Device instance (default: asked with Who-Is)")
       ->check(CLI::Range(0, 4194302));
-  cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file");
+  cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file (- for standard output, in place of the list)");
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });
