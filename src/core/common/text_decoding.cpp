@@ -47,15 +47,8 @@ std::string decode_cp1252(std::string_view b) {
   std::string out;
   out.reserve(b.size());
   for (std::size_t i = 0; i < b.size(); ++i) {
-    // ASCII is copied a run at a time; the run is found eight bytes at a time. The
-    // measurement that keeps the eight-byte scan: BM_LoadEdeFile (bench/ede_bench.cpp),
-    // 10,000 objects in Windows-1252, about a fifth slower with the byte loop alone.
-    std::size_t run = i;
-    for (std::uint64_t word; run + 8 <= b.size(); run += 8) {
-      std::memcpy(&word, b.data() + run, 8);
-      if (word & 0x8080808080808080ull) break;
-    }
-    while (run < b.size() && static_cast<unsigned char>(b[run]) < 0x80) ++run;
+    // ASCII is copied a run at a time.
+    const std::size_t run = ascii_run_end(b, i);
     out.append(b.data() + i, run - i);
     if (run == b.size()) break;
     i = run;

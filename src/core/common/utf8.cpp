@@ -62,18 +62,23 @@ void append_utf8(std::string& out, char32_t cp) {
   }
 }
 
+// The measurement that keeps the eight-byte scan: BM_LoadEdeFile (bench/ede_bench.cpp),
+// 10,000 objects in Windows-1252, about a fifth slower with the byte loop alone.
+std::size_t ascii_run_end(std::string_view s, std::size_t from) {
+  std::size_t run = from;
+  for (std::uint64_t word; run + 8 <= s.size(); run += 8) {
+    std::memcpy(&word, s.data() + run, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) ++run;
+  return run;
+}
+
 std::string valid_utf8(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    // ASCII is copied a run at a time, the run found eight bytes at a time (EDE files are
-    // large and mostly ASCII).
-    std::size_t run = i;
-    for (std::uint64_t word; run + 8 <= s.size(); run += 8) {
-      std::memcpy(&word, s.data() + run, 8);
-      if (word & 0x8080808080808080ull) break;
-    }
-    while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) ++run;
+    const std::size_t run = ascii_run_end(s, i);  // ASCII is copied a run at a time
     out.append(s.data() + i, run - i);
     if (run == s.size()) break;
     i = run;

@@ -16,6 +16,10 @@ char32_t next_code_point(std::string_view utf8, std::size_t& at);
 // Appends the UTF-8 form of a code point; a surrogate or a value above U+10FFFF as U+FFFD.
 void append_utf8(std::string& out, char32_t cp);
 
+// Where the run of ASCII bytes that starts at `from` ends (eight bytes at a time: large
+// files are mostly ASCII).
+std::size_t ascii_run_end(std::string_view text, std::size_t from);
+
 // The text with each invalid part replaced by U+FFFD; valid text comes back unchanged.
 std::string valid_utf8(std::string_view text);
 
