@@ -17,7 +17,9 @@ void add_help_command(CLI::App& app) {
   cmd->add_option("COMMAND", *command, "The command to explain")->check(CLI::IsMember(names));
   cmd->footer(mosaicor::cli::exit_code_help({{mosaicor::cli::kExitOk, "the help is shown"}}));
   cmd->callback([&app, command] {
-    std::cout << (command->empty() ? app.help() : app.get_subcommand(*command)->help(app.get_name()));
+    // app.help() would show this command's own help: "help" is the command being run.
+    std::cout << (command->empty() ? app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal)
+                                   : app.get_subcommand(*command)->help(app.get_name()));
   });
 }
 

@@ -64,7 +64,9 @@ TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
     // help COMMAND, as git has it, is the same text.
     EXPECT_EQ(test::run_cli({"help", command}).out, r.out);
   }
-  EXPECT_EQ(listed_codes(test::run_cli({"--help"}).out), table);
+  const Program_Run whole = test::run_cli({"--help"});
+  EXPECT_EQ(listed_codes(whole.out), table);
+  EXPECT_EQ(test::run_cli({"help"}).out, whole.out);
   const Program_Run unknown = test::run_cli({"help", "frobnicate"});
   EXPECT_GE(unknown.exit_code, 100);
   EXPECT_TRUE(contains(unknown.err, "frobnicate")) << unknown.err;

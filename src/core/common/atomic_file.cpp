@@ -74,7 +74,7 @@ File_Saving_Hooks& hooks() {
 
 // A name of its own beside the file: "doc.xml.5f3a9c21.tmp".
 fs::path temporary_name(const fs::path& file) {
-  static std::mt19937 numbers{std::random_device{}()};
+  thread_local std::mt19937 numbers{std::random_device{}()};
   char tail[16];
   std::snprintf(tail, sizeof tail, ".%08x.tmp", static_cast<unsigned>(numbers()));
   fs::path temp = file;
@@ -95,7 +95,7 @@ Result<fs::path> final_target(fs::path file) {
                                    Error_Kind::Cannot_Write);
 }
 
-// Writes and closes f; the message on failure. `half` writes half of the bytes and fails.
+// Writes, flushes, syncs when asked and closes f (an injected Write fault writes half the bytes).
 std::error_code write_and_close(std::FILE* f, std::string_view bytes, const std::string& path, bool sync) {
   std::error_code ec;
   errno = 0;
