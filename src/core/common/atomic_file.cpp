@@ -33,8 +33,11 @@ std::error_code errno_code(int fallback = EIO) {
 // The standard library alone: no exclusive create, so the name is checked first (without
 // following a link), and no sync beyond the flush.
 std::FILE* standard_create_new(const fs::path& file, FileAccess access, std::error_code& ec) {
-  if (fs::exists(fs::symlink_status(file, ec))) ec = std::make_error_code(std::errc::file_exists);
-  if (ec) return nullptr;
+  std::error_code missing;  // the one answer wanted
+  if (fs::exists(fs::symlink_status(file, missing))) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return nullptr;
+  }
   errno = 0;
   std::FILE* f = std::fopen(file.string().c_str(), "wb");
   if (!f) {
