@@ -60,7 +60,9 @@ TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
     const std::set<int> codes = listed_codes(r.out);
     EXPECT_TRUE(codes.contains(0)) << r.out;
     for (const int code : codes) EXPECT_TRUE(table.contains(code)) << code;
-    if (const auto it = expected.find(command); it != expected.end()) EXPECT_EQ(codes, it->second) << r.out;
+    if (const auto it = expected.find(command); it != expected.end()) {
+      EXPECT_EQ(codes, it->second) << r.out;
+    }
     // help COMMAND, as git has it, is the same text.
     EXPECT_EQ(test::run_cli({"help", command}).out, r.out);
   }

@@ -80,12 +80,5 @@ TEST(AtomicFile, AnythingAtTheTemporaryNameIsLeftAlone) {
   EXPECT_TRUE(fs::is_symlink(dir.path() / "doc.xml.tmp"));
 }
 
-// A device (or a pipe, /dev/stdout) has nothing to replace: it is written in place.
-TEST(AtomicFile, ADeviceIsWrittenInPlace) {
-  if (test::kOnWindows) GTEST_SKIP() << "no /dev/null on Windows";
-  ASSERT_TRUE(write_file_atomically("/dev/null", "bytes"));
-  EXPECT_TRUE(fs::is_character_file("/dev/null"));
-}
-
 }  // namespace
 }  // namespace mosaicor

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,15 +44,15 @@ TEST_F(PosixFileSaving, ReplacesTheFileKeepsLinksAndLeavesTheOldTemporaryNameAlo
 TEST_F(PosixFileSaving, APipeIsWrittenInPlace) {
   const fs::path fifo = dir.path() / "pipe";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] {
-    const int fd = open(fifo.c_str(), O_RDONLY);
-    char buffer[64];
-    for (ssize_t n; fd >= 0 && (n = read(fd, buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-    if (fd >= 0) close(fd);
-  });
+  // Its reader opens first, without waiting, so the save's open never waits either; the few
+  // bytes fit the pipe's buffer.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
   const Status s = write_file_atomically(fifo.string(), "through the pipe\r\n");
-  reader.join();
+  std::string received;
+  char buffer[64];
+  for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) received.append(buffer, static_cast<std::size_t>(n));
+  close(reader);
   ASSERT_TRUE(s) << s.error();
   EXPECT_EQ(received, "through the pipe\r\n");
   EXPECT_TRUE(fs::is_fifo(fifo));
