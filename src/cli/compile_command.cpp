@@ -28,6 +28,7 @@ int run_compile(const std::string& folder) {
 
 void add_compile_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("compile", "Compile a project into bin/bank1.bin and bin/bank2.bin");
+  cmd->footer(exit_code_help({{kExitOk, "the banks are written"}, {kExitFailed, "the folder or a document cannot be read (nothing written), or a bank cannot be written"}, {kExitBankTypeRefused, "the bank type is outside 0 to 2 (the banks are written all the same)"}}));
   auto folder = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
   cmd->callback([folder, &exit_code] { exit_code = run_compile(*folder); });

@@ -89,6 +89,7 @@ int run_discover(const DiscoverOptions& o) {
 
 void add_discover_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("discover", "Find BACnet/IP devices with Who-Is");
+  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered"}}));
   auto o = std::make_shared<DiscoverOptions>();
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");

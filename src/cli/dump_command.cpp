@@ -7,6 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/output_file.h"
 #include "common/text_decoding.h"
 #include "compiler/bank_dump.h"
 
@@ -38,7 +39,8 @@ int run_dump(const Dump_Args& args) {
   }
   const auto bank2_bytes = bank2 ? bytes_of(bank2->value()) : std::span<const std::uint8_t>{};
   const Bank_Dump d = dump_banks(bytes_of(*bank1), bank2 ? &bank2_bytes : nullptr);
-  std::cout << d.json;
+  // The same bytes on every system (no CR added on Windows), as a file of it would hold.
+  if (!write_output(kStandardOutput, d.json)) return kExitFailed;
   if (!d.sizes_ok) std::cerr << "Wrong bank size (see \"problems\")\n";
   if (!d.checksum_ok) std::cerr << "Bad settings block checksum (see \"problems\")\n";
   return d.sizes_ok && d.checksum_ok ? kExitOk : kExitFailed;
@@ -48,6 +50,7 @@ int run_dump(const Dump_Args& args) {
 
 void add_dump_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("dump", "Decode bank1.bin (and bank2.bin) into JSON");
+  cmd->footer(exit_code_help({{kExitOk, "the sizes and the checksum are right"}, {kExitFailed, "a wrong bank size or checksum (said on standard error as well)"}, {kExitUnreadable, "a file cannot be read"}}));
   auto args = std::make_shared<Dump_Args>();
   cmd->add_option("BANK1", args->bank1, "bank1.bin")->required();
   cmd->add_option("BANK2", args->bank2, "bank2.bin");

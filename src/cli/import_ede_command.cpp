@@ -88,6 +88,7 @@ int run_import(const ImportOptions& o) {
 
 void add_import_ede_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("import-ede", "Append the objects of an EDE file to the BACnet tables");
+  cmd->footer(exit_code_help({{kExitOk, "the document is saved"}, {kExitFailed, "refused: the address, the validation, nothing to import, rows that would be lost"}, {kExitUnreadable, "a folder or file cannot be read, is damaged or cannot be written"}}));
   auto o = std::make_shared<ImportOptions>();
   cmd->add_option("FILE", o->file, "EDE file (.csv)")->required();
   cmd->add_option("PROJECT_DIR", o->folder, "Project folder")->required();

@@ -1,7 +1,29 @@
+#include <iostream>
+
+#include "app/program_version.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_start.h"
+
+namespace {
+
+// `mosaicor-cli help [COMMAND]`, as git has it: the same text as `mosaicor-cli [COMMAND] --help`.
+void add_help_command(CLI::App& app) {
+  auto* cmd = app.add_subcommand("help", "Show the help of mosaicor-cli, or of one command");
+  auto command = std::make_shared<std::string>();
+  std::vector<std::string> names;
+  for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
+  cmd->add_option("COMMAND", *command, "The command to explain")->check(CLI::IsMember(names));
+  cmd->footer(mosaicor::cli::exit_code_help({{mosaicor::cli::kExitOk, "the help is shown"}}));
+  cmd->callback([&app, command] {
+    // app.help() would show this command's own help: "help" is the command being run.
+    std::cout << (command->empty() ? app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal)
+                                   : app.get_subcommand(*command)->help(app.get_name()));
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   mosaicor::platform::Program_Start start(argc, argv);
@@ -9,14 +31,16 @@ int main(int argc, char** argv) {
   CLI::App app{"mosaicor-cli: the GW48153 configurator without windows", "mosaicor-cli"};
   app.allow_windows_style_options(false);  // "/path" is a path on every system
   app.require_subcommand(1);
+  app.set_version_flag("--version", mosaicor::version_text("mosaicor-cli"));
   app.footer(mosaicor::cli::exit_code_help());
   int exit_code = mosaicor::cli::kExitOk;
-  // The commands in the order --help lists them.
+  // The commands in the order --help lists them; help last, as it names the others.
   using namespace mosaicor::cli;
   for (auto add : {add_compile_command, add_connect_command, add_discover_command, add_dump_command, add_import_ede_command,
                    add_map_command, add_mib_command, add_monitoring_command, add_objects_command, add_read_command,
                    add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
+  add_help_command(app);
   try {
     app.parse(start.argc(), start.argv());
   } catch (const CLI::ParseError& e) {

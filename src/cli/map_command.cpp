@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/output_file.h"
 #include "cli/project_folder_check.h"
 #include "mapping/byte_map_json.h"
 #include "mapping/byte_map_text.h"
@@ -26,7 +27,8 @@ int run_map(const Map_Args& args) {
     std::cerr << map.error() << "\n";
     return kExitFailed;
   }
-  std::cout << (args.json ? byte_map_json(*map) : byte_map_listing(*map));
+  // The same bytes on every system (no CR added on Windows), as a file of it would hold.
+  if (!write_output(kStandardOutput, args.json ? byte_map_json(*map) : byte_map_listing(*map))) return kExitFailed;
   return map->conflicts.empty() ? kExitOk : kExitConflict;
 }
 
@@ -34,6 +36,7 @@ int run_map(const Map_Args& args) {
 
 void add_map_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("map", "Show who fills and who reads each byte of the shared array");
+  cmd->footer(exit_code_help({{kExitOk, "no conflict (orphan reads and unused writes are warnings)"}, {kExitFailed, "the folder or a document cannot be read, or standard output cannot be written"}, {kExitConflict, "two rows or more fill the same bits"}}));
   auto args = std::make_shared<Map_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
   cmd->add_flag("--json", args->json, "Print the map as JSON");

@@ -6,6 +6,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/output_file.h"
 #include "cli/project_folder_check.h"
 #include "project/project_files.h"
 #include "mib/snmp_mib.h"
@@ -20,7 +21,7 @@ int run_mib(const std::string& folder, const std::string& out_file) {
     std::cerr << "mosaicor-cli mib: " << objects.error() << "\n";
     return kExitFailed;
   }
-  if (const Status s = Write_MIB_File(*objects, out_file); !s) {
+  if (const Status s = write_output(out_file, mib_module_text(*objects)); !s) {
     std::cerr << "mosaicor-cli mib: " << s.error() << "\n";
     return kExitFailed;
   }
@@ -31,10 +32,11 @@ int run_mib(const std::string& folder, const std::string& out_file) {
 
 void add_mib_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("mib", "Write the MIB module of the project's SNMP tables");
+  cmd->footer(exit_code_help({{kExitOk, "the MIB is written"}, {kExitFailed, "the folder or SNMP_Trap.xml cannot be read, or the MIB cannot be written (no file then)"}}));
   auto folder = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
-  cmd->add_option("OUT", *out, "MIB file to write (replaced when it exists)")->required();
+  cmd->add_option("OUT", *out, "MIB file to write (replaced when it exists; - for standard output)")->required();
   cmd->callback([folder, out, &exit_code] { exit_code = run_mib(*folder, *out); });
 }
 

@@ -12,6 +12,9 @@
 #include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/output_file.h"
+#include "cli/progress_line.h"
+#include "common/clock_text.h"
 #include "common/json_writer.h"
 #include "project/ede_writer.h"
 
@@ -78,7 +81,9 @@ int run_objects(const ObjectsOptions& o) {
   }
   const std::vector<bacnet::Object_Info>& infos = read.objects;
 
-  if (o.json) {
+  if (o.ede == kStandardOutput) {
+    // The EDE file alone on standard output.
+  } else if (o.json) {
     std::vector<std::string> items;
     for (const bacnet::Object_Info& x : infos) items.push_back(object_json(x));
     std::cout << Json_Object().add_number("device", instance).add("objects", json_array_block(items, 0, 1)).line()
@@ -92,8 +97,9 @@ int run_objects(const ObjectsOptions& o) {
     }
   }
   if (!o.ede.empty()) {
-    if (Status s = Save_EDE_File(o.ede, instance, infos); !s) return std::cerr << s.error() << "\n", kExitFailed;
-    std::cerr << "EDE file written: " << o.ede << "\n";
+    if (Status s = write_output(o.ede, ede_text(instance, infos, iso8601_local_now())); !s)
+      return std::cerr << s.error() << "\n", kExitFailed;
+    if (o.ede != kStandardOutput) std::cerr << "EDE file written: " << o.ede << "\n";
   }
   return kExitOk;
 }
@@ -102,11 +108,12 @@ int run_objects(const ObjectsOptions& o) {
 
 void add_objects_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
+  cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device refused the object list"}}));
   auto o = std::make_shared<ObjectsOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("--device", o->device, "Device instance (default: asked with Who-Is)")
       ->check(CLI::Range(0, 4194302));
-  cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file");
+  cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file (- for standard output, in place of the list)");
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });

@@ -56,6 +56,7 @@ int run_read(const ReadOptions& o) {
 
 void add_read_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
+  cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed)"}}));
   auto o = std::make_shared<ReadOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();

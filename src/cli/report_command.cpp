@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "common/atomic_file.h"
+#include "cli/output_file.h"
 #include "report/report_facts.h"
 #include "report/report_html.h"
 #include "report/report_json.h"
@@ -31,6 +31,8 @@ int fail(const std::string& message) {
 
 int run_report(const Report_Args& args) {
   if (args.html.empty() && args.json.empty()) return fail("give --html OUT.html, --json OUT.json or both");
+  if (args.html == kStandardOutput && args.json == kStandardOutput)
+    return fail("only one of --html and --json can go to standard output (-)");
   if (!project_folder_exists(args.folder)) return kExitFailed;
   if (!args.language.empty()) {
     auto entries = texts::read_language_file(args.language);
@@ -41,9 +43,9 @@ int run_report(const Report_Args& args) {
   if (!facts) return fail(facts.error());
   // Both files tell the same facts.
   if (!args.html.empty())
-    if (const Status s = write_file_atomically(args.html, report_html(*facts)); !s) return fail(s.error());
+    if (const Status s = write_output(args.html, report_html(*facts)); !s) return fail(s.error());
   if (!args.json.empty())
-    if (const Status s = write_file_atomically(args.json, report_json(*facts)); !s) return fail(s.error());
+    if (const Status s = write_output(args.json, report_json(*facts)); !s) return fail(s.error());
   return kExitOk;
 }
 
@@ -51,10 +53,11 @@ int run_report(const Report_Args& args) {
 
 void add_report_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("report", "Write the as-built report of a project (HTML page, JSON)");
+  cmd->footer(exit_code_help({{kExitOk, "the report is written"}, {kExitFailed, "the folder or a document cannot be read, or a file cannot be written (no file then)"}}));
   auto args = std::make_shared<Report_Args>();
   cmd->add_option("PROJECT_DIR", args->folder, "Project folder")->required();
-  cmd->add_option("--html", args->html, "Page to write (replaced when it exists)");
-  cmd->add_option("--json", args->json, "JSON file to write (replaced when it exists)");
+  cmd->add_option("--html", args->html, "Page to write (replaced when it exists; - for standard output)");
+  cmd->add_option("--json", args->json, "JSON file to write (replaced when it exists; - for standard output)");
   cmd->add_option("--language", args->language, "Language file (.lng) whose texts the page uses");
   cmd->callback([args, &exit_code] { exit_code = run_report(*args); });
 }

@@ -32,6 +32,7 @@ int print_texts(const std::string& file) {
 
 void add_texts_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("texts", "Print the 2,900 texts as INDEX<TAB>TEXT");
+  cmd->footer(exit_code_help({{kExitOk, "the table is printed"}, {kExitFailed, "the language file cannot be read"}}));
   auto file = std::make_shared<std::string>();
   cmd->add_option("--file", *file, "Language file (.lng) laid over the built-in English texts");
   cmd->callback([file, &exit_code] { exit_code = print_texts(*file); });

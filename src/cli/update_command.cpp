@@ -2,10 +2,9 @@
 //   [--no-read-firmware] [--no-configuration] [--no-read-configuration]
 // Does what "Update Device" and the update window do: compiles the project, pings the
 // address until it has answered twice (10 s at most), then starts TCP_48153_Update from the
-// program folder with the nine fields, passes its output through and returns its exit
-// status. --dry-run compiles and prints the nine fields, one per line, and starts nothing.
-// Exit (cli/exit_codes.h): 0 success, 3 bank type outside 0 to 2, 4 device not found, 1 any
-// other failure, or the updater's own status.
+// program folder with the nine fields and passes its output through. --dry-run compiles and
+// prints the nine fields, one per line, and starts nothing. Every outcome, the updater's
+// status included, ends in a code of the one table (cli/exit_codes.h).
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -88,7 +87,7 @@ int run_update(const Update_Arguments& a) {
     case platform::Program_End::Ended:
       break;
   }
-  return run.exit_code;
+  return exit_code_of_updater(run.exit_code);
 }
 
 }  // namespace
@@ -96,6 +95,7 @@ int run_update(const Update_Arguments& a) {
 void add_update_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand(
       "update", "Compile a project, ping the device and start TCP_48153_Update to transfer it");
+  cmd->footer(exit_code_help({{kExitOk, "every step succeeded (--dry-run: the fields are printed)"}, {kExitFailed, "any other failure: the folder, the address, a document, the updater cannot be started or does not end"}, {kExitUnreadable, "the firmware image or a bank file cannot be read"}, {kExitBankTypeRefused, "the bank type is outside 0 to 2"}, {kExitNoAnswer, "the device was not found, or stopped answering"}, {kExitDeviceError, "the device refused an image"}, {kExitReadBackDiffers, "what the device holds differs from what was written"}}));
   auto a = std::make_shared<Update_Arguments>();
   cmd->add_option("PROJECT_DIR", a->folder, "Project folder")->required();
   cmd->add_option("--address", a->address, "IPv4 address of the GW48153")->required();

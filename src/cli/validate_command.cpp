@@ -24,6 +24,7 @@ int run_validate(const std::string& folder) {
 
 void add_validate_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("validate", "Check the project's documents as the windows do");
+  cmd->footer(exit_code_help({{kExitOk, "every document passes"}, {kExitFailed, "a rule refused the project"}, {kExitUnreadable, "the folder or a document cannot be read"}}));
   auto folder = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();
   cmd->callback([folder, &exit_code] { exit_code = run_validate(*folder); });

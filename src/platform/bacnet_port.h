@@ -24,7 +24,7 @@ class Bacnet_Udp_Port final : public bacnet::Datagram_Port {
   bacnet::Ip_Endpoint local_;
 };
 
-// "ADDRESS" or "ADDRESS:PORT" (dotted IPv4 or a host name) as an endpoint; the port
+// "ADDRESS" or "ADDRESS:PORT" (a dotted IPv4 address, never a name) as an endpoint; the port
 // defaults to `default_port`. Port 0 (the system chooses) only for a local endpoint.
 Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_t default_port,
                                            bool local = false);

@@ -22,7 +22,7 @@ struct Udp_Datagram {
 // lets the system choose) or connected to one peer (the updater). Closed when the object dies.
 class Udp_Socket {
  public:
-  // Listens on address:port; the address is a dotted IPv4 address or a host name.
+  // Listens on address:port; the address is a dotted IPv4 address.
   static Result<Udp_Socket> bind(const std::string& address, std::uint16_t port);
   // Talks to address:port only: datagrams from anyone else are not received.
   static Result<Udp_Socket> connect(const std::string& address, std::uint16_t port);
@@ -52,7 +52,7 @@ class Udp_Socket {
   int fd_ = -1;
 };
 
-// Resolves an IPv4 address or host name.
+// A dotted IPv4 address (parse_ipv4_literal); anything else is "not an IPv4 address".
 Result<std::uint32_t> resolve_ipv4(const std::string& host);
 
 }  // namespace mosaicor::platform

@@ -61,7 +61,11 @@ TEST(BacnetDiscover, ExitCodesWithoutDevices) {
     const char* message;
   } cases[] = {
       {{"discover", "--target", "127.0.0.9:" + std::to_string(nobody), "--timeout", "0.3"}, 4, "no device answered"},
-      {{"discover", "--target", "127.0.0.300", "--timeout", "0.3"}, 1, "cannot resolve"},
+      {{"discover", "--target", "127.0.0.300", "--timeout", "0.3"}, 1, "not an IPv4 address"},
+      // Never a name server's question: a typo or a name is refused as it stands.
+      {{"discover", "--target", "999.1.1.1", "--timeout", "0.3"}, 1, "'999.1.1.1' is not an IPv4 address"},
+      {{"objects", "gateway.invalid", "--timeout", "0.3"}, 1, "'gateway.invalid' is not an IPv4 address"},
+      {{"read", "127.1", "0", "1", "85"}, 1, "'127.1' is not an IPv4 address"},
       {{"discover", "--target", "127.0.0.9:0", "--timeout", "0.3"}, 1, "port must be"},
       {{"objects", "127.0.0.9:" + std::to_string(nobody), "--timeout", "0.3"}, 4, "no device answered"},
       {{"read", "127.0.0.9:" + std::to_string(nobody), "Analog Input", "1", "85", "--timeout", "0.3"}, 4, "no answer"},
@@ -99,8 +103,21 @@ TEST(BacnetObjects, EveryRouteToTheObjectListGivesTheSameObjects) {
     EXPECT_TRUE(contains(r.out, "Analog Output 1\tAO_1\tPoint 2 of device 707\tunits 62\tcommandable")) << r.out;
     EXPECT_TRUE(contains(r.out, "Binary Input 1\tBI_1\tPoint 4 of device 707\t\t\n")) << r.out;
     EXPECT_TRUE(contains(r.out, "Analog Value 2\tAV_2\tPoint 12 of device 707\tunits 62\tcommandable\n")) << r.out;
-    EXPECT_TRUE(contains(r.err, "reading object list: 13/13")) << r.err;
+    EXPECT_TRUE(contains(r.err, "reading object list: 13/13\n")) << r.err;
+    // Standard error is a pipe here: whole lines, no carriage return for a log to keep.
+    EXPECT_FALSE(contains(r.err, "\r")) << r.err;
   }
+}
+
+TEST(BacnetObjects, TheEdeFileAloneOnStandardOutput) {
+  Peer d({.address = "127.0.0.7", .instance = 717, .objects = 3});
+  ASSERT_PEER(d);
+  const Program_Run r = cli({"objects", d.endpoint(), "--device", "717", "--ede", "-", "--timeout", "10"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\xEF\xBB\xBF#Engineering-Data-Exchange", 0), 0u) << r.out;
+  EXPECT_FALSE(contains(r.out, "device 717: ")) << r.out;  // no list beside it
+  EXPECT_TRUE(contains(r.out, ";717;AI_1;0;1;")) << r.out;
+  EXPECT_FALSE(std::filesystem::exists("-"));
 }
 
 TEST(BacnetObjects, ThousandObjectsAndTheirEdeFileReadBack) {

@@ -37,6 +37,14 @@ TEST_F(SnmpCli, MibWritesTheModuleOfTheProject) {
   ASSERT_TRUE(objects);
   ASSERT_EQ(objects->read.size(), 1u);
   EXPECT_EQ(test::read_file(out), mib_module_text(*objects));
+
+  // "-": the same module on standard output (the test reads it line by line, without CR).
+  const Program_Run r = run_cli({"mib", dir.path(), "-"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  std::string lines = mib_module_text(*objects);
+  std::erase(lines, '\r');
+  EXPECT_EQ(r.out, lines);
+  EXPECT_FALSE(fs::exists("-"));
 }
 
 TEST_F(SnmpCli, MibFailsWithoutWritingWhenTheDocumentCannotBeRead) {

@@ -87,6 +87,27 @@ TEST_F(ReportCli, RefusesWithoutAnOutputAndWritesNothingForAnUnreadableDocument)
   EXPECT_NE(r.out_and_err().find("Not a project folder"), std::string::npos) << r.out_and_err();
 }
 
+// "-" is standard output, and so is /dev/stdout (a pipe here): no file named "-", no
+// "/dev/stdout.tmp"; the date says its offset from UTC.
+TEST_F(ReportCli, JsonGoesToStandardOutput) {
+  test::write_plant_project(project());
+  std::vector<std::string> outputs{"-"};
+  if (!test::kOnWindows) outputs.push_back("/dev/stdout");
+  for (const std::string& out : outputs) {
+    SCOPED_TRACE(out);
+    const Program_Run r = report({"--json", out});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(test::Json_Check::well_formed(r.out)) << r.out;
+    EXPECT_TRUE(std::regex_search(r.out, std::regex(R"("date": "\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d")")))
+        << r.out;
+  }
+  EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+  const Program_Run both = report({"--json", "-", "--html", "-"});
+  EXPECT_EQ(both.exit_code, 1);
+  EXPECT_NE(both.err.find("standard output"), std::string::npos) << both.err;
+  EXPECT_EQ(both.out, "");
+}
+
 TEST_F(ReportCli, TheLanguageFileGivesThePageItsTexts) {
   test::write_plant_project(project());
   const fs::path lng = dir.path() / "Deutsch.lng";

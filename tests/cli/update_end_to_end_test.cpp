@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::contains;
+using test::Program_Run;
 
 using test::program_path;
 
@@ -146,6 +147,25 @@ TEST_F(UpdateEndToEnd, MissingUpdaterIsAFailure) {
   const auto r = test::run_program(cli(), {"update", project_folder(), "--address", address});
   EXPECT_EQ(r.exit_code, 1);
   EXPECT_TRUE(contains(r.err, "TCP_48153_Update")) << r.err;
+}
+
+// The command answers in its own table, whatever the updater's status: a missing image is 2,
+// a device that stops answering 4 (the updater says 2 and 5).
+TEST_F(UpdateEndToEnd, TheUpdatersOutcomesBecomeTheTablesCodes) {
+  start_sim({"--silent-after", "4"});
+  if (!can_ping()) GTEST_SKIP() << "ICMP echo not possible here: " << skip_reason;
+  Program_Run r = test::run_program(cli(), {"update", project_folder(), "--address", address,
+                                            "--no-firmware", "--no-read-firmware", "--no-read-configuration"},
+                                    60s);
+  ASSERT_TRUE(r.ended);
+  EXPECT_EQ(r.exit_code, 4) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "No answer from the device")) << r.err;
+
+  fs::remove(program_folder() / "MASTER" / "Sim48153_IP.sim");
+  r = test::run_program(cli(), {"update", project_folder(), "--address", address, "--no-configuration",
+                                "--no-read-configuration"});
+  EXPECT_EQ(r.exit_code, 2) << r.out << r.err;
+  EXPECT_TRUE(contains(r.err, "Sim48153_IP.sim")) << r.err;
 }
 
 TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {

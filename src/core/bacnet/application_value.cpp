@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bacnet/tags.h"
+#include "common/utf8.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -11,32 +12,19 @@ namespace {
 // A list longer than this is not what a property read returns on one datagram.
 constexpr std::size_t kMaxListValues = 65536;
 
-void put_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
 std::optional<std::string> text_of(std::uint8_t charset, std::string_view raw) {
   std::string out;
   switch (charset) {
     case kCharsetUtf8:
-      return std::string(raw);
+      return valid_utf8(raw);  // a device's bytes: nothing invalid goes further
     case kCharsetIso8859_1:
-      for (char c : raw) put_utf8(out, static_cast<std::uint8_t>(c));
+      for (char c : raw) append_utf8(out, static_cast<std::uint8_t>(c));
       return out;
     case kCharsetUcs2:
       if (raw.size() % 2) return std::nullopt;
       for (std::size_t i = 0; i < raw.size(); i += 2)
-        put_utf8(out, (std::uint32_t{static_cast<std::uint8_t>(raw[i])} << 8) |
-                          static_cast<std::uint8_t>(raw[i + 1]));
+        append_utf8(out, (char32_t{static_cast<std::uint8_t>(raw[i])} << 8) |
+                             static_cast<std::uint8_t>(raw[i + 1]));  // a surrogate: U+FFFD
       return out;
     default:
       return std::nullopt;

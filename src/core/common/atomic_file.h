@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,22 +12,38 @@ namespace mosaicor {
 
 enum class FileAccess { Normal, OwnerOnly };
 
-// Replaces the file at path with bytes: writes a temporary file beside it, flushes it
-// and renames it over the old one, so a failed save leaves the old file whole.
+// Replaces the file at path with bytes: writes a new temporary file beside it, syncs it to
+// the disk and renames it over the old one (the folder synced too), so a failed save leaves
+// the old file whole and a finished one survives a power cut.
+// - The temporary file is created anew under a name of its own: an existing file or link of
+//   that name is never opened or followed.
+// - A symbolic link at path stays: the file it names is saved as above, beside that file.
+// - An existing path that is no regular file (a pipe, a terminal, /dev/stdout) is written
+//   in place: there is no file to replace.
 // OwnerOnly creates the file readable and writable by its owner alone (it holds secrets).
 // Returns the file system's message on failure.
 Status write_file_atomically(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Normal);
 
-// How the finished temporary file takes the old one's place. The default is the standard
-// library's rename; the platform layer sets the system's own form at start (Windows: a move
-// written through to the disk before it returns).
-using File_Replacer = std::error_code (*)(const std::filesystem::path& from, const std::filesystem::path& to);
-void set_file_replacer(File_Replacer replacer);
-// How a new file is made readable and writable by its owner alone. The default sets the
-// owner/group/other mode bits; Windows has none and sets an access list instead.
-using Owner_Only_Access = std::error_code (*)(const std::filesystem::path& file);
-void set_owner_only_access(Owner_Only_Access restrict_to_owner);
+// The system's side of a save. The defaults use the standard library alone (no sync to the
+// disk, and a check before the create in place of an exclusive create); the platform layer
+// sets the system's own at start (posix/file_saving_posix.cpp, windows/file_saving_windows.cpp).
+struct File_Saving_Hooks {
+  // Creates `file` for writing, which must not exist yet: an existing file or link there
+  // fails (errc::file_exists) and no link is followed. OwnerOnly files are the owner's
+  // alone before a byte is written.
+  std::FILE* (*create_new)(const std::filesystem::path& file, FileAccess access, std::error_code& ec);
+  // Opens an existing file that is no regular file (a pipe, a terminal) for writing in
+  // place; refuses one that turned out to be a regular file.
+  std::FILE* (*open_in_place)(const std::filesystem::path& file, std::error_code& ec);
+  // Brings the written (and flushed) bytes to the disk.
+  std::error_code (*sync)(std::FILE* file);
+  // Puts the finished temporary file in the place of `to`, and that change on the disk.
+  std::error_code (*replace)(const std::filesystem::path& from, const std::filesystem::path& to);
+};
+File_Saving_Hooks standard_file_saving();
+// Hooks left empty keep the standard form.
+void set_file_saving(const File_Saving_Hooks& hooks);
 
 // The steps of a save, for tests that make one of them fail.
 enum class WriteStep { Open, Write, Flush, Rename };

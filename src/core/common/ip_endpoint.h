@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mosaicor {
 
@@ -12,5 +14,10 @@ struct Ip_Endpoint {
   std::string text() const;       // "127.0.0.2:47808"
   std::string host_text() const;  // "127.0.0.2"
 };
+
+// A numeric IPv4 address, "A.B.C.D": four decimal numbers 0 to 255 without a leading zero,
+// nothing before, between or after them. No name is ever looked up, so a typo such as
+// "999.1.1.1" is refused here and nothing leaves the machine. In host order.
+std::optional<std::uint32_t> parse_ipv4_literal(std::string_view text);
 
 }  // namespace mosaicor

@@ -9,7 +9,8 @@
 // The one way JSON is written: values are JSON text, built from these pieces.
 namespace mosaicor {
 
-// A JSON string literal (quotes included) of UTF-8 text; non-ASCII characters as \uXXXX.
+// A JSON string literal (quotes included) of UTF-8 text: ASCII only, the rest as \uXXXX (a
+// console of any code page shows it whole); invalid UTF-8 as U+FFFD, so no lone surrogate.
 std::string json_string(std::string_view utf8);
 
 // A JSON string literal of a bank's text bytes (one byte per character, Latin-1).

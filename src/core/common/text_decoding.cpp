@@ -1,5 +1,6 @@
 #include "common/text_decoding.h"
 #include "common/paths.h"
+#include "common/utf8.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -15,24 +16,6 @@ constexpr char16_t kCp1252High[32] = {
     0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 std::string decode_utf16(std::string_view b, bool big_endian) {
   std::string out;
@@ -64,15 +47,8 @@ std::string decode_cp1252(std::string_view b) {
   std::string out;
   out.reserve(b.size());
   for (std::size_t i = 0; i < b.size(); ++i) {
-    // ASCII is copied a run at a time; the run is found eight bytes at a time. The
-    // measurement that keeps the eight-byte scan: BM_LoadEdeFile (bench/ede_bench.cpp),
-    // 10,000 objects in Windows-1252, about a fifth slower with the byte loop alone.
-    std::size_t run = i;
-    for (std::uint64_t word; run + 8 <= b.size(); run += 8) {
-      std::memcpy(&word, b.data() + run, 8);
-      if (word & 0x8080808080808080ull) break;
-    }
-    while (run < b.size() && static_cast<unsigned char>(b[run]) < 0x80) ++run;
+    // ASCII is copied a run at a time.
+    const std::size_t run = ascii_run_end(b, i);
     out.append(b.data() + i, run - i);
     if (run == b.size()) break;
     i = run;
@@ -90,7 +66,7 @@ std::string decode_cp1252(std::string_view b) {
 }  // namespace
 
 std::string decode_text(std::string_view b) {
-  if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return std::string(b.substr(3));
+  if (b.size() >= 3 && b.substr(0, 3) == "\xEF\xBB\xBF") return valid_utf8(b.substr(3));
   if (b.size() >= 2 && b.substr(0, 2) == "\xFF\xFE") return decode_utf16(b.substr(2), false);
   if (b.size() >= 2 && b.substr(0, 2) == "\xFE\xFF") return decode_utf16(b.substr(2), true);
   return decode_cp1252(b);
@@ -100,17 +76,7 @@ std::string to_windows_1252(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    char32_t cp;
-    int len;
-    if (c < 0x80) { cp = c; len = 1; }
-    else if ((c >> 5) == 6) { cp = c & 0x1F; len = 2; }
-    else if ((c >> 4) == 14) { cp = c & 0x0F; len = 3; }
-    else if ((c >> 3) == 30) { cp = c & 0x07; len = 4; }
-    else { out += '?'; ++i; continue; }
-    if (i + len > s.size()) { out += '?'; break; }
-    for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-    i += len;
+    const char32_t cp = next_code_point(s, i);
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { out += static_cast<char>(cp); continue; }
     char mapped = '?';
     for (int k = 0; k < 32; ++k)

@@ -1,9 +1,7 @@
 #include "project/ede_writer.h"
 
-#include <chrono>
-#include <cstdio>
-
 #include "common/atomic_file.h"
+#include "common/clock_text.h"
 
 namespace mosaicor {
 namespace {
@@ -51,17 +49,7 @@ EdeFile ede_variables_of(std::uint32_t device_instance, const std::vector<bacnet
 
 Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,
                      const std::vector<bacnet::Object_Info>& objects) {
-  using namespace std::chrono;
-  const auto now = floor<seconds>(system_clock::now());
-  const auto day = floor<days>(now);
-  const year_month_day date{day};
-  const hh_mm_ss time{now - day};
-  char stamp[32];
-  std::snprintf(stamp, sizeof stamp, "%04d-%02u-%02u %02d:%02d:%02d", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                static_cast<int>(time.seconds().count()));
-  return write_file_atomically(path, ede_text(device_instance, objects, stamp));
+  return write_file_atomically(path, ede_text(device_instance, objects, iso8601_local_now()));
 }
 
 }  // namespace mosaicor

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "build_settings.h"
+#include "common/clock_text.h"
 #include "common/paths.h"
 #include "common/text_decoding.h"
 #include "compiler/bank_files.h"
@@ -122,12 +123,7 @@ std::string bank_type_name(int bank_type) {
   return name.empty() ? std::to_string(bank_type) : name;
 }
 
-std::string report_date_now() {
-  const std::time_t now = std::time(nullptr);
-  char text[32] = {};
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", std::localtime(&now));
-  return text;
-}
+std::string report_date_now() { return iso8601_local_now(); }
 
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::string date) {
   // Every document read once, for the map, the compilation, the settings and the checks.

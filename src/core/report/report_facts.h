@@ -65,7 +65,7 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, const Project_Documents& docs,
                                         std::string date);
 
-// The local date and time as "YYYY-MM-DD HH:MM".
+// Now, as every file and JSON text of the program says it (common/clock_text.h).
 std::string report_date_now();
 
 // "BACnet/IP", "BACnet MS/TP", or the number of any other bank type.

@@ -6,6 +6,7 @@
 #include "gui/common/services.h"
 #include "gui/main/application.h"
 #include "gui/main/main_window.h"
+#include "platform/file_saving.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_folder.h"
 
@@ -13,6 +14,7 @@ namespace mosaicor::gui {
 
 int run_desktop_program(int argc, char** argv, const std::function<void(QWidget& main_window)>& before_show) {
   platform::keep_freed_memory();
+  platform::use_system_file_saving();
   QApplication app(argc, argv);
   apply_program_font();
 

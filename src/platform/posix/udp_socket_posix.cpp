@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -35,19 +34,6 @@ Result<int> open_socket() {
 }
 
 }  // namespace
-
-Result<std::uint32_t> resolve_ipv4(const std::string& host) {
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* found = nullptr;
-  const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (rc != 0 || !found)
-    return Result<std::uint32_t>::failure("cannot resolve '" + host + "': " + gai_strerror(rc));
-  const std::uint32_t address =
-      ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-  ::freeaddrinfo(found);
-  return address;
-}
 
 Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
   using R = Result<Udp_Socket>;

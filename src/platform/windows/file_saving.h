@@ -2,11 +2,9 @@
 #include <filesystem>
 #include <system_error>
 
-namespace mosaicor::platform {
+#include "platform/file_saving.h"
 
-// Saved files on Windows: the finished file replaces the old one with a move written through
-// to the disk, and a file of secrets gets an access list that lets its owner alone in.
-void use_windows_file_saving();
+namespace mosaicor::platform {
 
 // The access list of a file of secrets: full access for the user this process runs as,
 // nothing for anyone else, nothing inherited from the folder.

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <aclapi.h>
 
@@ -15,9 +17,39 @@ namespace {
 
 std::error_code last_error() { return std::error_code(static_cast<int>(GetLastError()), std::system_category()); }
 
+// The finished file replaces the old one with a move written through to the disk.
 std::error_code move_written_through(const std::filesystem::path& from, const std::filesystem::path& to) {
   if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
   return last_error();
+}
+
+// CREATE_NEW fails on any name that exists, a link included; a file of secrets gets its
+// access list before a byte is written.
+std::FILE* create_new(const std::filesystem::path& file, FileAccess access, std::error_code& ec) {
+  const HANDLE h = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    ec = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS
+             ? std::make_error_code(std::errc::file_exists)
+             : std::error_code(static_cast<int>(error), std::system_category());
+    return nullptr;
+  }
+  if (access == FileAccess::OwnerOnly) ec = set_owner_only_access_list(file);
+  const int fd = ec ? -1 : _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+  std::FILE* f = fd < 0 ? nullptr : _fdopen(fd, "wb");
+  if (!f) {
+    if (!ec) ec = std::make_error_code(std::errc::io_error);
+    if (fd >= 0) _close(fd);
+    else CloseHandle(h);
+    DeleteFileW(file.c_str());
+  }
+  return f;
+}
+
+std::error_code flush_to_disk(std::FILE* f) {
+  const auto h = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(f)));
+  if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) return last_error();
+  return {};
 }
 
 // The user this process runs as, from its token.
@@ -57,9 +89,12 @@ std::error_code set_owner_only_access_list(const std::filesystem::path& file) {
   return rc == ERROR_SUCCESS ? std::error_code() : std::error_code(static_cast<int>(rc), std::system_category());
 }
 
-void use_windows_file_saving() {
-  set_file_replacer(move_written_through);
-  set_owner_only_access(set_owner_only_access_list);
+void use_system_file_saving() {
+  File_Saving_Hooks hooks{};
+  hooks.create_new = create_new;
+  hooks.sync = flush_to_disk;
+  hooks.replace = move_written_through;
+  set_file_saving(hooks);  // pipes and devices the standard way
 }
 
 }  // namespace mosaicor::platform

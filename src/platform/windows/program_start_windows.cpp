@@ -14,7 +14,7 @@ namespace mosaicor::platform {
 
 std::vector<std::string> start_program(int argc, char** argv) {
   SetConsoleOutputCP(CP_UTF8);
-  use_windows_file_saving();
+  use_system_file_saving();
   int count = 0;
   wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (!wide) return std::vector<std::string>(argv, argv + argc);

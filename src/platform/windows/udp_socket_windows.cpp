@@ -37,24 +37,11 @@ SOCKET as_socket(int fd) { return static_cast<SOCKET>(fd); }
 
 }  // namespace
 
-Result<std::uint32_t> resolve_ipv4(const std::string& host) {
-  if (!winsock_started()) return Result<std::uint32_t>::failure("cannot start Winsock");
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  addrinfo* found = nullptr;
-  const int rc = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
-  if (rc != 0 || !found)
-    return Result<std::uint32_t>::failure("cannot resolve '" + host + "': " + system_message(rc));
-  const std::uint32_t address =
-      ntohl(reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr);
-  ::freeaddrinfo(found);
-  return address;
-}
-
 Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
   if (!ip) return R::failure(ip);
+  if (!winsock_started()) return R::failure("cannot start Winsock");
   const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (s == INVALID_SOCKET) return R::failure(system_error("cannot open a UDP socket"));
   Udp_Socket socket(static_cast<int>(s));

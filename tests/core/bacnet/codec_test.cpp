@@ -80,7 +80,11 @@ TEST(BacnetValues, CharacterSetsAndLongLengths) {
   struct Case {
     const char* bytes;
     std::string text;
-  } cases[] = {{"75 05 05 43 61 66 E9", "Caf\xC3\xA9"}, {"75 05 04 00 41 20 AC", "A\xE2\x82\xAC"}};
+  } cases[] = {{"75 05 05 43 61 66 E9", "Caf\xC3\xA9"},
+               {"75 05 04 00 41 20 AC", "A\xE2\x82\xAC"},
+               // A device's malformed text goes no further: each invalid part is U+FFFD.
+               {"75 05 00 41 C0 80 42", "A\xEF\xBF\xBD\xEF\xBF\xBD" "B"},
+               {"75 05 04 00 41 D8 00", "A\xEF\xBF\xBD"}};  // a lone UCS-2 surrogate
   for (const auto& c : cases) {
     const std::string bytes = hex(c.bytes);
     Byte_Reader in(bytes);

@@ -52,5 +52,33 @@ TEST(AtomicFile, OwnerOnlyFileIsNotReadableByOthers) {
   EXPECT_EQ(perms & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
+// A link the user made stays a link: the file it names gets the bytes, replaced as any file.
+TEST(AtomicFile, ALinkStaysALinkAndItsFileIsSaved) {
+  test::TempDir dir;
+  fs::create_directories(dir.path() / "real");
+  test::write_file(dir.path() / "real" / "doc.xml", "old");
+  std::error_code ec;
+  fs::create_symlink(fs::path("real") / "doc.xml", dir.path() / "doc.xml", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+  ASSERT_TRUE(write_file_atomically((dir.path() / "doc.xml").string(), "new"));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "doc.xml"));
+  EXPECT_EQ(test::read_file(dir.path() / "real" / "doc.xml"), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1);
+}
+
+// Whatever waits at the old temporary name (a link to another file, left or planted) is
+// neither followed nor replaced.
+TEST(AtomicFile, AnythingAtTheTemporaryNameIsLeftAlone) {
+  test::TempDir dir;
+  test::write_file(dir.path() / "victim", "untouched");
+  std::error_code ec;
+  fs::create_symlink(dir.path() / "victim", dir.path() / "doc.xml.tmp", ec);
+  if (ec) GTEST_SKIP() << "no symbolic links here: " << ec.message();
+  ASSERT_TRUE(write_file_atomically((dir.path() / "doc.xml").string(), "saved"));
+  EXPECT_EQ(test::read_file(dir.path() / "doc.xml"), "saved");
+  EXPECT_EQ(test::read_file(dir.path() / "victim"), "untouched");
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "doc.xml.tmp"));
+}
+
 }  // namespace
 }  // namespace mosaicor

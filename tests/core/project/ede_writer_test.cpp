@@ -1,6 +1,8 @@
 // Objects read from a device, written as an EDE file and read back by the EDE reader.
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "project/ede_reader.h"
 #include "project/ede_writer.h"
 #include "support/test_support.h"
@@ -17,6 +19,11 @@ TEST(EdeWriter, ReaderGetsTheSameObjectsBack) {
   test::TempDir dir;
   const std::string path = (dir.path() / "device.csv").string();
   ASSERT_TRUE(Save_EDE_File(path, 77, objects));
+
+  // The one clock of the program's files: ISO 8601 with its offset from UTC.
+  EXPECT_TRUE(std::regex_search(test::read_file(path),
+                                std::regex(R"(\nTIMESTAMP_OF_LAST_CHANGE;\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d\n)")))
+      << test::read_file(path);
 
   const Result<EdeFile> back = Load_EDE_File(path);
   ASSERT_TRUE(back) << back.error();

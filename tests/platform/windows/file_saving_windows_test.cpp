@@ -34,13 +34,13 @@ bool running_under_wine() {
 }
 
 TEST(WindowsFileSaving, SecretsGetAnAccessListForTheOwnerAloneAndSavesReplaceTheOldFile) {
-  use_windows_file_saving();
+  use_system_file_saving();
   test::TempDir dir;
   const std::string path = (dir.path() / "ParGen.xml").string();
   ASSERT_TRUE(write_file_atomically(path, "old"));
   ASSERT_TRUE(write_file_atomically(path, "pass phrase", FileAccess::OwnerOnly));
   EXPECT_EQ(test::read_file(dir.path() / "ParGen.xml"), "pass phrase");
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 
   // The list is made and set without an error on every system (Wine included).
   EXPECT_FALSE(set_owner_only_access_list(dir.path() / "ParGen.xml"));
@@ -64,8 +64,7 @@ TEST(WindowsFileSaving, SecretsGetAnAccessListForTheOwnerAloneAndSavesReplaceThe
   EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
   EXPECT_TRUE(is_process_user(reinterpret_cast<PSID>(&allowed->SidStart)));
 
-  set_file_replacer(nullptr);
-  set_owner_only_access(nullptr);
+  set_file_saving(standard_file_saving());
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// What every well-made command-line tool does: --version, help COMMAND, exit codes that each
+// command's help lists and README.md tells the same.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "build_settings.h"
+#include "cli/exit_codes.h"
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+using test::contains;
+using test::Program_Run;
+
+const char* const kCommands[] = {"compile", "discover", "dump", "import-ede", "map", "mib", "objects",
+                                 "read", "report", "texts", "update", "validate"};
+
+TEST(CliConventions, EveryProgramTellsItsNameAndVersion) {
+  for (const char* program : {"mosaicor-cli", "gw48153-sim", "TCP_48153_Update"}) {
+    SCOPED_TRACE(program);
+    const Program_Run r = test::run_program(test::program_path(program), {"--version"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, std::string(program) + " " + build::kSoftwareVersion + "\n");
+  }
+  // The updater's fixed line keeps its meaning: --help alone explains it.
+  const Program_Run r = test::run_program(test::program_path("TCP_48153_Update"), {"--help"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_TRUE(contains(r.out, "usage: TCP_48153_Update A.B.C.D PORT")) << r.out;
+}
+
+// The codes an --help text lists, "  N  meaning" lines after "Exit codes:".
+std::set<int> listed_codes(const std::string& help) {
+  std::set<int> codes;
+  const std::size_t from = help.find("Exit codes:");
+  std::istringstream lines(from == std::string::npos ? "" : help.substr(from));
+  const std::regex code_line(R"(  (\d+)  .*)");
+  std::smatch m;
+  for (std::string line; std::getline(lines, line);)
+    if (std::regex_match(line, m, code_line)) codes.insert(std::stoi(m[1]));
+  return codes;
+}
+
+TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
+  std::set<int> table;
+  for (const auto& e : cli::kExitCodes) table.insert(e.code);
+  const std::map<std::string, std::set<int>> expected{
+      {"update", {0, 1, 2, 3, 4, 6, 7}}, {"map", {0, 1, 5}}, {"validate", {0, 1, 2}}, {"mib", {0, 1}}};
+  for (const char* command : kCommands) {
+    SCOPED_TRACE(command);
+    const Program_Run r = test::run_cli({command, "--help"});
+    EXPECT_EQ(r.exit_code, 0);
+    const std::set<int> codes = listed_codes(r.out);
+    EXPECT_TRUE(codes.contains(0)) << r.out;
+    for (const int code : codes) EXPECT_TRUE(table.contains(code)) << code;
+    if (const auto it = expected.find(command); it != expected.end()) {
+      EXPECT_EQ(codes, it->second) << r.out;
+    }
+    // help COMMAND, as git has it, is the same text.
+    EXPECT_EQ(test::run_cli({"help", command}).out, r.out);
+  }
+  const Program_Run whole = test::run_cli({"--help"});
+  EXPECT_EQ(listed_codes(whole.out), table);
+  EXPECT_EQ(test::run_cli({"help"}).out, whole.out);
+  const Program_Run unknown = test::run_cli({"help", "frobnicate"});
+  EXPECT_GE(unknown.exit_code, 100);
+  EXPECT_TRUE(contains(unknown.err, "frobnicate")) << unknown.err;
+}
+
+TEST(CliConventions, ReadmeShowsTheTableTheProgramUses) {
+  std::ifstream in(std::filesystem::path(MOSAICOR_TEST_DATA) / ".." / ".." / "README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  ASSERT_FALSE(readme.str().empty());
+  for (const auto& e : cli::kExitCodes)
+    EXPECT_TRUE(contains(readme.str(), "| " + std::to_string(e.code) + " | " + e.meaning + " |\n"))
+        << e.code << " " << e.meaning;
+}
+
+// The updater's own codes become the table's: a script that waits for 4 sees a dead device.
+TEST(CliConventions, UpdaterStatusesMapOntoTheTable) {
+  const struct {
+    int updater;
+    cli::Exit_Code cli;
+  } cases[] = {{0, cli::kExitOk},         {1, cli::kExitFailed},       {2, cli::kExitUnreadable},
+               {5, cli::kExitNoAnswer},   {6, cli::kExitDeviceError},  {7, cli::kExitReadBackDiffers},
+               {8, cli::kExitFailed},     {-1, cli::kExitFailed},      {139, cli::kExitFailed}};
+  for (const auto& c : cases) EXPECT_EQ(cli::exit_code_of_updater(c.updater), c.cli) << c.updater;
+}
+
+}  // namespace
+}  // namespace mosaicor
