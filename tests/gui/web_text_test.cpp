@@ -114,7 +114,7 @@ std::optional<std::string> fetch(const QString& url, std::chrono::milliseconds t
   QObject owner;
   std::optional<std::string> got;
   fetch_web_text(url.toStdString(), &owner, [&](const std::string& body) { got = body; }, timeout);
-  QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs);
+  (void)QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs);  // nothing: the caller sees it
   return got;
 }
 
@@ -123,7 +123,7 @@ std::optional<bool> check_version(const QString& site) {
   QObject owner;
   std::optional<bool> got;
   web_services(site.toStdString()).check_version(&owner, [&](bool newer) { got = newer; });
-  QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs);
+  (void)QTest::qWaitFor([&] { return got.has_value(); }, kWaitMs);  // nothing: the caller sees it
   return got;
 }
 
@@ -207,7 +207,7 @@ TEST_F(WebTextTest, ARequestOfAnOwnerThatIsGoneReachesNobody) {
   bool called = false;
   auto owner = std::make_unique<QObject>();
   fetch_web_text(site.origin().toStdString(), owner.get(), [&](const std::string&) { called = true; });
-  QTest::qWaitFor([&] { return !site.requests().isEmpty(); }, kWaitMs);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !site.requests().isEmpty(); }, kWaitMs));
   owner.reset();
   QTest::qWait(200);
   EXPECT_FALSE(called);
