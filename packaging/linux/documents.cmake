@@ -14,12 +14,12 @@ add_custom_command(OUTPUT ${documents_dir}/changelog.gz
                    COMMAND ${MOSAICOR_GZIP} -9nkf changelog
                    DEPENDS ${documents_dir}/changelog
                    WORKING_DIRECTORY ${documents_dir}
-                   COMMENT "Changelog gzipped")
+                   COMMENT "Changelog gzipped" VERBATIM)
 install(FILES ${documents_dir}/copyright ${documents_dir}/changelog.gz DESTINATION share/doc/mosaicor)
 
 # What each manual page says the program is (its NAME line).
 set(manual_name_mosaicor "desktop configurator of the GW48153 BACnet Master / SNMP gateway")
-set(manual_name_mosaicor-cli "the GW48153 configurator's work from the command line")
+set(manual_name_mosaicor-cli "the GW48153 configurator on the command line")
 set(manual_name_TCP_48153_Update "send firmware and configuration banks to a GW48153")
 set(manual_name_gw48153-sim "a GW48153 gateway simulated on this machine")
 
@@ -29,7 +29,7 @@ add_custom_command(OUTPUT ${cli_commands}
                    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/cli_commands_h2m.sh $<TARGET_FILE:mosaicor-cli> ${cli_commands}
                    DEPENDS mosaicor-cli ${CMAKE_CURRENT_LIST_DIR}/cli_commands_h2m.sh
                            ${CMAKE_CURRENT_LIST_DIR}/mosaicor-cli.bash-completion
-                   COMMENT "Commands of mosaicor-cli for its manual page")
+                   COMMENT "Commands of mosaicor-cli for its manual page" VERBATIM)
 set(manual_extra_mosaicor-cli ${cli_commands})
 
 set(manual_pages "")
@@ -51,7 +51,7 @@ foreach(program IN LISTS MOSAICOR_PROGRAMS)
                              $<TARGET_FILE:${program}>
                      COMMAND ${MOSAICOR_GZIP} -9nf ${page}
                      DEPENDS ${program} ${CMAKE_CURRENT_LIST_DIR}/manual.h2m ${manual_extra_${program}}
-                     COMMENT "Manual page of ${program}")
+                     COMMENT "Manual page of ${program}" VERBATIM)
   list(APPEND manual_pages ${page}.gz)
 endforeach()
 add_custom_target(package_documents DEPENDS ${documents_dir}/changelog.gz ${manual_pages})
