@@ -12,6 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/program_version.h"
 #include "platform/program_start.h"
 #include "platform/restart_self.h"
 #include "sim/boot_port.h"
@@ -74,6 +75,7 @@ int main(int argc, char** argv) {
   CLI::App app{"gw48153-sim: a GW48153 on this machine, for rehearsing an update and a configuration",
                "gw48153-sim"};
   app.allow_windows_style_options(false);  // "/path" is a path on every system
+  app.set_version_flag("--version", version_text("gw48153-sim"));
   app.add_option("--address", o.boot.address, "address to listen on")->capture_default_str();
   app.add_option("--port", o.boot.port, "UDP port of the boot port")->capture_default_str()->check(
       CLI::Range(1, 65535));

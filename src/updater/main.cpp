@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_version.h"
 #include "common/text_decoding.h"
 #include "platform/program_start.h"
 #include "platform/udp_socket.h"
@@ -56,17 +57,53 @@ std::uint32_t new_session() {
   return rd();
 }
 
+constexpr const char* kUsage =
+    "usage: TCP_48153_Update A.B.C.D PORT FW|NO FR|NO PW|NO PR|NO BANK_TYPE \"FIRMWARE_IMAGE\" \"BIN_FOLDER\"";
+
+// --help and --version alone: a line of nine fields never has one argument, so the fixed
+// command line keeps its meaning.
+bool answer_alone(const std::vector<std::string>& args) {
+  if (args.size() != 1) return false;
+  if (args[0] == "--version") {
+    say(version_text("TCP_48153_Update"));
+    return true;
+  }
+  if (args[0] != "--help") return false;
+  say(std::string(kUsage) +
+      "\n\nTransfers a firmware image and the two configuration banks to a GW48153's boot port over UDP.\n"
+      "mosaicor-cli update and the desktop program start it with these nine fields:\n"
+      "  A.B.C.D          the gateway's IPv4 address\n"
+      "  PORT             its boot port (UDP)\n"
+      "  FW|NO            write the firmware image, or not\n"
+      "  FR|NO            read the firmware back and compare, or not\n"
+      "  PW|NO            write the banks (bank1.bin, bank2.bin of BIN_FOLDER), or not\n"
+      "  PR|NO            read the banks back and compare, or not\n"
+      "  BANK_TYPE        0, 1 or 2\n"
+      "  FIRMWARE_IMAGE   the firmware image file\n"
+      "  BIN_FOLDER       the folder that holds bank1.bin and bank2.bin\n"
+      "\n"
+      "Progress goes to standard output, one line a step.\n"
+      "\n"
+      "Exit status:\n"
+      "  0  every step asked for succeeded\n"
+      "  1  the command line is not the nine fields\n"
+      "  2  the firmware image or a bank file cannot be read\n"
+      "  5  the device stopped answering\n"
+      "  6  the device refused an image\n"
+      "  7  what the device holds differs from the file\n"
+      "  8  no socket, or sending failed");
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // The window may stop reading our output after its wait; writing on must not kill us.
   const platform::Program_Start start(argc, argv);
   const std::vector<std::string>& args = start.arguments();
+  if (answer_alone(args)) return kExitSuccess;
   const Result<Updater_Command_Line> line = Parse_Updater_Arguments(args);
-  if (!line)
-    return fail(kExitCommandLine,
-                line.error() + "\nusage: TCP_48153_Update A.B.C.D PORT FW|NO FR|NO PW|NO PR|NO "
-                               "BANK_TYPE \"FIRMWARE_IMAGE\" \"BIN_FOLDER\"");
+  if (!line) return fail(kExitCommandLine, line.error() + "\n" + kUsage);
   const Updater_Command_Line& c = *line;
 
   Update_Job job;
