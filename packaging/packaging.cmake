@@ -9,7 +9,7 @@ endif()
 set(CPACK_PACKAGE_NAME mosaicor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "${MOSAICOR_MIB_ORGANIZATION}")
-set(CPACK_PACKAGE_CONTACT "${MOSAICOR_MIB_CONTACT_1} <${MOSAICOR_MIB_CONTACT_4}>")
+set(CPACK_PACKAGE_CONTACT "${MOSAICOR_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configurator of the GW48153 BACnet Master / SNMP gateway")
 set(CPACK_STRIP_FILES ON)
 
@@ -43,16 +43,26 @@ else()
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.desktop DESTINATION share/applications)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.svg DESTINATION share/icons/hicolor/scalable/apps)
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.png DESTINATION share/icons/hicolor/256x256/apps)
+    # What software centres show of the program.
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor.metainfo.xml.in
+                   ${CMAKE_BINARY_DIR}/packaging/${MOSAICOR_APP_ID}.metainfo.xml @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/${MOSAICOR_APP_ID}.metainfo.xml DESTINATION share/metainfo)
   endif()
+
+  include(${CMAKE_CURRENT_LIST_DIR}/linux/documents.cmake)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/mosaicor-cli.bash-completion
+          DESTINATION share/bash-completion/completions RENAME mosaicor-cli)
 
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MOSAICOR_WEB_SITE}")
-  # Below the summary line:
-  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Creates gateway projects (BACnet/IP or MS/TP and SNMP tables, EDE import), writes
-the MIB, compiles the banks and sends them to the device. Includes mosaicor-cli,
-the updater TCP_48153_Update and the gateway simulator gw48153-sim.")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${MOSAICOR_HOMEPAGE}")
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # Below the summary line, lines within 80 columns:
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Creates gateway projects (BACnet/IP or MS/TP and SNMP tables, EDE import),
+writes the MIB, compiles the banks and sends them to the device. Includes
+mosaicor-cli, the updater TCP_48153_Update and the gateway simulator
+gw48153-sim.")
   # The libraries come from dpkg-shlibdeps; Qt's window system plug-ins are loaded at run
   # time, so no link names them.
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -14,7 +14,7 @@ packages=(
   iputils-ping
   chromium poppler-utils
   clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils
+  dpkg-dev desktop-file-utils lintian help2man man-db appstream
 )
 
 missing=()

@@ -5,6 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake --preset release
 cmake --build --preset release -j"$(nproc)"
+cmake --build --preset release --target package_documents
 rm -f build/package/mosaicor_*.deb
 cpack --config build/release/CPackConfig.cmake -G DEB -B build/package
 rm -rf build/package/_CPack_Packages

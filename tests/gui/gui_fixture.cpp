@@ -8,9 +8,9 @@
 namespace mosaicor::gui::test {
 
 Services ShellFixture::fake_services() {
-  return {[this] {
+  return {[this](QObject*, const std::function<void(bool)>& done) {
             ++version_checks;
-            return newer_version;
+            done(newer_version);
           },
           [this](const std::string& url) { opened_urls.push_back(url); }};
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the Debian package that scripts/package-deb.sh made: what it declares, what it
-# holds, and that its programs run from a tree unpacked with dpkg -x: the packaged
+# holds (lintian finds no error or warning; documents, manual pages, hardening, AppStream
+# entry, tab completion), and that its programs run from a tree unpacked with dpkg -x: the packaged
 # mosaicor-cli compiles a project into the same banks as the build's own, and the packaged
 # programs keep each user's workspace in that user's folder.
 # Usage: check_deb.sh PACKAGE_FOLDER REFERENCE_CLI PROJECT_FOLDER
@@ -56,6 +57,78 @@ grep -qx 'Exec=mosaicor' "$desktop" || fail "desktop entry does not start mosaic
 grep -qx 'Icon=mosaicor' "$desktop" || fail "desktop entry names another icon"
 for icon in scalable/apps/mosaicor.svg 256x256/apps/mosaicor.png; do
   [ -s "$root/usr/share/icons/hicolor/$icon" ] || fail "icon $icon missing"
+done
+
+# Debian's own checks of a package: no error and no warning.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb" || fail "lintian finds errors or warnings"
+
+# The package's documents: the copyright, a changelog whose last entry is this version, and
+# a manual page for each program that man renders without a complaint.
+doc=$root/usr/share/doc/mosaicor
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright" ||
+  fail "no machine-readable copyright"
+version=$(dpkg-deb --field "$deb" Version)
+[ "$(zcat "$doc/changelog.gz" | head -1)" = "mosaicor ($version) stable; urgency=medium" ] ||
+  fail "the changelog's last entry is not version $version"
+for field in Maintainer Homepage; do
+  value=$(dpkg-deb --field "$deb" $field)
+  case $value in *example.*|'') fail "$field is no real one: '$value'" ;; esac
+done
+for program in mosaicor mosaicor-cli TCP_48153_Update gw48153-sim; do
+  page=$root/usr/share/man/man1/$program.1.gz
+  [ -s "$page" ] || { fail "no manual page of $program"; continue; }
+  complaints=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >"$tmp/page.txt") ||
+    fail "man cannot show the page of $program"
+  [ -z "$complaints" ] || fail "man complains about the page of $program: $complaints"
+  grep -Eq "^ *$program +- " "$tmp/page.txt" || fail "the page of $program does not name it"
+  grep -qx DESCRIPTION "$tmp/page.txt" || fail "the page of $program holds no --help"
+done
+# mosaicor-cli's page holds every command's own --help.
+cli_page=$(zcat "$root/usr/share/man/man1/mosaicor-cli.1.gz")
+for line in '^\.SS compile$' '^\.SS update$' 'mosaicor-cli update .*PROJECT_DIR' '--dry-run'; do
+  grep -q -- "$line" <<<"$cli_page" || fail "the page of mosaicor-cli lacks $line"
+done
+
+# The release programs carry Debian's hardening: position-independent, relocations read-only
+# and bound at start, stack protector, and fortified functions in use (the updater makes no
+# call that fortifying can check).
+for program in mosaicor mosaicor-cli TCP_48153_Update gw48153-sim; do
+  file=$program_dir/$program
+  readelf -h "$file" | grep -q 'Type: *DYN' || fail "$program is not position-independent"
+  readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no read-only relocations"
+  readelf -dW "$file" | grep -q 'FLAGS.*\bNOW\b' || fail "$program does not bind at start"
+  symbols=$(readelf --dyn-syms -W "$file")
+  grep -q '__stack_chk_fail' <<<"$symbols" || fail "$program has no stack protector"
+  [ "$program" = TCP_48153_Update ] || grep -q '__[a-z_]*_chk@' <<<"$symbols" || fail "$program uses no fortified function"
+done
+
+# Software centres: the AppStream entry is valid and names the menu entry.
+metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+if [ -f "${metainfo[0]}" ]; then
+  appstreamcli validate --no-net --pedantic "${metainfo[0]}" || fail "AppStream entry not valid"
+  grep -q '<launchable type="desktop-id">mosaicor.desktop</launchable>' "${metainfo[0]}" ||
+    fail "AppStream entry does not name the menu entry"
+else
+  fail "no AppStream entry"
+fi
+
+# Tab completion of mosaicor-cli: its commands, then the options of the program and of a
+# command, all from the packaged program.
+completion=$root/usr/share/bash-completion/completions/mosaicor-cli
+complete_words() {
+  PATH=$root/usr/bin:$PATH bash -c 'source "$1"; shift; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+    _mosaicor_cli; printf "%s\n" "${COMPREPLY[@]}"' completion "$completion" "$@"
+}
+[ -f "$completion" ] || fail "no bash completion of mosaicor-cli"
+commands=$(complete_words mosaicor-cli '')
+for command in compile validate mib update report discover; do
+  grep -qx "$command" <<<"$commands" || fail "completion lacks the command $command: $commands"
+done
+[ "$(complete_words mosaicor-cli comp)" = compile ] || fail "completion of 'comp' is not compile"
+grep -qx -- --help <<<"$(complete_words mosaicor-cli --)" || fail "completion lacks the program's --help"
+update_options=$(complete_words mosaicor-cli update /some/project --)
+for option in --address --dry-run --help; do
+  grep -qx -- "$option" <<<"$update_options" || fail "completion lacks update $option: $update_options"
 done
 
 # The packaged compiler gives the banks of the build's own.

@@ -49,8 +49,10 @@ bool is_newer_version(std::string_view answer, std::string_view own_version) {
   return own != -1 && theirs != -1 && theirs > own;
 }
 
-bool Check_Version(std::string_view web_site, const HttpBodyFetcher& fetch) {
-  return is_newer_version(fetch(version_query_url(web_site)), build::kSoftwareVersion);
+void Check_Version(std::string_view web_site, const HttpBodyFetcher& fetch, std::function<void(bool newer)> done) {
+  fetch(version_query_url(web_site), [done = std::move(done)](const std::string& body) {
+    done(is_newer_version(body, build::kSoftwareVersion));
+  });
 }
 
 }  // namespace mosaicor

@@ -16,10 +16,13 @@ int Conv_Version(std::string_view Ver_str);
 // True when the server's answer names a version newer than `own_version`.
 bool is_newer_version(std::string_view answer, std::string_view own_version);
 
-// Fetches the body of a GET request; an empty text for any failure.
-using HttpBodyFetcher = std::function<std::string(const std::string& url)>;
+// Sends a GET request and hands the body of its answer to `done`, an empty text for any
+// failure; `done` may run later, when the answer arrives.
+using HttpBodyFetcher =
+    std::function<void(const std::string& url, std::function<void(const std::string& body)> done)>;
 
-// Asks the web site for the current version and compares it with the built-in one.
-bool Check_Version(std::string_view web_site, const HttpBodyFetcher& fetch);
+// Asks the web site for the current version; `done` learns whether it is newer than the
+// built-in one.
+void Check_Version(std::string_view web_site, const HttpBodyFetcher& fetch, std::function<void(bool newer)> done);
 
 }  // namespace mosaicor

@@ -1,31 +1,22 @@
 #include "gui/common/services.h"
 
-#include <QCoreApplication>
-
 #include "app/version_check.h"
 #include "build_settings.h"
-#include "platform/http_get.h"
+#include "gui/common/web_text.h"
 #include "platform/open_url.h"
 
 namespace mosaicor::gui {
 
-namespace {
-
-constexpr std::chrono::seconds kVersionQueryTimeout{5};
-
-bool check_version_on_web_site() {
-  return Check_Version(build::kWebSite, [](const std::string& url) {
-    // The user waits for the answer, but the windows keep painting meanwhile.
-    return platform::http_get_body(url, {kVersionQueryTimeout, [] {
-                                           QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                                         }});
-  });
+Services web_services(std::string web_site) {
+  const auto check_version = [web_site = std::move(web_site)](QObject* owner, std::function<void(bool newer)> done) {
+    const auto fetch = [owner](const std::string& url, std::function<void(const std::string&)> answer) {
+      fetch_web_text(url, owner, std::move(answer));
+    };
+    Check_Version(web_site, fetch, std::move(done));
+  };
+  return {check_version, [](const std::string& url) { platform::open_url(url); }};
 }
 
-}  // namespace
-
-Services default_services() {
-  return {check_version_on_web_site, [](const std::string& url) { platform::open_url(url); }};
-}
+Services default_services() { return web_services(build::kWebSite); }
 
 }  // namespace mosaicor::gui

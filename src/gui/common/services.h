@@ -1,4 +1,5 @@
 #pragma once
+#include <QObject>
 #include <functional>
 #include <string>
 
@@ -7,12 +8,17 @@ namespace mosaicor::gui {
 // What the windows need from outside the program: the maker's web site and the browser.
 // Tests replace both, so no test reaches the network or starts a browser.
 struct Services {
-  std::function<bool()> check_version;                 // Check_Version against the maker's site
+  // Check_Version against the maker's site for `owner`, a window: `done` learns the answer
+  // when it arrives (never, if the window is gone by then).
+  std::function<void(QObject* owner, std::function<void(bool newer)> done)> check_version;
   std::function<void(const std::string& url)> open_url;  // opens a link in the browser
 };
 
-// The real ones: the version query to the configured web site (the windows keep painting
-// while it waits) and the system's handler for web links.
+// The real ones: the version query to `web_site` (the windows stay usable while it waits)
+// and the system's handler for web links.
+Services web_services(std::string web_site);
+
+// The real ones with the web site configured in the build.
 Services default_services();
 
 }  // namespace mosaicor::gui

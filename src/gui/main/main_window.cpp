@@ -258,12 +258,14 @@ void TFMosaicoreFirmWare::Open_Project() {
 
 void TFMosaicoreFirmWare::Timer_UpdateTimer() {
   Timer_Update_->stop();
-  if (services_.check_version()) {
-    LL_Update_->setText(link_html(download_page_url(build::kWebSite), qtr(19)));
-    LL_Update_->show();
-  } else {
-    LL_Update_->hide();
-  }
+  services_.check_version(this, [this](bool newer) {
+    if (newer) {
+      LL_Update_->setText(link_html(download_page_url(build::kWebSite), qtr(19)));
+      LL_Update_->show();
+    } else {
+      LL_Update_->hide();
+    }
+  });
   Timer_Update_->setInterval(kLaterChecksMs);
   Timer_Update_->start();
 }

@@ -260,15 +260,18 @@ void TFSoftOptions::Update_CheckBox() {
 }
 
 void TFSoftOptions::Btn_Check_UpdateClick() {
-  if (services_.check_version()) {
-    LL_Check_Update_->setTextFormat(Qt::RichText);
-    LL_Check_Update_->setText(link_html(download_page_url(build::kWebSite), qtr(314)));
-  } else {
-    LL_Check_Update_->setTextFormat(Qt::PlainText);
-    LL_Check_Update_->setText(qtr(315));
-  }
-  LL_Check_Update_->adjustSize();
-  LL_Check_Update_->show();
+  // The result shows when the site has answered; the window stays usable meanwhile.
+  services_.check_version(this, [this](bool newer) {
+    if (newer) {
+      LL_Check_Update_->setTextFormat(Qt::RichText);
+      LL_Check_Update_->setText(link_html(download_page_url(build::kWebSite), qtr(314)));
+    } else {
+      LL_Check_Update_->setTextFormat(Qt::PlainText);
+      LL_Check_Update_->setText(qtr(315));
+    }
+    LL_Check_Update_->adjustSize();
+    LL_Check_Update_->show();
+  });
 }
 
 void TFSoftOptions::Btn_OKClick() {

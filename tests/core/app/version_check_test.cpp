@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/version_check.h"
 
 namespace mosaicor {
@@ -32,11 +34,13 @@ TEST(VersionCheck, OnlyAStrictlyNewerVersionCounts) {
 
 TEST(VersionCheck, AsksTheVersionQueryOfTheConfiguredSite) {
   std::string asked;
-  const bool newer = Check_Version("http://site.test/", [&](const std::string& url) {
+  std::vector<bool> answers;
+  const auto fetch = [&](const std::string& url, const std::function<void(const std::string&)>& done) {
     asked = url;
-    return std::string("VER. 9.999");
-  });
-  EXPECT_TRUE(newer);
+    done("VER. 9.999");
+  };
+  Check_Version("http://site.test/", fetch, [&](bool newer) { answers.push_back(newer); });
+  EXPECT_EQ(answers, std::vector<bool>{true});
   EXPECT_EQ(asked, "http://site.test/home/download/GetversionSW.asp?nomesw=CS48153");
   EXPECT_EQ(download_page_url("http://site.test"), "http://site.test/Home/download/download.asp#GW48153");
   EXPECT_EQ(home_page_url("http://site.test"), "http://site.test/HOME/default.asp?frompg=CS48153");

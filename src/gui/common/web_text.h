@@ -1,0 +1,21 @@
+#pragma once
+#include <QObject>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace mosaicor::gui {
+
+// Long enough for a slow site; a silent one costs the user nothing, since nothing waits.
+inline constexpr std::chrono::milliseconds kWebTextTimeout{15000};
+
+// One GET of `url` with Qt's network module, answered later on this thread: `done` gets the
+// body of a successful (2xx) answer, or an empty text for any failure (no connection, an
+// error status, no data for `timeout`, an answer too long for a short text). Redirects are
+// followed, except from https back to http; no cookie is sent or kept; the system's proxy
+// settings apply. The request belongs to `owner`: when the owner goes, the request is
+// dropped and `done` is never called.
+void fetch_web_text(const std::string& url, QObject* owner, std::function<void(const std::string& body)> done,
+                    std::chrono::milliseconds timeout = kWebTextTimeout);
+
+}  // namespace mosaicor::gui
