@@ -1,5 +1,8 @@
+#include <iostream>
+
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "platform/console_window.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_start.h"
 
@@ -17,6 +20,14 @@ int main(int argc, char** argv) {
                    add_map_command, add_mib_command, add_objects_command, add_read_command,
                    add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
+  if (start.arguments().empty() && mosaicor::platform::console_is_own()) {
+    // Double-clicked in Explorer: the window would close before anyone could read a word.
+    std::cout << app.help() << "\nmosaicor-cli runs in a Command Prompt or PowerShell: open one in this "
+              << "folder and type\n  mosaicor-cli.exe --help\n\nPress a key to close this window.\n"
+              << std::flush;
+    mosaicor::platform::wait_for_key();
+    return kExitOk;
+  }
   try {
     app.parse(start.argc(), start.argv());
   } catch (const CLI::ParseError& e) {
