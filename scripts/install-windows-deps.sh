@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build and its tests under Wine need: the MinGW-w64 compiler,
-# Wine, GoogleTest's sources, and pugixml's Debian source package unpacked into
-# /usr/local/src/pugixml (Debian ships pugixml for Linux only). Run as root or with sudo.
+# Wine, GoogleTest's sources, pugixml's Debian source package unpacked into
+# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and Qt for Windows built from
+# Debian's qt6-base source package (scripts/install-windows-qt.sh: once per machine, about half
+# an hour on two cores). Run as root or with sudo.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip)
+# The host's Qt tools and dpkg-source serve the Qt build; Xvfb and the fonts the desktop
+# program's tests under Wine.
+packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip
+          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()
@@ -42,3 +47,5 @@ SOURCES
   "${sudo_cmd[@]}" tar -xzf "$work"/pugixml_*.orig.tar.gz -C "$pugixml_dir" --strip-components=1
   echo "pugixml sources in $pugixml_dir"
 fi
+
+"$(dirname "$0")/install-windows-qt.sh"
