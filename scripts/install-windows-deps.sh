@@ -26,23 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
-  # The source package of the same Debian release, through a source list of its own so the
-  # machine's apt configuration stays untouched.
+  # The source package of the same Debian release.
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  chmod 755 "$work"
-  mkdir -p "$work/lists/partial"
-  cat > "$work/deb-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work"
-            -o "Dir::State::Lists=$work/lists" -o APT::Sandbox::User=root)
-  apt-get "${apt_opts[@]}" update -qq
-  (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq pugixml)
+  "$(dirname "$0")/fetch-debian-source.sh" pugixml "$work"
   "${sudo_cmd[@]}" mkdir -p "$pugixml_dir"
   "${sudo_cmd[@]}" tar -xzf "$work"/pugixml_*.orig.tar.gz -C "$pugixml_dir" --strip-components=1
   echo "pugixml sources in $pugixml_dir"

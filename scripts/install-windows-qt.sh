@@ -31,20 +31,8 @@ work=$(mktemp -d /var/tmp/mosaicor-qt6-build.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 
-# Debian's source package through lists and a cache of its own: the machine's apt
-# configuration and its package cache stay untouched.
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
-cat > "$work/deb-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work"
-          -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o APT::Sandbox::User=root)
-apt-get "${apt_opts[@]}" update -qq
-(cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq "qt6-base=$qt_source_version")
+# Debian's source package, fetched without touching the machine's apt configuration.
+"$here/fetch-debian-source.sh" "qt6-base=$qt_source_version" "$work"
 dpkg-source -x "$work/qt6-base_$qt_source_version.dsc" "$work/src" > /dev/null
 # Debian's source leaves out the Wintab header (tablet support is built only when it is
 # there), and with Direct2D off the DirectWrite font database is not compiled, so it is not used.
