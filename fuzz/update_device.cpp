@@ -13,13 +13,17 @@ using namespace mosaicor::update;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::map<Target, std::string> stored;
-  Gateway_Device device(
-      "fuzz",
-      [&](Target target, std::string_view bytes) {
-        stored[target] = std::string(bytes);
-        return Status{};
-      },
-      {});
+  Gateway_Device::Store keep;
+  keep.firmware = [&](std::string_view bytes) {
+    stored[Target::Firmware] = std::string(bytes);
+    return Status{};
+  };
+  keep.configuration = [&](std::string_view bank1, std::string_view bank2) {
+    stored[Target::Bank1] = std::string(bank1);
+    stored[Target::Bank2] = std::string(bank2);
+    return Status{};
+  };
+  Gateway_Device device("fuzz", std::move(keep), {});
   fuzz::Update_Ops ops(fuzz::as_text(data, size));
   std::uint32_t sequence = 1;
   while (auto datagram = ops.next(7, sequence++)) {
@@ -30,9 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!is_request(m->type));
   }
   if (stored.count(Target::Bank1)) FUZZ_CHECK(check_bank1(stored[Target::Bank1]).ok());
+  // The pair is stored together, and is the pair the device then serves.
+  FUZZ_CHECK(stored.count(Target::Bank1) == stored.count(Target::Bank2));
   if (stored.count(Target::Bank2)) {
-    FUZZ_CHECK(stored.count(Target::Bank1) || device.stored(Target::Bank1));
-    FUZZ_CHECK(check_bank2(stored[Target::Bank2], *device.stored(Target::Bank1)).ok());
+    FUZZ_CHECK(check_bank2(stored[Target::Bank2], stored[Target::Bank1]).ok());
+    FUZZ_CHECK(device.stored(Target::Bank1) == stored[Target::Bank1]);
+    FUZZ_CHECK(device.stored(Target::Bank2) == stored[Target::Bank2]);
   }
   return 0;
 }

@@ -47,7 +47,8 @@ int run_read(const ReadOptions& o) {
       std::cerr << r.message << "\n";
       return kExitFailed;
     default:
-      std::cout << bacnet::outcome_text(r.outcome, r.error, r.reason) << "\n";
+      std::cout << bacnet::outcome_text(r.outcome, r.error, r.reason)
+                << (r.message.empty() ? "" : ": " + printable(r.message)) << "\n";
       return kExitDeviceError;
   }
 }

@@ -1,5 +1,6 @@
 #include "sim/bacnet_side.h"
 
+#include "bacnet/answer_check.h"
 #include "bacnet/apdu.h"
 #include "bacnet/client.h"
 #include "bacnet/message.h"
@@ -20,7 +21,16 @@ constexpr bacnet::Error_Info kUnknownProperty{2, 32};
 constexpr std::uint32_t kObjectIdentifier = 75, kObjectType = 79;
 constexpr std::uint32_t kVendorId = 999;
 
+// The largest answer the twin takes (code 5: 1476 bytes, the BACnet/IP maximum); its
+// requests say so.
+constexpr std::uint8_t kMaxApduCode = 5;
+
 bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
+
+std::string failure_text(bacnet::Outcome o, const bacnet::Error_Info& e, std::uint8_t reason, const std::string& message) {
+  const std::string text = bacnet::outcome_text(o, e, reason);
+  return message.empty() ? text : text + ": " + message;
+}
 
 }  // namespace
 
@@ -49,43 +59,47 @@ int Bacnet_Side::free_invoke_id() {
   return -1;
 }
 
+void Bacnet_Side::ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline,
+                      twin::Time now) {
+  const auto id = static_cast<std::uint8_t>(free_invoke_id());
+  const std::string datagram =
+      bacnet::encode_message(bacnet::confirmed_request(id, request.service, request.data, kMaxApduCode), request.to.routed);
+  if (!send(datagram, request.to.ip.address, request.to.ip.port)) {
+    const std::string why = "cannot send to " + request.to.text();
+    if (write) engine_.write_failed(row, why, now);
+    else engine_.read_failed(row, why, now);
+    return;
+  }
+  pending_[id] = {write, row, deadline, request, {}};
+}
+
 void Bacnet_Side::tick(twin::Time now) {
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (now < it->second.deadline) {
       ++it;
       continue;
     }
-    if (it->second.write) engine_.write_failed(it->second.row, "no answer", now);
-    else engine_.read_failed(it->second.row, "no answer", now);
+    const std::string why =
+        it->second.ignored.empty() ? "no answer" : "no answer (ignored an answer " + it->second.ignored + ")";
+    if (it->second.write) engine_.write_failed(it->second.row, why, now);
+    else engine_.read_failed(it->second.row, why, now);
     it = pending_.erase(it);
   }
   const twin::Twin_Settings& settings = engine_.banks().settings;
   const auto deadline = now + twin::answer_timeout(settings);
   for (int row : engine_.due_reads(now, kMaxPending - pending_.size())) {
     const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
-    const bacnet::Device_Address to = twin::row_device(rec, settings.bacnet_port);
-    const auto id = static_cast<std::uint8_t>(free_invoke_id());
-    const std::string data = bacnet::encode_read_property(twin::row_property(rec));
-    const std::string datagram =
-        bacnet::encode_message(bacnet::confirmed_request(id, bacnet::service::kReadProperty, data), to.routed);
-    if (!send(datagram, to.ip.address, to.ip.port)) {
-      engine_.read_failed(row, "cannot send to " + to.text(), now);
-      continue;
-    }
-    pending_[id] = {false, row, deadline, to.ip.address, to.ip.port};
+    ask(false, row,
+        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
+         bacnet::encode_read_property(twin::row_property(rec))},
+        deadline, now);
   }
   for (const twin::Twin_Engine::Write_Job& job : engine_.due_writes(now, kMaxPending - pending_.size())) {
     const BACnet_Record& rec = engine_.banks().bacnet_writes[static_cast<std::size_t>(job.row)];
-    const bacnet::Device_Address to = twin::row_device(rec, settings.bacnet_port);
-    const auto id = static_cast<std::uint8_t>(free_invoke_id());
-    const std::string data = bacnet::encode_write_property(twin::row_write(rec, job.value));
-    const std::string datagram =
-        bacnet::encode_message(bacnet::confirmed_request(id, bacnet::service::kWriteProperty, data), to.routed);
-    if (!send(datagram, to.ip.address, to.ip.port)) {
-      engine_.write_failed(job.row, "cannot send to " + to.text(), now);
-      continue;
-    }
-    pending_[id] = {true, job.row, deadline, to.ip.address, to.ip.port};
+    ask(true, job.row,
+        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kWriteProperty,
+         bacnet::encode_write_property(twin::row_write(rec, job.value))},
+        deadline, now);
   }
 }
 
@@ -98,35 +112,36 @@ void Bacnet_Side::receive(twin::Time now) {
       answer_as_device(d->bytes, d->from);
       continue;
     }
-    auto it = pending_.find(m->apdu.invoke_id);
-    // Only the device asked may answer: a late or foreign answer is dropped.
-    if (it == pending_.end() || it->second.peer != d->from.address || it->second.peer_port != d->from.port) continue;
-    const Pending p = it->second;
-    pending_.erase(it);
-    std::string why;
-    if (type == bacnet::Pdu_Type::Error) {
-      const auto e = bacnet::decode_error(m->apdu.service_data);
-      why = bacnet::outcome_text(bacnet::Outcome::Error, e.value_or(bacnet::Error_Info{}), 0);
-    } else if (type == bacnet::Pdu_Type::Reject || type == bacnet::Pdu_Type::Abort) {
-      why = bacnet::outcome_text(type == bacnet::Pdu_Type::Reject ? bacnet::Outcome::Reject : bacnet::Outcome::Abort,
-                                 {}, m->apdu.reason);
-    }
-    if (p.write) {
-      if (why.empty() && type != bacnet::Pdu_Type::Simple_Ack) why = "unexpected answer to WriteProperty";
-      if (why.empty()) engine_.write_done(p.row, now);
-      else engine_.write_failed(p.row, why, now);
-      continue;
-    }
-    if (!why.empty()) {
-      engine_.read_failed(p.row, why, now);
-      continue;
-    }
-    const auto ack = type == bacnet::Pdu_Type::Complex_Ack && m->apdu.service == bacnet::service::kReadProperty
-                         ? bacnet::decode_read_property_ack(m->apdu.service_data)
-                         : std::nullopt;
-    if (!ack || ack->values.empty()) engine_.read_failed(p.row, "unreadable answer to ReadProperty", now);
-    else engine_.read_answered(p.row, twin::field_value_of(ack->values.front()), now);
+    take_answer(*m, now);
   }
+}
+
+// An answer is taken exactly as the client takes it (bacnet/answer_check.h): a late, foreign
+// or misdirected one is dropped and the request waits on for its own.
+void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
+  auto it = pending_.find(m.apdu.invoke_id);
+  if (it == pending_.end()) return;
+  Pending& p = it->second;
+  if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked); !mismatch.empty()) {
+    if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;
+    return;
+  }
+  const bacnet::Answer_Read a = bacnet::read_answer(m, p.asked, bacnet::max_apdu_of_code(kMaxApduCode));
+  if (!a.reply.empty()) send(a.reply, p.asked.to.ip.address, p.asked.to.ip.port);
+  const Pending done = std::move(p);
+  pending_.erase(it);
+  if (done.write) {
+    const bacnet::Confirmed_Result& r = a.result;
+    if (r.outcome == bacnet::Outcome::Ack && !r.data.empty())
+      engine_.write_failed(done.row, "a Complex ACK where a Simple ACK was due", now);
+    else if (r.outcome == bacnet::Outcome::Ack) engine_.write_done(done.row, now);
+    else engine_.write_failed(done.row, failure_text(r.outcome, r.error, r.reason, r.message), now);
+    return;
+  }
+  const bacnet::Property_Read read = bacnet::read_property_result(
+      a.result, *bacnet::decode_read_property(done.asked.data), bacnet::Values_Asked::One);
+  if (read.ok()) engine_.read_answered(done.row, twin::field_value_of(read.values.front()), now);
+  else engine_.read_failed(done.row, failure_text(read.outcome, read.error, read.reason, read.message), now);
 }
 
 // The twin as a BACnet device: Who-Is answered with I-Am, ReadProperty of its device object.

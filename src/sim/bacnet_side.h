@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "bacnet/client.h"
 #include "common/result.h"
 #include "platform/udp_socket.h"
 #include "twin/twin_engine.h"
@@ -30,11 +31,12 @@ class Bacnet_Side {
     bool write = false;
     int row = 0;
     twin::Time deadline;
-    std::uint32_t peer = 0;
-    std::uint16_t peer_port = 0;
+    bacnet::Confirmed_Request asked;
+    std::string ignored;  // why the asked device's last answer under this invoke id was not taken
   };
   void answer_as_device(const std::string& datagram, const platform::Udp_Peer& from);
-  void finish(std::uint8_t invoke_id, const std::string& datagram, twin::Time now);
+  void take_answer(const bacnet::Message& m, twin::Time now);
+  void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);
   bool send(const std::string& datagram, std::uint32_t address, std::uint16_t port);
   int free_invoke_id();
 

@@ -1,23 +1,9 @@
 #include "sim/boot_port.h"
 
-#include <filesystem>
-
-#include "common/paths.h"
-#include "common/atomic_file.h"
-#include "common/text_decoding.h"
-
 namespace mosaicor::sim {
 namespace {
 
 using namespace mosaicor::update;
-
-const char* file_name(Target target) {
-  switch (target) {
-    case Target::Firmware: return "firmware.sim";
-    case Target::Bank1: return "bank1.bin";
-    default: return "bank2.bin";
-  }
-}
 
 // True for the first data block whose index is `block` (any image): it is dropped once.
 bool is_block(std::string_view datagram, int block) {
@@ -27,30 +13,33 @@ bool is_block(std::string_view datagram, int block) {
 
 }  // namespace
 
-std::string stored_file(const std::string& store, Target target) { return join_path(store, file_name(target)); }
-
 Result<std::unique_ptr<Boot_Port>> Boot_Port::open(const Boot_Options& options, Say say, std::function<void()> on_configuration) {
   Result<platform::Udp_Socket> socket =
       platform::Udp_Socket::bind(options.address, static_cast<std::uint16_t>(options.port));
   if (!socket) return Result<std::unique_ptr<Boot_Port>>::failure(socket.error());
-  std::error_code ec;
-  std::filesystem::create_directories(file_path(options.store), ec);
-  return std::unique_ptr<Boot_Port>(new Boot_Port(options, std::move(*socket), std::move(say), std::move(on_configuration)));
+  Result<Image_Store> store = Image_Store::open(options.store);
+  if (!store) return Result<std::unique_ptr<Boot_Port>>::failure(store.error());
+  return std::unique_ptr<Boot_Port>(
+      new Boot_Port(options, std::move(*store), std::move(*socket), std::move(say), std::move(on_configuration)));
 }
 
-Boot_Port::Boot_Port(Boot_Options options, platform::Udp_Socket socket, Say say, std::function<void()> on_configuration)
-    : options_(std::move(options)), socket_(std::move(socket)), say_(std::move(say)),
+Boot_Port::Boot_Port(Boot_Options options, Image_Store store, platform::Udp_Socket socket, Say say,
+                     std::function<void()> on_configuration)
+    : options_(std::move(options)), store_(std::move(store)), socket_(std::move(socket)), say_(std::move(say)),
       on_configuration_(std::move(on_configuration)) {
-  device_ = std::make_unique<Gateway_Device>(
-      "GW48153 simulator (gw48153-sim)",
-      [this](Target target, std::string_view bytes) {
-        Status s = write_file_atomically(stored_file(options_.store, target), bytes);
-        if (s && target == Target::Bank2 && on_configuration_) on_configuration_();
-        return s;
-      },
-      say_);
-  for (Target t : {Target::Firmware, Target::Bank1, Target::Bank2})
-    if (Result<std::string> kept = read_file_bytes(stored_file(options_.store, t)); kept) device_->restore(t, std::move(*kept));
+  Gateway_Device::Store keep;
+  keep.firmware = [this](std::string_view bytes) { return store_.save_firmware(bytes); };
+  keep.configuration = [this](std::string_view bank1, std::string_view bank2) {
+    Status s = store_.save_configuration(bank1, bank2);
+    if (s && on_configuration_) on_configuration_();
+    return s;
+  };
+  device_ = std::make_unique<Gateway_Device>("GW48153 simulator (gw48153-sim)", std::move(keep), say_);
+  if (std::optional<std::string> firmware = store_.firmware()) device_->restore(Target::Firmware, std::move(*firmware));
+  if (Result<Image_Store::Pair> pair = store_.configuration()) {
+    device_->restore(Target::Bank1, std::move(pair->bank1));
+    device_->restore(Target::Bank2, std::move(pair->bank2));
+  }
 }
 
 void Boot_Port::serve(std::chrono::milliseconds wait) {

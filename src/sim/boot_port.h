@@ -7,6 +7,7 @@
 #include "common/result.h"
 #include "platform/udp_socket.h"
 #include "update/gateway_device.h"
+#include "update/image_store.h"
 
 namespace mosaicor::sim {
 
@@ -33,9 +34,11 @@ class Boot_Port {
 
  private:
   Boot_Port(const Boot_Port&) = delete;
-  Boot_Port(Boot_Options options, platform::Udp_Socket socket, Say say, std::function<void()> on_configuration);
+  Boot_Port(Boot_Options options, update::Image_Store store, platform::Udp_Socket socket, Say say,
+            std::function<void()> on_configuration);
 
   Boot_Options options_;
+  update::Image_Store store_;
   platform::Udp_Socket socket_;
   Say say_;
   std::function<void()> on_configuration_;
@@ -43,8 +46,5 @@ class Boot_Port {
   bool dropped_ = false;
   int replies_ = 0;
 };
-
-// Where the store keeps each image.
-std::string stored_file(const std::string& store, update::Target target);
 
 }  // namespace mosaicor::sim

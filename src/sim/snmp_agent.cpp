@@ -6,6 +6,8 @@
 
 #include <arpa/inet.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -56,6 +58,11 @@ void set_octets(netsnmp_request_info* r, const std::string& bytes) {
   snmp_set_var_typed_value(r->requestvb, ASN_OCTET_STR, reinterpret_cast<const u_char*>(bytes.data()), bytes.size());
 }
 
+void answer_value(netsnmp_request_info* r, const twin::Snmp_Value& v) {
+  if (auto* i = std::get_if<std::int32_t>(&v)) set_integer(r, *i);
+  else set_octets(r, std::get<std::string>(v));
+}
+
 // The value a SET carries, when it is of a type an object can take.
 std::optional<twin::Snmp_Value> set_value(const netsnmp_variable_list* vb) {
   if (vb->type == ASN_INTEGER && vb->val.integer) {
@@ -66,6 +73,31 @@ std::optional<twin::Snmp_Value> set_value(const netsnmp_variable_list* vb) {
   if (vb->type == ASN_OCTET_STR)
     return twin::Snmp_Value{std::string(reinterpret_cast<const char*>(vb->val.string), vb->val_len)};
   return std::nullopt;
+}
+
+// net-snmp speaks a line on standard error for every malformed datagram: a flood of them
+// would bury the status. A few lines a second pass; the rest are counted, and the count is
+// told once the second is over.
+constexpr int kLogLinesPerSecond = 5;
+struct Log_Limit {
+  std::chrono::steady_clock::time_point window;
+  int lines = 0;
+  long left_out = 0;
+} log_limit;
+
+void tell_left_out(std::chrono::steady_clock::time_point now) {
+  if (now - log_limit.window < std::chrono::seconds(1)) return;
+  if (log_limit.left_out > 0)
+    std::fprintf(stderr, "gw48153-sim: %ld more SNMP library messages left out\n", log_limit.left_out);
+  log_limit = {now, 0, 0};
+}
+
+int log_line(int, int, void* message, void*) {
+  const auto* m = static_cast<const snmp_log_message*>(message);
+  tell_left_out(std::chrono::steady_clock::now());
+  if (log_limit.lines++ < kLogLinesPerSecond) std::fputs(m->msg ? m->msg : "", stderr);
+  else ++log_limit.left_out;
+  return 0;
 }
 
 }  // namespace
@@ -103,7 +135,12 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_CLIENT_ADDR, options.address.c_str());
   // Warnings and errors on standard error; not a line for every request.
   netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_DONT_LOG_TCPWRAPPERS_CONNECTS, 1);
-  snmp_enable_stderrlog();
+  // A master agent with no SMUX and no AgentX: the twin listens only where --address says.
+  netsnmp_ds_set_boolean(NETSNMP_DS_APPLICATION_ID, NETSNMP_DS_AGENT_AGENTX_MASTER, 0);
+  char no_smux[] = "-smux";
+  add_to_init_list(no_smux);
+  snmp_register_callback(SNMP_CALLBACK_LIBRARY, SNMP_CALLBACK_LOGGING, log_line, nullptr);
+  snmp_enable_calllog();
   init_agent(kAppName);
   init_vacm_vars();
   init_usmUser();
@@ -151,9 +188,8 @@ Status Snmp_Agent::configure() {
     if (access_.v1) remember("group grp" + n + " v1 sec" + n);
     if (access_.v2c) remember("group grp" + n + " v2c sec" + n);
     for (const mib::Oid& o : c.readable) remember("view r" + n + " included " + oid_text(o));
-    if (!c.writable.empty()) remember("view w" + n + " included " + oid_text(mib::data_oid(mib::kCountOut)));
     for (const mib::Oid& o : c.writable) remember("view w" + n + " included " + oid_text(o));
-    remember("access grp" + n + " \"\" any noauth exact r" + n + " w" + n + " none");
+    remember("access grp" + n + " \"\" any noauth exact r" + n + " " + (c.writable.empty() ? "none" : "w" + n) + " none");
   }
   if (access_.user) {
     const twin::Snmp_Access::User& u = *access_.user;
@@ -164,7 +200,6 @@ Status Snmp_Agent::configure() {
     remember(line);
     remember("group grpv3 usm " + quoted(u.name));
     remember("view rv3 included " + all);
-    remember("view wv3 included " + oid_text(mib::data_oid(mib::kCountOut)));
     remember("view wv3 included " + oid_text(mib::write_values_oid()));
     const char* level = u.level == L::Priv ? "priv" : u.level == L::Auth ? "auth" : "noauth";
     remember(std::string("access grpv3 \"\" usm ") + level + " exact rv3 wv3 none");
@@ -186,29 +221,15 @@ int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* reque
           case Snmp_Object_Kind::WriteBlock:
             set_octets(r, engine_.array().bytes(object.index * twin::kDataBlockBytes, twin::kDataBlockBytes));
             break;
-          case Snmp_Object_Kind::WriteRow: {
-            const TSNMP_Rec& rec = engine_.banks().snmp_writes[static_cast<std::size_t>(object.index)];
-            Result<twin::Snmp_Value> v = twin::snmp_read_value(engine_.array(), rec);
-            if (!v) netsnmp_set_request_error(reqinfo, r, SNMP_ERR_GENERR);
-            else if (auto* i = std::get_if<std::int32_t>(&*v)) set_integer(r, *i);
-            else set_octets(r, std::get<std::string>(*v));
-            break;
-          }
+          case Snmp_Object_Kind::WriteRow: answer_value(r, engine_.snmp_get_write_row(object.index)); break;
           default: {  // a read row or its trap object
-            Result<twin::Snmp_Value> v = engine_.snmp_get(object.index);
-            if (!v) netsnmp_set_request_error(reqinfo, r, SNMP_ERR_GENERR);
-            else if (auto* i = std::get_if<std::int32_t>(&*v)) set_integer(r, *i);
-            else set_octets(r, std::get<std::string>(*v));
+            answer_value(r, engine_.snmp_get(object.index));
           }
         }
         break;
       }
       case MODE_SET_RESERVE1: {
         const std::optional<twin::Snmp_Value> v = set_value(r->requestvb);
-        if (object.kind == Snmp_Object_Kind::CountOut) {
-          if (!v || !std::holds_alternative<std::int32_t>(*v)) netsnmp_set_request_error(reqinfo, r, SNMP_ERR_WRONGTYPE);
-          break;
-        }
         if (!v) {
           netsnmp_set_request_error(reqinfo, r, SNMP_ERR_WRONGTYPE);
           break;
@@ -223,12 +244,8 @@ int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* reque
       }
       case MODE_SET_COMMIT: {
         const twin::Snmp_Value v = *set_value(r->requestvb);
-        if (object.kind == Snmp_Object_Kind::CountOut) {
-          count_out = std::get<std::int32_t>(v);
-        } else {
-          engine_.snmp_set(object.index, v);
-          ++count_out;
-        }
+        engine_.snmp_set(object.index, v);
+        ++count_out;
         engine_.snmp_command();
         break;
       }
@@ -250,6 +267,7 @@ void Snmp_Agent::handle(fd_set& readable, int ready) {
   else if (ready == 0) snmp_timeout();
   run_alarms();
   netsnmp_check_outstanding_agent_requests();
+  tell_left_out(std::chrono::steady_clock::now());
 }
 
 void Snmp_Agent::send_due_traps(twin::Time now) {

@@ -3,24 +3,23 @@
 #include <sys/select.h>
 
 #include <chrono>
-#include <filesystem>
 #include <iostream>
 
 #include "common/paths.h"
 #include "sim/bacnet_side.h"
-#include "common/atomic_file.h"
+#include "compiler/bank_files.h"
 #include "common/text_decoding.h"
 #include "sim/snmp_agent.h"
 #include "twin/status_text.h"
 #include "twin/twin_banks.h"
 #include "twin/twin_engine.h"
 #include "update/bank_check.h"
+#include "update/image_store.h"
 
 namespace mosaicor::sim {
 namespace {
 
 using namespace std::chrono_literals;
-using update::Target;
 
 // How often the loop looks at the clock when nothing arrives (due traps, status, stop).
 constexpr auto kTick = 50ms;
@@ -31,24 +30,16 @@ constexpr auto kQuietBeforeRestart = 1500ms;
 void say(std::string_view line) { std::cout << line << std::endl; }
 void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << std::endl; }
 
-// The banks of a folder, checked as the gateway checks them, into the store.
+// The banks of a folder, checked as the gateway checks them, into the store as one pair.
 Status store_banks_from(const std::string& folder, const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(join_path(folder, "bank1.bin"));
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
   if (!bank1) return Status::failure(bank1.error());
-  Result<std::string> bank2 = read_file_bytes(join_path(folder, "bank2.bin"));
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
   if (!bank2) return Status::failure(bank2.error());
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return Status::failure(b.error());
-  std::error_code ec;
-  std::filesystem::create_directories(file_path(store), ec);
-  if (Status s = write_file_atomically(stored_file(store, Target::Bank1), *bank1); !s) return s;
-  return write_file_atomically(stored_file(store, Target::Bank2), *bank2);
-}
-
-Result<twin::Twin_Banks> stored_banks(const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(stored_file(store, Target::Bank1));
-  Result<std::string> bank2 = read_file_bytes(stored_file(store, Target::Bank2));
-  if (!bank1 || !bank2) return Result<twin::Twin_Banks>::failure("no configuration stored in " + store);
-  return twin::read_twin_banks(*bank1, *bank2);
+  Result<update::Image_Store> kept = update::Image_Store::open(store);
+  if (!kept) return Status::failure(kept.error());
+  return kept->save_configuration(*bank1, *bank2);
 }
 
 std::string dotted(const Ipv4Bytes& ip) {
@@ -77,15 +68,21 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
   std::unique_ptr<twin::Twin_Engine> engine;
   std::unique_ptr<Snmp_Agent> agent;
   std::unique_ptr<Bacnet_Side> bacnet;
-  if (Result<twin::Twin_Banks> banks = stored_banks(options.boot.store); !banks) {
+  Result<update::Image_Store> kept = update::Image_Store::open(options.boot.store);
+  Result<update::Image_Store::Pair> pair = kept ? kept->configuration() : Result<update::Image_Store::Pair>::failure(kept);
+  Result<twin::Twin_Banks> banks =
+      pair ? twin::read_twin_banks(pair->bank1, pair->bank2) : Result<twin::Twin_Banks>::failure(pair);
+  if (!banks) {
     say("no configuration to run (" + banks.error() + "): waiting for one on the boot port");
   } else {
     const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
     const twin::BACnet_Side side = banks->settings.bacnet;
     engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
-    std::error_code ec;
     const std::string state = join_path(options.boot.store, "snmp-state");
-    std::filesystem::create_directories(file_path(state), ec);
+    if (Status s = update::make_owner_only_folder(state); !s) {
+      complain(s.error());
+      return Run_End::Failed;
+    }
     Result<std::unique_ptr<Snmp_Agent>> started = Snmp_Agent::start(
         *engine, {options.boot.address, static_cast<std::uint16_t>(options.snmp_port),
                   static_cast<std::uint16_t>(options.trap_port), state});
@@ -94,8 +91,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
       return Run_End::Failed;
     }
     agent = std::move(*started);
-    for (const std::string& line : update::configuration_summary(
-             read_file_bytes(stored_file(options.boot.store, Target::Bank1)).value()))
+    for (const std::string& line : update::configuration_summary(pair->bank1))
       say("  " + line);
     for (const std::string& note : agent->notes()) say("SNMP: " + note);
     say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));

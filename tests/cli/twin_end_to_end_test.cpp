@@ -4,162 +4,16 @@
 // the traps. Every wait is bounded; everything stays on 127.0.0.0/8 at ports above 1024.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <list>
-#include <random>
+#include <set>
+#include <sstream>
 #include <thread>
 
-#include "platform/process_start.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "cli/twin_fixture.h"
 
 namespace mosaicor {
 namespace {
-
-namespace fs = std::filesystem;
-using namespace std::chrono_literals;
-using test::contains;
-
-using test::program_path;
-
-
-std::string random_loopback(std::random_device& rd) {
-  return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
-         std::to_string(1 + rd() % 254);
-}
-
-// SNMP v2c and v3 (authPriv, SHA, AES); two read rows (an Int echoing the write row's bytes,
-// trapping on change; a String trapping on command), two write rows on the same bytes.
-void write_project(const fs::path& folder, const std::string& trap_address, const std::string& user = "engineer") {
-  test::write_file(folder / "ParGen.xml",
-                   "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type>"
-                   "<SNMP_Name_of_Station>twin</SNMP_Name_of_Station><SNMP_MapType>1</SNMP_MapType>"
-                   "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
-                   "<SNMP_VER3_USER>" + user + "</SNMP_VER3_USER>"
-                   "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
-                   "<SNMP_VER3_AUTHORITY>authpass123</SNMP_VER3_AUTHORITY>"
-                   "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
-                   "<SNMP_VER3_PRIVACY>privpass123</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
-                   "<SNMP_VER3_PRIVACY_HEX>0</SNMP_VER3_PRIVACY_HEX></Par_Gen>");
-  const std::string read = "<row Enable='Y' Community_Name='public' Type='Int' On_Change='Y' On_Command='N' "
-                           "On_Timer='N' Time='' Position='20' Bit='0' NumBits='16' Description='echo' "
-                           "IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>"
-                           "<row Enable='Y' Community_Name='public' Type='String' On_Change='N' On_Command='Y' "
-                           "On_Timer='N' Time='' Position='40' Bit='0' NumBits='4' Description='label' "
-                           "IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/>";
-  const std::string write = "<row Enable='Y' Community_Name='private' Type='Int' Position='20' Bit='0' NumBits='16' "
-                            "Description='setpoint' Conversion='None' Mnemonic=''/>"
-                            "<row Enable='Y' Community_Name='private' Type='String' Position='40' Bit='0' NumBits='4' "
-                            "Description='name' Conversion='None' Mnemonic=''/>";
-  test::write_file(folder / "SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + read + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
-                                                 write + "</SNMP_Trap_Write></SNMP_Trap>");
-}
-
-class TwinSnmp : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (test::kOnWindows) GTEST_SKIP() << "the gateway twin (gw48153-sim --run) needs net-snmp's agent: Linux build only";
-    for (const char* tool : {"snmpget", "snmpset", "snmpwalk", "snmptrapd"})
-      if (const std::string why = test::unusable_tool(tool, "packages snmp, snmptrapd"); !why.empty())
-        GTEST_SKIP() << why;
-    fs::create_directories(mibs());
-    fs::create_directories(conf());
-    for (const char* base : {"SNMPv2-SMI", "SNMPv2-TC", "RFC1155-SMI"})
-      fs::copy_file(test::data_path(std::string("mib/") + base), mibs() / base);
-    address = random_loopback(rd);
-    trap_address = random_loopback(rd);
-    snmp_port = std::to_string(20000 + rd() % 20000);
-    trap_port = std::to_string(20000 + rd() % 20000);
-    write_project(project.path(), trap_address);
-    compile(project.path());
-  }
-
-  void TearDown() override {
-    for (auto* child : {&twin, &trapd})
-      if (*child) {
-        (*child)->wait_for(100ms, collect(child == &twin ? twin_output : trapd_output));
-        (*child)->terminate();
-      }
-  }
-
-  fs::path mibs() const { return work.path() / "mibs"; }
-  fs::path conf() const { return work.path() / "snmpconf"; }
-
-  void compile(const fs::path& folder) {
-    const auto compiled = test::run_cli({"compile", folder});
-    ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
-    const auto mib = test::run_cli({"mib", folder, mibs() / "GATEWAY"});
-    ASSERT_EQ(mib.exit_code, 0) << mib.err;
-  }
-
-  platform::Line_Callback collect(std::string& into) {
-    return [&into](platform::Output_Stream, std::string_view line) { into += std::string(line) + "\n"; };
-  }
-
-  std::vector<std::string> twin_args() const {
-    return {"--address", address, "--port", "2007", "--store", store.str(), "--lifetime", "120", "--run", "--banks",
-            (project.path() / "bin").string(), "--snmp-port", snmp_port, "--trap-port", trap_port, "--status-json"};
-  }
-
-  // Starts the twin on the project's banks and waits (10 s at most) until its agent listens.
-  void start_twin() {
-    auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), twin_args(), true);
-    ASSERT_TRUE(child) << child.error();
-    twin.emplace(std::move(*child));
-    wait_for_output(*twin, twin_output, "SNMP agent on");
-  }
-
-  void wait_for_output(platform::Child_Process& child, std::string& output, const std::string& text,
-                       std::chrono::seconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!contains(output, text) && std::chrono::steady_clock::now() < deadline)
-      if (child.wait_for(50ms, collect(output))) break;
-    ASSERT_TRUE(contains(output, text)) << output;
-  }
-
-  // snmptrapd on the rows' trap address, logging what it receives with the MIB's names.
-  void start_trapd() {
-    test::write_file(work.path() / "snmptrapd.conf", "authCommunity log public\n");
-    auto child = platform::Child_Process::start(
-        test::program_on_path("env").string(),
-        {"SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=", "snmptrapd", "-f", "-Lo", "-C", "-c",
-         (work.path() / "snmptrapd.conf").string(), "-M", mibs().string(), "-m", "GATEWAY", "-n",
-         "udp:" + trap_address + ":" + trap_port},
-        true);
-    ASSERT_TRUE(child) << child.error();
-    trapd.emplace(std::move(*child));
-    wait_for_output(*trapd, trapd_output, "NET-SNMP version");
-  }
-
-  // One net-snmp tool run against the twin, with only the test's MIB folder and settings.
-  // Output: values only, unless `output` says otherwise.
-  test::Program_Run tool(const std::string& name, std::vector<std::string> args, const std::string& output = "-Oqv") {
-    test::Args all{"SNMPCONFPATH=" + conf().string(), "SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS=",
-                                 name, "-M", mibs().string(), "-m", "GATEWAY", "-t", "1", "-r", "1", output};
-    all.insert(all.end(), args.begin(), args.end());
-    return test::run_program(test::program_on_path("env"), all, 30s);
-  }
-  std::string agent() const { return address + ":" + snmp_port; }
-  std::vector<std::string> v2c(const std::string& community) const { return {"-v2c", "-c", community, agent()}; }
-  std::vector<std::string> v3(const std::string& user, const std::string& auth = "authpass123") const {
-    return {"-v3", "-u", user, "-l", "authPriv", "-a", "SHA", "-A", auth, "-x", "AES", "-X", "privpass123", agent()};
-  }
-  test::Program_Run get(std::vector<std::string> how, const std::string& object) {
-    how.push_back(object);
-    return tool("snmpget", how);
-  }
-  test::Program_Run set(std::vector<std::string> how, const std::string& object, const std::string& type,
-                        const std::string& value) {
-    how.insert(how.end(), {object, type, value});
-    return tool("snmpset", how);
-  }
-
-  std::random_device rd;
-  test::TempDir work, project, store;
-  std::string address, trap_address, snmp_port, trap_port;
-  std::optional<platform::Child_Process> twin, trapd;
-  std::string twin_output, trapd_output;
-};
 
 TEST_F(TwinSnmp, ASetReachesTheReadObjectsThroughTheSharedArray) {
   start_twin();
@@ -210,6 +64,9 @@ TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
       {"another user", get(v3("intruder"), "GATEWAY::echo.0"), "Unknown user name"},
       {"a wrong pass phrase", get(v3("engineer", "wrongpass123"), "GATEWAY::echo.0"), "Authentication failure"},
       {"a read-only community", set(v2c("public"), "GATEWAY::echo.0", "i", "1"), "noAccess"},
+      // The counters are the twin's own, whatever the MIB template says of them.
+      {"countout by a write community", set(v2c("private"), "GATEWAY::countout.0", "i", "0"), "noAccess"},
+      {"countout by the v3 user", set(v3("engineer"), "GATEWAY::countout.0", "i", "0"), "noAccess"},
   };
   for (const Refused& c : refused) {
     EXPECT_NE(c.run.exit_code, 0) << c.what;
@@ -217,6 +74,63 @@ TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
   }
   // Outside a community's view an object does not exist for it.
   EXPECT_TRUE(contains(get(v2c("public"), "GATEWAY::setpoint.0").out, "No Such Object"));
+}
+
+// The twin's own internet sockets from the system's socket table: "udp 127.0.0.1:2007".
+std::vector<std::string> sockets_of(int pid) {
+  std::set<std::string> inodes;
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    const std::string link = fs::read_symlink(fd.path(), ec).string();
+    if (link.rfind("socket:[", 0) == 0) inodes.insert(link.substr(8, link.size() - 9));
+  }
+  std::vector<std::string> out;
+  for (const std::string proto : {"tcp", "tcp6", "udp", "udp6"}) {
+    std::istringstream table(test::read_file("/proc/net/" + proto));
+    std::string line;
+    std::getline(table, line);  // the heading
+    while (std::getline(table, line)) {
+      std::istringstream fields(line);
+      std::string f[10];
+      for (std::string& x : f) fields >> x;
+      if (!inodes.count(f[9])) continue;
+      std::string local = f[1];
+      if (proto == "tcp" || proto == "udp") {  // "0100007F:07D7", the address little-endian
+        const auto ip = std::stoul(local.substr(0, 8), nullptr, 16);
+        local = std::to_string(ip & 0xFF) + "." + std::to_string((ip >> 8) & 0xFF) + "." +
+                std::to_string((ip >> 16) & 0xFF) + "." + std::to_string(ip >> 24) + ":" +
+                std::to_string(std::stoul(local.substr(9), nullptr, 16));
+      }
+      out.push_back(proto + " " + local);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// No SMUX, no AgentX, nothing on every interface: only the ports the options name, at
+// --address (run as root too, where SMUX would have taken TCP 199 on every interface).
+TEST_F(TwinSnmp, ListensOnlyWhereItsOptionsSay) {
+  if (!fs::exists("/proc/self/fd")) GTEST_SKIP() << "no /proc socket table on this system";
+  const std::string bacnet = std::to_string(20000 + rd() % 20000);
+  auto child = platform::Child_Process::start(program_path("gw48153-sim").string(),
+                                              [&] {
+                                                auto args = twin_args();
+                                                args.insert(args.end(), {"--bacnet-port", bacnet});
+                                                return args;
+                                              }(),
+                                              true);
+  ASSERT_TRUE(child) << child.error();
+  twin.emplace(std::move(*child));
+  wait_for_output(*twin, twin_output, "BACnet/IP device");
+  std::vector<std::string> expected{"udp " + address + ":2007", "udp " + address + ":" + snmp_port,
+                                    "udp " + address + ":" + bacnet};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(sockets_of(twin->pid()), expected);
+  ASSERT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "0\n");
+  twin->wait_for(200ms, collect(twin_output));
+  EXPECT_FALSE(contains(twin_output, "smux")) << twin_output;
+  EXPECT_FALSE(contains(twin_output, "agentx")) << twin_output;
 }
 
 TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {

@@ -11,6 +11,7 @@
 #include "platform/process_start.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
+#include "update/image_store.h"
 
 namespace mosaicor {
 namespace {
@@ -60,6 +61,12 @@ class UpdateEndToEnd : public ::testing::Test {
   fs::path updater() const { return program_folder() / program_path("TCP_48153_Update").filename(); }
   fs::path bin() const { return project_folder() / "bin"; }
   fs::path stored(const char* name) const { return store.path() / name; }
+  // The bank pair the simulator's store holds in force.
+  Result<update::Image_Store::Pair> stored_pair() const {
+    Result<update::Image_Store> kept = update::Image_Store::open(store.str());
+    if (!kept) return Result<update::Image_Store::Pair>::failure(kept);
+    return kept->configuration();
+  }
 
   // Starts gw48153-sim on a random 127.x.y.z at port 2007 and waits (10 s at most) until it
   // listens; another address is tried when one is taken.
@@ -118,9 +125,11 @@ TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
   EXPECT_TRUE(contains(r.out, "Read back bank2: identical to the file")) << r.out;
   EXPECT_TRUE(contains(r.out, "Update finished: every step succeeded")) << r.out;
 
-  EXPECT_EQ(test::read_file(stored("bank1.bin")), test::read_file(bin() / "bank1.bin"));
-  EXPECT_EQ(test::read_file(stored("bank2.bin")), test::read_file(bin() / "bank2.bin"));
-  EXPECT_EQ(fs::file_size(stored("bank2.bin")), 25u * 48);
+  const Result<update::Image_Store::Pair> pair = stored_pair();
+  ASSERT_TRUE(pair) << pair.error();
+  EXPECT_EQ(pair->bank1, test::read_file(bin() / "bank1.bin"));
+  EXPECT_EQ(pair->bank2, test::read_file(bin() / "bank2.bin"));
+  EXPECT_EQ(pair->bank2.size(), 25u * 48);
   EXPECT_EQ(test::read_file(stored("firmware.sim")),
             test::read_file(program_folder() / "MASTER" / "Sim48153_IP.sim"));
   drain_sim();
@@ -153,8 +162,7 @@ TEST_F(UpdateEndToEnd, CorruptedBankIsRefused) {
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exit_code, 6) << r.out << r.err;
   EXPECT_TRUE(contains(r.err, "The device refused bank1: settings checksum")) << r.err;
-  EXPECT_FALSE(fs::exists(stored("bank1.bin")));
-  EXPECT_FALSE(fs::exists(stored("bank2.bin")));
+  EXPECT_FALSE(stored_pair()) << "nothing of the refused pair is stored";
 }
 
 TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
@@ -163,8 +171,10 @@ TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
       updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", bin()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "sending bank1 block 3 again (attempt 2 of")) << r.out;
-  EXPECT_EQ(test::read_file(stored("bank1.bin")), test::read_file(bin() / "bank1.bin"));
-  EXPECT_EQ(test::read_file(stored("bank2.bin")), test::read_file(bin() / "bank2.bin"));
+  const Result<update::Image_Store::Pair> pair = stored_pair();
+  ASSERT_TRUE(pair) << pair.error();
+  EXPECT_EQ(pair->bank1, test::read_file(bin() / "bank1.bin"));
+  EXPECT_EQ(pair->bank2, test::read_file(bin() / "bank2.bin"));
   drain_sim();
   EXPECT_TRUE(contains(sim_output, "dropping data block 3 once")) << sim_output;
 }

@@ -70,9 +70,10 @@ else
   echo "$output"
   fail "mosaicor-cli.exe update to the Linux simulator failed"
 fi
+# The store keeps the pair in force in the generation folder that banks.current names.
+generation="$tmp/store/banks.$(tr -d '[:space:]' <"$tmp/store/banks.current" 2>/dev/null || true)"
 for bank in bank1.bin bank2.bin; do
-  stored=$(ls "$tmp/store" | grep -i "$bank" | head -1 || true)
-  [ -n "$stored" ] && cmp -s "$tmp/store/$stored" "$tmp/windows/bin/$bank" || fail "$bank not stored intact"
+  cmp -s "$generation/$bank" "$tmp/windows/bin/$bank" || fail "$bank not stored intact"
 done
 
 [ $failures -eq 0 ] && echo "Windows and Linux programs agree"

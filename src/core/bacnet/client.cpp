@@ -2,35 +2,13 @@
 
 #include <algorithm>
 
+#include "bacnet/answer_check.h"
 #include "bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-bool answers(Pdu_Type t) {
-  return t == Pdu_Type::Simple_Ack || t == Pdu_Type::Complex_Ack || t == Pdu_Type::Error ||
-         t == Pdu_Type::Reject || t == Pdu_Type::Abort;
-}
-
-Property_Read read_of(const Confirmed_Result& r, const Property_Ref& asked) {
-  Property_Read out;
-  out.outcome = r.outcome;
-  out.error = r.error;
-  out.reason = r.reason;
-  out.message = r.message;
-  if (r.outcome != Outcome::Ack) return out;
-  const std::optional<Read_Property_Ack> ack = decode_read_property_ack(r.data);
-  if (!ack || !(ack->ref == asked)) {
-    // A device that answers what nobody asked is treated as one that did not answer.
-    out.outcome = Outcome::No_Answer;
-    out.message = "malformed answer";
-    return out;
-  }
-  out.values = ack->values;
-  return out;
-}
 
 }  // namespace
 
@@ -116,44 +94,13 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
     if (std::optional<Datagram> d = port_.receive(wait)) {
       const std::optional<Message> m = decode_message(d->bytes, d->from);
-      if (m && answers(m->apdu.type) && in_use[m->apdu.invoke_id]) {
+      if (m && in_use[m->apdu.invoke_id]) {
         const std::size_t i = slot_of_id[m->apdu.invoke_id];
         const Confirmed_Request& q = requests[i];
-        const bool has_service = m->apdu.type != Pdu_Type::Reject && m->apdu.type != Pdu_Type::Abort;
-        // Only the asked device may answer, about the asked service.
-        if (m->from.ip == q.to.ip && (!has_service || m->apdu.service == q.service)) {
-          Confirmed_Result r;
-          switch (m->apdu.type) {
-            case Pdu_Type::Simple_Ack:
-              r.outcome = Outcome::Ack;
-              break;
-            case Pdu_Type::Complex_Ack:
-              if (m->apdu.segmented) {
-                // Segments were not asked for: stop the device sending more.
-                port_.send(encode_message(abort_pdu(m->apdu.invoke_id, kAbortSegmentationNotSupported, false),
-                                          q.to.routed),
-                           q.to.ip);
-                r.outcome = Outcome::Abort;
-                r.reason = kAbortSegmentationNotSupported;
-              } else {
-                r.outcome = Outcome::Ack;
-                r.data = std::string(m->apdu.service_data);
-              }
-              break;
-            case Pdu_Type::Error:
-              if (std::optional<Error_Info> e = decode_error(m->apdu.service_data)) {
-                r.outcome = Outcome::Error;
-                r.error = *e;
-              } else {
-                r.outcome = Outcome::Reject;  // an error we cannot read is still a refusal
-              }
-              break;
-            default:
-              r.outcome = m->apdu.type == Pdu_Type::Reject ? Outcome::Reject : Outcome::Abort;
-              r.reason = m->apdu.reason;
-              break;
-          }
-          finish(i, std::move(r));
+        if (answer_mismatch(*m, q).empty()) {
+          Answer_Read a = read_answer(*m, q, max_apdu_of_code(options_.max_apdu_code));
+          if (!a.reply.empty()) port_.send(a.reply, q.to.ip);
+          finish(i, std::move(a.result));
         }
       }
     }
@@ -214,7 +161,7 @@ std::vector<Property_Read> Client::read_properties(const Device_Address& to,
   const std::vector<Confirmed_Result> results = transact(requests, progress);
   std::vector<Property_Read> out;
   out.reserve(refs.size());
-  for (std::size_t i = 0; i < refs.size(); ++i) out.push_back(read_of(results[i], refs[i]));
+  for (std::size_t i = 0; i < refs.size(); ++i) out.push_back(read_property_result(results[i], refs[i]));
   return out;
 }
 
@@ -259,6 +206,7 @@ std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t 
     case Outcome::No_Answer: return "no answer";
     case Outcome::Cancelled: return "cancelled";
     case Outcome::Send_Failed: return "send failed";
+    case Outcome::Bad_Answer: return "unusable answer";
   }
   return {};
 }

@@ -21,7 +21,8 @@ struct Client_Options {
 };
 
 // How a confirmed request ended.
-enum class Outcome : std::uint8_t { Ack, Error, Reject, Abort, No_Answer, Cancelled, Send_Failed };
+// Bad_Answer: the device answered, but with nothing usable (`message` says what was wrong).
+enum class Outcome : std::uint8_t { Ack, Error, Reject, Abort, No_Answer, Cancelled, Send_Failed, Bad_Answer };
 
 struct Confirmed_Request {
   Device_Address to;
@@ -106,7 +107,7 @@ class Client {
 };
 
 // A read's result as a one-line text for messages ("no answer", "Abort (segmentation not
-// supported)", "Error: object / unknown-object (1/31)").
+// supported)", "Error: object / unknown-object (1/31)"). A Bad_Answer's message says more.
 std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t reason);
 
 }  // namespace mosaicor::bacnet

@@ -80,7 +80,7 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   if (!count.ok()) return failed(count.outcome, count.error, count.reason, count.message);
   if (count.values.size() != 1 || count.values[0].tag != App_Tag::Unsigned ||
       count.values[0].unsigned_value > kMaxObjects)
-    return failed(Outcome::Reject, {}, 0, "the device gave no usable object count");
+    return failed(Outcome::Bad_Answer, {}, 0, "the device gave no usable object count");
   const auto n = static_cast<std::uint32_t>(count.values[0].unsigned_value);
 
   Object_List_Read r;
@@ -102,7 +102,7 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
     return true;
   };
   auto element_failed = [&](Outcome o, const Error_Info& e, std::uint8_t reason, const std::string& m) {
-    return failed(o == Outcome::Ack ? Outcome::Reject : o, e, reason,
+    return failed(o == Outcome::Ack ? Outcome::Bad_Answer : o, e, reason,
                   m.empty() && o == Outcome::Ack ? "the device gave a wrong object-list element" : m);
   };
 

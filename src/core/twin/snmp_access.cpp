@@ -46,7 +46,8 @@ std::vector<Snmp_Object> snmp_objects(const Twin_Banks& banks) {
   std::vector<Snmp_Object> out;
   out.push_back(fixed(mib::data_oid(mib::kHelloString), Snmp_Object_Kind::HelloString, false, false));
   out.push_back(fixed(mib::data_oid(mib::kCountIn), Snmp_Object_Kind::CountIn, false, true));
-  out.push_back(fixed(mib::data_oid(mib::kCountOut), Snmp_Object_Kind::CountOut, true, true));
+  // The counters are the twin's own: read-only, whatever the template says.
+  out.push_back(fixed(mib::data_oid(mib::kCountOut), Snmp_Object_Kind::CountOut, false, true));
   for (std::uint32_t n = 1; n <= mib::kBlocks; ++n)
     out.push_back(fixed(mib::read_block_oid(n), Snmp_Object_Kind::ReadBlock, false, false, static_cast<int>(n - 1)));
   for (std::size_t i = 0; i < banks.snmp_reads.size(); ++i)

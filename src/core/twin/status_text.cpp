@@ -27,35 +27,47 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
+// A device decides what its values and texts hold: a status line shows at most this much of
+// each, so a hostile string does not flood the output every second.
+constexpr std::size_t kMaxShown = 80;
+
+std::string shown(const std::string& text) {
+  if (text.size() <= kMaxShown) return text;
+  return text.substr(0, kMaxShown) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace
 
 std::string status_table(const std::vector<Row_Status>& rows, double seconds) {
   std::string out = "-- gw48153-sim status at " + seconds_text(seconds) + " s --\n";
   for (const Row_Status& r : rows) {
     std::string line = padded(std::string(twin_table_name(r.table)) + " " + std::to_string(r.number), 14) +
-                       padded(r.name, 36) + " " + padded(r.value.empty() ? "-" : r.value, 14) + " " +
+                       padded(shown(r.name), 36) + " " + padded(r.value.empty() ? "-" : shown(r.value), 14) + " " +
                        std::to_string(r.count) + " " + count_name(r.table);
     if (r.table == Twin_Table::SnmpRead) line += ", " + std::to_string(r.traps) + " traps";
     if (r.failing) line += "  FAILING";
-    if (!r.error.empty()) line += "  (" + r.error + ")";
+    if (!r.error.empty()) line += "  (" + shown(r.error) + ")";
     out += line + "\n";
   }
   return out;
 }
 
 std::string status_json_line(const std::vector<Row_Status>& rows, double seconds) {
-  std::string out = "{\"time\": " + seconds_text(seconds) + ", \"rows\": [";
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row_Status& r = rows[i];
-    if (i) out += ", ";
-    out += "{\"table\": " + json_string(twin_table_name(r.table)) + ", \"row\": " + std::to_string(r.number) +
-           ", \"name\": " + json_byte_string(r.name) + ", \"value\": " + json_byte_string(r.value) +
-           ", \"error\": " + json_byte_string(r.error) + ", \"failing\": " + (r.failing ? "true" : "false") + ", \"" +
-           count_name(r.table) + "\": " + std::to_string(r.count);
-    if (r.table == Twin_Table::SnmpRead) out += ", \"traps\": " + std::to_string(r.traps);
-    out += "}";
+  std::vector<std::string> items;
+  items.reserve(rows.size());
+  for (const Row_Status& r : rows) {
+    Json_Object row;
+    row.add_string("table", twin_table_name(r.table))
+        .add_number("row", r.number)
+        .add("name", json_byte_string(shown(r.name)))
+        .add("value", json_byte_string(shown(r.value)))
+        .add("error", json_byte_string(shown(r.error)))
+        .add_bool("failing", r.failing)
+        .add_number(count_name(r.table), r.count);
+    if (r.table == Twin_Table::SnmpRead) row.add_number("traps", r.traps);
+    items.push_back(row.line());
   }
-  return out + "]}\n";
+  return Json_Object().add("time", seconds_text(seconds)).add("rows", json_array_line(items)).line() + "\n";
 }
 
 }  // namespace mosaicor::twin

@@ -32,6 +32,13 @@ Row_Status row_status(Twin_Table table, std::size_t index, std::string name, con
   return s;
 }
 
+// What an SNMP row serves before it has a good value of its own.
+Snmp_Value fixed_value(const TSNMP_Rec& rec) {
+  return (rec.Flags & kSnmpTypeInt) ? Snmp_Value{std::int32_t{0}} : Snmp_Value{std::string()};
+}
+
+constexpr const char* kServingLastGood = "no number in its bytes, serving the last good value: ";
+
 bool has_trap(const TSNMP_Rec& rec) { return rec.Flags & (kSnmpTrapOnChange | kSnmpTrapOnCommand | kSnmpTrapOnTimer); }
 
 }  // namespace
@@ -72,10 +79,12 @@ Twin_Engine::Twin_Engine(Twin_Banks banks, Time start) : banks_(std::move(banks)
     if ((rec.Flags & kSnmpTrapOnTimer) && rec.Time) t.next_timer = start + Millis(rec.Time);
     traps_.push_back(t);
     snmp_read_status_.push_back(row_status(Twin_Table::SnmpRead, i, field_text(rec.Description), snmp_row_problem(rec)));
+    last_read_served_.push_back(fixed_value(rec));
   }
   for (std::size_t i = 0; i < banks_.snmp_writes.size(); ++i) {
     const TSNMP_Rec& rec = banks_.snmp_writes[i];
     snmp_write_status_.push_back(row_status(Twin_Table::SnmpWrite, i, field_text(rec.Description), snmp_row_problem(rec)));
+    last_write_served_.push_back(fixed_value(rec));
   }
   // On Change compares with the value the array starts with: the first reading is no change.
   for (std::size_t i = 0; i < traps_.size(); ++i)
@@ -107,9 +116,10 @@ void Twin_Engine::read_answered(int row, const Field_Value& value, Time) {
   Row_Status& s = read_status_[row];
   r.asked = false;
   ++s.count;
-  s.value = value_text(value);
   Result<Stored> stored = store_bacnet_read(array_, banks_.bacnet_reads[row], value);
+  // A value the row cannot take leaves the last good one, in the bytes and in the status.
   if (!stored) return note_failure(row, stored.error());
+  s.value = value_text(value);
   r.tried = true;
   r.last_ok = true;
   r.failures_in_a_row = 0;
@@ -196,13 +206,27 @@ void Twin_Engine::write_failed(int row, const std::string& why, Time now) {
   write_status_[row].error = why;
 }
 
-Result<Snmp_Value> Twin_Engine::snmp_get(int read_row) {
-  Row_Status& s = snmp_read_status_[read_row];
-  ++s.count;
-  Result<Snmp_Value> v = snmp_read_value(array_, banks_.snmp_reads[read_row]);
-  if (v) s.value = value_text(*v);
-  else if (!snmp_row_problem(banks_.snmp_reads[read_row])) s.error = v.error();  // else "not run" stays
-  return v;
+Snmp_Value Twin_Engine::served(const TSNMP_Rec& rec, Snmp_Value& last_good, Row_Status& s) const {
+  Result<Snmp_Value> v = snmp_read_value(array_, rec);
+  if (!v) {
+    if (!snmp_row_problem(rec)) s.error = kServingLastGood + v.error();  // else "not run" stays
+    return last_good;
+  }
+  if (s.error.rfind(kServingLastGood, 0) == 0) s.error.clear();
+  last_good = *v;
+  s.value = value_text(*v);
+  return *v;
+}
+
+Snmp_Value Twin_Engine::snmp_get(int read_row) {
+  const auto i = static_cast<std::size_t>(read_row);
+  ++snmp_read_status_[i].count;
+  return served(banks_.snmp_reads[i], last_read_served_[i], snmp_read_status_[i]);
+}
+
+Snmp_Value Twin_Engine::snmp_get_write_row(int write_row) {
+  const auto i = static_cast<std::size_t>(write_row);
+  return served(banks_.snmp_writes[i], last_write_served_[i], snmp_write_status_[i]);
 }
 
 Status Twin_Engine::snmp_check_set(int write_row, const Snmp_Value& value) const {

@@ -70,8 +70,12 @@ class Twin_Engine {
   void write_done(int row, Time now);
   void write_failed(int row, const std::string& why, Time now);
 
-  // SNMP: the value of a read row; a SET of a write row in two steps (check, then store).
-  Result<Snmp_Value> snmp_get(int read_row);
+  // SNMP: the value of a read row (and of its trap object), of a write row. Bytes that hold
+  // no number serve the row's last good value, and a row that cannot run serves 0 (an empty
+  // string); the status says why. A manager's GET or walk never meets an error.
+  Snmp_Value snmp_get(int read_row);
+  Snmp_Value snmp_get_write_row(int write_row);
+  // A SET of a write row in two steps (check, then store).
   Status snmp_check_set(int write_row, const Snmp_Value& value) const;
   Status snmp_set(int write_row, const Snmp_Value& value);
   // Every accepted SET request is a command for the read rows that trap On Command.
@@ -110,6 +114,7 @@ class Twin_Engine {
     bool command = false;
   };
   std::string bacnet_bytes(const BACnet_Record& rec) const;
+  Snmp_Value served(const TSNMP_Rec& rec, Snmp_Value& last_good, Row_Status& status) const;
   void note_failure(int row, const std::string& why);
 
   Twin_Banks banks_;
@@ -117,6 +122,7 @@ class Twin_Engine {
   std::vector<Read_State> reads_;
   std::vector<Write_State> writes_;
   std::vector<Trap_State> traps_;
+  std::vector<Snmp_Value> last_read_served_, last_write_served_;
   std::vector<Row_Status> read_status_, write_status_, snmp_read_status_, snmp_write_status_;
 };
 

@@ -164,6 +164,9 @@ std::optional<std::string> snmp_row_problem(const TSNMP_Rec& rec) {
 Result<Stored> store_bacnet_read(Shared_Array& array, const BACnet_Record& rec, const Field_Value& value) {
   const RowBits where = bacnet_record_bits(rec);
   if (!inside_array(where.first_bit, where.bit_count)) return fail("runs past byte 1023 of the shared array");
+  // No row holds a non-number: neither its IEEE bytes nor a converted or bit form of it.
+  if (const std::optional<double> v = as_number(value); v && !std::isfinite(*v))
+    return fail(std::isnan(*v) ? "the device sent no number (NaN)" : "the device sent an infinite value");
   if (rec.Byte_Count == 0) {
     array.put_bits(where.first_bit, 1, is_set(value) ? 1 : 0);
     return Stored{};
@@ -174,7 +177,6 @@ Result<Stored> store_bacnet_read(Shared_Array& array, const BACnet_Record& rec, 
   if (rec.Conversion != 0) {
     const std::optional<double> v = as_number(value);
     if (!v) return fail("a string or bit string cannot be converted from Float to Int");
-    if (std::isnan(*v)) return fail("the value is not a number (NaN)");
     const std::int64_t i = clipped_integer(*v * conversion_factor(rec.Conversion), n, stored.clipped);
     bytes = le_bytes(static_cast<std::uint64_t>(i), n);
   } else if (auto* f = std::get_if<float>(&value)) {

@@ -120,16 +120,11 @@ Message Gateway_Device::accept(const Message& request, const Incoming& in) {
     if (report_) report_("refused " + image_text(in.target) + ": " + why);
     return refusal(request, why);
   };
-  const auto keep = [&](Target target, const std::string& bytes) -> Status {
-    if (store_)
-      if (Status s = store_(target, bytes); !s) return s;
-    slot(target) = bytes;
-    return {};
-  };
-
   if (in.target == Target::Firmware) {
     if (in.bytes.empty()) return refuse("firmware image is empty");
-    if (Status s = keep(Target::Firmware, in.bytes); !s) return refuse(s.error());
+    if (store_.firmware)
+      if (Status s = store_.firmware(in.bytes); !s) return refuse(s.error());
+    firmware_ = in.bytes;
     if (report_) report_("firmware stored: " + std::to_string(in.bytes.size()) + " bytes");
     return reply_to(request, MessageType::Accepted);
   }
@@ -144,11 +139,11 @@ Message Gateway_Device::accept(const Message& request, const Incoming& in) {
   const std::optional<std::string>& bank1 = paired ? pending_bank1_ : bank1_;
   if (!bank1) return refuse("bank2 needs a bank1 first");
   if (Status s = check_bank2(in.bytes, *bank1); !s) return refuse(s.error());
-  if (paired) {
-    if (Status s = keep(Target::Bank1, *pending_bank1_); !s) return refuse(s.error());
-    pending_bank1_.reset();
-  }
-  if (Status s = keep(Target::Bank2, in.bytes); !s) return refuse(s.error());
+  if (store_.configuration)
+    if (Status s = store_.configuration(*bank1, in.bytes); !s) return refuse(s.error());
+  bank1_ = *bank1;
+  bank2_ = in.bytes;
+  if (paired) pending_bank1_.reset();
   if (report_) {
     report_("configuration stored; now running:");
     for (const std::string& line : configuration_summary(*bank1_)) report_("  " + line);

@@ -16,9 +16,13 @@ namespace mosaicor::update {
 // images and serves them back. No sockets: the simulator feeds it datagrams.
 class Gateway_Device {
  public:
-  // Keeps an accepted image (the simulator writes it to its folder). A failure refuses
-  // the transfer with the message.
-  using Store = std::function<Status(Target, std::string_view bytes)>;
+  // Keeps accepted images (the simulator writes them to its folder): the firmware, and the
+  // configuration as a pair, stored whole or not at all. A failure refuses the transfer
+  // with the message and leaves what the device holds as it was.
+  struct Store {
+    std::function<Status(std::string_view firmware)> firmware;
+    std::function<Status(std::string_view bank1, std::string_view bank2)> configuration;
+  };
   // One line about what happened (accepted images, the configuration now running).
   using Report = std::function<void(std::string_view line)>;
 

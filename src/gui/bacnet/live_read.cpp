@@ -56,7 +56,9 @@ void Live_Read::read(const bacnet::Row_Read& target, const QString& what) {
             text = qtr(own::kBacnetPortFailed).arg(qstr(r.message));
             break;
           default:
-            text = qtr(own::kReadNowRefused).arg(what, qstr(bacnet::outcome_text(r.outcome, r.error, r.reason)));
+            text = qtr(own::kReadNowRefused)
+                       .arg(what, qstr(bacnet::outcome_text(r.outcome, r.error, r.reason) +
+                                       (r.message.empty() ? "" : ": " + r.message)));
             break;
         }
         line_->setText(text);

@@ -2,6 +2,8 @@
 // OnChange, OnTimer and the trap flags with their Time.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/twin/twin_rows.h"
 #include "twin/twin_engine.h"
 
@@ -133,6 +135,41 @@ TEST(TwinEngine, TrapsFollowTheirFlags) {
   EXPECT_EQ(rows(twin.due_traps(at(600))), (std::vector<std::string>{"1 timer 7", "2 command 7"}));
 }
 
+// A device's NaN never reaches the bytes; bytes that hold no number (here from an Octet
+// String) serve the last good value instead of an error that would break a manager's walk.
+TEST(TwinEngine, NoNumberIsARowProblemAndSnmpServesTheLastGoodValue) {
+  Twin_Banks banks;
+  BACnet_Record octets = bacnet_read(0, 4);
+  octets.Instance = 2;
+  banks.bacnet_reads = {bacnet_read(0, 4), octets};
+  banks.snmp_reads = {snmp_int(0, 0, 32, 1)};
+  Twin_Engine twin(banks, t0);
+  ASSERT_EQ(twin.due_reads(t0).size(), 2u);
+  twin.read_answered(0, 21.5f, at(1));
+  twin.read_failed(1, "no answer", at(1));
+  EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{22}});
+  int ms = 0;
+  for (const Field_Value& v : {Field_Value{std::nanf("")}, Field_Value{-INFINITY}, Field_Value{double(INFINITY)}}) {
+    ms += 1000;
+    ASSERT_EQ(twin.due_reads(at(ms)).size(), 2u);
+    twin.read_answered(0, v, at(ms));
+    twin.read_failed(1, "no answer", at(ms));
+    const Row_Status s = twin.status()[0];
+    EXPECT_TRUE(s.failing) << value_text(v);
+    EXPECT_NE(s.error.find("the device sent"), std::string::npos) << s.error;
+    EXPECT_EQ(s.value, "21.5") << "the last good value stays";
+    EXPECT_EQ(twin.array().bytes(0, 4), std::string("\x00\x00\xAC\x41", 4));
+    EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{22}});
+  }
+  ASSERT_EQ(twin.due_reads(at(4000)).size(), 2u);
+  twin.read_answered(1, std::string("\x00\x00\xC0\x7F", 4), at(4000));  // a NaN's bytes
+  EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{22}});
+  EXPECT_NE(twin.status()[2].error.find("serving the last good value"), std::string::npos) << twin.status()[2].error;
+  twin.read_answered(0, 1.0f, at(4000));
+  EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{1}});
+  EXPECT_EQ(twin.status()[2].error, "") << "a number again clears the problem";
+}
+
 TEST(TwinEngine, RowsTheTwinCannotRunAreShownAndLeftAlone) {
   Twin_Banks banks;
   banks.bacnet_reads = {bacnet_read(1023, 2)};
@@ -141,7 +178,7 @@ TEST(TwinEngine, RowsTheTwinCannotRunAreShownAndLeftAlone) {
   EXPECT_TRUE(twin.due_reads(t0).empty());
   EXPECT_TRUE(twin.every_read_tried());
   EXPECT_FALSE(twin.every_read_answered());
-  EXPECT_FALSE(twin.snmp_get(0));
+  EXPECT_EQ(twin.snmp_get(0), Snmp_Value{std::int32_t{0}}) << "a row that cannot run serves 0, no error";
   const auto status = twin.status();
   ASSERT_EQ(status.size(), 2u);
   EXPECT_EQ(status[0].error, "not run: runs past byte 1023 of the shared array");

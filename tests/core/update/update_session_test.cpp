@@ -75,10 +75,15 @@ class UpdateSession : public ::testing::Test {
   std::map<Target, std::string> stored;  // what the device's store received
   std::vector<std::string> device_lines, printed;
   Gateway_Device device{"test gateway",
-                        [this](Target t, std::string_view b) {
-                          stored[t] = std::string(b);
-                          return Status();
-                        },
+                        {[this](std::string_view b) {
+                           stored[Target::Firmware] = std::string(b);
+                           return Status();
+                         },
+                         [this](std::string_view b1, std::string_view b2) {
+                           stored[Target::Bank1] = std::string(b1);
+                           stored[Target::Bank2] = std::string(b2);
+                           return Status();
+                         }},
                         [this](std::string_view line) { device_lines.emplace_back(line); }};
   Memory_Link link{device};
   Retry_Policy policy{std::chrono::milliseconds(1), 4};
