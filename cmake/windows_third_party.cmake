@@ -1,10 +1,26 @@
 # The libraries of the Windows build, made from sources on this machine (Debian packages them
 # for Linux only): pugixml from its Debian source package (scripts/install-windows-deps.sh),
-# CLI11's headers copied out of /usr/include (never the whole Linux include folder), and
-# GoogleTest from Debian's googletest sources.
+# CLI11's headers copied out of /usr/include (never the whole Linux include folder),
+# GoogleTest from Debian's googletest sources, and Qt built from Debian's qt6-base source
+# package by scripts/install-windows-qt.sh (static, with the host's Qt tools).
 set(MOSAICOR_PUGIXML_SOURCE_DIR /usr/local/src/pugixml CACHE PATH "pugixml's source tree")
 set(MOSAICOR_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11's header folder")
 set(MOSAICOR_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's source tree")
+
+set(MOSAICOR_WINDOWS_QT_PREFIX /opt/mosaicor-qt6-mingw64 CACHE PATH "Qt for Windows (scripts/install-windows-qt.sh)")
+
+if(MOSAICOR_BUILD_GUI)
+  if(EXISTS ${MOSAICOR_WINDOWS_QT_PREFIX}/mosaicor-qt-stamp)
+    list(APPEND CMAKE_FIND_ROOT_PATH ${MOSAICOR_WINDOWS_QT_PREFIX})
+    list(APPEND CMAKE_PREFIX_PATH ${MOSAICOR_WINDOWS_QT_PREFIX})
+    set(QT_HOST_PATH /usr)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+  else()
+    message(STATUS "No Qt for Windows in ${MOSAICOR_WINDOWS_QT_PREFIX} (scripts/install-windows-qt.sh "
+                   "builds it): the desktop program and its tests are left out")
+    set(MOSAICOR_BUILD_GUI OFF)
+  endif()
+endif()
 
 if(NOT EXISTS ${MOSAICOR_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)
   message(FATAL_ERROR "pugixml sources not found in ${MOSAICOR_PUGIXML_SOURCE_DIR}: run scripts/install-windows-deps.sh")

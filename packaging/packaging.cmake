@@ -14,11 +14,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Configurator of the GW48153 BACnet Master
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The Windows programs and the zip made of them: one folder, the portable layout (the
-  # programs keep their workspace beside themselves), with a short README.
+  # The Windows programs (the desktop program among them when Qt for Windows is built) and the
+  # zip made of them: one folder, the portable layout (the programs keep their workspace beside
+  # themselves), with a short README and an empty MASTER.
   install(TARGETS ${MOSAICOR_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${MOSAICOR_LANGUAGE_FILES} DESTINATION LANGUAGE)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt DESTINATION .)
+  # Where the README tells the user to put the firmware images.
+  install(DIRECTORY DESTINATION MASTER)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "mosaicor-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build and its tests under Wine need: the MinGW-w64 compiler,
-# Wine, GoogleTest's sources, and pugixml's Debian source package unpacked into
-# /usr/local/src/pugixml (Debian ships pugixml for Linux only). Run as root or with sudo.
+# Wine, GoogleTest's sources, pugixml's Debian source package unpacked into
+# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and Qt for Windows built from
+# Debian's qt6-base source package (scripts/install-windows-qt.sh: once per machine, about half
+# an hour on two cores). Run as root or with sudo.
 set -euo pipefail
 
-packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip)
+# The host's Qt tools and dpkg-source serve the Qt build; Xvfb and the fonts the desktop
+# program's tests under Wine.
+packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip
+          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()
@@ -21,24 +26,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
-  # The source package of the same Debian release, through a source list of its own so the
-  # machine's apt configuration stays untouched.
+  # The source package of the same Debian release.
   work=$(mktemp -d)
   trap 'rm -rf "$work"' EXIT
-  chmod 755 "$work"
-  mkdir -p "$work/lists/partial"
-  cat > "$work/deb-src.sources" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-  apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$work"
-            -o "Dir::State::Lists=$work/lists" -o APT::Sandbox::User=root)
-  apt-get "${apt_opts[@]}" update -qq
-  (cd "$work" && apt-get "${apt_opts[@]}" source --download-only -qq pugixml)
+  "$(dirname "$0")/fetch-debian-source.sh" pugixml "$work"
   "${sudo_cmd[@]}" mkdir -p "$pugixml_dir"
   "${sudo_cmd[@]}" tar -xzf "$work"/pugixml_*.orig.tar.gz -C "$pugixml_dir" --strip-components=1
   echo "pugixml sources in $pugixml_dir"
 fi
+
+"$(dirname "$0")/install-windows-qt.sh"

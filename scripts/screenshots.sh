@@ -24,4 +24,11 @@ ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
 # The as-built report as headless Chromium shows it.
 cmake --build "$build" -j2 --target cli_tests
 MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'
+# The Windows desktop program under Wine, when the windows preset built it (Qt for Windows).
+drive=build/windows/test-programs/desktop_program_drive.exe
+if [ -f "$drive" ]; then
+  bash tests/windows/check_desktop_program.sh "$build/bin" "$drive" languages "$out"
+else
+  echo "no $drive (scripts/package-windows.sh with Qt for Windows builds it): no Windows picture"
+fi
 ls -1 "$out"

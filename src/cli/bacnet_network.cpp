@@ -42,35 +42,6 @@ std::string printable(std::string text) {
   return text;
 }
 
-Progress_Line::Progress_Line(std::string what)
-    : what_(std::move(what)), terminal_(platform::standard_error_is_terminal()), last_(std::chrono::steady_clock::now()) {}
-
-Progress_Line::~Progress_Line() {
-  if (drawn_) std::cerr << "\n";
-}
-
-bacnet::Client::Progress Progress_Line::callback() {
-  return [this](std::size_t done, std::size_t total) { show(done, total); };
-}
-
-void Progress_Line::show(std::size_t done, std::size_t total) {
-  using namespace std::chrono_literals;
-  const auto now = std::chrono::steady_clock::now();
-  const bool last = done >= total;
-  if (done == shown_done_ && total == shown_total_) return;
-  if (terminal_) {
-    if (!last && now - last_ < 100ms) return;
-    std::cerr << "\r" << what_ << ": " << done << "/" << total << (last ? "\n" : "") << std::flush;
-    drawn_ = !last;
-  } else {
-    if (!last && now - last_ < 5s) return;
-    std::cerr << what_ << ": " << done << "/" << total << "\n";
-  }
-  last_ = now;
-  shown_done_ = done;
-  shown_total_ = total;
-}
-
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
                                                std::chrono::milliseconds wait) {
   if (Status s = client.send_who_is(to, false); !s) {

@@ -9,6 +9,7 @@
 
 #include "bacnet/client.h"
 #include "cli/exit_codes.h"
+#include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
 
 namespace mosaicor::cli {
@@ -27,26 +28,6 @@ bacnet::Client_Options client_options(const Network_Options& o);
 // A text from a device made safe for a terminal line: control characters (escape
 // sequences, tabs, line breaks) become '?'.
 std::string printable(std::string text);
-
-// Progress of a long phase on standard error ("reading names: 120/10000"): redrawn in place
-// on a terminal, else a line every few seconds and one when the phase ends.
-class Progress_Line {
- public:
-  explicit Progress_Line(std::string what);
-  ~Progress_Line();  // ends a line drawn in place
-  Progress_Line(const Progress_Line&) = delete;
-  Progress_Line& operator=(const Progress_Line&) = delete;
-  bacnet::Client::Progress callback();
-
- private:
-  void show(std::size_t done, std::size_t total);
-
-  std::string what_;
-  bool terminal_;
-  bool drawn_ = false;
-  std::size_t shown_done_ = 0, shown_total_ = 0;
-  std::chrono::steady_clock::time_point last_;
-};
 
 // The device at `to` by a Who-Is sent to it; nullopt when none answers within the wait.
 std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,

@@ -3,6 +3,7 @@
 // answered with their name where it can be read (the names within a bound of their own:
 // bacnet::name_phase_bound). Exit 0 with a device, 4 with none, 1 on a local error (bad
 // address, port in use).
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -59,7 +60,7 @@ int run_discover(const DiscoverOptions& o) {
   Result<bacnet::Discovery> found = [&] {
     Progress_Line progress("reading names");
     return bacnet::discover_devices(client, targets, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)),
-                                    progress.callback());
+                                    std::ref(progress));
   }();
   if (!found) return std::cerr << found.error() << "\n", kExitFailed;
   const std::vector<bacnet::Discovered_Device>& devices = found->devices;

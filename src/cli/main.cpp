@@ -3,6 +3,7 @@
 #include "app/program_version.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "platform/console_window.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_start.h"
 
@@ -41,6 +42,14 @@ int main(int argc, char** argv) {
                    add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
   add_help_command(app);
+  if (start.arguments().empty() && mosaicor::platform::console_is_own()) {
+    // Double-clicked in Explorer: the window would close before anyone could read a word.
+    std::cout << app.help() << "\nmosaicor-cli runs in a Command Prompt or PowerShell: open one in this "
+              << "folder and type\n  mosaicor-cli.exe --help\n\nPress a key to close this window.\n"
+              << std::flush;
+    mosaicor::platform::wait_for_key();
+    return kExitOk;
+  }
   try {
     app.parse(start.argc(), start.argv());
   } catch (const CLI::ParseError& e) {

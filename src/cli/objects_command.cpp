@@ -3,6 +3,7 @@
 // and whether its present value is commandable, within bacnet::objects_time_bound. Exit 0
 // when the list was read, 4 when the device does not answer (or not in time), 6 when it
 // refuses the list or answers with nothing usable, 1 on a local error.
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -64,8 +65,8 @@ int run_objects(const ObjectsOptions& o) {
   const bacnet::Device_Objects read = [&] {
     Progress_Line list_progress("reading object list");
     Progress_Line details_progress("reading objects");
-    return bacnet::read_device_objects(client, address, instance, max_apdu, list_progress.callback(),
-                                       details_progress.callback());
+    return bacnet::read_device_objects(client, address, instance, max_apdu, std::ref(list_progress),
+                                       std::ref(details_progress));
   }();
   const bacnet::Object_List_Read& list = read.list;
   if (list.outcome != bacnet::Outcome::Ack) {

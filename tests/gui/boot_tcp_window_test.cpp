@@ -36,8 +36,8 @@ class BootTcpWindowTest : public ShellFixture {
     activate_project(main().workspace(), "P");
   }
   void TearDown() override {
-    unsetenv("MOSAICOR_CHILD_RECORD");
-    unsetenv("MOSAICOR_CHILD_SLEEP_MS");
+    qunsetenv("MOSAICOR_CHILD_RECORD");
+    qunsetenv("MOSAICOR_CHILD_SLEEP_MS");
     if (app) win().hide();
   }
 
@@ -84,8 +84,8 @@ class BootTcpWindowTest : public ShellFixture {
   // The child program stands in for TCP_48153_Update and records its arguments.
   void use_recording_updater(int sleep_ms = 0) {
     win().updater_program = MOSAICOR_CHILD_PROGRAM;
-    setenv("MOSAICOR_CHILD_RECORD", record_file().c_str(), 1);
-    if (sleep_ms > 0) setenv("MOSAICOR_CHILD_SLEEP_MS", std::to_string(sleep_ms).c_str(), 1);
+    qputenv("MOSAICOR_CHILD_RECORD", QByteArray::fromStdString(record_file()));
+    if (sleep_ms > 0) qputenv("MOSAICOR_CHILD_SLEEP_MS", QByteArray::number(sleep_ms));
   }
   QString output() { return control<QPlainTextEdit>(win(), "M_Output")->toPlainText(); }
 

@@ -5,7 +5,20 @@
 #include <random>
 #include <sstream>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 namespace mosaicor::test {
+
+bool running_under_wine() {
+#if defined(_WIN32)
+  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+#else
+  return false;
+#endif
+}
 
 TempDir::TempDir() {
   static std::atomic<int> counter{0};

@@ -14,6 +14,9 @@ inline constexpr bool kOnWindows = true;
 #else
 inline constexpr bool kOnWindows = false;
 #endif
+// Whether this Windows test program runs under Wine (false on other systems): for skipping,
+// with its reason, what Wine does not do as Windows does.
+bool running_under_wine();
 // Windows keeps who may read a file in access lists, not in owner/group/other mode bits.
 inline constexpr const char* kNoModeBits = "Windows files have no owner/group/other mode bits";
 

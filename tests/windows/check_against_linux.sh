@@ -28,10 +28,15 @@ trap cleanup EXIT
 
 if [ -n "$zip" ] && [ -f "$zip" ]; then
   unzip -q "$zip" -d "$tmp/zip"
+  built_bin=$windows_bin
   windows_bin=$(dirname "$(find "$tmp/zip" -name mosaicor-cli.exe | head -1)")
-  for file in TCP_48153_Update.exe gw48153-sim.exe README.txt LANGUAGE/Deutsch.lng LANGUAGE/Italiano.lng; do
+  shipped=(TCP_48153_Update.exe gw48153-sim.exe README.txt LANGUAGE/Deutsch.lng LANGUAGE/Italiano.lng)
+  # The desktop program is built where Qt for Windows is.
+  [ -f "$built_bin/mosaicor.exe" ] && shipped+=(mosaicor.exe)
+  for file in "${shipped[@]}"; do
     [ -f "$windows_bin/$file" ] || fail "the zip lacks $file"
   done
+  [ -d "$windows_bin/MASTER" ] && [ -z "$(ls -A "$windows_bin/MASTER")" ] || fail "the zip lacks an empty MASTER"
   echo "checking the programs of $(basename "$zip")"
 else
   echo "checking the programs of $windows_bin (no zip)"

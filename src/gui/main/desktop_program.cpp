@@ -9,10 +9,14 @@
 #include "platform/file_saving.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_folder.h"
+#include "platform/program_start.h"
 
 namespace mosaicor::gui {
 
 int run_desktop_program(int argc, char** argv, const std::function<void(QWidget& main_window)>& before_show) {
+  // On Windows saved files replace old ones through the system's own move (Qt reads the
+  // arguments in UTF-16 itself).
+  const platform::Program_Start start(argc, argv);
   platform::keep_freed_memory();
   platform::use_system_file_saving();
   QApplication app(argc, argv);

@@ -28,11 +28,6 @@ bool is_process_user(PSID sid) {
   return ok && EqualSid(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, sid);
 }
 
-bool running_under_wine() {
-  const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-  return ntdll && GetProcAddress(ntdll, "wine_get_version");
-}
-
 TEST(WindowsFileSaving, SecretsGetAnAccessListForTheOwnerAloneAndSavesReplaceTheOldFile) {
   use_system_file_saving();
   test::TempDir dir;
@@ -54,7 +49,7 @@ TEST(WindowsFileSaving, SecretsGetAnAccessListForTheOwnerAloneAndSavesReplaceThe
   SECURITY_DESCRIPTOR_CONTROL control = 0;
   DWORD revision = 0;
   ASSERT_TRUE(GetSecurityDescriptorControl(acl.descriptor, &control, &revision));
-  if (running_under_wine() && (acl.list->AceCount != 1 || !(control & SE_DACL_PROTECTED)))
+  if (test::running_under_wine() && (acl.list->AceCount != 1 || !(control & SE_DACL_PROTECTED)))
     GTEST_SKIP() << "Wine keeps no access list of a file: it shows one made of the Unix mode bits";
   EXPECT_TRUE(control & SE_DACL_PROTECTED) << "the folder's entries must not be inherited";
   ASSERT_EQ(acl.list->AceCount, 1);
