@@ -35,4 +35,9 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   echo "pugixml sources in $pugixml_dir"
 fi
 
-"$(dirname "$0")/install-windows-qt.sh"
+# Qt for Windows (the desktop program's .exe) is built only when asked: MOSAICOR_WINDOWS_QT=1,
+# or scripts/install-windows-qt.sh run by hand. Its build is not yet proven on a clean machine
+# within the test run's time, so the Windows tests go on without the desktop program.
+if [ "${MOSAICOR_WINDOWS_QT:-0}" = 1 ]; then
+  "$(dirname "$0")/install-windows-qt.sh"
+fi
