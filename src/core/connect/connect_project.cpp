@@ -11,7 +11,7 @@ namespace mosaicor {
 Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables& snmp, const Connect_Outcome& outcome) {
   if (Status s = Controllo_dati(bacnet); !s) return s;
   if (Status s = Controllo_dati(snmp); !s) return s;
-  const std::vector<std::string> problems = connect_map_problems(byte_map_of(map_documents_of(bacnet, snmp)), outcome);
+  const std::vector<std::string> problems = connect_map_problems(tables_byte_map(bacnet, snmp), outcome);
   if (!problems.empty()) return Status::failure(problems.front());
   return {};
 }

@@ -166,18 +166,16 @@ Status check_connect_options(const Connect_Options& options) {
   return {};
 }
 
-MapDocuments map_documents_of(const BACnetAccessTables& bacnet, const SnmpTables& snmp) {
-  MapDocuments docs;
-  docs.bacnet_type = bacnet.bacnet_type;
+ByteMap tables_byte_map(const BACnetAccessTables& bacnet, const SnmpTables& snmp) {
+  std::optional<BACnetAccessDocument> bacnet_doc;
   auto doc = BACnetAccessDocument::load_text(bacnet_access_xml(read_rows_to_save(bacnet), write_rows_to_save(bacnet)));
-  if (doc) docs.bacnet.emplace(std::move(*doc));
-  docs.snmp = snmp_tables_document(snmp);
-  return docs;
+  if (doc) bacnet_doc.emplace(std::move(*doc));
+  return byte_map_of(bacnet_doc, bacnet.bacnet_type, snmp_tables_document(snmp));
 }
 
 Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options) {
   Connect_Outcome out;
-  const ByteMap before = byte_map_of(map_documents_of(bacnet, snmp));
+  const ByteMap before = tables_byte_map(bacnet, snmp);
   const bool snmp_converts = bacnet.map_type == 1;
 
   ArrayBits bacnet_filled, snmp_read, snmp_filled, used;

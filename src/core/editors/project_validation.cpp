@@ -47,10 +47,12 @@ Project_Validation validate_project(const Project_Documents& docs) {
   }
   // The same warnings as OK in the windows; a document or map that cannot be read was
   // reported above.
-  Communication_Form form;
-  if (load_communication_form(form, document_path(project_folder, kParGenFile)))
+  if (docs.par_gen_read) {
+    Communication_Form form;
+    load_communication_form(form, docs.par_gen);
     for (std::string& warning : communication_warnings(form)) result.warnings.push_back(std::move(warning));
-  if (const Result<ByteMap> map = load_byte_map(project_folder); map)
+  }
+  if (const Result<ByteMap> map = load_byte_map(docs); map)
     if (std::string warning = past_end_warning(*map); !warning.empty()) result.warnings.push_back(std::move(warning));
   return result;
 }

@@ -6,14 +6,15 @@
 #include "monitoring/snmp_exporter_config.h"
 #include "project/ede_reader.h"
 #include "project/par_gen.h"
+#include "project/project_documents.h"
 #include "project/project_files.h"
 
 namespace mosaicor {
 
 Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request& request) {
   using R = Result<std::vector<std::string>>;
-  const auto docs = load_map_documents(request.project_folder);
-  if (!docs) return R::failure(docs);
+  const Project_Documents docs = load_project_documents(request.project_folder);
+  if (Status s = map_documents_status(docs); !s) return R::failure(s);
   const auto settings = ParGen_Document::load(document_path(request.project_folder, kParGenFile));
   if (!settings) return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
   Unit_Codes units;
@@ -22,7 +23,7 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
     if (!ede) return R::failure(file + ": " + ede.error(), ede.error_kind());
     add_ede_units(*ede, units);
   }
-  const std::vector<Monitoring_Point> points = monitoring_points(*docs, units);
+  const std::vector<Monitoring_Point> points = monitoring_points(docs, units);
   const auto modules = exporter_modules(*settings, points);
   if (!modules) return R::failure(modules);
   if (!request.prometheus_file.empty())

@@ -29,7 +29,7 @@ using Unit_Codes = std::map<std::pair<std::int32_t, std::int64_t>, std::uint32_t
 void add_ede_units(const EdeFile& ede, Unit_Codes& units);
 
 // Every enabled SNMP row, read objects first, in table order.
-std::vector<Monitoring_Point> monitoring_points(const MapDocuments& docs, const Unit_Codes& units);
+std::vector<Monitoring_Point> monitoring_points(const Project_Documents& docs, const Unit_Codes& units);
 
 // The point list for monitoring systems that import CSV: a header line, then one line per
 // object (MIB name, OID, type, access, scale, community, BACnet device, object, instance,

@@ -128,7 +128,7 @@ PointList build_point_list(const Project_Documents& docs, const ByteMap& map) {
   return list;
 }
 
-std::vector<SnmpPoint> snmp_points(const MapDocuments& docs, const ByteMap& map) {
+std::vector<SnmpPoint> snmp_points(const Project_Documents& docs, const ByteMap& map) {
   const SnmpPoints snmp(docs.snmp);
   std::vector<SnmpPoint> points;
   for (const MapRow& row : map.rows)

@@ -61,6 +61,6 @@ struct PointList {
 PointList build_point_list(const Project_Documents& docs, const ByteMap& map);
 
 // Every SNMP row of the map as the point list shows it, read rows first, in table order.
-std::vector<SnmpPoint> snmp_points(const MapDocuments& docs, const ByteMap& map);
+std::vector<SnmpPoint> snmp_points(const Project_Documents& docs, const ByteMap& map);
 
 }  // namespace mosaicor
