@@ -89,6 +89,22 @@ Snmp_Shape shape_of(int nbyte, int start_bit) {
   return {false, 0, nbyte};
 }
 
+// Puts the scale of an analog Int row where the map type keeps conversions: the BACnet row's
+// Conversion (map type 0), or the SNMP row's (map type 1, four-byte rows only: the array then
+// holds the Real itself and the BACnet row converts nothing). Gives the SNMP row's conversion.
+template <typename Bacnet_List, typename Snmp_List>
+std::string place_scale(CellTable& table, int row, int conversion_col, bool scaled, int nbyte, bool snmp_converts,
+                        const Bacnet_List& bacnet_items, const Snmp_List& snmp_items, Connect_Scale scale) {
+  if (!scaled || nbyte == 0) return "None";
+  if (!snmp_converts) {
+    table.set_cell(row, conversion_col, conversion_of(bacnet_items, scale));
+    return "None";
+  }
+  if (nbyte != kMaxIntBytes) return "None";
+  table.set_cell(row, conversion_col, "None");
+  return conversion_of(snmp_items, scale);
+}
+
 // Whole free bytes of the array, taken first fit.
 class Free_Bytes {
  public:
@@ -235,15 +251,10 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     if (!to_connect(*m, options.read_rows, snmp_read, nbyte, next_read)) continue;
 
     const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    std::string conversion = "None";
-    if (shape.is_int && nbyte > 0 && is_analog(read.cell(r, read_col::ObjectType), kReadTable)) {
-      if (!snmp_converts) {
-        read.set_cell(r, read_col::Conversion, conversion_of(kReadConversionItems, options.scale));
-      } else if (nbyte == kMaxIntBytes) {
-        read.set_cell(r, read_col::Conversion, "None");  // the array then holds the Real itself
-        conversion = conversion_of(snmp.read.column(snmp_read_col::Conversion).items, options.scale);
-      }
-    }
+    const std::string conversion =
+        place_scale(read, r, read_col::Conversion, shape.is_int && is_analog(read.cell(r, read_col::ObjectType), kReadTable),
+                    nbyte, snmp_converts, kReadConversionItems, snmp.read.column(snmp_read_col::Conversion).items,
+                    options.scale);
     const std::string name = names.take(row_base_name(read.cell(r, read_col::Mnemonic),
                                                       read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
     CellTable& s = snmp.read;
@@ -289,15 +300,10 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
       bits = array_part(to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
     }
     const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    std::string conversion = "None";
-    if (shape.is_int && nbyte > 0 && is_analog(write.cell(r, write_col::ObjectType), kWriteTable)) {
-      if (!snmp_converts) {
-        write.set_cell(r, write_col::Conversion, conversion_of(kWriteConversionItems, options.scale));
-      } else if (nbyte == kMaxIntBytes) {
-        write.set_cell(r, write_col::Conversion, "None");
-        conversion = conversion_of(snmp.write.column(snmp_write_col::Conversion).items, options.scale);
-      }
-    }
+    const std::string conversion =
+        place_scale(write, r, write_col::Conversion, shape.is_int && is_analog(write.cell(r, write_col::ObjectType), kWriteTable),
+                    nbyte, snmp_converts, kWriteConversionItems, snmp.write.column(snmp_write_col::Conversion).items,
+                    options.scale);
     // A write row that is neither written on change nor on a timer never reaches its device.
     write.set_cell(r, write_col::OnChange, "Y");
     const std::string name = names.take(row_base_name(write.cell(r, write_col::Mnemonic),

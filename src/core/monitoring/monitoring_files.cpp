@@ -15,8 +15,8 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   using R = Result<std::vector<std::string>>;
   const Project_Documents docs = load_project_documents(request.project_folder);
   if (Status s = map_documents_status(docs); !s) return R::failure(s);
-  const auto settings = ParGen_Document::load(document_path(request.project_folder, kParGenFile));
-  if (!settings) return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
+  if (const Status& settings = docs.par_gen_read; !settings)
+    return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
   Unit_Codes units;
   for (const std::string& file : request.ede_files) {
     const auto ede = Load_EDE_File(file);
@@ -24,7 +24,7 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
     add_ede_units(*ede, units);
   }
   const std::vector<Monitoring_Point> points = monitoring_points(docs, units);
-  const auto modules = exporter_modules(*settings, points);
+  const auto modules = exporter_modules(docs.par_gen, points);
   if (!modules) return R::failure(modules);
   if (!request.prometheus_file.empty())
     if (Status s = write_file_atomically(request.prometheus_file, snmp_exporter_yaml(*modules), FileAccess::OwnerOnly); !s)
