@@ -14,7 +14,6 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/http_get.h"
 #include "platform/process_start.h"
 #include "support/bacnet_peer.h"
 #include "support/program_run.h"
@@ -25,6 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+// One scrape of the exporter with Debian's curl: the page, or curl's complaint.
+std::string scrape(const std::string& url) {
+  const auto r = test::run_program(test::program_on_path("curl"), test::Args{"-sS", "--max-time", "5", url}, 10s);
+  return r.exit_code == 0 ? r.out : r.err;
+}
 using test::contains;
 
 std::string random_loopback(std::random_device& rd) {
@@ -63,7 +68,8 @@ class ConnectChain : public ::testing::Test {
     if (test::kOnWindows) GTEST_SKIP() << "the gateway twin and the exporter run on Linux only";
     if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
       GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
-    for (const auto& [tool, package] : {std::pair{"snmpset", "snmp"}, {"prometheus-snmp-exporter", "prometheus-snmp-exporter"}})
+    for (const auto& [tool, package] : {std::pair{"snmpset", "snmp"}, {"prometheus-snmp-exporter", "prometheus-snmp-exporter"},
+                                         {"curl", "curl"}})
       if (const std::string why = test::unusable_tool(tool, package); !why.empty()) GTEST_SKIP() << why;
   }
   void TearDown() override {
@@ -154,8 +160,7 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   const auto deadline = std::chrono::steady_clock::now() + 15s;
   std::string body;
   while (std::chrono::steady_clock::now() < deadline) {
-    const auto r = platform::http_get(url, {.timeout = 5s});
-    body = r ? r->body : r.error();
+    body = scrape(url);
     got = metric_values(body);
     if (std::all_of(expected.begin(), expected.end(), [&](const auto& e) { return got[e.first] == e.second; })) break;
     std::this_thread::sleep_for(300ms);
@@ -177,8 +182,7 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   std::string av1;
   const auto write_deadline = std::chrono::steady_clock::now() + 20s;
   while (std::chrono::steady_clock::now() < write_deadline && av1 != "235") {
-    const auto r = platform::http_get(url, {.timeout = 5s});
-    if (r) av1 = metric_values(r->body)["av1"];
+    av1 = metric_values(scrape(url))["av1"];
     if (av1 != "235") std::this_thread::sleep_for(300ms);
   }
   EXPECT_EQ(av1, "235");

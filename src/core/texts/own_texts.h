@@ -11,7 +11,7 @@
 //   2406-2499  gateway twin and packaging
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
-//   2890-2929  Connect to SNMP and the monitoring side
+//   2590-2629  Connect to SNMP and the monitoring side
 namespace mosaicor::texts::own {
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
@@ -155,42 +155,42 @@ inline constexpr int kAboutSoftwareCode = 2659;
 inline constexpr int kAboutVersion = 2660;
 inline constexpr int kAboutDocumentCode = 2661;
 inline constexpr int kUpdaterStillRunning = 2662;  // %1 the updater's name, %2 seconds
-// Connect to SNMP and the monitoring side (2890-2929). The reasons a row is not connected
+// Connect to SNMP and the monitoring side (2590-2629). The reasons a row is not connected
 // follow the order of Not_Connected (connect/connect_rows.h).
-inline constexpr int kConnectButton = 2890;
-inline constexpr int kConnectButtonHint = 2891;
-inline constexpr int kConnectTitle = 2892;
-inline constexpr int kConnectScale = 2893;
-inline constexpr int kConnectScaleNone = 2894;
-inline constexpr int kConnectScale10 = 2895;
-inline constexpr int kConnectScale100 = 2896;
-inline constexpr int kConnectReadCommunity = 2897;
-inline constexpr int kConnectWriteCommunity = 2898;
-inline constexpr int kConnectTrapsTo = 2899;
-inline constexpr int kConnectRowsChosen = 2900;
-inline constexpr int kConnectSavesTables = 2901;
-inline constexpr int kConnectOk = 2902;
-inline constexpr int kConnectCancel = 2903;
-inline constexpr int kConnectSummaryTitle = 2904;
-inline constexpr int kConnectReadRowsAdded = 2905;
-inline constexpr int kConnectWriteRowsAdded = 2906;
-inline constexpr int kConnectMoved = 2907;
-inline constexpr int kConnectReadRowLeft = 2908;
-inline constexpr int kConnectWriteRowLeft = 2909;
-inline constexpr int kConnectWhyNotARow = 2910;
-inline constexpr int kConnectWhyConnected = 2911;
-inline constexpr int kConnectWhyPastEnd = 2912;
-inline constexpr int kConnectWhyTooLong = 2913;
-inline constexpr int kConnectWhyNoFreeBytes = 2914;
-inline constexpr int kConnectWhyTableFull = 2915;
-inline constexpr int kConnectClose = 2916;
-inline constexpr int kConnectBadCommunity = 2917;
-inline constexpr int kConnectBadTrapAddress = 2918;
-inline constexpr int kConnectNotValid = 2919;
-inline constexpr int kMonitoringButton = 2920;
-inline constexpr int kMonitoringButtonHint = 2921;
-inline constexpr int kMonitoringSaveTitle = 2922;
-inline constexpr int kMonitoringWritten = 2923;
-inline constexpr int kMonitoringNoObjects = 2924;
+inline constexpr int kConnectButton = 2590;
+inline constexpr int kConnectButtonHint = 2591;
+inline constexpr int kConnectTitle = 2592;
+inline constexpr int kConnectScale = 2593;
+inline constexpr int kConnectScaleNone = 2594;
+inline constexpr int kConnectScale10 = 2595;
+inline constexpr int kConnectScale100 = 2596;
+inline constexpr int kConnectReadCommunity = 2597;
+inline constexpr int kConnectWriteCommunity = 2598;
+inline constexpr int kConnectTrapsTo = 2599;
+inline constexpr int kConnectRowsChosen = 2600;
+inline constexpr int kConnectSavesTables = 2601;
+inline constexpr int kConnectOk = 2602;
+inline constexpr int kConnectCancel = 2603;
+inline constexpr int kConnectSummaryTitle = 2604;
+inline constexpr int kConnectReadRowsAdded = 2605;
+inline constexpr int kConnectWriteRowsAdded = 2606;
+inline constexpr int kConnectMoved = 2607;
+inline constexpr int kConnectReadRowLeft = 2608;
+inline constexpr int kConnectWriteRowLeft = 2609;
+inline constexpr int kConnectWhyNotARow = 2610;
+inline constexpr int kConnectWhyConnected = 2611;
+inline constexpr int kConnectWhyPastEnd = 2612;
+inline constexpr int kConnectWhyTooLong = 2613;
+inline constexpr int kConnectWhyNoFreeBytes = 2614;
+inline constexpr int kConnectWhyTableFull = 2615;
+inline constexpr int kConnectClose = 2616;
+inline constexpr int kConnectBadCommunity = 2617;
+inline constexpr int kConnectBadTrapAddress = 2618;
+inline constexpr int kConnectNotValid = 2619;
+inline constexpr int kMonitoringButton = 2620;
+inline constexpr int kMonitoringButtonHint = 2621;
+inline constexpr int kMonitoringSaveTitle = 2622;
+inline constexpr int kMonitoringWritten = 2623;
+inline constexpr int kMonitoringNoObjects = 2624;
 
 }  // namespace mosaicor::texts::own
