@@ -77,7 +77,10 @@ std::string monitoring_csv(const std::vector<Monitoring_Point>& points) {
     const std::string fields[] = {p.name,      p.oid + ".0", p.is_int ? "INTEGER" : "OCTET STRING",
                                   p.writable ? "read-write" : "read-only", std::to_string(p.scale),
                                   p.community, p.device,     p.object_type, p.instance, p.property, p.unit, p.mnemonic};
-    for (std::size_t i = 0; i < std::size(fields); ++i) text += (i ? "," : "") + csv_field(fields[i]);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      if (i) text += ',';
+      text += csv_field(fields[i]);
+    }
     text += "\r\n";
   }
   return text;
