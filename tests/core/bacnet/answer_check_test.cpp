@@ -80,9 +80,9 @@ TEST(AnswerCheck, OnlyTheAnswerAskedForIsTaken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Confirmed_Request asked{{kDevice, c.routed ? std::optional(kBehind) : std::nullopt},
-                                  service::kReadProperty,
-                                  encode_read_property(kAsked)};
+    Confirmed_Request asked{{kDevice, std::nullopt}, service::kReadProperty, encode_read_property(kAsked)};
+    // Set apart: MinGW's GCC 12 at -O3 takes an optional made in a conditional for uninitialized.
+    if (c.routed) asked.to.routed = kBehind;
     const std::optional<Message> m = decode_message(c.bytes, c.from);
     ASSERT_TRUE(m);
     const std::string mismatch = answer_mismatch(*m, asked);
