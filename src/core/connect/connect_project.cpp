@@ -2,6 +2,7 @@
 
 #include "editors/bacnet_validation.h"
 #include "editors/snmp_validation.h"
+#include "editors/table_maps.h"
 #include "project/project_files.h"
 #include "texts/own_texts.h"
 #include "texts/text_table.h"
@@ -11,7 +12,7 @@ namespace mosaicor {
 Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables& snmp, const Connect_Outcome& outcome) {
   if (Status s = Controllo_dati(bacnet); !s) return s;
   if (Status s = Controllo_dati(snmp); !s) return s;
-  const std::vector<std::string> problems = connect_map_problems(tables_byte_map(bacnet, snmp), outcome);
+  const std::vector<std::string> problems = connect_map_problems(tables_map(bacnet, snmp), outcome);
   if (!problems.empty()) return Status::failure(problems.front());
   return {};
 }

@@ -8,6 +8,7 @@
 #include "common/strings.h"
 #include "connect/mib_names.h"
 #include "editors/snmp_validation.h"
+#include "editors/table_maps.h"
 #include "project/bacnet_access_document.h"
 #include "project/bacnet_vocabulary.h"
 #include "texts/own_texts.h"
@@ -182,16 +183,9 @@ Status check_connect_options(const Connect_Options& options) {
   return {};
 }
 
-ByteMap tables_byte_map(const BACnetAccessTables& bacnet, const SnmpTables& snmp) {
-  std::optional<BACnetAccessDocument> bacnet_doc;
-  auto doc = BACnetAccessDocument::load_text(bacnet_access_xml(read_rows_to_save(bacnet), write_rows_to_save(bacnet)));
-  if (doc) bacnet_doc.emplace(std::move(*doc));
-  return byte_map_of(bacnet_doc, bacnet.bacnet_type, snmp_tables_document(snmp));
-}
-
 Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options) {
   Connect_Outcome out;
-  const ByteMap before = tables_byte_map(bacnet, snmp);
+  const ByteMap before = tables_map(bacnet, snmp);
   const bool snmp_converts = bacnet.map_type == 1;
 
   ArrayBits bacnet_filled, snmp_read, snmp_filled, used;

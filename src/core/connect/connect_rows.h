@@ -77,9 +77,6 @@ struct Connect_Outcome {
 // sets conversions and On Change in `bacnet`. Rows already connected are left as they are.
 Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options);
 
-// The byte map of the tables as they would be saved.
-ByteMap tables_byte_map(const BACnetAccessTables& bacnet, const SnmpTables& snmp);
-
 // What Connect caused on the map, as text lines: an SNMP write row it added in a conflict, an
 // SNMP read row it added or a write row it fed as an orphan read. Empty when every connected
 // row meets its partner cleanly.

@@ -94,13 +94,9 @@ Status map_documents_status(const Project_Documents& docs) {
 }
 
 ByteMap byte_map_of(const Project_Documents& docs) {
-  return byte_map_of(docs.bacnet, docs.bacnet_type(), docs.snmp);
-}
-
-ByteMap byte_map_of(const std::optional<BACnetAccessDocument>& bacnet, int bacnet_type, const SnmpTrapDocument& snmp) {
   std::vector<MapRow> rows;
-  if (bacnet) rows = bacnet_map_rows(*bacnet, bacnet_type);
-  std::vector<MapRow> snmp_rows = snmp_map_rows(snmp);
+  if (docs.bacnet) rows = bacnet_map_rows(*docs.bacnet, docs.bacnet_type());
+  std::vector<MapRow> snmp_rows = snmp_map_rows(docs.snmp);
   rows.insert(rows.end(), std::make_move_iterator(snmp_rows.begin()), std::make_move_iterator(snmp_rows.end()));
   return compute_byte_map(std::move(rows));
 }

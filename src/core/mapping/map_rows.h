@@ -39,8 +39,6 @@ Status map_documents_status(const Project_Documents& docs);
 // The map of the documents' rows: BACnet rows first, then SNMP rows; the documents were
 // read (map_documents_status).
 ByteMap byte_map_of(const Project_Documents& docs);
-// The same of documents held in memory (tables as they would be saved, before saving).
-ByteMap byte_map_of(const std::optional<BACnetAccessDocument>& bacnet, int bacnet_type, const SnmpTrapDocument& snmp);
 
 // The map of a project's documents, or the failure of map_documents_status.
 Result<ByteMap> load_byte_map(const Project_Documents& docs);

@@ -7,6 +7,7 @@
 #include "connect/mib_names.h"
 #include "editors/bacnet_validation.h"
 #include "editors/snmp_validation.h"
+#include "editors/table_maps.h"
 #include "mapping/map_rows.h"
 #include "support/test_support.h"
 
@@ -92,7 +93,7 @@ struct Tables {
   void expect_clean(const Connect_Outcome& outcome) const {
     EXPECT_EQ(test::refusal(Controllo_dati(bacnet)), std::nullopt);
     EXPECT_EQ(test::refusal(Controllo_dati(snmp)), std::nullopt);
-    const ByteMap map = tables_byte_map(bacnet, snmp);
+    const ByteMap map = tables_map(bacnet, snmp);
     EXPECT_TRUE(map.conflicts.empty());
     EXPECT_EQ(connect_map_problems(map, outcome), std::vector<std::string>{});
   }
@@ -189,7 +190,7 @@ TEST(Connect, WriteRowsMoveFirstFitIntoFragmentedFreeSpaceAndStayWhenNothingFits
   }
   EXPECT_EQ(too_long, 6);
   EXPECT_EQ(no_room, 1);
-  EXPECT_EQ(connect_map_problems(tables_byte_map(t.bacnet, t.snmp), out), std::vector<std::string>{});
+  EXPECT_EQ(connect_map_problems(tables_map(t.bacnet, t.snmp), out), std::vector<std::string>{});
 }
 
 TEST(Connect, AFullArrayAndFullSnmpTablesLeaveRowsOutAndCountThem) {
