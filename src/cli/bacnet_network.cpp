@@ -42,16 +42,4 @@ std::string printable(std::string text) {
   return text;
 }
 
-std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
-                                               std::chrono::milliseconds wait) {
-  if (Status s = client.send_who_is(to, false); !s) {
-    std::cerr << s.error() << "\n";
-    return std::nullopt;
-  }
-  const auto at_target = [&](const bacnet::Found_Device& d) { return d.address.ip == to; };
-  const std::vector<bacnet::Found_Device> found = client.collect_i_ams(wait, at_target);
-  if (found.empty() || !at_target(found.back())) return std::nullopt;
-  return found.back();
-}
-
 }  // namespace mosaicor::cli

@@ -1,6 +1,6 @@
 #pragma once
 // What the commands that talk to BACnet devices share: the local port, the waits, finding
-// a device's instance.
+// the device's route (cli/device_route.h).
 #include <chrono>
 #include <optional>
 #include <string>
@@ -28,9 +28,5 @@ bacnet::Client_Options client_options(const Network_Options& o);
 // A text from a device made safe for a terminal line: control characters (escape
 // sequences, tabs, line breaks) become '?'.
 std::string printable(std::string text);
-
-// The device at `to` by a Who-Is sent to it; nullopt when none answers within the wait.
-std::optional<bacnet::Found_Device> find_device(bacnet::Client& client, const bacnet::Ip_Endpoint& to,
-                                               std::chrono::milliseconds wait);
 
 }  // namespace mosaicor::cli

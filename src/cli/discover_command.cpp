@@ -1,5 +1,6 @@
 // mosaicor-cli discover [--target ADDRESS[:PORT]]... | [--broadcast ADDRESS] [--port P]
-// [--local ADDRESS[:PORT]] [--timeout S] [--json]: sends Who-Is and lists the devices that
+// [--low N --high M] [--local ADDRESS[:PORT]] [--timeout S] [--json]: sends Who-Is (for the
+// instances N to M) and lists the devices that
 // answered with their name where it can be read (the names within a bound of their own:
 // bacnet::name_phase_bound). Exit 0 with a device, 4 with none, 1 on a local error (bad
 // address, port in use).
@@ -20,6 +21,7 @@ struct DiscoverOptions {
   std::vector<std::string> targets;
   std::string broadcast;
   int port = bacnet::kDefaultPort;
+  std::optional<std::uint32_t> low, high;
   bool json = false;
   Network_Options network;
 };
@@ -42,17 +44,23 @@ int run_discover(const DiscoverOptions& o) {
     std::cerr << "give --target or --broadcast, not both\n";
     return kExitFailed;
   }
+  if (o.low.has_value() != o.high.has_value() || (o.low && *o.low > *o.high)) {
+    std::cerr << "give --low and --high together, --low not above --high\n";
+    return kExitFailed;
+  }
+  bacnet::Who_Is range;
+  if (o.low) range = {o.low, o.high};
   std::vector<bacnet::Who_Is_Target> targets;
   for (const std::string& t : o.targets) {
     const auto to = platform::parse_endpoint(t, static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    targets.push_back({*to, false});
+    targets.push_back({*to, false, range});
   }
   if (o.targets.empty()) {
     const auto to = platform::parse_endpoint(o.broadcast.empty() ? "255.255.255.255" : o.broadcast,
                                              static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    targets.push_back({*to, true});
+    targets.push_back({*to, true, range});
   }
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
   if (!port) return kExitFailed;
@@ -96,6 +104,8 @@ void add_discover_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");
   cmd->add_option("--port", o->port, "BACnet UDP port of targets without one (default 47808)")
       ->check(CLI::Range(1, 65535));
+  cmd->add_option("--low", o->low, "Lowest device instance asked for (with --high)")->check(CLI::Range(0, 4194303));
+  cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(CLI::Range(0, 4194303));
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });

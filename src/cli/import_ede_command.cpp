@@ -1,6 +1,7 @@
-// mosaicor-cli import-ede FILE.csv PROJECT_DIR --address ADDR [--no-read] [--no-write]:
-// appends every object of an EDE file to the project's BACnet tables as the import window
-// does, and saves the document only when both tables then pass the window's validation.
+// mosaicor-cli import-ede FILE.csv PROJECT_DIR --address ADDR [--network NET --mac MAC]
+// [--no-read] [--no-write]: appends every object of an EDE file to the project's BACnet
+// tables as the import window does (a device behind the router at ADDR: rows that route),
+// and saves the document only when both tables then pass the window's validation.
 // Exit 0 saved, 1 refused (address, validation, nothing to import, rows that would be
 // lost), 2 a file cannot be read or written.
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/device_route.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "editors/bacnet_validation.h"
@@ -22,6 +24,7 @@ struct ImportOptions {
   std::string file;
   std::string folder;
   std::string address;
+  Route_Options route;
   bool no_read = false;
   bool no_write = false;
 };
@@ -29,6 +32,8 @@ struct ImportOptions {
 constexpr Failure_Codes kCodes = Failure_Codes::Unreadable_Apart;
 
 int run_import(const ImportOptions& o) {
+  const auto route = route_of(o.route);
+  if (!route) return std::cerr << route.error() << "\n", kExitFailed;
   if (!project_folder_exists(o.folder)) return kExitUnreadable;
   auto ede = Load_EDE_File(o.file);
   if (!ede) {
@@ -66,7 +71,7 @@ int run_import(const ImportOptions& o) {
     v.read = !o.no_read;
     v.write = v.commandable && !o.no_write;
   }
-  const EdeImportOutcome added = import_ede_variables(vars, o.address, tables);
+  const EdeImportOutcome added = import_ede_variables(vars, o.address, tables, *route);
   if (Status s = Controllo_dati(tables); !s) {
     std::cout << s.error() << "\n";
     return kExitFailed;
@@ -93,6 +98,7 @@ void add_import_ede_command(CLI::App& app, int& exit_code) {
   cmd->add_option("FILE", o->file, "EDE file (.csv)")->required();
   cmd->add_option("PROJECT_DIR", o->folder, "Project folder")->required();
   cmd->add_option("--address", o->address, "IP address or Slave ID of the BACnet device")->required();
+  add_network_mac_options(*cmd, o->route);
   cmd->add_flag("--no-read", o->no_read, "Make no read rows");
   cmd->add_flag("--no-write", o->no_write, "Make no write rows");
   cmd->callback([o, &exit_code] { exit_code = run_import(*o); });

@@ -1,5 +1,6 @@
-// mosaicor-cli objects ADDRESS[:PORT] [--device N] [--ede OUT.csv] [--json] [--local ...]
-// [--timeout S]: reads a device's object list and each object's name, description, units
+// mosaicor-cli objects ADDRESS[:PORT] [--device N] [--network NET --mac MAC] [--ede OUT.csv]
+// [--json] [--local ...] [--timeout S]: finds the device (cli/device_route.h: at ADDRESS or
+// behind the router there) and reads a device's object list and each object's name, description, units
 // and whether its present value is commandable, within bacnet::objects_time_bound. Exit 0
 // when the list was read, 4 when the device does not answer (or not in time), 6 when it
 // refuses the list or answers with nothing usable, 1 on a local error.
@@ -13,6 +14,7 @@
 #include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/device_route.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
 #include "common/clock_text.h"
@@ -24,7 +26,7 @@ namespace {
 
 struct ObjectsOptions {
   std::string address;
-  std::optional<std::uint32_t> device;
+  Route_Options route;
   std::string ede;
   bool json = false;
   Network_Options network;
@@ -44,22 +46,26 @@ std::string object_json(const bacnet::Object_Info& x) {
 int run_objects(const ObjectsOptions& o) {
   const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
+  const auto route = route_of(o.route);
+  if (!route) return std::cerr << route.error() << "\n", kExitFailed;
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
   if (!port) return kExitFailed;
   bacnet::Client client(*port, client_options(o.network));
 
-  bacnet::Device_Address address{*to, std::nullopt};
+  bacnet::Device_Address address{*to, *route};
   std::uint32_t instance = 0;
   // A device that was not asked for its I-Am may have a small APDU: batches stay small.
   std::uint32_t max_apdu = 480;
-  if (o.device) {
-    instance = *o.device;
-  } else {
-    const auto found = find_device(client, *to, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)));
-    if (!found) return std::cerr << "no device answered at " << to->text() << "\n", kExitNoAnswer;
+  const auto wait = std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000));
+  if (const auto found = locate_device(client, *to, o.route, *route, wait)) {
     address = found->address;
     instance = found->i_am.device_instance;
     max_apdu = found->i_am.max_apdu;
+  } else if (o.route.device) {
+    // A device that does not answer Who-Is is read where it was told to be.
+    instance = *o.route.device;
+  } else {
+    return std::cerr << "no device answered at " << address.text() << "\n", kExitNoAnswer;
   }
 
   const bacnet::Device_Objects read = [&] {
@@ -101,6 +107,9 @@ int run_objects(const ObjectsOptions& o) {
     if (Status s = write_output(o.ede, ede_text(instance, infos, iso8601_local_now())); !s)
       return std::cerr << s.error() << "\n", kExitFailed;
     if (o.ede != kStandardOutput) std::cerr << "EDE file written: " << o.ede << "\n";
+    if (address.routed)
+      std::cerr << "the device is behind a router: import-ede --address " << address.ip.host_text() << " --network "
+                << address.routed->network << " --mac " << address.mac_text() << " routes its rows\n";
   }
   return kExitOk;
 }
@@ -112,8 +121,7 @@ void add_objects_command(CLI::App& app, int& exit_code) {
   cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device refused the object list"}}));
   auto o = std::make_shared<ObjectsOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
-  cmd->add_option("--device", o->device, "Device instance (default: asked with Who-Is)")
-      ->check(CLI::Range(0, 4194302));
+  add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file (- for standard output, in place of the list)");
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);

@@ -1,5 +1,6 @@
-// mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--local ...]
-// [--timeout S]: reads one property and prints its value and data type. Object types and
+// mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--device N]
+// [--network NET --mac MAC] [--local ...] [--timeout S]: reads one property (of device N found
+// at ADDRESS or behind the router there, or of the device at NET and MAC behind it) and prints its value and data type. Object types and
 // properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer,
 // 6 the device answered with an error (class and code printed), 1 a local error.
 #include <iostream>
@@ -7,6 +8,7 @@
 
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/device_route.h"
 #include "editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
@@ -18,6 +20,7 @@ struct ReadOptions {
   std::uint32_t instance = 0;
   std::string property;
   std::optional<std::uint32_t> index;
+  Route_Options route;
   Network_Options network;
 };
 
@@ -28,11 +31,19 @@ int run_read(const ReadOptions& o) {
   if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", kExitFailed;
   const auto prop = bacnet::property_named(o.property);
   if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", kExitFailed;
+  const auto route = route_of(o.route);
+  if (!route) return std::cerr << route.error() << "\n", kExitFailed;
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
   if (!port) return kExitFailed;
   bacnet::Client client(*port, client_options(o.network));
+  bacnet::Device_Address address{*to, *route};
+  // Device N is looked for; one that does not answer Who-Is is read where it was told to be.
+  if (o.route.device)
+    if (const auto found = locate_device(client, *to, o.route, *route,
+                                         std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000))))
+      address = found->address;
   const bacnet::Property_Read r = client.read_property(
-      {*to, std::nullopt}, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
+      address, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
   switch (r.outcome) {
     case bacnet::Outcome::Ack:
       for (const bacnet::Value& v : r.values)
@@ -40,7 +51,7 @@ int run_read(const ReadOptions& o) {
       if (r.values.empty()) std::cout << "(empty list)\n";
       return kExitOk;
     case bacnet::Outcome::No_Answer:
-      std::cerr << "no answer from " << to->text() << "\n";
+      std::cerr << "no answer from " << address.text() << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";
@@ -63,6 +74,7 @@ void add_read_command(CLI::App& app, int& exit_code) {
   cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(CLI::Range(0, 4194303));
   cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85")->required();
   cmd->add_option("--index", o->index, "Array index (0: the length)");
+  add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_read(*o); });
 }

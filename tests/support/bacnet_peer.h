@@ -1,6 +1,7 @@
 #pragma once
-// A BACnet/IP device of tests/peers (a Node script on @bacnet-js/client) for the tests that
-// talk to the network: started on its own 127.0.0.x address and port, stopped with the test.
+// BACnet/IP devices and routers of tests/peers (Node scripts on @bacnet-js/client) for the
+// tests that talk to the network: started on their own 127.0.0.x address and port, stopped
+// with the test.
 #include <chrono>
 #include <string>
 #include <vector>
@@ -30,6 +31,46 @@ inline std::uint16_t free_udp_port(const std::string& address) {
   return local ? local->port : 0;
 }
 
+// A Node script of tests/peers that prints "ready" once it listens; stopped with the test.
+class Node_Peer {
+ public:
+  explicit Node_Peer(const std::vector<std::string>& args) {
+    if (kOnWindows) {
+      error_ = kNoPeersOnWindows;
+      return;
+    }
+    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
+    if (!child) {
+      error_ = child.error();
+      return;
+    }
+    child_.emplace(std::move(*child));
+    // Ready within a bounded wait, or never.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
+      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
+        if (line == "ready") ready_ = true;
+        else error_ += std::string(line) + "\n";
+      });
+      if (ended) break;
+    }
+    if (!ready_ && error_.empty()) error_ = "the peer did not start (run npm ci in tests/peers)";
+  }
+  ~Node_Peer() {
+    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
+  }
+  Node_Peer(const Node_Peer&) = delete;
+  Node_Peer& operator=(const Node_Peer&) = delete;
+
+  bool ready() const { return ready_; }
+  const std::string& error() const { return error_; }
+
+ private:
+  std::optional<platform::Child_Process> child_;
+  bool ready_ = false;
+  std::string error_;
+};
+
 class Bacnet_Peer {
  public:
   struct Options {
@@ -46,58 +87,73 @@ class Bacnet_Peer {
     std::string elements;        // ...answer so: abort, drop
   };
 
-  explicit Bacnet_Peer(Options o) : options_(std::move(o)) {
-    if (kOnWindows) {
-      error_ = kNoPeersOnWindows;
-      return;
-    }
-    if (options_.port == 0) options_.port = free_udp_port(options_.address == "0.0.0.0" ? "127.0.0.1" : options_.address);
-    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
-                                  "--interface", options_.address,
-                                  "--port", std::to_string(options_.port),
-                                  "--instance", std::to_string(options_.instance),
-                                  "--objects", std::to_string(options_.objects),
-                                  "--whole-list", options_.whole_list,
-                                  "--lifetime", "90"};
-    if (!options_.rpm) args.push_back("--no-rpm");
-    if (options_.rpm_silent) args.push_back("--rpm-silent");
-    if (options_.flood > 0) args.insert(args.end(), {"--flood", std::to_string(options_.flood)});
-    if (options_.claim > 0)
-      args.insert(args.end(), {"--claim", std::to_string(options_.claim), "--elements", options_.elements});
-    if (options_.reuse) args.push_back("--reuse");
-    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
-    if (!child) {
-      error_ = child.error();
-      return;
-    }
-    child_.emplace(std::move(*child));
-    // Ready within a bounded wait, or never.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
-      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
-        if (line == "ready") ready_ = true;
-        else error_ += std::string(line) + "\n";
-      });
-      if (ended) break;
-    }
-    if (!ready_ && error_.empty()) error_ = "the device did not start (run npm ci in tests/peers)";
-  }
-  ~Bacnet_Peer() {
-    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
-  }
-  Bacnet_Peer(const Bacnet_Peer&) = delete;
-  Bacnet_Peer& operator=(const Bacnet_Peer&) = delete;
+  explicit Bacnet_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
 
-  bool ready() const { return ready_; }
-  const std::string& error() const { return error_; }
+  bool ready() const { return node_.ready(); }
+  const std::string& error() const { return node_.error(); }
   std::uint16_t port() const { return options_.port; }
   std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
 
  private:
+  // Also chooses a free port when none is given.
+  static std::vector<std::string> arguments(Options& o) {
+    if (kOnWindows) return {};
+    if (o.port == 0) o.port = free_udp_port(o.address == "0.0.0.0" ? "127.0.0.1" : o.address);
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
+                                  "--interface", o.address,
+                                  "--port", std::to_string(o.port),
+                                  "--instance", std::to_string(o.instance),
+                                  "--objects", std::to_string(o.objects),
+                                  "--whole-list", o.whole_list,
+                                  "--lifetime", "90"};
+    if (!o.rpm) args.push_back("--no-rpm");
+    if (o.rpm_silent) args.push_back("--rpm-silent");
+    if (o.flood > 0) args.insert(args.end(), {"--flood", std::to_string(o.flood)});
+    if (o.claim > 0) args.insert(args.end(), {"--claim", std::to_string(o.claim), "--elements", o.elements});
+    if (o.reuse) args.push_back("--reuse");
+    return args;
+  }
+
   Options options_;
-  std::optional<platform::Child_Process> child_;
-  bool ready_ = false;
-  std::string error_;
+  Node_Peer node_;
+};
+
+// A BACnet router of tests/peers (bacnet_router.js): the IP side at address:port, behind it
+// network `network` of `count` devices with MACs first_mac... and instances instance...
+class Bacnet_Router_Peer {
+ public:
+  struct Options {
+    std::string address = "127.0.0.30";
+    std::uint16_t port = 0;  // 0: a free one
+    int network = 5;
+    int count = 3;
+    int first_mac = 1;
+    std::uint32_t instance = 5001;
+    int objects = 6;
+    std::string segment = "127.0.5";  // where the devices behind it listen (SEGMENT.MAC)
+    int unrouted = -1;                // the MAC whose answers come back without their source
+  };
+
+  explicit Bacnet_Router_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
+
+  bool ready() const { return node_.ready(); }
+  const std::string& error() const { return node_.error(); }
+  std::uint16_t port() const { return options_.port; }
+  std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
+
+ private:
+  static std::vector<std::string> arguments(Options& o) {
+    if (kOnWindows) return {};
+    if (o.port == 0) o.port = free_udp_port(o.address);
+    return {MOSAICOR_PEERS_DIR "/bacnet_router.js", "--interface", o.address, "--port", std::to_string(o.port),
+            "--network", std::to_string(o.network), "--count", std::to_string(o.count),
+            "--first-mac", std::to_string(o.first_mac), "--instance", std::to_string(o.instance),
+            "--objects", std::to_string(o.objects), "--segment", o.segment,
+            "--unrouted", std::to_string(o.unrouted), "--lifetime", "90"};
+  }
+
+  Options options_;
+  Node_Peer node_;
 };
 
 }  // namespace mosaicor::test

@@ -132,9 +132,10 @@ Confirmed_Result Client::transact(const Confirmed_Request& request) {
   return std::move(transact(std::vector<Confirmed_Request>{request}).front());
 }
 
-Status Client::send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range) {
+Status Client::send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range,
+                           const std::optional<Network_Address>& network) {
   const std::string data = encode_who_is(range);
-  return port_.send(encode_message(unconfirmed_request(service::kWhoIs, data), std::nullopt, broadcast), to);
+  return port_.send(encode_message(unconfirmed_request(service::kWhoIs, data), network, broadcast), to);
 }
 
 std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,

@@ -91,9 +91,11 @@ class Client {
                                          const Progress& progress = {}, const Stop& stop = {});
   Confirmed_Result transact(const Confirmed_Request& request);
 
-  // Who-Is to one device or to a broadcast address; then the I-Ams that arrive within
+  // Who-Is to one device or to a broadcast address (through routers with a `network`
+  // destination: kGlobalNetwork for every network); then the I-Ams that arrive within
   // `wait` (one entry per device and address), or until `enough` says so of a new one.
-  Status send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range = {});
+  Status send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range = {},
+                     const std::optional<Network_Address>& network = std::nullopt);
   std::vector<Found_Device> collect_i_ams(std::chrono::milliseconds wait,
                                           const std::function<bool(const Found_Device&)>& enough = {});
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bacnet/network_route.h"
 #include "bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
@@ -40,7 +41,7 @@ std::chrono::milliseconds name_phase_bound(std::chrono::milliseconds answer_wait
 Result<Discovery> discover_devices(Client& client, const std::vector<Who_Is_Target>& targets,
                                    std::chrono::milliseconds answer_wait, const Client::Progress& name_progress) {
   for (const Who_Is_Target& t : targets)
-    if (Status s = client.send_who_is(t.to, t.broadcast); !s) return Result<Discovery>::failure(s);
+    if (Status s = client.send_who_is(t.to, t.broadcast, t.range, global_broadcast()); !s) return Result<Discovery>::failure(s);
   Discovery out;
   for (Found_Device& d : client.collect_i_ams(answer_wait)) out.devices.push_back({std::move(d), {}});
 

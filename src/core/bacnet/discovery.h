@@ -25,6 +25,7 @@ inline Client_Options discovery_options(Client_Options options) {
 struct Who_Is_Target {
   Ip_Endpoint to;
   bool broadcast = false;
+  Who_Is range;  // the instances asked for; none: every device
 };
 
 struct Discovered_Device {
@@ -42,7 +43,8 @@ struct Discovery {
 // that never answer gets listed without names.
 std::chrono::milliseconds name_phase_bound(std::chrono::milliseconds answer_wait);
 
-// Who-Is to every target, the I-Ams that arrive within `answer_wait` (one entry per device
+// Who-Is to every target (to the global network, so that routers pass it on to the devices
+// behind them, which are listed with their network and MAC), the I-Ams that arrive within `answer_wait` (one entry per device
 // and address), then every device's object-name at the client's bound in flight, within
 // name_phase_bound. Fails only when a Who-Is cannot be sent. `name_progress` is told of
 // each name read.

@@ -5,6 +5,7 @@
 #include "app/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
+#include "editors/route_cells.h"
 #include "editors/table_maps.h"
 #include "mapping/bit_array.h"
 #include "mapping/own_side.h"
@@ -71,8 +72,20 @@ std::string mnemonic_of(const TBACnet_Var& v) {
   return mnemonic;
 }
 
+// En Dest and the destination cells: "N" and blank for a device reached directly.
+void fill_destination(CellTable& t, int r, int en_dest, const std::optional<bacnet::Network_Address>& route) {
+  t.set_cell(r, en_dest, route ? "Y" : "N");
+  if (!route) return;
+  const Route_Cells cells = route_cells(*route);
+  t.set_cell(r, en_dest + 1, cells.network);
+  t.set_cell(r, en_dest + 2, cells.length);
+  t.set_cell(r, en_dest + 3, cells.address);
+}
+static_assert(read_col::DNet == read_col::EnDest + 1 && read_col::DAdd == read_col::EnDest + 3);
+static_assert(write_col::DNet == write_col::EnDest + 1 && write_col::DAdd == write_col::EnDest + 3);
+
 void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
-                   std::int64_t position) {
+                   const std::optional<bacnet::Network_Address>& route, std::int64_t position) {
   using namespace read_col;
   t.clear_row(r);
   t.set_cell(r, Enable, "Y");
@@ -81,7 +94,7 @@ void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view a
   t.set_cell(r, Instance, std::to_string(v.object_instance));
   t.set_cell(r, Property, "Present Value (85)");
   t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
-  t.set_cell(r, EnDest, "N");
+  fill_destination(t, r, EnDest, route);
   t.set_cell(r, PollTime, "1000");
   t.set_cell(r, MaxErr, "0");
   t.set_cell(r, Position, std::to_string(position));
@@ -92,7 +105,7 @@ void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view a
 }
 
 void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
-                    std::int64_t position) {
+                    const std::optional<bacnet::Network_Address>& route, std::int64_t position) {
   using namespace write_col;
   t.clear_row(r);
   t.set_cell(r, Enable, "Y");
@@ -103,7 +116,7 @@ void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view 
   t.set_cell(r, Property, "Present Value (85)");
   t.set_cell(r, Priority, "0");
   t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
-  t.set_cell(r, EnDest, "N");
+  fill_destination(t, r, EnDest, route);
   t.set_cell(r, OnChange, "N");
   t.set_cell(r, OnTimer, "N");
   t.set_cell(r, PollTime, "1000");
@@ -158,8 +171,9 @@ Status check_import_address(std::string_view address, int bacnet_type) {
   return {};
 }
 
-EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
-                                      std::string_view address, BACnetAccessTables& tables) {
+EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars, std::string_view address,
+                                      BACnetAccessTables& tables,
+                                      const std::optional<bacnet::Network_Address>& route) {
   const int key = key_column(tables.bacnet_type);
   RowCursor read(tables.read, key, read_col::Position, read_col::NByte);
   RowCursor write(tables.write, key, write_col::Position, write_col::NByte);
@@ -175,7 +189,7 @@ EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
       ++past_end;
     } else {
       rows.push_back(cursor.row());
-      fill(table, cursor.row(), v, address, cursor.position());
+      fill(table, cursor.row(), v, address, route, cursor.position());
       cursor.filled(nbyte);
       ++added;
     }

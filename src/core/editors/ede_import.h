@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bacnet/npdu.h"
 #include "common/result.h"
 #include "editors/bacnet_tables.h"
 #include "project/ede_reader.h"
@@ -51,9 +52,12 @@ struct EdeImportOutcome {
 // Appends one read row and/or one write row per chosen variable, from the first row with
 // an empty key cell, with consecutive positions after the largest Position + NByte in use.
 // Rows whose key cell is filled are never overwritten: the builder moves past them. A row
-// that would run past byte 1023 of the shared array is left out (and counted).
-EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars,
-                                      std::string_view address, BACnetAccessTables& tables);
+// that would run past byte 1023 of the shared array is left out (and counted). A device behind
+// a router (`route`: its network and MAC) is reached through the router at `address`: its
+// rows get the destination cells (En Dest "Y", route_cells).
+EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars, std::string_view address,
+                                      BACnetAccessTables& tables,
+                                      const std::optional<bacnet::Network_Address>& route = std::nullopt);
 
 // The message for a chosen file without a "mandatory" line: not an EDE file, no objects.
 std::string not_an_ede_file_message(std::string_view file);

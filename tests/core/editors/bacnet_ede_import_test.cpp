@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editors/bacnet_row_read.h"
 #include "editors/bacnet_validation.h"
 #include "editors/ede_import.h"
 
@@ -81,6 +82,42 @@ TEST(EdeImport, AppendsRowsWithConsecutivePositions) {
                                            "Present Value (85)", "0", "1", "N", "", "", "", "N", "N",
                                            "1000", "0", "0", "0", "N", "", "N", "", "BO2 - desc"};
   for (int c = 0; c < 24; ++c) EXPECT_EQ(t.write.cell(1, c), write_row[c]) << "write column " << c;
+}
+
+// A device behind a router: its rows carry the router's address and the device's network and
+// MAC in the destination cells, which validate and read back (Read now, the compiled row) to
+// the same route, whatever the MAC's length.
+TEST(EdeImport, ARoutedDeviceGetsRowsThatRouteThroughItsRouter) {
+  struct Case {
+    std::string mac;
+    const char* length;
+    const char* address;
+  } cases[] = {{std::string(1, '\x0C'), "1", "12"},
+               {"\x01\x02", "2", "258"},
+               {std::string(2, '\0'), "M2", "0,0"},
+               {"\x0A\x00\x00\x07\xBA\xC0", "6", "10.0.0.7:47808"},
+               {"\x01\x02\x03", "M3", "1,2,3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    BACnetAccessTables t;
+    const bacnet::Network_Address route{5, c.mac};
+    const auto added = import_ede_variables(ai1_bo2(), "10.0.0.9", t, route);
+    ASSERT_EQ(added.read_rows, 2);
+    ASSERT_EQ(added.write_rows, 1);
+    EXPECT_TRUE(Controllo_dati(t)) << Controllo_dati(t).error();
+    for (const bool write : {false, true}) {
+      const CellTable& table = write ? t.write : t.read;
+      const int en_dest = write ? int{write_col::EnDest} : int{read_col::EnDest};
+      EXPECT_EQ(table.cell(1, en_dest), "Y");
+      EXPECT_EQ(table.cell(1, en_dest + 1), "5");
+      EXPECT_EQ(table.cell(1, en_dest + 2), c.length);
+      EXPECT_EQ(table.cell(1, en_dest + 3), c.address);
+      const auto read = bacnet::row_read(table, 1, write, 47808);
+      ASSERT_TRUE(read) << read.error();
+      EXPECT_EQ(read->to.ip, (bacnet::Ip_Endpoint{0x0A000009, 47808}));
+      EXPECT_EQ(read->to.routed, route);
+    }
+  }
 }
 
 TEST(EdeImport, ChoicesSwapAndBitString) {

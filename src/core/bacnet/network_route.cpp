@@ -1,0 +1,38 @@
+#include "bacnet/network_route.h"
+
+#include "common/integer_text.h"
+#include "common/strings.h"
+
+namespace mosaicor::bacnet {
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_mac(std::string_view text) {
+  text = trim(text);
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    const std::string_view digits = text.substr(2);
+    if (digits.size() % 2 != 0 || digits.size() > 16) return std::nullopt;
+    std::string mac;
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+      const int high = hex_digit(digits[i]), low = hex_digit(digits[i + 1]);
+      if (high < 0 || low < 0) return std::nullopt;
+      mac += static_cast<char>(high * 16 + low);
+    }
+    return mac;
+  }
+  // Plain decimal only: "$" and the other hexadecimal forms read_integer knows are left to "0x".
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  const auto n = read_integer(text);
+  if (!n || *n < 0 || *n > 255) return std::nullopt;
+  return std::string(1, static_cast<char>(*n));
+}
+
+}  // namespace mosaicor::bacnet

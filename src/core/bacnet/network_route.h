@@ -1,0 +1,22 @@
+#pragma once
+// Devices behind BACnet routers: the global network, and a MAC address as people type it.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bacnet/npdu.h"
+
+namespace mosaicor::bacnet {
+
+// The destination network that every router passes on to all its networks (with an empty
+// MAC: each network's broadcast). A device on the local network takes it as its own.
+inline constexpr std::uint16_t kGlobalNetwork = 0xFFFF;
+inline Network_Address global_broadcast() { return {kGlobalNetwork, {}}; }
+
+// A MAC address as Device_Address::mac_text writes it ("0x0C", "0x7F000001BAC0": one to
+// eight bytes in hexadecimal) or one byte as a decimal number ("12", an MS/TP station);
+// nullopt for anything else.
+std::optional<std::string> parse_mac(std::string_view text);
+
+}  // namespace mosaicor::bacnet
