@@ -95,7 +95,7 @@ TEST(EdeImport, ARoutedDeviceGetsRowsThatRouteThroughItsRouter) {
   } cases[] = {{std::string(1, '\x0C'), "1", "12"},
                {"\x01\x02", "2", "258"},
                {std::string(2, '\0'), "M2", "0,0"},
-               {"\x0A\x00\x00\x07\xBA\xC0", "6", "10.0.0.7:47808"},
+               {std::string("\x0A\x00\x00\x07\xBA\xC0", 6), "6", "10.0.0.7:47808"},
                {"\x01\x02\x03", "M3", "1,2,3"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.address);

@@ -1,0 +1,84 @@
+// The twin reaches a device behind a BACnet router: its objects read through the router
+// (`objects --device`), imported with the device's network and MAC, connected to SNMP rows
+// and compiled; the twin polls those rows through the router (tests/peers bacnet_router.js)
+// and serves their values over SNMP, and an SNMP set is written to the device through it.
+#include <thread>
+
+#include "cli/twin_fixture.h"
+#include "support/bacnet_peer.h"
+
+namespace mosaicor {
+namespace {
+
+class TwinRouted : public TwinSnmp {
+ protected:
+  void SetUp() override {
+    TwinSnmp::SetUp();
+    if (IsSkipped()) return;
+    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
+      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+  }
+  // Asks until the answer is `expected` (15 s at most); the last answer.
+  std::string get_until(const std::string& object, const std::string& expected) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c("Public"), object).out) != expected)
+      std::this_thread::sleep_for(200ms);
+    return out;
+  }
+};
+
+TEST_F(TwinRouted, RowsOfADeviceBehindARouterArePolledAndWrittenThroughIt) {
+  const std::string router_address = random_loopback(rd);
+  const std::uint16_t bacnet_port = test::free_udp_port(router_address);
+  test::Bacnet_Router_Peer router({.address = router_address, .port = bacnet_port, .count = 2, .instance = 6001,
+                                   .objects = 9, .segment = "127.0.9"});
+  ASSERT_BACNET_PEER(router);
+
+  // A complete project's settings, on the router's port; nothing in the tables yet.
+  std::string settings = test::read_file(test::data_path("projects/Plant/ParGen.xml"));
+  const auto set_key = [&](const std::string& key, const std::string& value) {
+    const std::size_t from = settings.find("<" + key + ">") + key.size() + 2;
+    settings.replace(from, settings.find("</" + key + ">") - from, value);
+  };
+  set_key("BACnet_Master_Port", std::to_string(bacnet_port));
+  set_key("BACnet_Master_TimeOut_Polling", "500");
+  test::TempDir routed_project;
+  const fs::path folder = routed_project.path();
+  test::write_file(folder / "ParGen.xml", settings);
+  const fs::path ede = work.path() / "device6002.csv";
+  const auto step = [&](const test::Args& args) {
+    const auto r = test::run_cli(args);
+    EXPECT_EQ(r.exit_code, 0) << args.front().text << "\n" << r.out << r.err;
+    return r;
+  };
+  step(test::Args{"objects", router_address + ":" + std::to_string(bacnet_port), "--device", "6002", "--ede", ede,
+                  "--local", "127.0.0.1:0", "--timeout", "6"});
+  step(test::Args{"import-ede", ede, folder, "--address", router_address, "--network", "5", "--mac", "0x02"});
+  step(test::Args{"connect", folder, "--scale", "10"});
+  compile(folder);
+  if (HasFailure()) return;
+  const auto dumped = step(test::Args{"dump", folder / "bin" / "bank1.bin", folder / "bin" / "bank2.bin"});
+  EXPECT_TRUE(contains(dumped.out, "{\"enabled\": true, \"network\": 5, \"length\": 1, \"address\": [2, 0, 0, 0, 0, 0, 0, 0]}"))
+      << dumped.out.substr(0, 1500);
+
+  auto child = platform::Child_Process::start(
+      program_path("gw48153-sim").string(),
+      {"--address", address, "--port", "2007", "--store", store.str(), "--lifetime", "120", "--run", "--banks",
+       (folder / "bin").string(), "--snmp-port", snmp_port, "--trap-port", trap_port},
+      true);
+  ASSERT_TRUE(child) << child.error();
+  twin.emplace(std::move(*child));
+  wait_for_output(*twin, twin_output, "SNMP agent on");
+
+  // AI_1 and AV_1 of device 6002 hold 9.5 and 11.5: x 10 in the array.
+  EXPECT_EQ(get_until("GATEWAY::ai1.0", "95\n"), "95\n");
+  EXPECT_EQ(get_until("GATEWAY::av1.0", "115\n"), "115\n");
+  // A set on AV_1's write row reaches the device through the router; its read row reads it back.
+  const auto r = set(v2c("Private"), "GATEWAY::av1Set.0", "i", "235");
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(get_until("GATEWAY::av1.0", "235\n"), "235\n");
+}
+
+}  // namespace
+}  // namespace mosaicor
