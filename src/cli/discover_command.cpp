@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bacnet/discovery.h"
+#include "bacnet/network_route.h"
 #include "editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
@@ -21,7 +22,7 @@ struct DiscoverOptions {
   std::vector<std::string> targets;
   std::string broadcast;
   int port = bacnet::kDefaultPort;
-  std::optional<std::uint32_t> low, high;
+  std::optional<std::int64_t> low, high;
   bool json = false;
   Network_Options network;
 };
@@ -44,23 +45,19 @@ int run_discover(const DiscoverOptions& o) {
     std::cerr << "give --target or --broadcast, not both\n";
     return kExitFailed;
   }
-  if (o.low.has_value() != o.high.has_value() || (o.low && *o.low > *o.high)) {
-    std::cerr << "give --low and --high together, --low not above --high\n";
-    return kExitFailed;
-  }
-  bacnet::Who_Is range;
-  if (o.low) range = {o.low, o.high};
+  const std::optional<bacnet::Who_Is> range = bacnet::who_is_range(o.low, o.high);
+  if (!range) return std::cerr << "give --low and --high together, --low not above --high\n", kExitFailed;
   std::vector<bacnet::Who_Is_Target> targets;
   for (const std::string& t : o.targets) {
     const auto to = platform::parse_endpoint(t, static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    targets.push_back({*to, false, range});
+    targets.push_back({*to, false, *range});
   }
   if (o.targets.empty()) {
     const auto to = platform::parse_endpoint(o.broadcast.empty() ? "255.255.255.255" : o.broadcast,
                                              static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
-    targets.push_back({*to, true, range});
+    targets.push_back({*to, true, *range});
   }
   std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
   if (!port) return kExitFailed;

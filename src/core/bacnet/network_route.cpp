@@ -35,4 +35,24 @@ std::optional<std::string> parse_mac(std::string_view text) {
   return std::string(1, static_cast<char>(*n));
 }
 
+std::optional<Who_Is> who_is_range(std::optional<std::int64_t> low, std::optional<std::int64_t> high) {
+  if (!low && !high) return Who_Is{};
+  constexpr std::int64_t kLastInstance = 4194303;
+  if (!low || !high || *low < 0 || *high > kLastInstance || *low > *high) return std::nullopt;
+  return Who_Is{static_cast<std::uint32_t>(*low), static_cast<std::uint32_t>(*high)};
+}
+
+std::optional<Who_Is> who_is_range(std::string_view low, std::string_view high) {
+  bool numbers = true;
+  const auto limit = [&](std::string_view text) -> std::optional<std::int64_t> {
+    if (is_blank(text)) return std::nullopt;
+    const auto n = read_integer64(trim(text));
+    numbers = numbers && n.has_value();
+    return n;
+  };
+  const auto l = limit(low), h = limit(high);
+  if (!numbers) return std::nullopt;
+  return who_is_range(l, h);
+}
+
 }  // namespace mosaicor::bacnet

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "bacnet/npdu.h"
+#include "bacnet/services.h"
 
 namespace mosaicor::bacnet {
 
@@ -18,5 +19,11 @@ inline Network_Address global_broadcast() { return {kGlobalNetwork, {}}; }
 // eight bytes in hexadecimal) or one byte as a decimal number ("12", an MS/TP station);
 // nullopt for anything else.
 std::optional<std::string> parse_mac(std::string_view text);
+
+// The instances a Who-Is asks for: both limits (0 to 4194303, the lower first) or neither
+// (every device); nullopt for anything else.
+std::optional<Who_Is> who_is_range(std::optional<std::int64_t> low, std::optional<std::int64_t> high);
+// The same from two edit boxes: a blank one gives no limit, another text no number.
+std::optional<Who_Is> who_is_range(std::string_view low, std::string_view high);
 
 }  // namespace mosaicor::bacnet

@@ -576,6 +576,9 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kDiscoverRowsAdded, "Rows added from the device: %1 read, %2 write."},
     {own::kDiscoverReadingNames, "Reading names: %1 of %2"},
     {own::kDiscoverNamesUnread, "Devices that answered: %2 (%1 without a name: the time for reading names ran out)"},
+    {own::kDiscoverInstances, "Instances"},
+    {own::kDiscoverInstancesTo, "to"},
+    {own::kDiscoverBadRange, "Give both instances of the range (0 to 4194303, the lower first), or neither for every device."},
     // As-built report: the main window's button and the page
     {own::kReportButton, "Report"},
     {own::kReportButtonHint,

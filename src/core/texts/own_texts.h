@@ -86,6 +86,10 @@ inline constexpr int kDiscoverClear = 2832;          // empties the list of devi
 inline constexpr int kDiscoverRowsAdded = 2833;      // %1 read rows, %2 write rows
 inline constexpr int kDiscoverReadingNames = 2834;   // %1 done, %2 of
 inline constexpr int kDiscoverNamesUnread = 2835;    // %1 devices, %2 all: time for names ran out
+// Who-Is for a range of instances (devices behind routers are listed with network and MAC).
+inline constexpr int kDiscoverInstances = 2836;      // label before the lowest instance
+inline constexpr int kDiscoverInstancesTo = 2837;    // between the lowest and the highest
+inline constexpr int kDiscoverBadRange = 2838;
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

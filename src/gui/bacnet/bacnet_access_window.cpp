@@ -165,13 +165,14 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
 }
 
 std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::string& file,
-                                                               const std::string& device_address) {
+                                                               const std::string& device_address,
+                                                               const std::optional<bacnet::Network_Address>& route) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
   if (!device_address.empty()) import_window_.set_device_address(device_address);
   if (import_window_.exec() != QDialog::Accepted) return std::nullopt;
   const EdeImportOutcome added =
-      import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_);
+      import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_, route);
   read_grid().refresh();
   write_grid().refresh();
   if (added.read_rows + added.write_rows > 0) mark_changed();
@@ -186,9 +187,11 @@ void TFBACnetAccess::Btn_DiscoverClick() {
   TFDiscoverBACnet discover(tables_.bacnet_port, discover_choices_, this);
   if (discover_setup_) discover_setup_(discover);
   if (discover.exec() != QDialog::Accepted) return;
-  // The objects reach the tables as an EDE file's would: through the import window.
+  // The objects reach the tables as an EDE file's would: through the import window. A device
+  // behind a router: its rows name the router's address and route through it.
   import_window_.set_objects(ede_variables_of(discover.device().i_am.device_instance, discover.objects()));
-  const std::optional<EdeImportOutcome> added = import_ede_file({}, discover.device().address.ip.host_text());
+  const bacnet::Device_Address& at = discover.device().address;
+  const std::optional<EdeImportOutcome> added = import_ede_file({}, at.ip.host_text(), at.routed);
   if (added)
     L_Read_Now_->setText(qtr(texts::own::kDiscoverRowsAdded).arg(added->read_rows).arg(added->write_rows));
 }

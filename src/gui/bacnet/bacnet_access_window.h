@@ -66,7 +66,8 @@ class TFBACnetAccess : public TableDialog {
  private:
   // The import window over an EDE file (or the objects handed to it), its chosen objects
   // appended to the tables; nothing when it is cancelled.
-  std::optional<EdeImportOutcome> import_ede_file(const std::string& file, const std::string& device_address);
+  std::optional<EdeImportOutcome> import_ede_file(const std::string& file, const std::string& device_address,
+                                                  const std::optional<bacnet::Network_Address>& route = std::nullopt);
 
   Workspace& ws_;
   TFImportEDEFile& import_window_;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "bacnet/network_route.h"
 #include "editors/bacnet_table_names.h"
 #include "common/integer_text.h"
 #include "gui/bacnet/network_job.h"
@@ -49,6 +50,12 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   E_Port_ = new QLineEdit(QString::number(bacnet_port), this);
   E_Port_->setObjectName(QStringLiteral("E_Port"));
   E_Port_->setMaximumWidth(70);
+  E_Low_ = new QLineEdit(qstr(remembered_.low), this);
+  E_Low_->setObjectName(QStringLiteral("E_Low"));
+  E_Low_->setMaximumWidth(90);
+  E_High_ = new QLineEdit(qstr(remembered_.high), this);
+  E_High_->setObjectName(QStringLiteral("E_High"));
+  E_High_->setMaximumWidth(90);
   Btn_WhoIs_ = button(this, "Btn_WhoIs", own::kDiscoverWhoIs);
   Btn_Clear_ = button(this, "Btn_Clear", own::kDiscoverClear);
 
@@ -83,6 +90,12 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   address_row->addWidget(E_Port_);
   address_row->addWidget(Btn_WhoIs_);
   address_row->addWidget(Btn_Clear_);
+  auto* range_row = new QHBoxLayout;
+  range_row->addWidget(new QLabel(qtr(own::kDiscoverInstances), this));
+  range_row->addWidget(E_Low_);
+  range_row->addWidget(new QLabel(qtr(own::kDiscoverInstancesTo), this));
+  range_row->addWidget(E_High_);
+  range_row->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Btn_Read_Objects_);
   buttons->addWidget(Btn_Cancel_);
@@ -90,6 +103,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   buttons->addWidget(Btn_Close_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(address_row);
+  layout->addLayout(range_row);
   layout->addWidget(TW_Devices_, 1);
   layout->addWidget(PB_Progress_);
   layout->addWidget(L_Status_);
@@ -100,6 +114,8 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   // Remembered as typed or ticked, whether or not a Who-Is follows.
   connect(E_Address_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.address = to_std(t); });
   connect(CB_Broadcast_, &QCheckBox::toggled, this, [this](bool on) { remembered_.broadcast = on; });
+  connect(E_Low_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.low = to_std(t); });
+  connect(E_High_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.high = to_std(t); });
   connect(Btn_Read_Objects_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_Read_ObjectsClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
@@ -119,6 +135,8 @@ void TFDiscoverBACnet::set_busy(bool busy) {
   E_Address_->setEnabled(!busy);
   CB_Broadcast_->setEnabled(!busy);
   E_Port_->setEnabled(!busy);
+  E_Low_->setEnabled(!busy);
+  E_High_->setEnabled(!busy);
 }
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
@@ -128,6 +146,11 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
                                            static_cast<std::uint16_t>(port && *port > 0 && *port < 65536 ? *port : 47808));
   if (!to) {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
+    return;
+  }
+  const std::optional<bacnet::Who_Is> range = bacnet::who_is_range(to_std(E_Low_->text()), to_std(E_High_->text()));
+  if (!range) {
+    L_Status_->setText(qtr(own::kDiscoverBadRange));
     return;
   }
   L_Status_->setText(qtr(own::kDiscoverWaiting));
@@ -142,7 +165,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
   const auto wait = answer_wait_;
   Network_Job* job = job_;
   job_->start(
-      [out, to = *to, broadcast, wait, job, this](const std::atomic<bool>& cancel) {
+      [out, to = *to, broadcast, range = *range, wait, job, this](const std::atomic<bool>& cancel) {
         auto port = open_bacnet_port();
         if (!port) return void(out->failure = port.error());
         bacnet::Client client(*port, bacnet::discovery_options({}));
@@ -154,7 +177,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
             L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
           });
         };
-        Result<bacnet::Discovery> found = bacnet::discover_devices(client, std::vector<bacnet::Who_Is_Target>{{to, broadcast}}, wait, names);
+        Result<bacnet::Discovery> found = bacnet::discover_devices(client, std::vector<bacnet::Who_Is_Target>{{to, broadcast, range}}, wait, names);
         if (!found) return void(out->failure = found.error());
         out->found = std::move(*found);
         out->cancelled = cancel;

@@ -30,5 +30,28 @@ TEST(NetworkRoute, MacTexts) {
   EXPECT_EQ(parse_mac(routed.mac_text()), routed.routed->mac);
 }
 
+TEST(NetworkRoute, InstanceRanges) {
+  struct Case {
+    const char* low;
+    const char* high;
+    std::optional<Who_Is> range;
+  } cases[] = {{"", " ", Who_Is{}},
+               {" 5 ", "7", Who_Is{5, 7}},
+               {"0", "4194303", Who_Is{0, 4194303}},
+               {"7", "7", Who_Is{7, 7}},
+               {"8", "7", std::nullopt},
+               {"5", "", std::nullopt},
+               {"", "5", std::nullopt},
+               {"0", "4194304", std::nullopt},
+               {"-1", "5", std::nullopt},
+               {"five", "7", std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.low) + ".." + c.high);
+    const std::optional<Who_Is> r = who_is_range(std::string_view(c.low), std::string_view(c.high));
+    ASSERT_EQ(r.has_value(), c.range.has_value());
+    if (r) EXPECT_EQ(std::pair(r->low, r->high), std::pair(c.range->low, c.range->high));
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor::bacnet
