@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "cli/twin_fixture.h"
 #include "platform/process_start.h"
 #include "support/bacnet_peer.h"
 #include "support/program_run.h"
@@ -31,11 +32,6 @@ std::string scrape(const std::string& url) {
   return r.exit_code == 0 ? r.out : r.err;
 }
 using test::contains;
-
-std::string random_loopback(std::random_device& rd) {
-  return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
-         std::to_string(1 + rd() % 254);
-}
 
 // Metric lines of an exposition ("name value"), by name; comments and labelled lines left out.
 std::map<std::string, std::string> metric_values(const std::string& body) {
@@ -100,14 +96,7 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   const std::string device = device_address + ":" + std::to_string(bacnet_port);
 
   // The settings of a complete project (validate checks them too), on the device's port.
-  std::string settings = test::read_file(test::data_path("projects/Plant/ParGen.xml"));
-  const auto set_key = [&](const std::string& key, const std::string& value) {
-    const std::size_t from = settings.find("<" + key + ">") + key.size() + 2;
-    settings.replace(from, settings.find("</" + key + ">") - from, value);
-  };
-  set_key("BACnet_Master_Port", std::to_string(bacnet_port));
-  set_key("BACnet_Master_TimeOut_Polling", "500");
-  test::write_file(project.path() / "ParGen.xml", settings);
+  test::write_file(project.path() / "ParGen.xml", plant_settings(bacnet_port));
   const fs::path ede = work.path() / "device.csv";
   const auto step = [&](const test::Args& args) {
     const auto r = test::run_cli(args);

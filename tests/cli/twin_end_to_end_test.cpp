@@ -246,14 +246,6 @@ class TwinBacnet : public TwinSnmp {
     return devices.back();
   }
 
-  // Asks until the answer is `expected` (10 s at most); the last answer.
-  std::string get_until(const std::string& object, const std::string& expected) {
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c("public"), object).out) != expected)
-      std::this_thread::sleep_for(100ms);
-    return out;
-  }
 
   std::string bacnet_port, device_a, device_b;
   std::list<Device> devices;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <random>
+#include <thread>
 
 #include "platform/process_start.h"
 #include "support/program_run.h"
@@ -21,6 +22,19 @@ using test::program_path;
 inline std::string random_loopback(std::random_device& rd) {
   return "127." + std::to_string(100 + rd() % 100) + "." + std::to_string(rd() % 256) + "." +
          std::to_string(1 + rd() % 254);
+}
+
+// The settings of a complete project (tests/data/projects/Plant) on another BACnet port,
+// polling every 500 ms at most.
+inline std::string plant_settings(std::uint16_t bacnet_port) {
+  std::string settings = test::read_file(test::data_path("projects/Plant/ParGen.xml"));
+  const auto set_key = [&](const std::string& key, const std::string& value) {
+    const std::size_t from = settings.find("<" + key + ">") + key.size() + 2;
+    settings.replace(from, settings.find("</" + key + ">") - from, value);
+  };
+  set_key("BACnet_Master_Port", std::to_string(bacnet_port));
+  set_key("BACnet_Master_TimeOut_Polling", "500");
+  return settings;
 }
 
 // SNMP v2c and v3 (authPriv, SHA, AES); two read rows (an Int echoing the write row's bytes,
@@ -133,6 +147,15 @@ class TwinSnmp : public ::testing::Test {
                                  name, "-M", mibs().string(), "-m", "GATEWAY", "-t", "1", "-r", "1", output};
     all.insert(all.end(), args.begin(), args.end());
     return test::run_program(test::program_on_path("env"), all, 30s);
+  }
+  // Asks with `community` until the answer is `expected` (`limit` at most); the last answer.
+  std::string get_until(const std::string& object, const std::string& expected, const std::string& community = "public",
+                        std::chrono::seconds limit = 10s) {
+    std::string out;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c(community), object).out) != expected)
+      std::this_thread::sleep_for(100ms);
+    return out;
   }
   std::string agent() const { return address + ":" + snmp_port; }
   std::vector<std::string> v2c(const std::string& community) const { return {"-v2c", "-c", community, agent()}; }

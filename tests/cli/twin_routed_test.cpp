@@ -2,8 +2,6 @@
 // (`objects --device`), imported with the device's network and MAC, connected to SNMP rows
 // and compiled; the twin polls those rows through the router (tests/peers bacnet_router.js)
 // and serves their values over SNMP, and an SNMP set is written to the device through it.
-#include <thread>
-
 #include "cli/twin_fixture.h"
 #include "support/bacnet_peer.h"
 
@@ -18,14 +16,6 @@ class TwinRouted : public TwinSnmp {
     if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
       GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
   }
-  // Asks until the answer is `expected` (15 s at most); the last answer.
-  std::string get_until(const std::string& object, const std::string& expected) {
-    std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + 15s;
-    while (std::chrono::steady_clock::now() < deadline && (out = get(v2c("Public"), object).out) != expected)
-      std::this_thread::sleep_for(200ms);
-    return out;
-  }
 };
 
 TEST_F(TwinRouted, RowsOfADeviceBehindARouterArePolledAndWrittenThroughIt) {
@@ -35,17 +25,10 @@ TEST_F(TwinRouted, RowsOfADeviceBehindARouterArePolledAndWrittenThroughIt) {
                                    .objects = 9, .segment = "127.0.9"});
   ASSERT_BACNET_PEER(router);
 
-  // A complete project's settings, on the router's port; nothing in the tables yet.
-  std::string settings = test::read_file(test::data_path("projects/Plant/ParGen.xml"));
-  const auto set_key = [&](const std::string& key, const std::string& value) {
-    const std::size_t from = settings.find("<" + key + ">") + key.size() + 2;
-    settings.replace(from, settings.find("</" + key + ">") - from, value);
-  };
-  set_key("BACnet_Master_Port", std::to_string(bacnet_port));
-  set_key("BACnet_Master_TimeOut_Polling", "500");
+  // A complete project's settings on the router's port; nothing in the tables yet.
   test::TempDir routed_project;
   const fs::path folder = routed_project.path();
-  test::write_file(folder / "ParGen.xml", settings);
+  test::write_file(folder / "ParGen.xml", plant_settings(bacnet_port));
   const fs::path ede = work.path() / "device6002.csv";
   const auto step = [&](const test::Args& args) {
     const auto r = test::run_cli(args);
@@ -72,12 +55,12 @@ TEST_F(TwinRouted, RowsOfADeviceBehindARouterArePolledAndWrittenThroughIt) {
   wait_for_output(*twin, twin_output, "SNMP agent on");
 
   // AI_1 and AV_1 of device 6002 hold 9.5 and 11.5: x 10 in the array.
-  EXPECT_EQ(get_until("GATEWAY::ai1.0", "95\n"), "95\n");
-  EXPECT_EQ(get_until("GATEWAY::av1.0", "115\n"), "115\n");
+  EXPECT_EQ(get_until("GATEWAY::ai1.0", "95\n", "Public", 15s), "95\n");
+  EXPECT_EQ(get_until("GATEWAY::av1.0", "115\n", "Public", 15s), "115\n");
   // A set on AV_1's write row reaches the device through the router; its read row reads it back.
   const auto r = set(v2c("Private"), "GATEWAY::av1Set.0", "i", "235");
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-  EXPECT_EQ(get_until("GATEWAY::av1.0", "235\n"), "235\n");
+  EXPECT_EQ(get_until("GATEWAY::av1.0", "235\n", "Public", 15s), "235\n");
 }
 
 }  // namespace

@@ -27,15 +27,6 @@ namespace {
 using namespace read_col;
 using mosaicor::test::Bacnet_Peer;
 
-// Acts on the modal dialog named `name` once it is open (bounded: 20 s).
-void on_modal_named(const QString& name, std::function<void(QDialog&)> act, int tries = 1000) {
-  QTimer::singleShot(20, [name, act = std::move(act), tries]() mutable {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog && dialog->objectName() == name) return act(*dialog);
-    if (tries > 0) on_modal_named(name, std::move(act), tries - 1);
-  });
-}
-
 class BACnetNetworkTest : public ShellFixture {
  protected:
   void SetUp() override {

@@ -27,15 +27,6 @@ using namespace read_col;
 using mosaicor::test::Bacnet_Peer;
 using mosaicor::test::Bacnet_Router_Peer;
 
-// Acts on the modal dialog named `name` once it is open (bounded: 20 s).
-void on_modal(const QString& name, std::function<void(QDialog&)> act, int tries = 1000) {
-  QTimer::singleShot(20, [name, act = std::move(act), tries]() mutable {
-    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (dialog && dialog->objectName() == name) return act(*dialog);
-    if (tries > 0) on_modal(name, std::move(act), tries - 1);
-  });
-}
-
 class BACnetRoutedTest : public ShellFixture {
  protected:
   void SetUp() override {
@@ -55,7 +46,7 @@ class BACnetRoutedTest : public ShellFixture {
   CellTable& read() { return window().tables().read; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
   // One Who-Is from the open Discover window; waits until it is over.
-  static void who_is(QDialog& dialog, const char* address, const char* low = "", const char* high = "") {
+  void who_is(QDialog& dialog, const char* address, const char* low = "", const char* high = "") {
     control<QLineEdit>(dialog, "E_Address")->setText(QString::fromLatin1(address));
     control<QCheckBox>(dialog, "CB_Broadcast")->setChecked(false);
     control<QLineEdit>(dialog, "E_Low")->setText(QString::fromLatin1(low));
@@ -72,7 +63,7 @@ class BACnetRoutedTest : public ShellFixture {
 TEST_F(BACnetRoutedTest, ARangeListsRoutedDevicesWhoseObjectsImportAsRoutedRows) {
   window().show();
   bool listed = false;
-  on_modal(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
     auto* devices = control<QTableWidget>(dialog, "TW_Devices");
     auto* status = control<QLabel>(dialog, "L_Status");
     who_is(dialog, "127.0.0.34", "7001", "");
@@ -84,7 +75,7 @@ TEST_F(BACnetRoutedTest, ARangeListsRoutedDevicesWhoseObjectsImportAsRoutedRows)
     EXPECT_EQ(devices->item(1, 1)->text(), QStringLiteral("7003"));
     EXPECT_EQ(devices->item(1, 5)->text(), QStringLiteral("Test device 7003"));
     listed = true;
-    on_modal(QStringLiteral("TFImportEDEFile"), [&](QDialog& import) {
+    on_modal_named(QStringLiteral("TFImportEDEFile"), [&](QDialog& import) {
       EXPECT_EQ(control<QLineEdit>(import, "E_ID_IP")->text(), QStringLiteral("127.0.0.34"));
       control<QPushButton>(import, "Btn_OK")->click();
       if (import.isVisible()) import.reject();
@@ -129,7 +120,7 @@ TEST_F(BACnetRoutedScreenshots, DiscoverListsRoutedDevices) {
   ASSERT_BACNET_PEER(local);
   window().show();
   bool taken = false;
-  on_modal(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
     who_is(dialog, "127.0.0.35");
     who_is(dialog, "127.0.0.34", "7000", "7999");
     QTRY_COMPARE_WITH_TIMEOUT(control<QTableWidget>(dialog, "TW_Devices")->rowCount(), 4, 5000);

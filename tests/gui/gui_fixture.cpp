@@ -55,4 +55,12 @@ void on_next_modal(std::function<void(QDialog&)> act) {
   });
 }
 
+void on_modal_named(const QString& name, std::function<void(QDialog&)> act, int tries) {
+  QTimer::singleShot(20, [name, act = std::move(act), tries]() mutable {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog && dialog->objectName() == name) return act(*dialog);
+    if (tries > 0) on_modal_named(name, std::move(act), tries - 1);
+  });
+}
+
 }  // namespace mosaicor::gui::test

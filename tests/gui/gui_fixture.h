@@ -86,5 +86,7 @@ class WorkspaceFixture : public ::testing::Test {
 
 // Runs `act` on the modal dialog that the next exec() opens, from inside its event loop.
 void on_next_modal(std::function<void(QDialog&)> act);
+// Runs `act` on the modal dialog named `name` once it is open (bounded: 20 s).
+void on_modal_named(const QString& name, std::function<void(QDialog&)> act, int tries = 1000);
 
 }  // namespace mosaicor::gui::test

@@ -49,7 +49,9 @@ TEST(NetworkRoute, InstanceRanges) {
     SCOPED_TRACE(std::string(c.low) + ".." + c.high);
     const std::optional<Who_Is> r = who_is_range(std::string_view(c.low), std::string_view(c.high));
     ASSERT_EQ(r.has_value(), c.range.has_value());
-    if (r) EXPECT_EQ(std::pair(r->low, r->high), std::pair(c.range->low, c.range->high));
+    if (r) {
+      EXPECT_EQ(std::pair(r->low, r->high), std::pair(c.range->low, c.range->high));
+    }
   }
 }
 
