@@ -22,7 +22,12 @@ Result<std::optional<bacnet::Network_Address>> route_of(const Route_Options& o) 
   if (!o.network && o.mac.empty()) return std::optional<bacnet::Network_Address>{};
   if (!o.network || o.mac.empty()) return R::failure("give --network and --mac together");
   const std::optional<std::string> mac = bacnet::parse_mac(o.mac);
-  if (!mac) return R::failure("'" + o.mac + "' is no MAC address (0x followed by one to eight bytes in hexadecimal, or 0 to 255)");
+  if (!mac) {
+    std::string why = "'";
+    why += o.mac;
+    why += "' is no MAC address (0x followed by one to eight bytes in hexadecimal, or 0 to 255)";
+    return R::failure(why);
+  }
   return std::optional<bacnet::Network_Address>{bacnet::Network_Address{*o.network, *mac}};
 }
 

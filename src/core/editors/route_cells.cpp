@@ -21,12 +21,20 @@ Route_Cells route_cells(const bacnet::Network_Address& route) {
   }
   if (n == 6) {  // a BACnet/IP station: its address and port
     c.length = "6";
-    c.address = std::to_string(byte(0)) + "." + std::to_string(byte(1)) + "." + std::to_string(byte(2)) + "." +
-                std::to_string(byte(3)) + ":" + std::to_string(byte(4) * 256 + byte(5));
+    // Appended piece by piece: GCC 12 warns falsely about a text put in front of another.
+    for (std::size_t i = 0; i < 4; ++i) {
+      c.address += std::to_string(byte(i));
+      c.address += i < 3 ? '.' : ':';
+    }
+    c.address += std::to_string(byte(4) * 256 + byte(5));
     return c;
   }
-  c.length = "M" + std::to_string(n);
-  for (std::size_t i = 0; i < n; ++i) c.address += (i ? "," : "") + std::to_string(byte(i));
+  c.length = "M";
+  c.length += std::to_string(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) c.address += ',';
+    c.address += std::to_string(byte(i));
+  }
   return c;
 }
 
