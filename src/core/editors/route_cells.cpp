@@ -5,37 +5,29 @@
 namespace mosaicor {
 
 Route_Cells route_cells(const bacnet::Network_Address& route) {
-  Route_Cells c;
-  c.network = std::to_string(route.network);
+  // Every text made whole or appended to, never assigned over: GCC 12 warns falsely (at -O3)
+  // about a text copied into another one.
   const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(route.mac[i])); };
   const std::size_t n = std::min<std::size_t>(route.mac.size(), 8);
-  if (n == 1) {
-    c.length = "1";
-    c.address = std::to_string(byte(0));
-    return c;
-  }
-  if (n == 2 && (byte(0) != 0 || byte(1) != 0)) {  // the number form starts at 1
-    c.length = "2";
-    c.address = std::to_string(byte(0) * 256 + byte(1));
-    return c;
-  }
+  if (n == 1) return {std::to_string(route.network), std::string(1, '1'), std::to_string(byte(0))};
+  if (n == 2 && (byte(0) != 0 || byte(1) != 0))  // the number form starts at 1
+    return {std::to_string(route.network), std::string(1, '2'), std::to_string(byte(0) * 256 + byte(1))};
+  std::string address;
   if (n == 6) {  // a BACnet/IP station: its address and port
-    c.length = "6";
-    // Appended piece by piece: GCC 12 warns falsely about a text put in front of another.
     for (std::size_t i = 0; i < 4; ++i) {
-      c.address += std::to_string(byte(i));
-      c.address += i < 3 ? '.' : ':';
+      address += std::to_string(byte(i));
+      address += i < 3 ? '.' : ':';
     }
-    c.address += std::to_string(byte(4) * 256 + byte(5));
-    return c;
+    address += std::to_string(byte(4) * 256 + byte(5));
+    return {std::to_string(route.network), std::string(1, '6'), address};
   }
-  c.length = "M";
-  c.length += std::to_string(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0) c.address += ',';
-    c.address += std::to_string(byte(i));
+    if (i > 0) address += ',';
+    address += std::to_string(byte(i));
   }
-  return c;
+  std::string length(1, 'M');
+  length += std::to_string(n);
+  return {std::to_string(route.network), length, address};
 }
 
 }  // namespace mosaicor
