@@ -1,5 +1,5 @@
 // mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--local ...]
-// [--timeout S]: reads one property and prints its value and data type. Object types and
+// [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: reads one property and prints its value and data type. Object types and
 // properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer,
 // 6 the device answered with an error (class and code printed), 1 a local error.
 #include <iostream>
@@ -28,9 +28,9 @@ int run_read(const ReadOptions& o) {
   if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", kExitFailed;
   const auto prop = bacnet::property_named(o.property);
   if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", kExitFailed;
-  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return kExitFailed;
-  bacnet::Client client(*port, client_options(o.network));
+  Network_Port port;
+  if (const auto failed = port.open(o.network)) return *failed;
+  bacnet::Client client(port.link(), client_options(o.network));
   const bacnet::Property_Read r = client.read_property(
       {*to, std::nullopt}, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
   switch (r.outcome) {
@@ -56,7 +56,7 @@ int run_read(const ReadOptions& o) {
 
 void add_read_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
-  cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed)"}}));
+  cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device (or the BBMD of --bbmd) does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed), or the BBMD refused the registration"}}));
   auto o = std::make_shared<ReadOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();

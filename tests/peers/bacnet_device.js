@@ -10,6 +10,7 @@
 //   --claim N                         say the object list has N elements (element 0)...
 //   --elements abort|drop             ...and answer every element read so (whole list too)
 //   --reuse                           share the port with sockets on other addresses
+//   --delay MS                        answer every read MS milliseconds late
 //   --lifetime S                      ends by itself after S seconds (default 120)
 // It prints "ready" once listening, and ends on SIGTERM or when its lifetime is over.
 'use strict';
@@ -21,7 +22,7 @@ const services = require('@bacnet-js/client/dist/lib/services');
 
 const args = { interface: '127.0.0.2', port: 47808, instance: 1001, objects: 6,
                'whole-list': 'answer', 'no-rpm': false, 'rpm-silent': false, flood: 0, claim: 0,
-               elements: 'answer', lifetime: 120 };
+               elements: 'answer', delay: 0, lifetime: 120 };
 for (let i = 2; i < process.argv.length; i++) {
   const key = process.argv[i].replace(/^--/, '');
   if (key === 'no-rpm' || key === 'reuse' || key === 'rpm-silent') args[key] = true;
@@ -127,7 +128,11 @@ client.on('whoIs', (msg) => {
   if (flood > 0) slice();
 });
 
-client.on('readProperty', (msg) => {
+// Reads answered `--delay` late: a slow device, or one far away.
+const delay = Number(args.delay);
+const late = (handler) => (msg) => (delay > 0 ? setTimeout(() => handler(msg), delay) : handler(msg));
+
+client.on('readProperty', late((msg) => {
   const { objectId, property } = msg.payload;
   const sender = msg.header.sender;
   const whole = property.index === undefined || property.index === 0xFFFFFFFF;
@@ -144,10 +149,10 @@ client.on('readProperty', (msg) => {
   const bytes = size((b) => services.ReadProperty.encodeAcknowledge(b, objectId, property.id, property.index, r.values));
   if (bytes > MAX_APDU) return abort(sender, msg.invokeId, 4);
   client.readPropertyResponse(sender, msg.invokeId, objectId, property, r.values);
-});
+}));
 
 if (!args['no-rpm']) {
-  client.on('readPropertyMultiple', (msg) => {
+  client.on('readPropertyMultiple', late((msg) => {
     const sender = msg.header.sender;
     if (args['rpm-silent']) return;
     const listed = msg.payload.properties.find((entry) =>
@@ -166,7 +171,7 @@ if (!args['no-rpm']) {
     const bytes = size((b) => services.ReadPropertyMultiple.encodeAcknowledge(b, results));
     if (bytes > MAX_APDU) return abort(sender, msg.invokeId, 4);
     client.readPropertyMultipleResponse(sender, msg.invokeId, results);
-  });
+  }));
 }
 
 client.on('writeProperty', (msg) => {

@@ -22,6 +22,57 @@ inline constexpr const char* kNoPeersOnWindows =
     ASSERT_TRUE((p).ready()) << (p).error();                    \
   } while (false)
 
+// A Node script of tests/peers, started with its arguments: ready once it prints "ready"
+// (within a bounded wait), stopped when the object goes. The lines it prints afterwards
+// are kept for the test.
+class Node_Script {
+ public:
+  Node_Script() = default;
+  Node_Script(const Node_Script&) = delete;
+  Node_Script& operator=(const Node_Script&) = delete;
+  ~Node_Script() {
+    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
+  }
+
+  void start(const std::vector<std::string>& args) {
+    if (kOnWindows) {
+      error_ = kNoPeersOnWindows;
+      return;
+    }
+    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
+    if (!child) {
+      error_ = child.error();
+      return;
+    }
+    child_.emplace(std::move(*child));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
+      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
+        if (ready_) lines_.emplace_back(line);
+        else if (line == "ready") ready_ = true;
+        else error_ += std::string(line) + "\n";
+      });
+      if (ended) break;
+    }
+    if (!ready_ && error_.empty()) error_ = "the peer did not start (run npm ci in tests/peers)";
+  }
+  bool ready() const { return ready_; }
+  const std::string& error() const { return error_; }
+  // Every line printed after "ready" up to now.
+  const std::vector<std::string>& lines() {
+    if (child_ && !child_->ended())
+      child_->wait_for(std::chrono::milliseconds(0),
+                       [&](platform::Output_Stream, std::string_view line) { lines_.emplace_back(line); });
+    return lines_;
+  }
+
+ private:
+  std::optional<platform::Child_Process> child_;
+  bool ready_ = false;
+  std::string error_;
+  std::vector<std::string> lines_;
+};
+
 // A UDP port that is free on `address` now.
 inline std::uint16_t free_udp_port(const std::string& address) {
   auto socket = platform::Udp_Socket::bind(address, 0);
@@ -44,13 +95,10 @@ class Bacnet_Peer {
     int flood = 0;               // I-Ams of devices that never answer, after its own
     std::uint32_t claim = 0;     // an object count that the elements...
     std::string elements;        // ...answer so: abort, drop
+    int delay_ms = 0;            // every read answered so late
   };
 
   explicit Bacnet_Peer(Options o) : options_(std::move(o)) {
-    if (kOnWindows) {
-      error_ = kNoPeersOnWindows;
-      return;
-    }
     if (options_.port == 0) options_.port = free_udp_port(options_.address == "0.0.0.0" ? "127.0.0.1" : options_.address);
     std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
                                   "--interface", options_.address,
@@ -65,39 +113,53 @@ class Bacnet_Peer {
     if (options_.claim > 0)
       args.insert(args.end(), {"--claim", std::to_string(options_.claim), "--elements", options_.elements});
     if (options_.reuse) args.push_back("--reuse");
-    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
-    if (!child) {
-      error_ = child.error();
-      return;
-    }
-    child_.emplace(std::move(*child));
-    // Ready within a bounded wait, or never.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
-      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
-        if (line == "ready") ready_ = true;
-        else error_ += std::string(line) + "\n";
-      });
-      if (ended) break;
-    }
-    if (!ready_ && error_.empty()) error_ = "the device did not start (run npm ci in tests/peers)";
+    if (options_.delay_ms > 0) args.insert(args.end(), {"--delay", std::to_string(options_.delay_ms)});
+    script_.start(args);
   }
-  ~Bacnet_Peer() {
-    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
-  }
-  Bacnet_Peer(const Bacnet_Peer&) = delete;
-  Bacnet_Peer& operator=(const Bacnet_Peer&) = delete;
-
-  bool ready() const { return ready_; }
-  const std::string& error() const { return error_; }
+  bool ready() const { return script_.ready(); }
+  const std::string& error() const { return script_.error(); }
   std::uint16_t port() const { return options_.port; }
   std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
 
  private:
   Options options_;
-  std::optional<platform::Child_Process> child_;
-  bool ready_ = false;
-  std::string error_;
+  Node_Script script_;
+};
+
+// A BBMD of tests/peers (bacnet_bbmd.js) on its own 127.0.0.x and a free port, serving
+// the devices given; its events ("registered 127.0.0.1:PORT ttl N", "deleted ...",
+// "expired ...", "refused ...", "distributed ...") come back as lines.
+class Bbmd_Peer {
+ public:
+  struct Options {
+    std::string address = "127.0.0.20";
+    std::vector<std::string> serve;  // ADDRESS:PORT of each device
+    bool refuse = false;             // every registration answered with a NAK
+  };
+
+  explicit Bbmd_Peer(Options o) : options_(std::move(o)), port_(free_udp_port(options_.address)) {
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_bbmd.js", "--interface", options_.address,
+                                  "--port", std::to_string(port_), "--lifetime", "90"};
+    for (const std::string& device : options_.serve) args.insert(args.end(), {"--serve", device});
+    if (options_.refuse) args.push_back("--refuse");
+    script_.start(args);
+  }
+  bool ready() const { return script_.ready(); }
+  const std::string& error() const { return script_.error(); }
+  std::string endpoint() const { return options_.address + ":" + std::to_string(port_); }
+  const std::vector<std::string>& events() { return script_.lines(); }
+  // The events that start with `prefix`.
+  std::vector<std::string> events(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : events())
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+ private:
+  Options options_;
+  std::uint16_t port_;
+  Node_Script script_;
 };
 
 }  // namespace mosaicor::test
