@@ -35,7 +35,7 @@ TEST(BacnetForeignDevice, DiscoveryThroughTheBbmdFindsADeviceNoBroadcastReaches)
   ASSERT_TRUE(r.ended);
   EXPECT_EQ(r.exit_code, 0) << r.err;
   // Listed at its own address (the Forwarded-NPDU's original source), its name read directly.
-  for (const std::string expected : {std::string("\"address\": \"127.0.0.21\""),
+  for (const std::string& expected : {std::string("\"address\": \"127.0.0.21\""),
                                      "\"port\": " + std::to_string(device.port()), std::string("\"instance\": 2121"),
                                      std::string("\"name\": \"Test device 2121\"")})
     EXPECT_TRUE(contains(r.out, expected)) << expected << "\n" << r.out;
@@ -52,7 +52,7 @@ TEST(BacnetForeignDevice, DiscoveryThroughTheBbmdFindsADeviceNoBroadcastReaches)
   // The device found so is read by unicast as usual.
   const Program_Run objects = cli({"objects", device.endpoint()});
   EXPECT_EQ(objects.exit_code, 0) << objects.err;
-  EXPECT_TRUE(contains(objects.out, "device 2121: 6 objects")) << objects.out;
+  EXPECT_TRUE(contains(objects.out, "device 2121: 7 objects")) << objects.out;
 }
 
 TEST(BacnetForeignDevice, ARegistrationNotMadeIsAClearError) {
@@ -72,11 +72,11 @@ TEST(BacnetForeignDevice, ARegistrationNotMadeIsAClearError) {
       {{"discover", "--bbmd", silent, "--timeout", "0.6"}, 4,
        "no answer from the BBMD at " + silent + " to the registration as a foreign device (3 attempts in 0.6 s)"},
       {{"objects", "127.0.0.21", "--bbmd", "127.0.0.300"}, 1, "--bbmd: "},
-      {{"discover", "--ttl", "30"}, 100, "--ttl requires --bbmd"},
+      {{"discover", "--ttl", "30"}, 107, "--ttl requires --bbmd"},
   };
   for (const Case& c : cases) {
     const Program_Run r = cli(c.args);
-    ASSERT_TRUE(r.ended) << c.args[0];
+    ASSERT_TRUE(r.ended) << c.message;
     EXPECT_EQ(r.exit_code, c.exit_code) << c.message << "\n" << r.err;
     EXPECT_TRUE(contains(r.err, c.message)) << c.message << "\n" << r.err;
     EXPECT_TRUE(r.out.empty()) << r.out;

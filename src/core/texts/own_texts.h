@@ -12,6 +12,7 @@
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
 //   2590-2629  Connect to SNMP and the monitoring side
+//   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 namespace mosaicor::texts::own {
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
@@ -86,6 +87,14 @@ inline constexpr int kDiscoverClear = 2832;          // empties the list of devi
 inline constexpr int kDiscoverRowsAdded = 2833;      // %1 read rows, %2 write rows
 inline constexpr int kDiscoverReadingNames = 2834;   // %1 done, %2 of
 inline constexpr int kDiscoverNamesUnread = 2835;    // %1 devices, %2 all: time for names ran out
+
+// BACnet discovery through a BBMD (2680-2699). %1: the BBMD's address.
+inline constexpr int kDiscoverBbmd = 2680;           // the field's label
+inline constexpr int kDiscoverBbmdHint = 2681;       // the field's tooltip
+inline constexpr int kDiscoverBadBbmd = 2682;        // %1 the text
+inline constexpr int kDiscoverRegistering = 2683;
+inline constexpr int kDiscoverBbmdRefused = 2684;
+inline constexpr int kDiscoverBbmdNoAnswer = 2685;
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;
