@@ -22,19 +22,19 @@ inline constexpr const char* kNoPeersOnWindows =
     ASSERT_TRUE((p).ready()) << (p).error();                    \
   } while (false)
 
-// A Node script of tests/peers, started with its arguments: ready once it prints "ready"
-// (within a bounded wait), stopped when the object goes. The lines it prints afterwards
-// are kept for the test.
-class Node_Script {
- public:
-  Node_Script() = default;
-  Node_Script(const Node_Script&) = delete;
-  Node_Script& operator=(const Node_Script&) = delete;
-  ~Node_Script() {
-    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
-  }
+// A UDP port that is free on `address` now.
+inline std::uint16_t free_udp_port(const std::string& address) {
+  auto socket = platform::Udp_Socket::bind(address, 0);
+  if (!socket) return 0;
+  const auto local = socket->local_peer();
+  return local ? local->port : 0;
+}
 
-  void start(const std::vector<std::string>& args) {
+// A Node script of tests/peers that prints "ready" once it listens (within a bounded wait);
+// stopped with the test. The lines it prints afterwards are kept for the test.
+class Node_Peer {
+ public:
+  explicit Node_Peer(const std::vector<std::string>& args) {
     if (kOnWindows) {
       error_ = kNoPeersOnWindows;
       return;
@@ -56,6 +56,12 @@ class Node_Script {
     }
     if (!ready_ && error_.empty()) error_ = "the peer did not start (run npm ci in tests/peers)";
   }
+  ~Node_Peer() {
+    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
+  }
+  Node_Peer(const Node_Peer&) = delete;
+  Node_Peer& operator=(const Node_Peer&) = delete;
+
   bool ready() const { return ready_; }
   const std::string& error() const { return error_; }
   // Every line printed after "ready" up to now.
@@ -72,14 +78,6 @@ class Node_Script {
   std::string error_;
   std::vector<std::string> lines_;
 };
-
-// A UDP port that is free on `address` now.
-inline std::uint16_t free_udp_port(const std::string& address) {
-  auto socket = platform::Udp_Socket::bind(address, 0);
-  if (!socket) return 0;
-  const auto local = socket->local_peer();
-  return local ? local->port : 0;
-}
 
 class Bacnet_Peer {
  public:
@@ -98,32 +96,36 @@ class Bacnet_Peer {
     int delay_ms = 0;            // every read answered so late
   };
 
-  explicit Bacnet_Peer(Options o) : options_(std::move(o)) {
-    if (options_.port == 0) options_.port = free_udp_port(options_.address == "0.0.0.0" ? "127.0.0.1" : options_.address);
-    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
-                                  "--interface", options_.address,
-                                  "--port", std::to_string(options_.port),
-                                  "--instance", std::to_string(options_.instance),
-                                  "--objects", std::to_string(options_.objects),
-                                  "--whole-list", options_.whole_list,
-                                  "--lifetime", "90"};
-    if (!options_.rpm) args.push_back("--no-rpm");
-    if (options_.rpm_silent) args.push_back("--rpm-silent");
-    if (options_.flood > 0) args.insert(args.end(), {"--flood", std::to_string(options_.flood)});
-    if (options_.claim > 0)
-      args.insert(args.end(), {"--claim", std::to_string(options_.claim), "--elements", options_.elements});
-    if (options_.reuse) args.push_back("--reuse");
-    if (options_.delay_ms > 0) args.insert(args.end(), {"--delay", std::to_string(options_.delay_ms)});
-    script_.start(args);
-  }
-  bool ready() const { return script_.ready(); }
-  const std::string& error() const { return script_.error(); }
+  explicit Bacnet_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
+
+  bool ready() const { return node_.ready(); }
+  const std::string& error() const { return node_.error(); }
   std::uint16_t port() const { return options_.port; }
   std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
 
  private:
+  // Also chooses a free port when none is given.
+  static std::vector<std::string> arguments(Options& o) {
+    if (kOnWindows) return {};
+    if (o.port == 0) o.port = free_udp_port(o.address == "0.0.0.0" ? "127.0.0.1" : o.address);
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_device.js",
+                                  "--interface", o.address,
+                                  "--port", std::to_string(o.port),
+                                  "--instance", std::to_string(o.instance),
+                                  "--objects", std::to_string(o.objects),
+                                  "--whole-list", o.whole_list,
+                                  "--lifetime", "90"};
+    if (!o.rpm) args.push_back("--no-rpm");
+    if (o.rpm_silent) args.push_back("--rpm-silent");
+    if (o.flood > 0) args.insert(args.end(), {"--flood", std::to_string(o.flood)});
+    if (o.claim > 0) args.insert(args.end(), {"--claim", std::to_string(o.claim), "--elements", o.elements});
+    if (o.reuse) args.push_back("--reuse");
+    if (o.delay_ms > 0) args.insert(args.end(), {"--delay", std::to_string(o.delay_ms)});
+    return args;
+  }
+
   Options options_;
-  Node_Script script_;
+  Node_Peer node_;
 };
 
 // A BBMD of tests/peers (bacnet_bbmd.js) on its own 127.0.0.x and a free port, serving
@@ -135,19 +137,15 @@ class Bbmd_Peer {
     std::string address = "127.0.0.20";
     std::vector<std::string> serve;  // ADDRESS:PORT of each device
     bool refuse = false;             // every registration answered with a NAK
+    std::uint16_t port = 0;          // chosen free
   };
 
-  explicit Bbmd_Peer(Options o) : options_(std::move(o)), port_(free_udp_port(options_.address)) {
-    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_bbmd.js", "--interface", options_.address,
-                                  "--port", std::to_string(port_), "--lifetime", "90"};
-    for (const std::string& device : options_.serve) args.insert(args.end(), {"--serve", device});
-    if (options_.refuse) args.push_back("--refuse");
-    script_.start(args);
-  }
-  bool ready() const { return script_.ready(); }
-  const std::string& error() const { return script_.error(); }
-  std::string endpoint() const { return options_.address + ":" + std::to_string(port_); }
-  const std::vector<std::string>& events() { return script_.lines(); }
+  explicit Bbmd_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
+
+  bool ready() const { return node_.ready(); }
+  const std::string& error() const { return node_.error(); }
+  std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
+  const std::vector<std::string>& events() { return node_.lines(); }
   // The events that start with `prefix`.
   std::vector<std::string> events(const std::string& prefix) {
     std::vector<std::string> out;
@@ -157,9 +155,18 @@ class Bbmd_Peer {
   }
 
  private:
+  static std::vector<std::string> arguments(Options& o) {
+    if (kOnWindows) return {};
+    o.port = free_udp_port(o.address);
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_bbmd.js", "--interface", o.address,
+                                  "--port", std::to_string(o.port), "--lifetime", "90"};
+    for (const std::string& device : o.serve) args.insert(args.end(), {"--serve", device});
+    if (o.refuse) args.push_back("--refuse");
+    return args;
+  }
+
   Options options_;
-  std::uint16_t port_;
-  Node_Script script_;
+  Node_Peer node_;
 };
 
 }  // namespace mosaicor::test

@@ -14,10 +14,17 @@ milliseconds until(Foreign_Device_Port::Clock::time_point from, Foreign_Device_P
   return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(to - from));
 }
 
-// "3 s", "0.6 s".
+// "3 s", "0.6 s". The texts here are appended piece by piece, in order: GCC 12 warns falsely
+// (-Wrestrict) about a prefix inserted in front of a temporary string.
 std::string seconds_text(milliseconds t) {
   const long tenths = static_cast<long>((t.count() + 50) / 100);
-  return std::to_string(tenths / 10) + (tenths % 10 ? "." + std::to_string(tenths % 10) : "") + " s";
+  std::string out = std::to_string(tenths / 10);
+  if (tenths % 10) out.append(".").append(std::to_string(tenths % 10));
+  return out.append(" s");
+}
+
+std::string bbmd_message(const char* before, const Ip_Endpoint& bbmd, const std::string& after) {
+  return std::string(before).append(bbmd.text()).append(after);
 }
 
 }  // namespace
@@ -71,11 +78,12 @@ Foreign_Device_Port::~Foreign_Device_Port() {
 Registration Foreign_Device_Port::request(const std::string& datagram, std::uint16_t nak, const char* what,
                                           const std::atomic<bool>* cancel) {
   using O = Registration::Outcome;
-  const std::string bbmd = options_.bbmd.text();
+  const std::string bbmd = options_.bbmd.text();  // for the send failure
   const int attempts = options_.retries + 1;
   for (int attempt = 0; attempt < attempts; ++attempt) {
     if (Status sent = link_.send(datagram, options_.bbmd); !sent)
-      return {O::Send_Failed, "the " + std::string(what) + " cannot be sent to the BBMD at " + bbmd + ": " + sent.error()};
+      return {O::Send_Failed, std::string("the ").append(what).append(" cannot be sent to the BBMD at ").append(bbmd)
+                                  .append(": ").append(sent.error())};
     const auto deadline = now_() + options_.attempt_timeout;
     for (;;) {
       if (cancel && cancel->load()) return {O::Cancelled, "cancelled"};
@@ -87,12 +95,14 @@ Registration Foreign_Device_Port::request(const std::string& datagram, std::uint
       if (!f || f->function != Bvlc_Function::Result) continue;
       if (f->result_code == kBvlcSuccess) return {O::Done, {}};
       if (f->result_code == nak)
-        return {O::Refused, "the BBMD at " + bbmd + " refused the " + what + " (" + bvlc_result_text(nak) + ")"};
+        return {O::Refused, bbmd_message("the BBMD at ", options_.bbmd, std::string(" refused the ").append(what)
+                                                                            .append(" (").append(bvlc_result_text(nak)).append(")"))};
     }
   }
-  return {O::No_Answer, "no answer from the BBMD at " + bbmd + " to the " + what + " (" + std::to_string(attempts) +
-                            (attempts == 1 ? " attempt in " : " attempts in ") +
-                            seconds_text(options_.attempt_timeout * attempts) + ")"};
+  return {O::No_Answer, bbmd_message("no answer from the BBMD at ", options_.bbmd,
+                                     std::string(" to the ").append(what).append(" (").append(std::to_string(attempts))
+                                         .append(attempts == 1 ? " attempt in " : " attempts in ")
+                                         .append(seconds_text(options_.attempt_timeout * attempts)).append(")"))};
 }
 
 Registration Foreign_Device_Port::register_device(const std::atomic<bool>* cancel) {
@@ -141,8 +151,9 @@ bool Foreign_Device_Port::take_result(const Datagram& d) {
     renewal_sent_.reset();
     renewal_failure_.clear();
   } else if (renewal_sent_ && f->result_code == kRegisterForeignDeviceNak) {
-    renewal_failure_ = "the BBMD at " + options_.bbmd.text() + " refused to renew the registration (" +
-                       bvlc_result_text(f->result_code) + ")";
+    renewal_failure_ = bbmd_message("the BBMD at ", options_.bbmd,
+                                    std::string(" refused to renew the registration (")
+                                        .append(bvlc_result_text(f->result_code)).append(")"));
     renew_at_ = now_() + half_ttl;
     renewal_sent_.reset();
   }
