@@ -1,8 +1,10 @@
 // mosaicor-cli objects ADDRESS[:PORT] [--device N] [--ede OUT.csv] [--json] [--local ...]
-// [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: reads a device's object list and each object's name, description, units
-// and whether its present value is commandable, within bacnet::objects_time_bound. Exit 0
-// when the list was read, 4 when the device does not answer (or not in time), 6 when it
-// refuses the list or answers with nothing usable, 1 on a local error.
+// [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: reads a device's object list and each
+// object's name, description, units and whether its present value is commandable, within
+// bacnet::objects_time_bound (registered with the BBMD of --bbmd meanwhile). Exit 0 when
+// the list was read, 4 when the device (or the BBMD) does not answer (or not in time), 6
+// when it refuses the list or answers with nothing usable (or the BBMD refuses the
+// registration), 1 on a local error.
 #include <functional>
 #include <iostream>
 #include <memory>

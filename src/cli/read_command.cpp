@@ -1,7 +1,8 @@
 // mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--local ...]
-// [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: reads one property and prints its value and data type. Object types and
-// properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer,
-// 6 the device answered with an error (class and code printed), 1 a local error.
+// [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: reads one property and prints its value
+// and data type. Object types and properties as the BACnet tables name them, or their
+// numbers. Exit 0 read, 4 no answer (of the device or the BBMD), 6 the device answered with
+// an error (class and code printed) or the BBMD refused the registration, 1 a local error.
 #include <iostream>
 #include <memory>
 
