@@ -175,7 +175,8 @@ std::optional<Datagram> Foreign_Device_Port::receive(milliseconds timeout) {
     if (registered_) wait = std::min(wait, std::max(milliseconds(1), until(t, renewal_sent_ ? *renewal_sent_ + options_.attempt_timeout : renew_at_)));
     std::optional<Datagram> d = link_.receive(wait);
     if (d && !take_result(*d)) return d;
-    if (now_() >= deadline) return std::nullopt;
+    // After a Result taken here, look again: a datagram may be waiting behind it.
+    if (!d && now_() >= deadline) return std::nullopt;
   }
 }
 

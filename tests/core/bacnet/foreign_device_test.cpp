@@ -140,6 +140,10 @@ TEST(ForeignDevice, RenewedAtHalfTheTimeToLiveAndTheResultsStayInside) {
   const std::optional<Datagram> d = f.port.receive(100ms);
   ASSERT_TRUE(d);
   EXPECT_EQ(d->bytes, "device datagram");
+  // Behind a Result, a waiting datagram comes out even of a look that does not wait.
+  f.link.incoming.push_back({result_datagram(kBvlcSuccess), kBbmd});
+  f.link.incoming.push_back({"device datagram", kDevice});
+  EXPECT_TRUE(f.port.receive(0ms));
   EXPECT_EQ(f.link.sent_of(Bvlc_Function::Register_Foreign_Device), 2);
   // Long waits keep renewing: at 10 s, 15 s, 20 s.
   EXPECT_FALSE(f.port.receive(15000ms));
