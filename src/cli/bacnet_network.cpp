@@ -10,6 +10,11 @@ void add_network_options(CLI::App& cmd, Network_Options& o) {
   cmd.add_option("--local", o.local, "Local address and port to send from (default 0.0.0.0:47808)");
   cmd.add_option("--timeout", o.timeout_seconds, "Seconds to wait for an answer (default 3)")
       ->check(CLI::Range(0.05, 600.0));
+  auto* bbmd = cmd.add_option("--bbmd", o.bbmd,
+                              "Register with this BBMD as a foreign device, ADDRESS[:PORT]: broadcasts go through it");
+  cmd.add_option("--ttl", o.ttl_seconds, "Time to live of the BBMD registration in seconds, renewed at half (default 60)")
+      ->check(CLI::Range(1, 65535))
+      ->needs(bbmd);
 }
 
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
@@ -34,6 +39,44 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   c.retries = 2;
   c.max_in_flight = 5;
   return c;
+}
+
+std::optional<int> Network_Port::open(const Network_Options& o) {
+  std::optional<bacnet::Ip_Endpoint> bbmd;
+  if (!o.bbmd.empty()) {
+    const auto parsed = platform::parse_endpoint(o.bbmd, bacnet::kDefaultPort);
+    if (!parsed) return std::cerr << "--bbmd: " << parsed.error() << "\n", kExitFailed;
+    bbmd = *parsed;
+  }
+  std::optional<platform::Bacnet_Udp_Port> port = open_port(o);
+  if (!port) return kExitFailed;
+  udp_ = std::make_unique<platform::Bacnet_Udp_Port>(std::move(*port));
+  if (!bbmd) return std::nullopt;
+  const Result<bacnet::Ip_Endpoint> self = udp_->seen_from(*bbmd);
+  if (!self) return std::cerr << "--bbmd " << bbmd->text() << ": " << self.error() << "\n", kExitFailed;
+  const bacnet::Client_Options c = client_options(o);
+  foreign_ = std::make_unique<bacnet::Foreign_Device_Port>(
+      *udp_, bacnet::Foreign_Device_Options{*bbmd, o.ttl_seconds, *self, c.timeout, c.retries});
+  const bacnet::Registration r = foreign_->register_device();
+  if (r.ok()) return std::nullopt;
+  std::cerr << r.message << "\n";
+  foreign_.reset();
+  using O = bacnet::Registration::Outcome;
+  return r.outcome == O::Refused ? kExitDeviceError : r.outcome == O::No_Answer ? kExitNoAnswer : kExitFailed;
+}
+
+bacnet::Datagram_Port& Network_Port::link() {
+  if (foreign_) return *foreign_;
+  return *udp_;
+}
+
+Network_Port::~Network_Port() {
+  if (!foreign_) return;
+  if (!foreign_->renewal_failure().empty()) std::cerr << "warning: " << foreign_->renewal_failure() << "\n";
+  const bacnet::Registration r = foreign_->unregister();
+  if (!r.ok())
+    std::cerr << "warning: " << r.message << "; the registration ends by itself after "
+              << foreign_->options().ttl_seconds << " s\n";
 }
 
 std::string printable(std::string text) {

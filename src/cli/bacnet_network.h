@@ -2,12 +2,15 @@
 // What the commands that talk to BACnet devices share: the local port, the waits, finding
 // the device's route (cli/device_route.h).
 #include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "bacnet/client.h"
+#include "bacnet/foreign_device.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
@@ -17,13 +20,30 @@ namespace mosaicor::cli {
 struct Network_Options {
   std::string local = "0.0.0.0:47808";
   double timeout_seconds = 3.0;
+  std::string bbmd;  // empty: no foreign-device registration
+  std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
 };
-// --local ADDRESS[:PORT] and --timeout S.
+// --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
 void add_network_options(CLI::App& cmd, Network_Options& o);
 
 // The bound port, or nullopt after printing why (exit 1).
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
+
+// What a command talks through: the bound port, registered with a BBMD as a foreign device
+// when --bbmd names one, and unregistered again when the command ends.
+class Network_Port {
+ public:
+  // nullopt once open (and registered); else the exit code, after printing why.
+  std::optional<int> open(const Network_Options& o);
+  bacnet::Datagram_Port& link();
+  // Unregisters; says so on standard error when the BBMD did not confirm it or refused a renewal.
+  ~Network_Port();
+
+ private:
+  std::unique_ptr<platform::Bacnet_Udp_Port> udp_;
+  std::unique_ptr<bacnet::Foreign_Device_Port> foreign_;
+};
 
 // A text from a device made safe for a terminal line: control characters (escape
 // sequences, tabs, line breaks) become '?'.

@@ -1,9 +1,11 @@
 // mosaicor-cli discover [--target ADDRESS[:PORT]]... | [--broadcast ADDRESS] [--port P]
-// [--low N --high M] [--local ADDRESS[:PORT]] [--timeout S] [--json]: sends Who-Is (for the
-// instances N to M) and lists the devices that
-// answered with their name where it can be read (the names within a bound of their own:
-// bacnet::name_phase_bound). Exit 0 with a device, 4 with none, 1 on a local error (bad
-// address, port in use).
+// [--low N --high M] [--local ADDRESS[:PORT]] [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]
+// [--json]: sends Who-Is (for the instances N to M) and lists the devices that answered with
+// their name where it can be read (the names within a bound of their own:
+// bacnet::name_phase_bound). With --bbmd the broadcast goes through that BBMD, registered with
+// as a foreign device for the command's time. Exit 0 with a device, 4 with none (or no answer
+// from the BBMD), 6 when the BBMD refuses the registration, 1 on a local error (bad address,
+// port in use).
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -59,9 +61,9 @@ int run_discover(const DiscoverOptions& o) {
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
     targets.push_back({*to, true, *range});
   }
-  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return kExitFailed;
-  bacnet::Client client(*port, bacnet::discovery_options(client_options(o.network)));
+  Network_Port port;
+  if (const auto failed = port.open(o.network)) return *failed;
+  bacnet::Client client(port.link(), bacnet::discovery_options(client_options(o.network)));
   Result<bacnet::Discovery> found = [&] {
     Progress_Line progress("reading names");
     return bacnet::discover_devices(client, targets, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)),
@@ -95,7 +97,7 @@ int run_discover(const DiscoverOptions& o) {
 
 void add_discover_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("discover", "Find BACnet/IP devices with Who-Is");
-  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered"}}));
+  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered, or the BBMD did not answer the registration"}, {kExitDeviceError, "the BBMD refused the registration"}}));
   auto o = std::make_shared<DiscoverOptions>();
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");

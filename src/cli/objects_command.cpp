@@ -1,9 +1,11 @@
 // mosaicor-cli objects ADDRESS[:PORT] [--device N] [--network NET --mac MAC] [--ede OUT.csv]
-// [--json] [--local ...] [--timeout S]: finds the device (cli/device_route.h: at ADDRESS or
-// behind the router there) and reads a device's object list and each object's name, description, units
-// and whether its present value is commandable, within bacnet::objects_time_bound. Exit 0
-// when the list was read, 4 when the device does not answer (or not in time), 6 when it
-// refuses the list or answers with nothing usable, 1 on a local error.
+// [--json] [--local ...] [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: finds the device
+// (cli/device_route.h: at ADDRESS or behind the router there) and reads its object list and
+// each object's name, description, units and whether its present value is commandable, within
+// bacnet::objects_time_bound (registered with the BBMD of --bbmd meanwhile). Exit 0 when the
+// list was read, 4 when the device (or the BBMD) does not answer (or not in time), 6 when it
+// refuses the list or answers with nothing usable (or the BBMD refuses the registration), 1 on
+// a local error.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -48,9 +50,9 @@ int run_objects(const ObjectsOptions& o) {
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   const auto route = route_of(o.route);
   if (!route) return std::cerr << route.error() << "\n", kExitFailed;
-  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return kExitFailed;
-  bacnet::Client client(*port, client_options(o.network));
+  Network_Port port;
+  if (const auto failed = port.open(o.network)) return *failed;
+  bacnet::Client client(port.link(), client_options(o.network));
 
   bacnet::Device_Address address{*to, *route};
   std::uint32_t instance = 0;
@@ -118,7 +120,7 @@ int run_objects(const ObjectsOptions& o) {
 
 void add_objects_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
-  cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device refused the object list"}}));
+  cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device (or the BBMD of --bbmd) does not answer"}, {kExitDeviceError, "the device refused the object list, or the BBMD the registration"}}));
   auto o = std::make_shared<ObjectsOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");

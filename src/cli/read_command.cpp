@@ -1,8 +1,10 @@
 // mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--device N]
-// [--network NET --mac MAC] [--local ...] [--timeout S]: reads one property (of device N found
-// at ADDRESS or behind the router there, or of the device at NET and MAC behind it) and prints its value and data type. Object types and
-// properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer,
-// 6 the device answered with an error (class and code printed), 1 a local error.
+// [--network NET --mac MAC] [--local ...] [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]:
+// reads one property (of device N found at ADDRESS or behind the router there, or of the
+// device at NET and MAC behind it) and prints its value and data type. Object types and
+// properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer (of
+// the device or the BBMD), 6 the device answered with an error (class and code printed) or the
+// BBMD refused the registration, 1 a local error.
 #include <iostream>
 #include <memory>
 
@@ -33,9 +35,9 @@ int run_read(const ReadOptions& o) {
   if (!prop) return std::cerr << "'" << o.property << "' is no property of the BACnet tables nor a number\n", kExitFailed;
   const auto route = route_of(o.route);
   if (!route) return std::cerr << route.error() << "\n", kExitFailed;
-  std::optional<platform::Bacnet_Udp_Port> port = open_port(o.network);
-  if (!port) return kExitFailed;
-  bacnet::Client client(*port, client_options(o.network));
+  Network_Port port;
+  if (const auto failed = port.open(o.network)) return *failed;
+  bacnet::Client client(port.link(), client_options(o.network));
   bacnet::Device_Address address{*to, *route};
   // Device N is looked for; one that does not answer Who-Is is read where it was told to be.
   if (o.route.device)
@@ -67,7 +69,7 @@ int run_read(const ReadOptions& o) {
 
 void add_read_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
-  cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed)"}}));
+  cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device (or the BBMD of --bbmd) does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed), or the BBMD refused the registration"}}));
   auto o = std::make_shared<ReadOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();

@@ -24,6 +24,17 @@ std::optional<bacnet::Datagram> Bacnet_Udp_Port::receive(std::chrono::millisecon
   return bacnet::Datagram{std::move(d->bytes), {d->from.address, d->from.port}};
 }
 
+Result<bacnet::Ip_Endpoint> Bacnet_Udp_Port::seen_from(const bacnet::Ip_Endpoint& peer) const {
+  using R = Result<bacnet::Ip_Endpoint>;
+  if (local_.address != 0) return local_;
+  // A connected socket sends nothing, but its address is the one the route takes.
+  Result<Udp_Socket> probe = Udp_Socket::connect(peer.host_text(), peer.port);
+  if (!probe) return R::failure(probe.error());
+  const Result<Udp_Peer> chosen = probe->local_peer();
+  if (!chosen) return R::failure(chosen.error());
+  return bacnet::Ip_Endpoint{chosen->address, local_.port};
+}
+
 Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_t default_port, bool local) {
   using R = Result<bacnet::Ip_Endpoint>;
   std::string host = text;

@@ -17,6 +17,9 @@ class Bacnet_Udp_Port final : public bacnet::Datagram_Port {
   Status send(std::string_view bytes, const bacnet::Ip_Endpoint& to) override;
   std::optional<bacnet::Datagram> receive(std::chrono::milliseconds timeout) override;
   bacnet::Ip_Endpoint local() const { return local_; }
+  // This port as `peer` sees it: the bound address, or for a port bound to every local
+  // address (0.0.0.0) the one the system sends from toward `peer`; the bound port.
+  Result<bacnet::Ip_Endpoint> seen_from(const bacnet::Ip_Endpoint& peer) const;
 
  private:
   Bacnet_Udp_Port(Udp_Socket socket, bacnet::Ip_Endpoint local) : socket_(std::move(socket)), local_(local) {}

@@ -193,6 +193,42 @@ TEST_F(BACnetNetworkTest, CancelStopsWithinASecond) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+TEST_F(BACnetNetworkTest, WhoIsThroughABbmdListsItsDevicesAndSaysWhyWhenRefused) {
+  Bacnet_Peer far({.address = "127.0.0.25", .instance = 2525});
+  ASSERT_TRUE(far.ready()) << far.error();
+  mosaicor::test::Bbmd_Peer bbmd({.address = "127.0.0.26", .serve = {far.endpoint()}});
+  ASSERT_TRUE(bbmd.ready()) << bbmd.error();
+  mosaicor::test::Bbmd_Peer refusing({.address = "127.0.0.27", .refuse = true});
+  ASSERT_TRUE(refusing.ready()) << refusing.error();
+  Discover_Choices choices;
+  TFDiscoverBACnet dialog(peer_.port(), choices, &window());
+  dialog.set_answer_wait(std::chrono::milliseconds(1000));
+  dialog.show();
+  auto* who_is = control<QPushButton>(dialog, "Btn_WhoIs");
+  auto* status = control<QLabel>(dialog, "L_Status");
+  auto* field = control<QLineEdit>(dialog, "E_BBMD");
+  const auto ask = [&](const std::string& bbmd_text) {
+    field->setText(QString::fromStdString(bbmd_text));
+    who_is->click();
+    QTRY_VERIFY_WITH_TIMEOUT(who_is->isEnabled(), 10000);
+  };
+
+  ask("127.0.0.26:x");
+  EXPECT_EQ(status->text(), QStringLiteral("Not a BBMD address (ADDRESS or ADDRESS:PORT): 127.0.0.26:x"));
+  ask(refusing.endpoint());
+  EXPECT_EQ(status->text(), QString::fromStdString("The BBMD " + refusing.endpoint() +
+                                                   " refused the registration as a foreign device."));
+  // The broadcast of the window (255.255.255.255) goes through the BBMD.
+  ask(bbmd.endpoint());
+  auto* devices = control<QTableWidget>(dialog, "TW_Devices");
+  ASSERT_EQ(devices->rowCount(), 1) << status->text().toStdString();
+  EXPECT_EQ(devices->item(0, 0)->text(), QString::fromStdString(far.endpoint()));
+  EXPECT_EQ(devices->item(0, 5)->text(), QStringLiteral("Test device 2525"));
+  EXPECT_EQ(bbmd.events("registered").size(), 1u);
+  EXPECT_EQ(bbmd.events("deleted").size(), 1u);
+  EXPECT_EQ(choices.bbmd, bbmd.endpoint());
+}
+
 class BACnetNetworkScreenshots : public BACnetNetworkTest {
  protected:
   void SetUp() override {

@@ -11,6 +11,7 @@
 //   --reuse                           share the port with sockets on other addresses
 //   --count K                         K devices: instances N, N+1..., each on the next
 //                                     address after A (a site's local network)
+//   --delay MS                        answer every read MS milliseconds late
 //   --lifetime S                      ends by itself after S seconds (default 120)
 // It prints "ready" once listening, and ends on SIGTERM or when its lifetime is over.
 'use strict';

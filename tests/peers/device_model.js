@@ -11,7 +11,7 @@ const services = require('@bacnet-js/client/dist/lib/services');
 
 const defaults = { interface: '127.0.0.2', port: 47808, instance: 1001, objects: 6,
                    'whole-list': 'answer', 'no-rpm': false, 'rpm-silent': false, flood: 0, claim: 0,
-                   elements: 'answer', reuse: false };
+                   elements: 'answer', reuse: false, delay: 0 };
 
 function startDevice(options) {
   const args = { ...defaults, ...options };
@@ -115,7 +115,11 @@ function startDevice(options) {
     if (flood > 0) slice();
   });
 
-  client.on('readProperty', (msg) => {
+  // Reads answered `delay` ms late: a slow device, or one far away.
+  const delay = Number(args.delay);
+  const late = (handler) => (msg) => (delay > 0 ? setTimeout(() => handler(msg), delay) : handler(msg));
+
+  client.on('readProperty', late((msg) => {
     const { objectId, property } = msg.payload;
     const sender = msg.header.sender;
     const whole = property.index === undefined || property.index === 0xFFFFFFFF;
@@ -132,10 +136,10 @@ function startDevice(options) {
     const bytes = size((b) => services.ReadProperty.encodeAcknowledge(b, objectId, property.id, property.index, r.values));
     if (bytes > MAX_APDU) return abort(sender, msg.invokeId, 4);
     client.readPropertyResponse(sender, msg.invokeId, objectId, property, r.values);
-  });
+  }));
 
   if (!args['no-rpm']) {
-    client.on('readPropertyMultiple', (msg) => {
+    client.on('readPropertyMultiple', late((msg) => {
       const sender = msg.header.sender;
       if (args['rpm-silent']) return;
       const listed = msg.payload.properties.find((entry) =>
@@ -154,7 +158,7 @@ function startDevice(options) {
       const bytes = size((b) => services.ReadPropertyMultiple.encodeAcknowledge(b, results));
       if (bytes > MAX_APDU) return abort(sender, msg.invokeId, 4);
       client.readPropertyMultipleResponse(sender, msg.invokeId, results);
-    });
+    }));
   }
 
   client.on('writeProperty', (msg) => {

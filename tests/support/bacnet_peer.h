@@ -31,7 +31,8 @@ inline std::uint16_t free_udp_port(const std::string& address) {
   return local ? local->port : 0;
 }
 
-// A Node script of tests/peers that prints "ready" once it listens; stopped with the test.
+// A Node script of tests/peers that prints "ready" once it listens (within a bounded wait);
+// stopped with the test. The lines it prints afterwards are kept for the test.
 class Node_Peer {
  public:
   explicit Node_Peer(const std::vector<std::string>& args) {
@@ -45,11 +46,11 @@ class Node_Peer {
       return;
     }
     child_.emplace(std::move(*child));
-    // Ready within a bounded wait, or never.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     while (!ready_ && std::chrono::steady_clock::now() < deadline) {
       const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
-        if (line == "ready") ready_ = true;
+        if (ready_) lines_.emplace_back(line);
+        else if (line == "ready") ready_ = true;
         else error_ += std::string(line) + "\n";
       });
       if (ended) break;
@@ -64,11 +65,19 @@ class Node_Peer {
 
   bool ready() const { return ready_; }
   const std::string& error() const { return error_; }
+  // Every line printed after "ready" up to now.
+  const std::vector<std::string>& lines() {
+    if (child_ && !child_->ended())
+      child_->wait_for(std::chrono::milliseconds(0),
+                       [&](platform::Output_Stream, std::string_view line) { lines_.emplace_back(line); });
+    return lines_;
+  }
 
  private:
   std::optional<platform::Child_Process> child_;
   bool ready_ = false;
   std::string error_;
+  std::vector<std::string> lines_;
 };
 
 class Bacnet_Peer {
@@ -85,6 +94,7 @@ class Bacnet_Peer {
     int flood = 0;               // I-Ams of devices that never answer, after its own
     std::uint32_t claim = 0;     // an object count that the elements...
     std::string elements;        // ...answer so: abort, drop
+    int delay_ms = 0;            // every read answered so late
   };
 
   explicit Bacnet_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
@@ -111,6 +121,7 @@ class Bacnet_Peer {
     if (o.flood > 0) args.insert(args.end(), {"--flood", std::to_string(o.flood)});
     if (o.claim > 0) args.insert(args.end(), {"--claim", std::to_string(o.claim), "--elements", o.elements});
     if (o.reuse) args.push_back("--reuse");
+    if (o.delay_ms > 0) args.insert(args.end(), {"--delay", std::to_string(o.delay_ms)});
     return args;
   }
 
@@ -150,6 +161,47 @@ class Bacnet_Router_Peer {
             "--first-mac", std::to_string(o.first_mac), "--instance", std::to_string(o.instance),
             "--objects", std::to_string(o.objects), "--segment", o.segment,
             "--unrouted", std::to_string(o.unrouted), "--lifetime", "90"};
+  }
+
+  Options options_;
+  Node_Peer node_;
+};
+
+// A BBMD of tests/peers (bacnet_bbmd.js) on its own 127.0.0.x and a free port, serving
+// the devices given; its events ("registered 127.0.0.1:PORT ttl N", "deleted ...",
+// "expired ...", "refused ...", "distributed ...") come back as lines.
+class Bbmd_Peer {
+ public:
+  struct Options {
+    std::string address = "127.0.0.20";
+    std::vector<std::string> serve;  // ADDRESS:PORT of each device
+    bool refuse = false;             // every registration answered with a NAK
+    std::uint16_t port = 0;          // chosen free
+  };
+
+  explicit Bbmd_Peer(Options o) : options_(std::move(o)), node_(arguments(options_)) {}
+
+  bool ready() const { return node_.ready(); }
+  const std::string& error() const { return node_.error(); }
+  std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
+  const std::vector<std::string>& events() { return node_.lines(); }
+  // The events that start with `prefix`.
+  std::vector<std::string> events(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : events())
+      if (line.rfind(prefix, 0) == 0) out.push_back(line);
+    return out;
+  }
+
+ private:
+  static std::vector<std::string> arguments(Options& o) {
+    if (kOnWindows) return {};
+    o.port = free_udp_port(o.address);
+    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/bacnet_bbmd.js", "--interface", o.address,
+                                  "--port", std::to_string(o.port), "--lifetime", "90"};
+    for (const std::string& device : o.serve) args.insert(args.end(), {"--serve", device});
+    if (o.refuse) args.push_back("--refuse");
+    return args;
   }
 
   Options options_;

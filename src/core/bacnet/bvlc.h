@@ -16,6 +16,9 @@ inline constexpr std::uint16_t kDefaultPort = 47808;
 enum class Bvlc_Function : std::uint8_t {
   Result = 0x00,
   Forwarded_Npdu = 0x04,
+  Register_Foreign_Device = 0x05,
+  Delete_Foreign_Device_Table_Entry = 0x08,
+  Distribute_Broadcast_To_Network = 0x09,
   Original_Unicast = 0x0A,
   Original_Broadcast = 0x0B,
 };
@@ -29,7 +32,8 @@ struct Bvlc_Frame {
 
 std::string encode_bvlc(Bvlc_Function function, std::string_view npdu);
 // nullopt when the datagram is not BACnet/IP, its length field disagrees with its size,
-// or it carries a function that plays no part here (foreign-device registration, ...).
+// or it carries a function that plays no part here (the requests that only a BBMD takes:
+// Register-Foreign-Device, Distribute-Broadcast-To-Network, ...).
 std::optional<Bvlc_Frame> decode_bvlc(std::string_view datagram);
 std::optional<Bvlc_Frame> decode_bvlc(std::string&&) = delete;  // keeps views of the bytes
 

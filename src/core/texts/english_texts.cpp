@@ -497,6 +497,15 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kAboutVersion, "Version :"},
     {own::kAboutDocumentCode, "Document Code :"},
     {own::kUpdaterStillRunning, "%1 is still running after %2 s; no longer waiting for it"},
+    // BACnet discovery through a BBMD
+    {own::kDiscoverBbmd, "Register with BBMD:"},
+    {own::kDiscoverBbmdHint,
+     "Address of a BBMD (ADDRESS or ADDRESS:PORT) to register with as a foreign device: Who-Is then goes "
+     "through it to the devices of its subnet. Empty: no registration."},
+    {own::kDiscoverBadBbmd, "Not a BBMD address (ADDRESS or ADDRESS:PORT): %1"},
+    {own::kDiscoverRegistering, "Registering with the BBMD %1..."},
+    {own::kDiscoverBbmdRefused, "The BBMD %1 refused the registration as a foreign device."},
+    {own::kDiscoverBbmdNoAnswer, "The BBMD %1 did not answer the registration as a foreign device."},
     // Byte map and the table windows' notices
     {own::kByteMap, "Byte Map"},
     {own::kByteMapHint, "Who fills and who reads each byte of the shared array"},

@@ -12,6 +12,7 @@
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
 //   2590-2629  Connect to SNMP and the monitoring side
+//   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
 namespace mosaicor::texts::own {
 
@@ -91,6 +92,14 @@ inline constexpr int kDiscoverNamesUnread = 2835;    // %1 devices, %2 all: time
 inline constexpr int kDiscoverInstances = 2836;      // label before the lowest instance
 inline constexpr int kDiscoverInstancesTo = 2837;    // between the lowest and the highest
 inline constexpr int kDiscoverBadRange = 2838;
+
+// BACnet discovery through a BBMD (2680-2699). %1: the BBMD's address.
+inline constexpr int kDiscoverBbmd = 2680;           // the field's label
+inline constexpr int kDiscoverBbmdHint = 2681;       // the field's tooltip
+inline constexpr int kDiscoverBadBbmd = 2682;        // %1 the text
+inline constexpr int kDiscoverRegistering = 2683;
+inline constexpr int kDiscoverBbmdRefused = 2684;
+inline constexpr int kDiscoverBbmdNoAnswer = 2685;
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

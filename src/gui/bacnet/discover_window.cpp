@@ -12,7 +12,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#include <optional>
 
+#include "bacnet/foreign_device.h"
 #include "bacnet/network_route.h"
 #include "editors/bacnet_table_names.h"
 #include "common/integer_text.h"
@@ -56,6 +58,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   E_High_ = new QLineEdit(qstr(remembered_.high), this);
   E_High_->setObjectName(QStringLiteral("E_High"));
   E_High_->setMaximumWidth(90);
+  E_BBMD_ = new QLineEdit(qstr(remembered_.bbmd), this);
+  E_BBMD_->setObjectName(QStringLiteral("E_BBMD"));
+  E_BBMD_->setToolTip(qtr(own::kDiscoverBbmdHint));
   Btn_WhoIs_ = button(this, "Btn_WhoIs", own::kDiscoverWhoIs);
   Btn_Clear_ = button(this, "Btn_Clear", own::kDiscoverClear);
 
@@ -96,6 +101,12 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   range_row->addWidget(new QLabel(qtr(own::kDiscoverInstancesTo), this));
   range_row->addWidget(E_High_);
   range_row->addStretch(1);
+  auto* bbmd_row = new QHBoxLayout;
+  auto* bbmd_label = new QLabel(qtr(own::kDiscoverBbmd), this);
+  bbmd_label->setToolTip(qtr(own::kDiscoverBbmdHint));
+  bbmd_row->addWidget(bbmd_label);
+  bbmd_row->addWidget(E_BBMD_, 1);
+  bbmd_row->addStretch(1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Btn_Read_Objects_);
   buttons->addWidget(Btn_Cancel_);
@@ -104,6 +115,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(address_row);
   layout->addLayout(range_row);
+  layout->addLayout(bbmd_row);
   layout->addWidget(TW_Devices_, 1);
   layout->addWidget(PB_Progress_);
   layout->addWidget(L_Status_);
@@ -116,6 +128,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   connect(CB_Broadcast_, &QCheckBox::toggled, this, [this](bool on) { remembered_.broadcast = on; });
   connect(E_Low_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.low = to_std(t); });
   connect(E_High_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.high = to_std(t); });
+  connect(E_BBMD_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.bbmd = to_std(t); });
   connect(Btn_Read_Objects_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_Read_ObjectsClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
@@ -137,6 +150,7 @@ void TFDiscoverBACnet::set_busy(bool busy) {
   E_Port_->setEnabled(!busy);
   E_Low_->setEnabled(!busy);
   E_High_->setEnabled(!busy);
+  E_BBMD_->setEnabled(!busy);
 }
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
@@ -153,10 +167,20 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     L_Status_->setText(qtr(own::kDiscoverBadRange));
     return;
   }
-  L_Status_->setText(qtr(own::kDiscoverWaiting));
+  std::optional<bacnet::Ip_Endpoint> bbmd;
+  if (const QString text = E_BBMD_->text().trimmed(); !text.isEmpty()) {
+    const auto parsed = platform::parse_endpoint(to_std(text), bacnet::kDefaultPort);
+    if (!parsed) {
+      L_Status_->setText(qtr(own::kDiscoverBadBbmd).arg(text));
+      return;
+    }
+    bbmd = *parsed;
+  }
+  L_Status_->setText(bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text())) : qtr(own::kDiscoverWaiting));
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
   struct Outcome {
     std::string failure;
+    std::optional<bacnet::Registration> registration;  // not made
     bacnet::Discovery found;
     bool cancelled = false;
   };
@@ -165,10 +189,25 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
   const auto wait = answer_wait_;
   Network_Job* job = job_;
   job_->start(
-      [out, to = *to, broadcast, range = *range, wait, job, this](const std::atomic<bool>& cancel) {
+      [out, to = *to, broadcast, range = *range, bbmd, wait, job, this](const std::atomic<bool>& cancel) {
         auto port = open_bacnet_port();
         if (!port) return void(out->failure = port.error());
-        bacnet::Client client(*port, bacnet::discovery_options({}));
+        std::unique_ptr<bacnet::Foreign_Device_Port> foreign;
+        if (bbmd) {
+          const auto self = port->seen_from(*bbmd);
+          if (!self) return void(out->failure = self.error());
+          const bacnet::Client_Options c;
+          foreign = std::make_unique<bacnet::Foreign_Device_Port>(
+              *port, bacnet::Foreign_Device_Options{*bbmd, bacnet::kDefaultForeignDeviceTtl, *self, c.timeout, c.retries});
+          if (bacnet::Registration r = foreign->register_device(&cancel); !r.ok()) {
+            foreign.reset();
+            out->cancelled = r.outcome == bacnet::Registration::Outcome::Cancelled;
+            return void(out->registration = std::move(r));
+          }
+          job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+        }
+        bacnet::Client client(foreign ? static_cast<bacnet::Datagram_Port&>(*foreign) : *port,
+                              bacnet::discovery_options({}));
         client.set_cancel_flag(&cancel);
         auto names = [job, this](std::size_t done, std::size_t total) {
           job->post([this, done, total] {
@@ -181,13 +220,20 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
         if (!found) return void(out->failure = found.error());
         out->found = std::move(*found);
         out->cancelled = cancel;
+        // A cancel sends the removal without waiting for its Result (the port's destructor).
+        if (foreign && !cancel) (void)foreign->unregister();
       },
-      [this, out] {
+      [this, out, bbmd] {
         PB_Progress_->setRange(0, 1);
         PB_Progress_->setValue(0);
         add_devices(out->found.devices);
+        using R = bacnet::Registration::Outcome;
+        const R registration = out->registration ? out->registration->outcome : R::Done;
         if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
         else if (out->cancelled) L_Status_->setText(qtr(own::kDiscoverCancelled));
+        else if (registration == R::Refused) L_Status_->setText(qtr(own::kDiscoverBbmdRefused).arg(qstr(bbmd->text())));
+        else if (registration == R::No_Answer) L_Status_->setText(qtr(own::kDiscoverBbmdNoAnswer).arg(qstr(bbmd->text())));
+        else if (registration != R::Done) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->registration->message)));
         else if (devices_.empty()) L_Status_->setText(qtr(own::kDiscoverNoDevice));
         else if (out->found.names_unread > 0)
           L_Status_->setText(qtr(own::kDiscoverNamesUnread).arg(out->found.names_unread).arg(devices_.size()));

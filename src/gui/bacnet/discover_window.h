@@ -23,11 +23,14 @@ struct Discover_Choices {
   std::string address = "255.255.255.255";
   bool broadcast = true;
   std::string low, high;  // the instance range; blank: every device
+  std::string bbmd;       // empty: no foreign-device registration
 };
 
 // "Discover BACnet Devices": Who-Is to a device or a broadcast address (for a range of
-// instances when one is given), the devices that answered (behind a router: with their
-// network and MAC beside the router's address), then the chosen device's objects read with a progress bar. Each Who-Is adds
+// instances when one is given; through a BBMD, registered with as a foreign device for the
+// Who-Is and the names, when one is given), the devices that answered (behind a router: with
+// their network and MAC beside the router's address), then the chosen device's objects read
+// with a progress bar. Each Who-Is adds
 // to the list (a device that answers again keeps its one row, by instance) until Clear.
 // Accepted once the objects are read: the BACnet access window passes them to the EDE
 // import window. The network work runs off the window's thread; Cancel stops it within a
@@ -69,6 +72,7 @@ class TFDiscoverBACnet : public QDialog {
   QLineEdit* E_Port_;
   QLineEdit* E_Low_;
   QLineEdit* E_High_;
+  QLineEdit* E_BBMD_;
   QPushButton* Btn_WhoIs_;
   QPushButton* Btn_Clear_;
   QTableWidget* TW_Devices_;
