@@ -4,8 +4,8 @@
 #include <map>
 
 #include "fuzz_support.h"
-#include "update/bank_check.h"
-#include "update/gateway_device.h"
+#include "twin/bank_check.h"
+#include "twin/gateway_device.h"
 #include "update_ops.h"
 
 using namespace mosaicor;

@@ -6,8 +6,8 @@
 
 #include "common/result.h"
 #include "platform/udp_socket.h"
-#include "update/gateway_device.h"
-#include "update/image_store.h"
+#include "twin/gateway_device.h"
+#include "twin/image_store.h"
 
 namespace mosaicor::sim {
 

@@ -13,8 +13,8 @@
 #include "twin/status_text.h"
 #include "twin/twin_banks.h"
 #include "twin/twin_engine.h"
-#include "update/bank_check.h"
-#include "update/image_store.h"
+#include "twin/bank_check.h"
+#include "twin/image_store.h"
 
 namespace mosaicor::sim {
 namespace {

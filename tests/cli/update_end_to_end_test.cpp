@@ -11,7 +11,7 @@
 #include "platform/process_start.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
-#include "update/image_store.h"
+#include "twin/image_store.h"
 
 namespace mosaicor {
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "common/little_endian.h"

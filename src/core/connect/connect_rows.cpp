@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "connect/mib_names.h"

@@ -1,6 +1,6 @@
 #include "editors/bacnet_row_read.h"
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bacnet_records.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/cell_table.h"
+#include "editors/cell_table.h"
 #include "bacnet/message.h"
 #include "bacnet/services.h"
 #include "common/result.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
+#include "editors/cell_table.h"
 #include "common/result.h"
 #include "project/bacnet_access_document.h"
 #include "project/project_documents.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "app/cell_place.h"
+#include "editors/cell_place.h"
 #include "common/result.h"
 #include "editors/bacnet_tables.h"
 

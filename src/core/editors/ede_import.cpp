@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "editors/table_maps.h"

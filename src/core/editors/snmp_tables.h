@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
-#include "app/row_operations.h"
+#include "editors/cell_table.h"
+#include "editors/row_operations.h"
 #include "common/result.h"
 #include "project/project_documents.h"
 #include "project/snmp_trap_document.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "editors/project_validation.h"

@@ -3,7 +3,7 @@
 #include "compiler/bacnet_records.h"
 #include "compiler/settings_block.h"
 #include "compiler/snmp_records.h"
-#include "update/bank_check.h"
+#include "twin/bank_check.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -1,6 +1,6 @@
 #include "update/updater_command_line.h"
 
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 #include "common/integer_text.h"
 #include "common/strings.h"
 #include "compiler/bank_files.h"

@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "common/strings.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"

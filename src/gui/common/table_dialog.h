@@ -3,7 +3,7 @@
 #include <QString>
 #include <string>
 
-#include "app/cell_place.h"
+#include "editors/cell_place.h"
 #include "common/result.h"
 #include "gui/common/localized_window.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
+#include "editors/cell_table.h"
 #include "project/ede_reader.h"
 
 class QCheckBox;

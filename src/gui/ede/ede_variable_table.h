@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/cell_table.h"
+#include "editors/cell_table.h"
 #include "project/ede_reader.h"
 
 namespace mosaicor::gui {

@@ -12,7 +12,7 @@
 #include <climits>
 #include <optional>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "common/strings.h"
 #include "gui/common/qt_text.h"
 #include "gui/grid/cell_delegate.h"

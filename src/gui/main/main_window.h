@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "app/workspace.h"
 #include "gui/common/localized_window.h"
 #include "gui/common/services.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "app/workspace.h"
 #include "editors/snmp_tables.h"
 #include "gui/common/table_dialog.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "editors/bacnet_tables.h"
 #include "project/project_files.h"
 #include "support/test_support.h"

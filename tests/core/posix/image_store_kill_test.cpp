@@ -5,7 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/update/image_store_fixture.h"
+#include "core/twin/image_store_fixture.h"
 #include "support/test_support.h"
 
 namespace mosaicor::update {

@@ -9,7 +9,7 @@
 
 #include "compiler/compile_driver.h"
 #include "core/update/update_project_fixture.h"
-#include "update/gateway_device.h"
+#include "twin/gateway_device.h"
 #include "update/update_client.h"
 #include "update/update_protocol.h"
 

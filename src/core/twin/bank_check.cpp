@@ -1,4 +1,4 @@
-#include "update/bank_check.h"
+#include "twin/bank_check.h"
 
 #include <cstdint>
 #include <sstream>

@@ -1,4 +1,4 @@
-#include "update/image_store.h"
+#include "twin/image_store.h"
 
 #include <filesystem>
 #include <system_error>

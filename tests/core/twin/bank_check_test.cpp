@@ -6,7 +6,7 @@
 #include "common/little_endian.h"
 #include "compiler/settings_block.h"
 #include "core/update/update_project_fixture.h"
-#include "update/bank_check.h"
+#include "twin/bank_check.h"
 
 namespace mosaicor::update {
 namespace {

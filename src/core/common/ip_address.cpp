@@ -1,4 +1,4 @@
-#include "app/ip_address.h"
+#include "common/ip_address.h"
 
 #include <optional>
 

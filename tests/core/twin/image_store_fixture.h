@@ -3,7 +3,7 @@
 #include <string>
 
 #include "common/atomic_file.h"
-#include "update/image_store.h"
+#include "twin/image_store.h"
 
 // What the store's tests share: how many file steps one save of a pair takes, and how many
 // generation folders a store holds.

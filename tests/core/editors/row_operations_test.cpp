@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 #include "support/numbered.h"
 
 namespace mosaicor {

@@ -1,4 +1,4 @@
-#include "app/row_operations.h"
+#include "editors/row_operations.h"
 
 #include <algorithm>
 
