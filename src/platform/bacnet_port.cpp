@@ -7,10 +7,10 @@ namespace mosaicor::platform {
 Result<Bacnet_Udp_Port> Bacnet_Udp_Port::open(const std::string& local_address, std::uint16_t local_port) {
   using R = Result<Bacnet_Udp_Port>;
   Result<Udp_Socket> socket = Udp_Socket::bind(local_address, local_port);
-  if (!socket) return R::failure(socket.error());
-  if (Status s = socket->allow_broadcast(); !s) return R::failure(s.error());
+  if (!socket) return R::failure(socket);
+  if (Status s = socket->allow_broadcast(); !s) return R::failure(s);
   const Result<Udp_Peer> local = socket->local_peer();
-  if (!local) return R::failure(local.error());
+  if (!local) return R::failure(local);
   return Bacnet_Udp_Port(std::move(*socket), {local->address, local->port});
 }
 
@@ -31,12 +31,13 @@ Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_
   if (const auto colon = text.rfind(':'); colon != std::string::npos) {
     host = text.substr(0, colon);
     if (!is_integer_in(text.substr(colon + 1), local ? 0 : 1, 65535))
-      return R::failure("'" + text + "': the port must be a number from " + (local ? "0" : "1") + " to 65535");
+      return R::failure("'" + text + "': the port must be a number from " + (local ? "0" : "1") + " to 65535",
+                        Error_Kind::Refused);
     port = static_cast<std::uint16_t>(*read_integer(text.substr(colon + 1)));
   }
-  if (host.empty()) return R::failure("'" + text + "': no address");
+  if (host.empty()) return R::failure("'" + text + "': no address", Error_Kind::Refused);
   const Result<std::uint32_t> address = resolve_ipv4(host);
-  if (!address) return R::failure(address.error());
+  if (!address) return R::failure(address);
   return bacnet::Ip_Endpoint{*address, port};
 }
 

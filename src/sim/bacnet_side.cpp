@@ -38,7 +38,8 @@ std::string failure_text(bacnet::Outcome o, const bacnet::Error_Info& e, std::ui
 Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine, const std::string& address,
                                                        std::uint16_t port) {
   Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
-  if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error());
+  if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error(),
+                                                                    socket.error_kind());
   return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
 }
 

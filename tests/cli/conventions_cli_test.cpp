@@ -95,5 +95,22 @@ TEST(CliConventions, UpdaterStatusesMapOntoTheTable) {
   for (const auto& c : cases) EXPECT_EQ(cli::exit_code_of_updater(c.updater), c.cli) << c.updater;
 }
 
+// Only a file's failure is 2 where a command tells it apart; a refusal, the network and the
+// system give 1 like any other failure.
+TEST(CliConventions, FailureKindsMapOntoTheTable) {
+  using enum Error_Kind;
+  using cli::Failure_Codes;
+  const struct {
+    Error_Kind kind;
+    cli::Exit_Code apart;
+  } cases[] = {{Cannot_Read, cli::kExitUnreadable}, {Malformed, cli::kExitUnreadable},
+               {Cannot_Write, cli::kExitUnreadable}, {Refused, cli::kExitFailed},
+               {Network, cli::kExitFailed},         {System, cli::kExitFailed}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::exit_code_for(c.kind, Failure_Codes::Unreadable_Apart), c.apart) << static_cast<int>(c.kind);
+    EXPECT_EQ(cli::exit_code_for(c.kind, Failure_Codes::One_For_All), cli::kExitFailed) << static_cast<int>(c.kind);
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -48,7 +48,7 @@ Written_Banks Compile_And_Write_Banks(const std::string& project_folder) {
   // Banks that could not be written must not reach the device.
   out.status = Write_Banks(*state, project_folder);
   out.written = out.status.ok();
-  if (out.bank_type_refused()) out.status = Status::failure(texts::tr(44));
+  if (out.bank_type_refused()) out.status = Status::failure(texts::tr(44), Error_Kind::Refused);
   return out;
 }
 

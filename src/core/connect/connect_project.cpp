@@ -13,7 +13,7 @@ Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables
   if (Status s = Controllo_dati(bacnet); !s) return s;
   if (Status s = Controllo_dati(snmp); !s) return s;
   const std::vector<std::string> problems = connect_map_problems(tables_map(bacnet, snmp), outcome);
-  if (!problems.empty()) return Status::failure(problems.front());
+  if (!problems.empty()) return Status::failure(problems.front(), Error_Kind::Refused);
   return {};
 }
 
@@ -30,11 +30,12 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   if (shown.document_unreadable) return R::failure(shown.messages.back(), Error_Kind::Malformed);
   result.notes = shown.messages;
   if (shown.rows_left_out > 0)
-    return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}));
+    return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}),
+                      Error_Kind::Refused);
   SnmpTables snmp;
   if (Status s = Show_SNMP_Tables(snmp, par_gen_path, snmp_path); !s) return R::failure(s);
   if (Status s = Controllo_dati(bacnet); !s)
-    return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error());
+    return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error(), s.error_kind());
 
   result.outcome = Connect_To_SNMP(bacnet, snmp, options);
   if (result.outcome.connected.empty()) return result;

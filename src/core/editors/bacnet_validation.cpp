@@ -130,7 +130,7 @@ Status check_table(const CellTable& table, int which, int bacnet_type, RowChecke
     if (!is_enabled_text(table.cell(r, 1))) continue;
     if (auto broken = check_row(table, r, bacnet_type)) {
       if (where) *where = {which, r, broken->col};
-      return Status::failure(std::move(broken->message));
+      return Status::failure(std::move(broken->message), Error_Kind::Refused);
     }
   }
   return {};
@@ -140,7 +140,7 @@ Status check_table(const CellTable& table, int which, int bacnet_type, RowChecke
 
 Status Check_Dest_Add(std::string_view values, int count, bool in_read_table, int row) {
   if (auto broken = dest_add_error(values, count, texts_of(in_read_table), row, 0))
-    return Status::failure(std::move(broken->message));
+    return Status::failure(std::move(broken->message), Error_Kind::Refused);
   return {};
 }
 

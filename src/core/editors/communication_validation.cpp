@@ -81,8 +81,9 @@ bool check_Hex_Privacy_Pass(std::string_view text) {
 
 Status Controllo_Dati(const Communication_Form& f) {
   for (const Range_Rule& rule : range_rules(f))
-    if (!rule.passes()) return Status::failure(texts::tr(rule.message));
-  if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused));
+    if (!rule.passes()) return Status::failure(texts::tr(rule.message), Error_Kind::Refused);
+  if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused),
+                                                                                    Error_Kind::Refused);
   return {};
 }
 

@@ -131,7 +131,7 @@ Status set_variable_check(std::vector<TBACnet_Var>& vars, int row, int column, b
     case ede_col::Read: v.read = ticked; break;
     case ede_col::Write:
       if (!v.commandable)
-        return Status::failure(texts::tr(713) + std::to_string(row) + texts::tr(714));
+        return Status::failure(texts::tr(713) + std::to_string(row) + texts::tr(714), Error_Kind::Refused);
       v.write = ticked;
       break;
     case ede_col::ReadSwap: v.Swap_Read = ticked; break;
@@ -153,8 +153,8 @@ void toggle_swap(std::vector<TBACnet_Var>& vars, int column) {
 }
 
 Status check_import_address(std::string_view address, int bacnet_type) {
-  if (bacnet_type == 0 && Check_IP_Text(address).error) return Status::failure(texts::tr(716));
-  if (bacnet_type == 1 && !is_integer_in(address, 0, 254)) return Status::failure(texts::tr(717));
+  if (bacnet_type == 0 && Check_IP_Text(address).error) return Status::failure(texts::tr(716), Error_Kind::Refused);
+  if (bacnet_type == 1 && !is_integer_in(address, 0, 254)) return Status::failure(texts::tr(717), Error_Kind::Refused);
   return {};
 }
 

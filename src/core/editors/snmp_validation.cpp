@@ -70,7 +70,7 @@ Status check_table(const CellTable& g, int which, const TableRules& k, bool chec
     if (!is_yes_exactly(g.cell(r, 1))) continue;
     if (const Broken broken = row_error(g, r, k, check_conversion); broken.text) {
       if (where) *where = {which, r, broken.col};
-      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text));
+      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text), Error_Kind::Refused);
     }
     descriptions.push_back({g.cell(r, k.description), {which, r, k.description}});
   }
@@ -98,7 +98,7 @@ Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
       if (SL_Check_Desc[i].first == SL_Check_Desc[j].first) {
         // The message names no row: the window leads to the second of the pair.
         if (where) *where = SL_Check_Desc[j].second;
-        return Status::failure(texts::tr(2580));
+        return Status::failure(texts::tr(2580), Error_Kind::Refused);
       }
   return {};
 }

@@ -86,7 +86,7 @@ std::string validation_json(const DocumentResult& d) {
   Json_Object o;
   o.add_string("document", d.file);
   if (d.check) return o.add_string("result", "ok").line();
-  return o.add_string("result", d.check.error_kind() == Error_Kind::Refused ? "failed" : "unreadable")
+  return o.add_string("result", is_file_failure(d.check.error_kind()) ? "unreadable" : "failed")
       .add_string("message", d.check.error())
       .line();
 }
