@@ -7,7 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bacnet/client.h"
+#include "core/bacnet/client.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"

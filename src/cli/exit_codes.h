@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 // The exit codes of mosaicor-cli: one table for every command. A code keeps its meaning
 // across commands; where two commands differ (a missing project folder is 1 for compile,

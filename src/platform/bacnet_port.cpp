@@ -1,6 +1,6 @@
 #include "platform/bacnet_port.h"
 
-#include "common/integer_text.h"
+#include "core/common/integer_text.h"
 
 namespace mosaicor::platform {
 

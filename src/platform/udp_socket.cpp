@@ -1,6 +1,6 @@
 #include "platform/udp_socket.h"
 
-#include "common/ip_endpoint.h"
+#include "core/common/ip_endpoint.h"
 
 namespace mosaicor::platform {
 

@@ -1,12 +1,12 @@
 #include "sim/bacnet_side.h"
 
-#include "bacnet/answer_check.h"
-#include "bacnet/apdu.h"
-#include "bacnet/client.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "editors/bacnet_table_names.h"
-#include "twin/bacnet_values.h"
+#include "core/bacnet/answer_check.h"
+#include "core/bacnet/apdu.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/twin/bacnet_values.h"
 
 namespace mosaicor::sim {
 namespace {

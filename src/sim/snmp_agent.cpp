@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "compiler/snmp_records.h"
-#include "mib/mib_tree.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mib/mib_tree.h"
 
 // Modules of net-snmp's MIB library that the agent needs for access control and SNMPv3 users.
 extern "C" {

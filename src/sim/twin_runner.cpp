@@ -5,16 +5,16 @@
 #include <chrono>
 #include <iostream>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 #include "sim/bacnet_side.h"
-#include "common/text_decoding.h"
-#include "project/project_files.h"
+#include "core/common/text_decoding.h"
+#include "core/project/project_files.h"
 #include "sim/snmp_agent.h"
-#include "twin/status_text.h"
-#include "twin/twin_banks.h"
-#include "twin/twin_engine.h"
-#include "twin/bank_check.h"
-#include "twin/image_store.h"
+#include "core/twin/status_text.h"
+#include "core/twin/twin_banks.h"
+#include "core/twin/twin_engine.h"
+#include "core/twin/bank_check.h"
+#include "core/twin/image_store.h"
 
 namespace mosaicor::sim {
 namespace {

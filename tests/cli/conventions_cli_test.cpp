@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include "build_settings.h"
+#include "core/build_settings.h"
 #include "cli/exit_codes.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

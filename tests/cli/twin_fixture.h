@@ -8,8 +8,8 @@
 #include <random>
 
 #include "platform/process_start.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 

@@ -1,12 +1,12 @@
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 
 #include <array>
 #include <filesystem>
 
-#include "common/strings.h"
-#include "project/project_files.h"
-#include "texts/text_table.h"
-#include "common/paths.h"
+#include "core/common/strings.h"
+#include "core/project/project_files.h"
+#include "core/texts/text_table.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

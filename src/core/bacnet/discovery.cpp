@@ -1,8 +1,8 @@
-#include "bacnet/discovery.h"
+#include "core/bacnet/discovery.h"
 
 #include <algorithm>
 
-#include "bacnet/value_text.h"
+#include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
 namespace {

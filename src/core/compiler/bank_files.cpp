@@ -1,14 +1,14 @@
-#include "compiler/bank_files.h"
+#include "core/compiler/bank_files.h"
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
-#include "common/atomic_file.h"
-#include "compiler/compile_driver.h"
-#include "texts/text_table.h"
-#include "common/paths.h"
-#include "project/project_files.h"
+#include "core/common/atomic_file.h"
+#include "core/compiler/compile_driver.h"
+#include "core/texts/text_table.h"
+#include "core/common/paths.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 namespace {

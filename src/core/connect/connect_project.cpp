@@ -1,11 +1,11 @@
-#include "connect/connect_project.h"
+#include "core/connect/connect_project.h"
 
-#include "editors/bacnet_validation.h"
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
-#include "project/project_files.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
+#include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 

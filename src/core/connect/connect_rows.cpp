@@ -1,18 +1,18 @@
-#include "connect/connect_rows.h"
+#include "core/connect/connect_rows.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "common/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "connect/mib_names.h"
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
-#include "project/bacnet_access_document.h"
-#include "project/bacnet_vocabulary.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/connect/mib_names.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -1,11 +1,11 @@
-#include "editors/bacnet_row_read.h"
+#include "core/editors/bacnet_row_read.h"
 
-#include "common/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bacnet_records.h"
-#include "editors/bacnet_table_names.h"
-#include "editors/bacnet_tables.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/editors/bacnet_tables.h"
 
 namespace mosaicor::bacnet {
 

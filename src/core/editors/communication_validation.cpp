@@ -1,13 +1,13 @@
-#include "editors/communication_validation.h"
+#include "core/editors/communication_validation.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/utf16.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/utf16.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -1,16 +1,16 @@
-#include "editors/ede_import.h"
+#include "core/editors/ede_import.h"
 
 #include <algorithm>
 
-#include "common/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "editors/table_maps.h"
-#include "mapping/bit_array.h"
-#include "mapping/own_side.h"
-#include "project/bacnet_vocabulary.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/editors/table_maps.h"
+#include "core/mapping/bit_array.h"
+#include "core/mapping/own_side.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "editors/bacnet_tables.h"
-#include "project/ede_reader.h"
+#include "core/common/result.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 

@@ -1,10 +1,10 @@
-#include "editors/project_validation.h"
+#include "core/editors/project_validation.h"
 
-#include "project/project_files.h"
-#include "editors/communication_form.h"
-#include "editors/communication_validation.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
+#include "core/project/project_files.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/communication_validation.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor {
 

@@ -1,14 +1,14 @@
-#include "editors/snmp_validation.h"
+#include "core/editors/snmp_validation.h"
 
 #include <string>
 #include <vector>
 
-#include "common/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "editors/project_validation.h"
-#include "project/project_files.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/editors/project_validation.h"
+#include "core/project/project_files.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

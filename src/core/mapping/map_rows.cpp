@@ -1,16 +1,16 @@
-#include "mapping/map_rows.h"
+#include "core/mapping/map_rows.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bacnet_records.h"
-#include "project/project_files.h"
-#include "compiler/snmp_records.h"
-#include "project/par_gen.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/project/project_files.h"
+#include "core/compiler/snmp_records.h"
+#include "core/project/par_gen.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

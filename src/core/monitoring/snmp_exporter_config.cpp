@@ -1,10 +1,10 @@
-#include "monitoring/snmp_exporter_config.h"
+#include "core/monitoring/snmp_exporter_config.h"
 
 #include <algorithm>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "mib/mib_tree.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/mib/mib_tree.h"
 
 namespace mosaicor {
 namespace {

@@ -1,12 +1,12 @@
-#include "report/report_json.h"
+#include "core/report/report_json.h"
 
 #include <cstdio>
 
-#include "common/json_writer.h"
-#include "compiler/snmp_records.h"
-#include "mapping/byte_map_json.h"
-#include "mapping/byte_map_text.h"
-#include "texts/english_texts.h"
+#include "core/common/json_writer.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mapping/byte_map_json.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor {
 namespace {

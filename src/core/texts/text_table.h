@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "texts/english_texts.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor::texts {
 

@@ -1,10 +1,10 @@
-#include "twin/bank_check.h"
+#include "core/twin/bank_check.h"
 
 #include <cstdint>
 #include <sstream>
 
-#include "compiler/compile_state.h"
-#include "compiler/settings_block.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/settings_block.h"
 
 namespace mosaicor::update {
 namespace {

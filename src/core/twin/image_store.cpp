@@ -1,14 +1,14 @@
-#include "twin/image_store.h"
+#include "core/twin/image_store.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "common/atomic_file.h"
-#include "common/integer_text.h"
-#include "common/paths.h"
-#include "common/strings.h"
-#include "common/text_decoding.h"
-#include "project/project_files.h"
+#include "core/common/atomic_file.h"
+#include "core/common/integer_text.h"
+#include "core/common/paths.h"
+#include "core/common/strings.h"
+#include "core/common/text_decoding.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor::update {
 namespace {

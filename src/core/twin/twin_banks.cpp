@@ -1,9 +1,9 @@
-#include "twin/twin_banks.h"
+#include "core/twin/twin_banks.h"
 
-#include "compiler/bacnet_records.h"
-#include "compiler/settings_block.h"
-#include "compiler/snmp_records.h"
-#include "twin/bank_check.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/settings_block.h"
+#include "core/compiler/snmp_records.h"
+#include "core/twin/bank_check.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -1,4 +1,4 @@
-#include "twin/value_rules.h"
+#include "core/twin/value_rules.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "mapping/map_rows.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor::twin {
 namespace {

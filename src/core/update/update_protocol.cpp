@@ -1,8 +1,8 @@
-#include "update/update_protocol.h"
+#include "core/update/update_protocol.h"
 
 #include <array>
 
-#include "common/little_endian.h"
+#include "core/common/little_endian.h"
 
 namespace mosaicor::update {
 namespace {

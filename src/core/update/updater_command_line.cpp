@@ -1,13 +1,13 @@
-#include "update/updater_command_line.h"
+#include "core/update/updater_command_line.h"
 
-#include "common/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bank_files.h"
-#include "project/project_files.h"
-#include "project/par_gen.h"
-#include "build_settings.h"
-#include "common/paths.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bank_files.h"
+#include "core/project/project_files.h"
+#include "core/project/par_gen.h"
+#include "core/build_settings.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -9,7 +9,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "common/windows_command_line.h"
+#include "core/common/windows_command_line.h"
 #include "platform/output_lines.h"
 #include "platform/windows/win32_text.h"
 

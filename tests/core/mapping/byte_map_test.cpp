@@ -2,9 +2,9 @@
 // and the conflicts, orphan reads and unused writes found in it.
 #include <gtest/gtest.h>
 
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
-#include "support/test_support.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {
