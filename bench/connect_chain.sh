@@ -31,17 +31,23 @@ expected=$(python3 -c "
 n=['ai','ao','av']
 print(' '.join(f'{n[i%9]}{i//9+1}={95+10*i}' for i in range($objects) if i%9<3))")
 
-start=$(date +%s.%N)
+# Timed with the shell's own clock: a helper process per step would be timed too.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%6.2f", b - a }'; }
+start=$EPOCHREALTIME
 step() {
-  local t0; t0=$(date +%s.%N)
+  local t0=$EPOCHREALTIME
   "${@:2}" >/dev/null 2>"$work/$1.err" || { cat "$work/$1.err" >&2; exit 1; }
-  python3 -c "print(f'{$(date +%s.%N) - $t0:6.2f} s  $1')"
+  echo "$(since "$t0") s  $1"
 }
 step objects "$bin/mosaicor-cli" objects $device_ip:$port --ede "$work/device.csv" --local 127.0.0.1:0
 step import-ede "$bin/mosaicor-cli" import-ede "$work/device.csv" "$work/project" --address $device_ip
 step connect "$bin/mosaicor-cli" connect "$work/project" --scale 10
 step compile "$bin/mosaicor-cli" compile "$work/project"
 step monitoring "$bin/mosaicor-cli" monitoring "$work/project" --prometheus "$work/snmp.yml" --ede "$work/device.csv"
+# The SNMP read table holds 256 rows: with more objects, Connect leaves the rest out (and
+# says so), so the values expected are those of the analog objects it connected.
+sed -n 's/^  - name: //p' "$work/snmp.yml" >"$work/names"
+tr ' =' '\n ' <<<"$expected" | awk 'NR == FNR { named[$1]; next } $1 in named' "$work/names" - >"$work/expected"
 "$bin/gw48153-sim" --address $twin_ip --port 2007 --store "$work/store" --lifetime 120 --run \
   --banks "$work/project/bin" --snmp-port $snmp_port --trap-port 47894 >"$work/twin.log" 2>&1 &
 pids+=($!)
@@ -49,15 +55,19 @@ prometheus-snmp-exporter --config.file="$work/snmp.yml" --web.listen-address=$ex
 pids+=($!)
 
 url="http://$exporter/snmp?target=$twin_ip:$snmp_port&module=gw48153"
+wanted=$(wc -l <"$work/expected")
 deadline=$(( $(date +%s) + 60 ))
 while :; do
   body=$(curl -s --max-time 5 "$url" || true)
-  missing=0
-  for e in $expected; do grep -qx "${e%%=*} ${e#*=}" <<<"$body" || { missing=1; break; }; done
-  [ $missing -eq 0 ] && break
-  if [ "$(date +%s)" -ge $deadline ]; then echo "no scrape with every value within 60 s" >&2; exit 1; fi
+  found=$(grep -Fxc -f "$work/expected" <<<"$body" || true)
+  [ "$found" -eq "$wanted" ] && break
+  if [ "$(date +%s)" -ge $deadline ]; then
+    echo "no scrape with every value within 60 s ($found of $wanted); missing:" >&2
+    grep -Fxv -f <(grep -v '^#' <<<"$body") "$work/expected" | head -5 >&2
+    tail -n 5 "$work/twin.log" "$work/exporter.log" >&2
+    exit 1
+  fi
   sleep 0.1
 done
-end=$(date +%s.%N)
-echo "objects: $objects, analog values scraped: $(wc -w <<<"$expected")"
-python3 -c "print(f'device to scraped metric: {$end - $start:.2f} s (target < 10 s)')"
+echo "objects: $objects, analog values scraped: $wanted (the analog objects among the rows the SNMP read table holds)"
+echo "device to scraped metric: $(since "$start") s (target < 10 s)"

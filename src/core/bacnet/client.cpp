@@ -9,6 +9,8 @@ namespace mosaicor::bacnet {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Datagrams read without waiting after one arrives; bounded so a flood cannot hold the loop.
+constexpr int kDrainBound = 64;
 
 }  // namespace
 
@@ -104,16 +106,24 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     if (deadline_) earliest = std::min(earliest, *deadline_);
     const auto wait = std::max(std::chrono::milliseconds(0),
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
+    auto take = [&](const Datagram& d) {
+      const std::optional<Message> m = decode_message(d.bytes, d.from);
+      if (!m || !in_use[m->apdu.invoke_id]) return;
+      const std::size_t i = slot_of_id[m->apdu.invoke_id];
+      const Confirmed_Request& q = requests[i];
+      if (!answer_mismatch(*m, q).empty()) return;
+      Answer_Read a = read_answer(*m, q, max_apdu_of_code(options_.max_apdu_code));
+      if (!a.reply.empty()) port_.send(a.reply, q.to.ip);
+      finish(i, std::move(a.result));
+    };
     if (std::optional<Datagram> d = port_.receive(wait)) {
-      const std::optional<Message> m = decode_message(d->bytes, d->from);
-      if (m && in_use[m->apdu.invoke_id]) {
-        const std::size_t i = slot_of_id[m->apdu.invoke_id];
-        const Confirmed_Request& q = requests[i];
-        if (answer_mismatch(*m, q).empty()) {
-          Answer_Read a = read_answer(*m, q, max_apdu_of_code(options_.max_apdu_code));
-          if (!a.reply.empty()) port_.send(a.reply, q.to.ip);
-          finish(i, std::move(a.result));
-        }
+      take(*d);
+      // Answers already waiting are taken before any request is counted as unanswered: a busy
+      // machine that was late to read them must not turn them into retries and time-outs.
+      for (int more = 0; more < kDrainBound && done < total; ++more) {
+        std::optional<Datagram> next_d = port_.receive(std::chrono::milliseconds(0));
+        if (!next_d) break;
+        take(*next_d);
       }
     }
     const auto now = Clock::now();
