@@ -10,6 +10,44 @@ namespace {
 using texts::tr_filled;
 namespace own = texts::own;
 
+// Fills a text of the table: texts::english_filled for what files hold, texts::tr_filled for
+// what the engineer reads in the language loaded.
+using Words = std::string (*)(int, std::initializer_list<std::string>);
+
+std::string bits_place(int begin, int end, Words words) {
+  const auto n = [](int v) { return std::to_string(v); };
+  const int first_byte = begin / 8;
+  const int last_byte = (end - 1) / 8;
+  if (begin % 8 == 0 && end % 8 == 0) {
+    return first_byte == last_byte ? words(own::kPlaceByte, {n(first_byte)})
+                                   : words(own::kPlaceBytes, {n(first_byte), n(last_byte)});
+  }
+  if (first_byte == last_byte) {
+    return end - begin == 1 ? words(own::kPlaceBit, {n(first_byte), n(begin % 8)})
+                            : words(own::kPlaceBits, {n(first_byte), n(begin % 8), n((end - 1) % 8)});
+  }
+  return words(own::kPlaceBitToBit, {n(first_byte), n(begin % 8), n(last_byte), n((end - 1) % 8)});
+}
+
+int table_text(MapTable t) {
+  switch (t) {
+    case MapTable::Read: return own::kPlaceReadTable;
+    case MapTable::Write: return own::kPlaceWriteTable;
+    case MapTable::SnmpRead: return own::kPlaceSnmpReadTable;
+    case MapTable::SnmpWrite: return own::kPlaceSnmpWriteTable;
+  }
+  return own::kPlaceReadTable;
+}
+
+std::string row_place(const MapRow& row, Words words) {
+  std::string label = words(own::kPlaceRow, {words(table_text(row.table), {}), std::to_string(row.row)});
+  if (!row.name.empty()) label += " \"" + row.name + "\"";
+  return label;
+}
+
+std::string shown_bits(BitSpan s) { return bits_place(s.begin, s.end, tr_filled); }
+std::string shown_row(const MapRow& row) { return row_place(row, tr_filled); }
+
 // What goes before item k of a list: ", ", and the language's " and " before the last.
 std::string separator(std::size_t k, std::size_t count) { return k + 1 == count ? texts::tr(own::kFindingAnd) : ", "; }
 
@@ -17,7 +55,7 @@ std::string join_labels(const ByteMap& map, const std::vector<int>& rows) {
   std::string out;
   for (std::size_t k = 0; k < rows.size(); ++k) {
     if (k) out += separator(k, rows.size());
-    out += row_label(map.rows[rows[k]]);
+    out += shown_row(map.rows[rows[k]]);
   }
   return out;
 }
@@ -26,31 +64,31 @@ std::string join_spans(const std::vector<BitSpan>& spans) {
   std::string out;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     if (k) out += separator(k, spans.size());
-    out += describe_bits(spans[k]);
+    out += shown_bits(spans[k]);
   }
   return out;
 }
 
 std::string conflict_text(const ByteMap& map, const MapRange& c) {
   return tr_filled(c.writers.size() == 2 ? own::kFindingConflictTwo : own::kFindingConflictMany,
-                   {describe_bits(c.bits), join_labels(map, c.writers)});
+                   {shown_bits(c.bits), join_labels(map, c.writers)});
 }
 
 std::string orphan_text(const ByteMap& map, const OrphanRead& o) {
-  return tr_filled(own::kFindingOrphan, {row_label(map.rows[o.reader]), join_spans(o.unfilled)});
+  return tr_filled(own::kFindingOrphan, {shown_row(map.rows[o.reader]), join_spans(o.unfilled)});
 }
 
 std::string unused_text(const MapRow& row) {
-  return tr_filled(own::kFindingUnused, {row_label(row), describe_bits(row.bits)});
+  return tr_filled(own::kFindingUnused, {shown_row(row), shown_bits(row.bits)});
 }
 
 std::string past_end_text(const MapRow& row) {
-  return tr_filled(own::kFindingPastEnd, {row_label(row), describe_bits(row.first_bit, row.first_bit + row.bit_count),
+  return tr_filled(own::kFindingPastEnd, {shown_row(row), shown_bits({row.first_bit, row.first_bit + row.bit_count}),
                                           std::to_string(kSharedArrayBytes - 1)});
 }
 
 std::string own_side_text(const ByteMap& map, const OwnSideMeeting& m) {
-  return tr_filled(own::kFindingOwnSide, {row_label(map.rows[m.writer]), describe_bits(m.shared), row_label(map.rows[m.reader])});
+  return tr_filled(own::kFindingOwnSide, {shown_row(map.rows[m.writer]), shown_bits(m.shared), shown_row(map.rows[m.reader])});
 }
 
 void add_section(std::string& out, const char* title, const std::vector<std::string>& lines) {
@@ -60,27 +98,9 @@ void add_section(std::string& out, const char* title, const std::vector<std::str
 
 }  // namespace
 
-std::string describe_bits(int begin, int end) {
-  const int first_byte = begin / 8;
-  const int last_byte = (end - 1) / 8;
-  if (begin % 8 == 0 && end % 8 == 0) {
-    return first_byte == last_byte ? "byte " + std::to_string(first_byte)
-                                   : "bytes " + std::to_string(first_byte) + "-" + std::to_string(last_byte);
-  }
-  if (first_byte == last_byte) {
-    const std::string byte = "byte " + std::to_string(first_byte);
-    return end - begin == 1 ? byte + " bit " + std::to_string(begin % 8)
-                            : byte + " bits " + std::to_string(begin % 8) + "-" + std::to_string((end - 1) % 8);
-  }
-  return "byte " + std::to_string(first_byte) + " bit " + std::to_string(begin % 8) + " to byte " +
-         std::to_string(last_byte) + " bit " + std::to_string((end - 1) % 8);
-}
+std::string describe_bits(int begin, int end) { return bits_place(begin, end, texts::english_filled); }
 
-std::string row_label(const MapRow& row) {
-  std::string label = std::string(map_table_name(row.table)) + " row " + std::to_string(row.row);
-  if (!row.name.empty()) label += " \"" + row.name + "\"";
-  return label;
-}
+std::string row_label(const MapRow& row) { return row_place(row, texts::english_filled); }
 
 std::vector<MapFinding> map_findings(const ByteMap& map) {
   std::vector<MapFinding> found;
@@ -99,7 +119,7 @@ std::vector<MapFinding> map_findings(const ByteMap& map) {
 std::string past_end_warning(const ByteMap& map, int* first) {
   if (map.past_end.empty()) return {};
   if (first) *first = map.past_end.front();
-  return tr_filled(own::kRowPastEnd, {row_label(map.rows[map.past_end.front()]), std::to_string(map.past_end.size())});
+  return tr_filled(own::kRowPastEnd, {shown_row(map.rows[map.past_end.front()]), std::to_string(map.past_end.size())});
 }
 
 std::string byte_map_listing(const ByteMap& map) {

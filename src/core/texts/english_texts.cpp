@@ -618,6 +618,16 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kReportFileType, "Web page"},
     {own::kReportTrapObject, "trap object"},
     {own::kReportRow, "Row"},
+    {own::kPlaceByte, "byte %1"},
+    {own::kPlaceBytes, "bytes %1-%2"},
+    {own::kPlaceBit, "byte %1 bit %2"},
+    {own::kPlaceBits, "byte %1 bits %2-%3"},
+    {own::kPlaceBitToBit, "byte %1 bit %2 to byte %3 bit %4"},
+    {own::kPlaceRow, "%1 row %2"},
+    {own::kPlaceReadTable, "Read"},
+    {own::kPlaceWriteTable, "Write"},
+    {own::kPlaceSnmpReadTable, "SNMP Read"},
+    {own::kPlaceSnmpWriteTable, "SNMP Write"},
 });
 
 constexpr std::string_view kFreeSlot = " ";

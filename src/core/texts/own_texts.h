@@ -12,6 +12,7 @@
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
 //   2590-2629  Connect to SNMP and the monitoring side
+//   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
 namespace mosaicor::texts::own {
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
@@ -192,5 +193,18 @@ inline constexpr int kMonitoringButtonHint = 2621;
 inline constexpr int kMonitoringSaveTitle = 2622;
 inline constexpr int kMonitoringWritten = 2623;
 inline constexpr int kMonitoringNoObjects = 2624;
+
+// Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
+// in the language loaded; files (JSON, the report's places) keep the English.
+inline constexpr int kPlaceByte = 2890;       // %1 byte
+inline constexpr int kPlaceBytes = 2891;      // %1 first, %2 last byte
+inline constexpr int kPlaceBit = 2892;        // %1 byte, %2 bit
+inline constexpr int kPlaceBits = 2893;       // %1 byte, %2 first, %3 last bit
+inline constexpr int kPlaceBitToBit = 2894;   // %1 byte, %2 bit, %3 byte, %4 bit
+inline constexpr int kPlaceRow = 2895;        // %1 table, %2 row number
+inline constexpr int kPlaceReadTable = 2896;  // the four tables, as kPlaceRow names them
+inline constexpr int kPlaceWriteTable = 2897;
+inline constexpr int kPlaceSnmpReadTable = 2898;
+inline constexpr int kPlaceSnmpWriteTable = 2899;
 
 }  // namespace mosaicor::texts::own

@@ -49,8 +49,7 @@ void TextTable::Load_Language(const std::string& language_folder, std::string& l
   if (fs::exists(file_path(file_of(language)), ec)) Load_Language_File(file_of(language));
 }
 
-std::string tr_filled(int index, std::initializer_list<std::string> values) {
-  const std::string& text = tr(index);
+std::string filled(std::string_view text, std::initializer_list<std::string> values) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t n = i + 1 < text.size() ? static_cast<std::size_t>(text[i + 1] - '1') : values.size();
@@ -62,6 +61,12 @@ std::string tr_filled(int index, std::initializer_list<std::string> values) {
     }
   }
   return out;
+}
+
+std::string tr_filled(int index, std::initializer_list<std::string> values) { return filled(tr(index), values); }
+
+std::string english_filled(int index, std::initializer_list<std::string> values) {
+  return filled(built_in_english(index), values);
 }
 
 TextTable& table() {

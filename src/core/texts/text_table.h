@@ -1,6 +1,7 @@
 #pragma once
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/texts/english_texts.h"
@@ -38,5 +39,9 @@ inline const std::string& tr(int index) { return table()[index]; }
 
 // The text with %1, %2, ... replaced by the values in order (a translation may move them).
 std::string tr_filled(int index, std::initializer_list<std::string> values);
+// The same from the built-in English, whatever language is loaded: for what files hold.
+std::string english_filled(int index, std::initializer_list<std::string> values);
+// `text` with %1, %2, ... replaced.
+std::string filled(std::string_view text, std::initializer_list<std::string> values);
 
 }  // namespace mosaicor::texts

@@ -37,7 +37,9 @@ void fetch_web_text(const std::string& url, QObject* owner, std::function<void(c
   });
   QObject::connect(reply, &QNetworkReply::finished, owner, [manager, reply, done = std::move(done)] {
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299;
+    // A fast sender can deliver the whole answer before any progress signal: check it here too.
+    const bool ok = reply->error() == QNetworkReply::NoError && status >= 200 && status <= 299 &&
+                    reply->bytesAvailable() <= kMaxAnswerBytes;
     const std::string body = ok ? reply->readAll().toStdString() : std::string();
     manager->deleteLater();
     done(body);

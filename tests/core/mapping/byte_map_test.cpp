@@ -2,9 +2,11 @@
 // and the conflicts, orphan reads and unused writes found in it.
 #include <gtest/gtest.h>
 
+#include "core/mapping/byte_map_json.h"
 #include "core/mapping/byte_map_text.h"
 #include "core/mapping/map_rows.h"
 #include "tests/support/test_support.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -161,6 +163,27 @@ TEST_F(ByteMapTest, ADocumentThatCannotBeReadIsNamedInTheMessage) {
   map = load_byte_map(dir.str());
   ASSERT_FALSE(map);
   EXPECT_EQ(map.error().rfind("BACnet_Master_Access.xml: ", 0), 0u) << map.error();
+}
+
+// The findings name rows and bytes in the language loaded; files keep the English.
+TEST_F(ByteMapTest, FindingsNameRowsAndBytesInTheLanguageLoadedAndTheJsonStaysEnglish) {
+  const ByteMap map = load({.read = bacnet_row("Y", 10, 0, 4, "AI 1") + bacnet_row("Y", 13, 0, 2, "AI 2"),
+                            .snmp_read = snmp_row("Y", "Int", 10, 0, 32, "ai1") + snmp_row("Y", "Int", 20, 4, 8, "x")});
+  const std::string english_json = byte_map_json(map);
+  ASSERT_TRUE(texts::table().Load_Language_File(test::data_path("../../languages/Italiano.lng").string()));
+  const std::vector<std::string> shown = finding_texts(map);
+  const std::string json = byte_map_json(map);
+  const std::string place = describe_bits(BitSpan{164, 172});
+  texts::table().Load_Default_Texts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "Conflitto in byte 13: Riga di lettura 1 \"AI 1\" e Riga di lettura 2 \"AI 2\" lo riempiono entrambe");
+  EXPECT_NE(shown[1].find("Riga di lettura SNMP 2 \"x\""), std::string::npos) << shown[1];
+  EXPECT_NE(shown[1].find("dal byte 20 bit 4 al byte 21 bit 3"), std::string::npos) << shown[1];
+  EXPECT_EQ(place, "byte 20 bit 4 to byte 21 bit 3");
+  // The JSON's places and table names stay English; only the finding lines follow the language.
+  EXPECT_NE(json.find("\"Read\""), std::string::npos);
+  EXPECT_NE(json.find("\"byte 13\""), std::string::npos);
+  EXPECT_NE(english_json.find("Conflict at byte 13: Read row 1"), std::string::npos);
 }
 
 TEST(ByteMapText, DescribeBits) {
