@@ -7,9 +7,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "compiler/bacnet_records.h"
-#include "compiler/passes.h"
-#include "project/bacnet_access_document.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/passes.h"
+#include "core/project/bacnet_access_document.h"
 #include "platform/heap_tuning.h"
 
 namespace mosaicor {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <unistd.h>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/ede/ede_import_window.h"
 

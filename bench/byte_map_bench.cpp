@@ -3,9 +3,9 @@
 // documents, the whole load from the saved files, and the findings with the CLI listing.
 #include <benchmark/benchmark.h>
 
-#include "core/mapping/maximal_project.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
+#include "tests/core/mapping/maximal_project.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor {
 namespace {

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QListWidget>
 
-#include "app/workspace.h"
-#include "core/mapping/maximal_project.h"
+#include "core/app/workspace.h"
+#include "tests/core/mapping/maximal_project.h"
 #include "gui/mapping/byte_map_window.h"
 
 namespace mosaicor {

@@ -12,15 +12,15 @@
 #include <memory>
 #include <unistd.h>
 
-#include "compiler/bank_files.h"
-#include "compiler/compile_driver.h"
-#include "compiler/passes.h"
-#include "compiler/settings_block.h"
+#include "core/compiler/bank_files.h"
+#include "core/compiler/compile_driver.h"
+#include "core/compiler/passes.h"
+#include "core/compiler/settings_block.h"
 #include "platform/heap_tuning.h"
-#include "editors/communication_form.h"
-#include "project/bacnet_access_document.h"
-#include "project/snmp_trap_document.h"
-#include "project/project_files.h"
+#include "core/editors/communication_form.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/snmp_trap_document.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 namespace {

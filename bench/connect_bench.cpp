@@ -4,7 +4,7 @@
 // the connect itself; the checks before saving (both validations, the byte map) apart.
 #include <benchmark/benchmark.h>
 
-#include "connect/connect_project.h"
+#include "core/connect/connect_project.h"
 
 namespace mosaicor {
 namespace {

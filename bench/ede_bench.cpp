@@ -12,9 +12,9 @@
 #include <iostream>
 #include <unistd.h>
 
-#include "common/text_decoding.h"
+#include "core/common/text_decoding.h"
 #include "platform/heap_tuning.h"
-#include "project/ede_reader.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 namespace {

@@ -7,8 +7,8 @@
 #include <QApplication>
 #include <QScrollBar>
 
-#include "app/cell_table.h"
-#include "app/row_operations.h"
+#include "core/editors/cell_table.h"
+#include "core/editors/row_operations.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/grid/tsv_text.h"
 

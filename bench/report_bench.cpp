@@ -6,10 +6,10 @@
 
 #include <filesystem>
 
-#include "core/mapping/maximal_project.h"
-#include "report/report_facts.h"
-#include "report/report_file.h"
-#include "report/report_html.h"
+#include "tests/core/mapping/maximal_project.h"
+#include "core/report/report_facts.h"
+#include "core/report/report_file.h"
+#include "core/report/report_html.h"
 
 namespace mosaicor {
 namespace {

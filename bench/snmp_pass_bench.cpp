@@ -7,9 +7,9 @@
 #include <memory>
 #include <unistd.h>
 
-#include "compiler/passes.h"
-#include "editors/snmp_validation.h"
-#include "mib/snmp_mib.h"
+#include "core/compiler/passes.h"
+#include "core/editors/snmp_validation.h"
+#include "core/mib/snmp_mib.h"
 
 namespace mosaicor {
 namespace {

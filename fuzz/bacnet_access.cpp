@@ -3,12 +3,12 @@
 // the tables the window saves must load back the same.
 #include <memory>
 
-#include "compiler/compile_state.h"
-#include "compiler/passes.h"
-#include "editors/bacnet_tables.h"
-#include "editors/bacnet_validation.h"
-#include "fuzz_support.h"
-#include "project/bacnet_access_document.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/passes.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/bacnet_validation.h"
+#include "fuzz/fuzz_support.h"
+#include "core/project/bacnet_access_document.h"
 
 using namespace mosaicor;
 

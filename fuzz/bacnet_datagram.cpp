@@ -1,11 +1,11 @@
 // Datagrams from the network: any bytes must decode to a message or be dropped, and every
 // service decoder must stay inside its bytes. What decodes must encode back to a form
 // that decodes to the same thing.
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "bacnet/value_text.h"
-#include "editors/bacnet_table_names.h"
-#include "fuzz_support.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/bacnet/value_text.h"
+#include "core/editors/bacnet_table_names.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace mosaicor;
 using namespace mosaicor::bacnet;

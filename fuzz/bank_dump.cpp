@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <span>
 
-#include "compiler/bank_dump.h"
-#include "compiler/compile_state.h"
-#include "core/compiler/json_check.h"
-#include "fuzz_support.h"
+#include "core/compiler/bank_dump.h"
+#include "core/compiler/compile_state.h"
+#include "tests/core/compiler/json_check.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace mosaicor;
 

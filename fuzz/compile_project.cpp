@@ -6,16 +6,16 @@
 #include <memory>
 #include <span>
 
-#include "compiler/bank_dump.h"
-#include "compiler/compile_driver.h"
-#include "core/compiler/json_check.h"
-#include "editors/project_validation.h"
-#include "mapping/byte_map.h"
-#include "mapping/byte_map_json.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
-#include "fuzz_support.h"
-#include "project/project_files.h"
+#include "core/compiler/bank_dump.h"
+#include "core/compiler/compile_driver.h"
+#include "tests/core/compiler/json_check.h"
+#include "core/editors/project_validation.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/byte_map_json.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
+#include "fuzz/fuzz_support.h"
+#include "core/project/project_files.h"
 
 using namespace mosaicor;
 

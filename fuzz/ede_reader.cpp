@@ -1,9 +1,9 @@
 // EDE files come from dozens of tools: any bytes must give an EdeFile or a message, and the
 // import of what was read must fill the BACnet tables without overrunning them.
-#include "editors/bacnet_tables.h"
-#include "editors/ede_import.h"
-#include "fuzz_support.h"
-#include "project/ede_reader.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/ede_import.h"
+#include "fuzz/fuzz_support.h"
+#include "core/project/ede_reader.h"
 
 using namespace mosaicor;
 

@@ -1,9 +1,9 @@
 // Language files come from translators: any bytes must load into the text table, and every
 // entry read must name an index of the table.
-#include "fuzz_support.h"
-#include "texts/english_texts.h"
-#include "texts/language_file.h"
-#include "texts/text_table.h"
+#include "fuzz/fuzz_support.h"
+#include "core/texts/english_texts.h"
+#include "core/texts/language_file.h"
+#include "core/texts/text_table.h"
 
 using namespace mosaicor;
 

@@ -3,12 +3,12 @@
 // values or the XML reader's message, and what the window saves must load back the same.
 #include <memory>
 
-#include "compiler/compile_state.h"
-#include "compiler/settings_block.h"
-#include "editors/communication_form.h"
-#include "editors/communication_validation.h"
-#include "fuzz_support.h"
-#include "project/par_gen.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/settings_block.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/communication_validation.h"
+#include "fuzz/fuzz_support.h"
+#include "core/project/par_gen.h"
 
 using namespace mosaicor;
 

@@ -1,7 +1,7 @@
 // Mosaicor.xml beside the program, possibly half-written by a crash: the start must read
 // it (a broken file gives every default) and what it writes back must read back the same.
-#include "app/workspace.h"
-#include "fuzz_support.h"
+#include "core/app/workspace.h"
+#include "fuzz/fuzz_support.h"
 
 using namespace mosaicor;
 

@@ -3,12 +3,12 @@
 // writer rewrites must read back the same.
 #include <memory>
 
-#include "compiler/compile_state.h"
-#include "compiler/passes.h"
-#include "editors/snmp_tables.h"
-#include "editors/snmp_validation.h"
-#include "fuzz_support.h"
-#include "project/snmp_trap_document.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/passes.h"
+#include "core/editors/snmp_tables.h"
+#include "core/editors/snmp_validation.h"
+#include "fuzz/fuzz_support.h"
+#include "core/project/snmp_trap_document.h"
 
 using namespace mosaicor;
 

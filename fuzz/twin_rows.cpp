@@ -7,15 +7,15 @@
 #include <bit>
 #include <memory>
 
-#include "compiler/compile_state.h"
-#include "common/little_endian.h"
-#include "compiler/settings_block.h"
-#include "core/compiler/json_check.h"
-#include "fuzz_support.h"
-#include "twin/status_text.h"
-#include "twin/twin_banks.h"
-#include "twin/twin_engine.h"
-#include "update_ops.h"
+#include "core/compiler/compile_state.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/settings_block.h"
+#include "tests/core/compiler/json_check.h"
+#include "fuzz/fuzz_support.h"
+#include "core/twin/status_text.h"
+#include "core/twin/twin_banks.h"
+#include "core/twin/twin_engine.h"
+#include "fuzz/update_ops.h"
 
 using namespace mosaicor;
 using namespace mosaicor::twin;

@@ -2,9 +2,9 @@
 // run ends with one of the updater's exit statuses, and a run that reports success has had
 // every request answered as asked. Input: the device's answers (update_ops.h), each given
 // the session and sequence number of the request it answers.
-#include "fuzz_support.h"
-#include "update/update_client.h"
-#include "update_ops.h"
+#include "fuzz/fuzz_support.h"
+#include "core/update/update_client.h"
+#include "fuzz/update_ops.h"
 
 using namespace mosaicor;
 using namespace mosaicor::update;

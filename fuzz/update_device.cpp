@@ -3,10 +3,10 @@
 // stores as banks passes the gateway's checks. Input: update_ops.h.
 #include <map>
 
-#include "fuzz_support.h"
-#include "update/bank_check.h"
-#include "update/gateway_device.h"
-#include "update_ops.h"
+#include "fuzz/fuzz_support.h"
+#include "core/twin/bank_check.h"
+#include "core/twin/gateway_device.h"
+#include "fuzz/update_ops.h"
 
 using namespace mosaicor;
 using namespace mosaicor::update;

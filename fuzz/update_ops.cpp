@@ -1,10 +1,10 @@
-#include "update_ops.h"
+#include "fuzz/update_ops.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "compiler/compile_state.h"
-#include "compiler/settings_block.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/settings_block.h"
 
 namespace mosaicor::fuzz {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "update/update_protocol.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor::fuzz {
 

@@ -42,7 +42,7 @@ def snapshot(name, project):
     for f in (report, page):
         if os.path.exists(f):
             body = open(f, encoding="utf-8", errors="replace").read()
-            record.append("-- report file\n" + re.sub(r"\d{4}-\d\d-\d\d \d\d:\d\d", "DATE", body))
+            record.append("-- report file\n" + re.sub(r"\d{4}-\d\d-\d\d[ T]\d\d:\d\d(:\d\d)?([+-]\d\d:\d\d|Z)?", "DATE", body))
             os.remove(f)
     run(["compile", project], project, record, "compile")
     bin_folder = os.path.join(project, "bin")

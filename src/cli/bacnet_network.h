@@ -9,8 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bacnet/client.h"
-#include "bacnet/foreign_device.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/foreign_device.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "compiler/bank_files.h"
+#include "core/compiler/bank_files.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "connect/connect_project.h"
+#include "core/connect/connect_project.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "bacnet/network_route.h"
+#include "core/bacnet/network_route.h"
 
 namespace mosaicor::cli {
 
@@ -20,13 +20,13 @@ void add_route_options(CLI::App& cmd, Route_Options& o, const std::string& devic
 Result<std::optional<bacnet::Network_Address>> route_of(const Route_Options& o) {
   using R = Result<std::optional<bacnet::Network_Address>>;
   if (!o.network && o.mac.empty()) return std::optional<bacnet::Network_Address>{};
-  if (!o.network || o.mac.empty()) return R::failure("give --network and --mac together");
+  if (!o.network || o.mac.empty()) return R::failure("give --network and --mac together", Error_Kind::Refused);
   const std::optional<std::string> mac = bacnet::parse_mac(o.mac);
   if (!mac) {
     std::string why = "'";
     why += o.mac;
     why += "' is no MAC address (0x followed by one to eight bytes in hexadecimal, or 0 to 255)";
-    return R::failure(why);
+    return R::failure(why, Error_Kind::Refused);
   }
   return std::optional<bacnet::Network_Address>{bacnet::Network_Address{*o.network, *mac}};
 }

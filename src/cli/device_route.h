@@ -9,8 +9,8 @@
 
 #include <CLI/CLI.hpp>
 
-#include "bacnet/client.h"
-#include "common/result.h"
+#include "core/bacnet/client.h"
+#include "core/common/result.h"
 
 namespace mosaicor::cli {
 

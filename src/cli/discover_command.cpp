@@ -10,12 +10,12 @@
 #include <iostream>
 #include <memory>
 
-#include "bacnet/discovery.h"
-#include "bacnet/network_route.h"
-#include "editors/bacnet_table_names.h"
+#include "core/bacnet/discovery.h"
+#include "core/bacnet/network_route.h"
+#include "core/editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
-#include "common/json_writer.h"
+#include "core/common/json_writer.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/output_file.h"
-#include "common/text_decoding.h"
-#include "compiler/bank_dump.h"
+#include "core/common/text_decoding.h"
+#include "core/compiler/bank_dump.h"
 
 namespace mosaicor::cli {
 namespace {

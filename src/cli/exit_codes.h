@@ -2,7 +2,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 // The exit codes of mosaicor-cli: one table for every command. A code keeps its meaning
 // across commands; where two commands differ (a missing project folder is 1 for compile,
@@ -46,10 +46,11 @@ inline constexpr const char* kCommandLineCodes =
 
 // How a command's failures become codes. compile, map, mib, texts and update give 1 for
 // every failure; validate, import-ede and dump give 1 when a rule refuses and 2 when a file
-// or folder cannot be read, is damaged or cannot be written.
+// or folder cannot be read, is damaged or cannot be written. A failure of the network or the
+// system is no file's: 1.
 enum class Failure_Codes { One_For_All, Unreadable_Apart };
 inline Exit_Code exit_code_for(Error_Kind kind, Failure_Codes codes) {
-  return codes == Failure_Codes::Unreadable_Apart && kind != Error_Kind::Refused ? kExitUnreadable : kExitFailed;
+  return codes == Failure_Codes::Unreadable_Apart && is_file_failure(kind) ? kExitUnreadable : kExitFailed;
 }
 
 // The code of `mosaicor-cli update` for TCP_48153_Update's exit status: the updater has

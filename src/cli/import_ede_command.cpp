@@ -12,10 +12,10 @@
 #include "cli/device_route.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "editors/bacnet_validation.h"
-#include "editors/ede_import.h"
-#include "project/ede_reader.h"
-#include "project/project_files.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/ede_import.h"
+#include "core/project/ede_reader.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "app/program_version.h"
+#include "core/app/program_version.h"
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "platform/console_window.h"

@@ -8,9 +8,9 @@
 #include "cli/exit_codes.h"
 #include "cli/output_file.h"
 #include "cli/project_folder_check.h"
-#include "mapping/byte_map_json.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
+#include "core/mapping/byte_map_json.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -8,8 +8,8 @@
 #include "cli/exit_codes.h"
 #include "cli/output_file.h"
 #include "cli/project_folder_check.h"
-#include "project/project_files.h"
-#include "mib/snmp_mib.h"
+#include "core/project/project_files.h"
+#include "core/mib/snmp_mib.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "monitoring/monitoring_files.h"
+#include "core/monitoring/monitoring_files.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -10,18 +10,18 @@
 #include <iostream>
 #include <memory>
 
-#include "bacnet/discovery.h"
-#include "bacnet/object_list.h"
-#include "bacnet/value_text.h"
-#include "editors/bacnet_table_names.h"
+#include "core/bacnet/discovery.h"
+#include "core/bacnet/object_list.h"
+#include "core/bacnet/value_text.h"
+#include "core/editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/device_route.h"
 #include "cli/output_file.h"
 #include "cli/progress_line.h"
-#include "common/clock_text.h"
-#include "common/json_writer.h"
-#include "project/ede_writer.h"
+#include "core/common/clock_text.h"
+#include "core/common/json_writer.h"
+#include "core/project/ede_writer.h"
 
 namespace mosaicor::cli {
 namespace {

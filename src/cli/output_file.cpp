@@ -1,6 +1,6 @@
 #include "cli/output_file.h"
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 #include "platform/standard_streams.h"
 
 namespace mosaicor::cli {

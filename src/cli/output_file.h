@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 namespace mosaicor::cli {
 

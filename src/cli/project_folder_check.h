@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 
 namespace mosaicor::cli {
 

@@ -11,7 +11,7 @@
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/device_route.h"
-#include "editors/bacnet_table_names.h"
+#include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
 namespace {

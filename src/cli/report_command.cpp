@@ -8,11 +8,11 @@
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "cli/output_file.h"
-#include "report/report_facts.h"
-#include "report/report_html.h"
-#include "report/report_json.h"
-#include "texts/language_file.h"
-#include "texts/text_table.h"
+#include "core/report/report_facts.h"
+#include "core/report/report_html.h"
+#include "core/report/report_json.h"
+#include "core/texts/language_file.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "texts/language_file.h"
-#include "texts/text_table.h"
+#include "core/texts/language_file.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
 namespace {

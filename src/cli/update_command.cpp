@@ -12,12 +12,12 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "compiler/bank_files.h"
+#include "core/compiler/bank_files.h"
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
 #include "platform/program_folder.h"
-#include "texts/text_table.h"
-#include "update/updater_command_line.h"
+#include "core/texts/text_table.h"
+#include "core/update/updater_command_line.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
-#include "editors/project_validation.h"
+#include "core/editors/project_validation.h"
 
 namespace mosaicor::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "app/program_version.h"
+#include "core/app/program_version.h"
 #include "gui/main/desktop_program.h"
 
 namespace {

@@ -1,16 +1,16 @@
 #include "platform/bacnet_port.h"
 
-#include "common/integer_text.h"
+#include "core/common/integer_text.h"
 
 namespace mosaicor::platform {
 
 Result<Bacnet_Udp_Port> Bacnet_Udp_Port::open(const std::string& local_address, std::uint16_t local_port) {
   using R = Result<Bacnet_Udp_Port>;
   Result<Udp_Socket> socket = Udp_Socket::bind(local_address, local_port);
-  if (!socket) return R::failure(socket.error());
-  if (Status s = socket->allow_broadcast(); !s) return R::failure(s.error());
+  if (!socket) return R::failure(socket);
+  if (Status s = socket->allow_broadcast(); !s) return R::failure(s);
   const Result<Udp_Peer> local = socket->local_peer();
-  if (!local) return R::failure(local.error());
+  if (!local) return R::failure(local);
   return Bacnet_Udp_Port(std::move(*socket), {local->address, local->port});
 }
 
@@ -29,9 +29,9 @@ Result<bacnet::Ip_Endpoint> Bacnet_Udp_Port::seen_from(const bacnet::Ip_Endpoint
   if (local_.address != 0) return local_;
   // A connected socket sends nothing, but its address is the one the route takes.
   Result<Udp_Socket> probe = Udp_Socket::connect(peer.host_text(), peer.port);
-  if (!probe) return R::failure(probe.error());
+  if (!probe) return R::failure(probe);
   const Result<Udp_Peer> chosen = probe->local_peer();
-  if (!chosen) return R::failure(chosen.error());
+  if (!chosen) return R::failure(chosen);
   return bacnet::Ip_Endpoint{chosen->address, local_.port};
 }
 
@@ -42,12 +42,13 @@ Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_
   if (const auto colon = text.rfind(':'); colon != std::string::npos) {
     host = text.substr(0, colon);
     if (!is_integer_in(text.substr(colon + 1), local ? 0 : 1, 65535))
-      return R::failure("'" + text + "': the port must be a number from " + (local ? "0" : "1") + " to 65535");
+      return R::failure("'" + text + "': the port must be a number from " + (local ? "0" : "1") + " to 65535",
+                        Error_Kind::Refused);
     port = static_cast<std::uint16_t>(*read_integer(text.substr(colon + 1)));
   }
-  if (host.empty()) return R::failure("'" + text + "': no address");
+  if (host.empty()) return R::failure("'" + text + "': no address", Error_Kind::Refused);
   const Result<std::uint32_t> address = resolve_ipv4(host);
-  if (!address) return R::failure(address.error());
+  if (!address) return R::failure(address);
   return bacnet::Ip_Endpoint{*address, port};
 }
 

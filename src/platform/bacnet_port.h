@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <string>
 
-#include "bacnet/datagram_port.h"
-#include "common/result.h"
+#include "core/bacnet/datagram_port.h"
+#include "core/common/result.h"
 #include "platform/udp_socket.h"
 
 namespace mosaicor::platform {

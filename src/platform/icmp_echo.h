@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "update/ping_outcome.h"
+#include "core/update/ping_outcome.h"
 
 namespace mosaicor::platform {
 

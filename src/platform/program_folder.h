@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/workspace_place.h"
+#include "core/app/workspace_place.h"
 
 namespace mosaicor::platform {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/ip_endpoint.h"
-#include "common/result.h"
+#include "core/common/ip_endpoint.h"
+#include "core/common/result.h"
 
 namespace mosaicor::platform {
 

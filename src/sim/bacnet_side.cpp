@@ -1,12 +1,12 @@
 #include "sim/bacnet_side.h"
 
-#include "bacnet/answer_check.h"
-#include "bacnet/apdu.h"
-#include "bacnet/client.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "editors/bacnet_table_names.h"
-#include "twin/bacnet_values.h"
+#include "core/bacnet/answer_check.h"
+#include "core/bacnet/apdu.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/twin/bacnet_values.h"
 
 namespace mosaicor::sim {
 namespace {
@@ -38,7 +38,8 @@ std::string failure_text(bacnet::Outcome o, const bacnet::Error_Info& e, std::ui
 Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine, const std::string& address,
                                                        std::uint16_t port) {
   Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
-  if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error());
+  if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error(),
+                                                                    socket.error_kind());
   return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
 }
 

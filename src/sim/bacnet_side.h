@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "bacnet/client.h"
-#include "common/result.h"
+#include "core/bacnet/client.h"
+#include "core/common/result.h"
 #include "platform/udp_socket.h"
-#include "twin/twin_engine.h"
+#include "core/twin/twin_engine.h"
 
 namespace mosaicor::sim {
 

@@ -16,9 +16,9 @@ bool is_block(std::string_view datagram, int block) {
 Result<std::unique_ptr<Boot_Port>> Boot_Port::open(const Boot_Options& options, Say say, std::function<void()> on_configuration) {
   Result<platform::Udp_Socket> socket =
       platform::Udp_Socket::bind(options.address, static_cast<std::uint16_t>(options.port));
-  if (!socket) return Result<std::unique_ptr<Boot_Port>>::failure(socket.error());
+  if (!socket) return Result<std::unique_ptr<Boot_Port>>::failure(socket);
   Result<Image_Store> store = Image_Store::open(options.store);
-  if (!store) return Result<std::unique_ptr<Boot_Port>>::failure(store.error());
+  if (!store) return Result<std::unique_ptr<Boot_Port>>::failure(store);
   return std::unique_ptr<Boot_Port>(
       new Boot_Port(options, std::move(*store), std::move(*socket), std::move(say), std::move(on_configuration)));
 }

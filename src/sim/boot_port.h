@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "common/result.h"
+#include "core/common/result.h"
 #include "platform/udp_socket.h"
-#include "update/gateway_device.h"
-#include "update/image_store.h"
+#include "core/twin/gateway_device.h"
+#include "core/twin/image_store.h"
 
 namespace mosaicor::sim {
 

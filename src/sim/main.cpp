@@ -12,13 +12,13 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/program_version.h"
+#include "core/app/program_version.h"
 #include "platform/program_start.h"
 #include "platform/restart_self.h"
 #include "sim/boot_port.h"
 #include "sim/twin_runner.h"
-#include "update/update_protocol.h"
-#include "common/paths.h"
+#include "core/update/update_protocol.h"
+#include "core/common/paths.h"
 
 namespace {
 

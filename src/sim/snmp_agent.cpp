@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "compiler/snmp_records.h"
-#include "mib/mib_tree.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mib/mib_tree.h"
 
 // Modules of net-snmp's MIB library that the agent needs for access control and SNMPv3 users.
 extern "C" {
@@ -145,10 +145,10 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   init_vacm_vars();
   init_usmUser();
   init_snmp_mib();
-  if (Status s = agent->register_objects(); !s) return R::failure(s.error());
-  if (Status s = agent->configure(); !s) return R::failure(s.error());
+  if (Status s = agent->register_objects(); !s) return R::failure(s);
+  if (Status s = agent->configure(); !s) return R::failure(s);
   init_snmp(kAppName);
-  if (init_master_agent() != 0) return R::failure("SNMP agent cannot listen on " + ports);
+  if (init_master_agent() != 0) return R::failure("SNMP agent cannot listen on " + ports, Error_Kind::Network);
   return agent;
 }
 
@@ -166,10 +166,10 @@ Status Snmp_Agent::register_objects() {
     const std::string name = "gw" + oid_text(object.oid);
     netsnmp_handler_registration* reg = netsnmp_create_handler_registration(
         name.c_str(), handle_request, o.data(), o.size(), object.writable ? HANDLER_CAN_RWRITE : HANDLER_CAN_RONLY);
-    if (!reg) return Status::failure("SNMP agent: cannot register " + oid_text(object.oid));
+    if (!reg) return Status::failure("SNMP agent: cannot register " + oid_text(object.oid), Error_Kind::System);
     reg->handler->myvoid = ctx.get();
     if (netsnmp_register_scalar(reg) != MIB_REGISTERED_OK)
-      return Status::failure("SNMP agent: cannot register " + oid_text(object.oid));
+      return Status::failure("SNMP agent: cannot register " + oid_text(object.oid), Error_Kind::System);
     contexts_.push_back(std::move(ctx));
   }
   return {};

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "twin/snmp_access.h"
-#include "twin/twin_engine.h"
+#include "core/common/result.h"
+#include "core/twin/snmp_access.h"
+#include "core/twin/twin_engine.h"
 
 namespace mosaicor::sim {
 

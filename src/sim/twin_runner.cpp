@@ -5,16 +5,16 @@
 #include <chrono>
 #include <iostream>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 #include "sim/bacnet_side.h"
-#include "common/text_decoding.h"
-#include "project/project_files.h"
+#include "core/common/text_decoding.h"
+#include "core/project/project_files.h"
 #include "sim/snmp_agent.h"
-#include "twin/status_text.h"
-#include "twin/twin_banks.h"
-#include "twin/twin_engine.h"
-#include "update/bank_check.h"
-#include "update/image_store.h"
+#include "core/twin/status_text.h"
+#include "core/twin/twin_banks.h"
+#include "core/twin/twin_engine.h"
+#include "core/twin/bank_check.h"
+#include "core/twin/image_store.h"
 
 namespace mosaicor::sim {
 namespace {
@@ -33,12 +33,12 @@ void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << s
 // The banks of a folder, checked as the gateway checks them, into the store as one pair.
 Status store_banks_from(const std::string& folder, const std::string& store) {
   Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
-  if (!bank1) return Status::failure(bank1.error());
+  if (!bank1) return bank1.status();
   Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
-  if (!bank2) return Status::failure(bank2.error());
-  if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return Status::failure(b.error());
+  if (!bank2) return bank2.status();
+  if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return b.status();
   Result<update::Image_Store> kept = update::Image_Store::open(store);
-  if (!kept) return Status::failure(kept.error());
+  if (!kept) return kept.status();
   return kept->save_configuration(*bank1, *bank2);
 }
 

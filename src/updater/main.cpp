@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "app/program_version.h"
-#include "common/text_decoding.h"
+#include "core/app/program_version.h"
+#include "core/common/text_decoding.h"
 #include "platform/program_start.h"
 #include "platform/udp_socket.h"
-#include "project/project_files.h"
-#include "update/update_client.h"
-#include "update/updater_command_line.h"
-#include "common/paths.h"
+#include "core/project/project_files.h"
+#include "core/update/update_client.h"
+#include "core/update/updater_command_line.h"
+#include "core/common/paths.h"
 
 namespace {
 

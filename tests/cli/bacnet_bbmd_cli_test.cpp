@@ -3,9 +3,9 @@
 // from 127.0.0.1 on a port the system chooses.
 #include <gtest/gtest.h>
 
-#include "support/bacnet_peer.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/bacnet_peer.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::test {
 namespace {

@@ -3,10 +3,10 @@
 // own (never 127.0.0.1:47808, which the devices ignore).
 #include <gtest/gtest.h>
 
-#include "project/ede_reader.h"
-#include "support/bacnet_peer.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/project/ede_reader.h"
+#include "tests/support/bacnet_peer.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::test {
 namespace {

@@ -2,9 +2,9 @@
 // services the command line does not reach on their own.
 #include <gtest/gtest.h>
 
-#include "bacnet/client.h"
+#include "core/bacnet/client.h"
 #include "platform/bacnet_port.h"
-#include "support/bacnet_peer.h"
+#include "tests/support/bacnet_peer.h"
 
 namespace mosaicor::test {
 namespace {

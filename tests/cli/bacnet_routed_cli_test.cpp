@@ -3,10 +3,10 @@
 // local network.
 #include <gtest/gtest.h>
 
-#include "project/bacnet_access_document.h"
-#include "support/bacnet_peer.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/project/bacnet_access_document.h"
+#include "tests/support/bacnet_peer.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

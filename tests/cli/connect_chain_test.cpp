@@ -14,11 +14,11 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/twin_fixture.h"
+#include "tests/cli/twin_fixture.h"
 #include "platform/process_start.h"
-#include "support/bacnet_peer.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/bacnet_peer.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

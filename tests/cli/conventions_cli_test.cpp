@@ -9,10 +9,10 @@
 #include <set>
 #include <sstream>
 
-#include "build_settings.h"
+#include "core/build_settings.h"
 #include "cli/exit_codes.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {
@@ -93,6 +93,23 @@ TEST(CliConventions, UpdaterStatusesMapOntoTheTable) {
                {5, cli::kExitNoAnswer},   {6, cli::kExitDeviceError},  {7, cli::kExitReadBackDiffers},
                {8, cli::kExitFailed},     {-1, cli::kExitFailed},      {139, cli::kExitFailed}};
   for (const auto& c : cases) EXPECT_EQ(cli::exit_code_of_updater(c.updater), c.cli) << c.updater;
+}
+
+// Only a file's failure is 2 where a command tells it apart; a refusal, the network and the
+// system give 1 like any other failure.
+TEST(CliConventions, FailureKindsMapOntoTheTable) {
+  using enum Error_Kind;
+  using cli::Failure_Codes;
+  const struct {
+    Error_Kind kind;
+    cli::Exit_Code apart;
+  } cases[] = {{Cannot_Read, cli::kExitUnreadable}, {Malformed, cli::kExitUnreadable},
+               {Cannot_Write, cli::kExitUnreadable}, {Refused, cli::kExitFailed},
+               {Network, cli::kExitFailed},         {System, cli::kExitFailed}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(cli::exit_code_for(c.kind, Failure_Codes::Unreadable_Apart), c.apart) << static_cast<int>(c.kind);
+    EXPECT_EQ(cli::exit_code_for(c.kind, Failure_Codes::One_For_All), cli::kExitFailed) << static_cast<int>(c.kind);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "project/bacnet_access_document.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/project/bacnet_access_document.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

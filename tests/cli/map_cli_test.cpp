@@ -1,9 +1,9 @@
 // mosaicor-cli map: the listing, the JSON form and the exit codes.
 #include <gtest/gtest.h>
 
-#include "core/compiler/json_check.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/core/compiler/json_check.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

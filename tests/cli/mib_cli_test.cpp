@@ -1,9 +1,9 @@
 // The SNMP side of mosaicor-cli: the mib command, and the SNMP parts of validate and dump.
 #include <gtest/gtest.h>
 
-#include "mib/snmp_mib.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/mib/snmp_mib.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

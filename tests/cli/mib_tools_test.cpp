@@ -5,10 +5,10 @@
 #include <regex>
 #include <set>
 
-#include "build_settings.h"
-#include "mib/snmp_mib.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/build_settings.h"
+#include "core/mib/snmp_mib.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

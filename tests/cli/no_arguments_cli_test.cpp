@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/program_run.h"
+#include "tests/support/program_run.h"
 
 namespace mosaicor {
 namespace {

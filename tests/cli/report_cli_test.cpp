@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <regex>
 
-#include "build_settings.h"
-#include "core/compiler/json_check.h"
-#include "core/report/plant_project.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "core/build_settings.h"
+#include "tests/core/compiler/json_check.h"
+#include "tests/core/report/plant_project.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

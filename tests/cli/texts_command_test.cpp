@@ -2,9 +2,9 @@
 
 #include <sstream>
 
-#include "support/program_run.h"
-#include "support/test_support.h"
-#include "texts/english_texts.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "cli/twin_fixture.h"
+#include "tests/cli/twin_fixture.h"
 
 namespace mosaicor {
 namespace {

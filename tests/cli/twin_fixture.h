@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "platform/process_start.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <thread>
 
-#include "bacnet/apdu.h"
-#include "bacnet/bvlc.h"
-#include "bacnet/message.h"
-#include "bacnet/npdu.h"
-#include "bacnet/services.h"
-#include "cli/twin_fixture.h"
+#include "core/bacnet/apdu.h"
+#include "core/bacnet/bvlc.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/npdu.h"
+#include "core/bacnet/services.h"
+#include "tests/cli/twin_fixture.h"
 #include "platform/udp_socket.h"
 
 namespace mosaicor {

@@ -3,9 +3,9 @@
 
 #include <filesystem>
 
-#include "common/paths.h"
-#include "core/update/update_project_fixture.h"
-#include "support/program_run.h"
+#include "core/common/paths.h"
+#include "tests/core/update/update_project_fixture.h"
+#include "tests/support/program_run.h"
 
 namespace mosaicor {
 namespace {

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <random>
 
-#include "core/update/update_project_fixture.h"
+#include "tests/core/update/update_project_fixture.h"
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
-#include "support/program_run.h"
-#include "support/test_support.h"
-#include "update/image_store.h"
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
+#include "core/twin/image_store.h"
 
 namespace mosaicor {
 namespace {

@@ -17,8 +17,8 @@
 #include "gui/bacnet/network_job.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/main/main_window.h"
-#include "gui_fixture.h"
-#include "support/bacnet_peer.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/bacnet_peer.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -11,14 +11,14 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/main/main_window.h"
 #include "gui/update/boot_tcp_window.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 #include "platform/icmp_echo.h"
-#include "common/paths.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/paths.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {

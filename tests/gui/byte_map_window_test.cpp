@@ -15,8 +15,8 @@
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/mapping/byte_map_window.h"
 #include "gui/snmp/snmp_access_window.h"
-#include "gui_fixture.h"
-#include "texts/text_table.h"
+#include "tests/gui/gui_fixture.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {

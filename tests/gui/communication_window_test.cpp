@@ -17,15 +17,15 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/workspace.h"
-#include "common/atomic_file.h"
-#include "compiler/compile_state.h"
-#include "compiler/settings_block.h"
-#include "editors/communication_layout.h"
+#include "core/app/workspace.h"
+#include "core/common/atomic_file.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/settings_block.h"
+#include "core/editors/communication_layout.h"
 #include "gui/communication/par_gen_window.h"
 #include "gui/main/main_window.h"
-#include "gui_fixture.h"
-#include "project/par_gen.h"
+#include "tests/gui/gui_fixture.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/main/main_window.h"
-#include "gui_fixture.h"
-#include "support/test_support.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -2,8 +2,8 @@
 // display at all, as help2man and package checks run it).
 #include <gtest/gtest.h>
 
-#include "build_settings.h"
-#include "support/program_run.h"
+#include "core/build_settings.h"
+#include "tests/support/program_run.h"
 
 namespace mosaicor {
 namespace {

@@ -6,12 +6,12 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "editors/ede_import.h"
+#include "core/editors/ede_import.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/main/main_window.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/main/application.h"
 #include "gui/message_box.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
 

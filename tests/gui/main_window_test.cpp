@@ -5,12 +5,12 @@
 #include <QToolButton>
 #include <filesystem>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/main/main_window.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
-#include "gui_fixture.h"
-#include "texts/text_table.h"
+#include "tests/gui/gui_fixture.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -4,11 +4,11 @@
 #include <QTest>
 #include <filesystem>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/main/main_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace mosaicor::gui::test {
 namespace {

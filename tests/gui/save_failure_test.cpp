@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/main/main_window.h"
 #include "gui/mib/save_mib.h"
 #include "gui/snmp/snmp_access_window.h"
-#include "gui_fixture.h"
-#include "common/paths.h"
+#include "tests/gui/gui_fixture.h"
+#include "core/common/paths.h"
 
 namespace mosaicor::gui::test {
 namespace {

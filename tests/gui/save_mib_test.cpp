@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/mib/save_mib.h"
-#include "gui_fixture.h"
-#include "support/test_support.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui {
 namespace {

@@ -5,12 +5,12 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "core/report/plant_project.h"
+#include "tests/core/report/plant_project.h"
 #include "gui/common/qt_text.h"
 #include "gui/main/main_window.h"
 #include "gui/report/save_report.h"
-#include "gui_fixture.h"
-#include "texts/own_texts.h"
+#include "tests/gui/gui_fixture.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui::test {
 namespace {

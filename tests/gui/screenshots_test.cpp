@@ -12,7 +12,7 @@
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
-#include "gui_fixture.h"
+#include "tests/gui/gui_fixture.h"
 
 namespace mosaicor::gui::test {
 namespace {

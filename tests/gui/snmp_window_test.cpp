@@ -10,11 +10,11 @@
 #include "gui/grid/cell_grid.h"
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
-#include "gui_fixture.h"
-#include "support/test_support.h"
-#include "common/strings.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "tests/gui/gui_fixture.h"
+#include "tests/support/test_support.h"
+#include "core/common/strings.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -8,7 +8,7 @@
 #endif
 
 #include "platform/process_start.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::platform {
 namespace {

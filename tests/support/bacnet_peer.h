@@ -8,7 +8,7 @@
 
 #include "platform/process_start.h"
 #include "platform/udp_socket.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::test {
 

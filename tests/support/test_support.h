@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 namespace mosaicor::test {
 

@@ -1,10 +1,10 @@
 // Reader and writer of Mosaicor.xml, the program's own settings.
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "common/strings.h"
-#include "common/xml_document.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/strings.h"
+#include "core/common/xml_document.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -1,9 +1,9 @@
-#include "app/version_check.h"
+#include "core/app/version_check.h"
 
-#include "build_settings.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/xml_document.h"
+#include "core/build_settings.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/xml_document.h"
 
 namespace mosaicor {
 

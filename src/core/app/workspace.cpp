@@ -1,12 +1,12 @@
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 
 #include <array>
 #include <filesystem>
 
-#include "common/strings.h"
-#include "project/project_files.h"
-#include "texts/text_table.h"
-#include "common/paths.h"
+#include "core/common/strings.h"
+#include "core/project/project_files.h"
+#include "core/texts/text_table.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;
@@ -112,19 +112,20 @@ void reopen_last_project(Workspace& ws) {
 }
 
 Status create_project(Workspace& ws, const std::string& name) {
-  if (name.empty()) return Status::failure(texts::tr(kNameEmpty));
-  if (!is_safe_project_name(name)) return Status::failure(texts::tr(kNameNotValid));
-  if (project_exists(ws.projects_folder, name)) return Status::failure(texts::tr(kNameExists));
+  if (name.empty()) return Status::failure(texts::tr(kNameEmpty), Error_Kind::Refused);
+  if (!is_safe_project_name(name)) return Status::failure(texts::tr(kNameNotValid), Error_Kind::Refused);
+  if (project_exists(ws.projects_folder, name)) return Status::failure(texts::tr(kNameExists), Error_Kind::Refused);
 
   const std::string folder = join_path(ws.projects_folder, name);
   std::error_code ec;
-  if (!fs::create_directory(file_path(folder), ec) || ec) return Status::failure(texts::tr(kNameNotValid));
+  if (!fs::create_directory(file_path(folder), ec) || ec) return Status::failure(texts::tr(kNameNotValid),
+                                                                                 Error_Kind::Cannot_Write);
   fs::create_directories(file_path(join_path(folder, "bin")), ec);
   if (ec) {
     // Leave nothing half-made behind: the name is refused as a whole.
     std::error_code ignore;
     fs::remove_all(file_path(folder), ignore);
-    return Status::failure(texts::tr(kNameNotValid));
+    return Status::failure(texts::tr(kNameNotValid), Error_Kind::Cannot_Write);
   }
   activate_project(ws, name);
   return {};

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace_place.h"
-#include "common/result.h"
+#include "core/app/workspace_place.h"
+#include "core/common/result.h"
 
 namespace mosaicor {
 

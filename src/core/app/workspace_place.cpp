@@ -1,10 +1,10 @@
-#include "app/workspace_place.h"
+#include "core/app/workspace_place.h"
 
 #include <filesystem>
 
-#include "common/atomic_file.h"
-#include "common/paths.h"
-#include "common/text_decoding.h"
+#include "core/common/atomic_file.h"
+#include "core/common/paths.h"
+#include "core/common/text_decoding.h"
 
 namespace mosaicor {
 namespace fs = std::filesystem;

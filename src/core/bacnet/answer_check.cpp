@@ -1,6 +1,6 @@
-#include "bacnet/answer_check.h"
+#include "core/bacnet/answer_check.h"
 
-#include "bacnet/value_text.h"
+#include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bacnet/client.h"
-#include "bacnet/message.h"
-#include "bacnet/value_text.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/value_text.h"
 
 // Which message answers a confirmed request, and what the answer says: one rule for every
 // party that asks (the client of the commands and windows, the twin's poll loop), so they

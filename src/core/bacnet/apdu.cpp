@@ -1,6 +1,6 @@
-#include "bacnet/apdu.h"
+#include "core/bacnet/apdu.h"
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 namespace {

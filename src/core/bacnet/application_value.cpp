@@ -1,10 +1,10 @@
-#include "bacnet/application_value.h"
+#include "core/bacnet/application_value.h"
 
 #include <bit>
 #include <cstring>
 
-#include "bacnet/tags.h"
-#include "common/utf8.h"
+#include "core/bacnet/tags.h"
+#include "core/common/utf8.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 

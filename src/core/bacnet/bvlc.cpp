@@ -1,6 +1,6 @@
-#include "bacnet/bvlc.h"
+#include "core/bacnet/bvlc.h"
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 

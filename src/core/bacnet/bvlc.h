@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/ip_endpoint.h"
+#include "core/common/ip_endpoint.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,9 +1,9 @@
-#include "bacnet/client.h"
+#include "core/bacnet/client.h"
 
 #include <algorithm>
 
-#include "bacnet/answer_check.h"
-#include "bacnet/value_text.h"
+#include "core/bacnet/answer_check.h"
+#include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/datagram_port.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
+#include "core/bacnet/datagram_port.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
 
 namespace mosaicor::bacnet {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/bvlc.h"
-#include "common/result.h"
+#include "core/bacnet/bvlc.h"
+#include "core/common/result.h"
 
 namespace mosaicor::bacnet {
 

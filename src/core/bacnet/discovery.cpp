@@ -1,9 +1,9 @@
-#include "bacnet/discovery.h"
+#include "core/bacnet/discovery.h"
 
 #include <algorithm>
 
-#include "bacnet/network_route.h"
-#include "bacnet/value_text.h"
+#include "core/bacnet/network_route.h"
+#include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
 namespace {

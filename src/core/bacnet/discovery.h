@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "bacnet/client.h"
-#include "bacnet/object_list.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/object_list.h"
 
 namespace mosaicor::bacnet {
 

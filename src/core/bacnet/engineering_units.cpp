@@ -1,4 +1,4 @@
-#include "bacnet/engineering_units.h"
+#include "core/bacnet/engineering_units.h"
 
 #include <array>
 #include <string_view>

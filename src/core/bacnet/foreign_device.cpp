@@ -1,9 +1,9 @@
-#include "bacnet/foreign_device.h"
+#include "core/bacnet/foreign_device.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/datagram_port.h"
+#include "core/bacnet/datagram_port.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,4 +1,4 @@
-#include "bacnet/message.h"
+#include "core/bacnet/message.h"
 
 #include <cstdio>
 

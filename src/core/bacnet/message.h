@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/apdu.h"
-#include "bacnet/bvlc.h"
-#include "bacnet/npdu.h"
+#include "core/bacnet/apdu.h"
+#include "core/bacnet/bvlc.h"
+#include "core/bacnet/npdu.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,7 +1,7 @@
-#include "bacnet/network_route.h"
+#include "core/bacnet/network_route.h"
 
-#include "common/integer_text.h"
-#include "common/strings.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/npdu.h"
-#include "bacnet/services.h"
+#include "core/bacnet/npdu.h"
+#include "core/bacnet/services.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,6 +1,6 @@
-#include "bacnet/npdu.h"
+#include "core/bacnet/npdu.h"
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -1,4 +1,4 @@
-#include "bacnet/object_list.h"
+#include "core/bacnet/object_list.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/client.h"
+#include "core/bacnet/client.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,6 +1,6 @@
-#include "bacnet/services.h"
+#include "core/bacnet/services.h"
 
-#include "bacnet/tags.h"
+#include "core/bacnet/tags.h"
 
 namespace mosaicor::bacnet {
 namespace {

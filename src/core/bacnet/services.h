@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bacnet/application_value.h"
+#include "core/bacnet/application_value.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,4 +1,4 @@
-#include "bacnet/tags.h"
+#include "core/bacnet/tags.h"
 
 namespace mosaicor::bacnet {
 namespace {

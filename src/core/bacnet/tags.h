@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "bacnet/byte_reader.h"
+#include "core/bacnet/byte_reader.h"
 
 namespace mosaicor::bacnet {
 

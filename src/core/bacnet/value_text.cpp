@@ -1,4 +1,4 @@
-#include "bacnet/value_text.h"
+#include "core/bacnet/value_text.h"
 
 #include <array>
 #include <charconv>

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/application_value.h"
-#include "bacnet/services.h"
+#include "core/bacnet/application_value.h"
+#include "core/bacnet/services.h"
 
 namespace mosaicor::bacnet {
 

@@ -1,4 +1,4 @@
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <random>
 #include <system_error>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/integer_text.h"
+#include "core/common/integer_text.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "common/ip_endpoint.h"
+#include "core/common/ip_endpoint.h"
 
 namespace mosaicor {
 

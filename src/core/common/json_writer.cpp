@@ -1,8 +1,8 @@
-#include "common/json_writer.h"
+#include "core/common/json_writer.h"
 
 #include <cstdio>
 
-#include "common/utf16.h"
+#include "core/common/utf16.h"
 
 namespace mosaicor {
 namespace {

@@ -1,4 +1,4 @@
-#include "common/paths.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 

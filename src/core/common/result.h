@@ -8,18 +8,27 @@ namespace mosaicor {
 
 // What a failure is about, beside the message that says it: the command line turns kinds
 // into exit codes (cli/exit_codes.h), and nobody parses messages.
+// Every failure names its kind: there is no default.
 enum class Error_Kind {
   Cannot_Read,   // a file or folder that is missing or cannot be read
-  Malformed,     // read, but not what it must be (XML that is not well-formed, a damaged file)
-  Refused,       // read, but a rule refuses it (validation, a bank type outside 0 to 2)
+  Malformed,     // read, but not what it must be (XML that is not well-formed, a damaged file or message)
+  Refused,       // read, but a rule refuses it (validation, a bank type outside 0 to 2, a wrong argument)
   Cannot_Write,  // a file or folder that cannot be written
+  Network,       // a socket cannot be opened, bound or used, or a datagram cannot be sent
+  System,        // the system or a library refused a step that is no file (start a program, a pipe)
 };
+
+// The kinds about a file: what cannot be read, is damaged or cannot be written. The command
+// line and the validation tell these apart from every other failure.
+inline bool is_file_failure(Error_Kind kind) {
+  return kind == Error_Kind::Cannot_Read || kind == Error_Kind::Malformed || kind == Error_Kind::Cannot_Write;
+}
 
 // Success, or the message and kind of a failure.
 class Status {
  public:
   Status() = default;
-  static Status failure(std::string message, Error_Kind kind = Error_Kind::Refused) {
+  static Status failure(std::string message, Error_Kind kind) {
     return Status(Failure{std::move(message), kind});
   }
   bool ok() const { return !failure_; }
@@ -41,7 +50,7 @@ template <typename T>
 class Result {
  public:
   Result(T value) : v_(std::move(value)) {}
-  static Result failure(std::string message, Error_Kind kind = Error_Kind::Refused) {
+  static Result failure(std::string message, Error_Kind kind) {
     return Result(Failure{std::move(message), kind});
   }
   // The failure of another step, message and kind unchanged.

@@ -1,4 +1,4 @@
-#include "common/strings.h"
+#include "core/common/strings.h"
 
 namespace mosaicor {
 

@@ -1,6 +1,6 @@
-#include "common/text_decoding.h"
-#include "common/paths.h"
-#include "common/utf8.h"
+#include "core/common/text_decoding.h"
+#include "core/common/paths.h"
+#include "core/common/utf8.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "common/utf16.h"
+#include "core/common/utf16.h"
 
-#include "common/utf8.h"
+#include "core/common/utf8.h"
 
 namespace mosaicor {
 

@@ -1,4 +1,4 @@
-#include "common/windows_command_line.h"
+#include "core/common/windows_command_line.h"
 
 namespace mosaicor {
 

@@ -1,12 +1,12 @@
-#include "common/xml_document.h"
+#include "core/common/xml_document.h"
 
 #include <filesystem>
 #include <memory>
 #include <sstream>
 
-#include "build_settings.h"
-#include "common/paths.h"
-#include "common/text_decoding.h"
+#include "core/build_settings.h"
+#include "core/common/paths.h"
+#include "core/common/text_decoding.h"
 
 namespace mosaicor {
 namespace {

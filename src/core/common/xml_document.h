@@ -8,8 +8,8 @@
 
 #include <pugixml.hpp>
 
-#include "common/atomic_file.h"
-#include "common/result.h"
+#include "core/common/atomic_file.h"
+#include "core/common/result.h"
 
 namespace mosaicor {
 

@@ -1,17 +1,17 @@
-#include "compiler/bacnet_records.h"
+#include "core/compiler/bacnet_records.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/little_endian.h"
-#include "compiler/passes.h"
-#include "project/bacnet_vocabulary.h"
-#include "common/paths.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bacnet/apdu.h"
-#include "compiler/compile_state.h"
-#include "project/bacnet_access_document.h"
+#include "core/bacnet/apdu.h"
+#include "core/compiler/compile_state.h"
+#include "core/project/bacnet_access_document.h"
 
 // The BACnet pass (Clear_BACnet_Records, Load_BACnet_Records, Write_BACnet_Records) is
 // declared in compiler/passes.h; these are its parts that tests, the dump and the

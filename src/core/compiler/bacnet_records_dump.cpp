@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "common/json_writer.h"
-#include "compiler/bacnet_records.h"
-#include "compiler/bank_dump.h"
+#include "core/common/json_writer.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/bank_dump.h"
 
 namespace mosaicor {
 namespace {

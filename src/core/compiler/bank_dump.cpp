@@ -1,11 +1,11 @@
-#include "compiler/bank_dump.h"
+#include "core/compiler/bank_dump.h"
 
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "common/json_writer.h"
-#include "compiler/settings_block.h"
+#include "core/common/json_writer.h"
+#include "core/compiler/settings_block.h"
 
 namespace mosaicor {
 namespace {

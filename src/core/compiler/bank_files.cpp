@@ -1,14 +1,14 @@
-#include "compiler/bank_files.h"
+#include "core/compiler/bank_files.h"
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
-#include "common/atomic_file.h"
-#include "compiler/compile_driver.h"
-#include "texts/text_table.h"
-#include "common/paths.h"
-#include "project/project_files.h"
+#include "core/common/atomic_file.h"
+#include "core/compiler/compile_driver.h"
+#include "core/texts/text_table.h"
+#include "core/common/paths.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 namespace {
@@ -48,7 +48,7 @@ Written_Banks Compile_And_Write_Banks(const std::string& project_folder) {
   // Banks that could not be written must not reach the device.
   out.status = Write_Banks(*state, project_folder);
   out.written = out.status.ok();
-  if (out.bank_type_refused()) out.status = Status::failure(texts::tr(44));
+  if (out.bank_type_refused()) out.status = Status::failure(texts::tr(44), Error_Kind::Refused);
   return out;
 }
 

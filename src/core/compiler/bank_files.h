@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
-#include "project/project_files.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 

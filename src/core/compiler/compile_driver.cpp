@@ -1,8 +1,8 @@
-#include "compiler/compile_driver.h"
+#include "core/compiler/compile_driver.h"
 
-#include "compiler/passes.h"
-#include "compiler/settings_block.h"
-#include "project/project_files.h"
+#include "core/compiler/passes.h"
+#include "core/compiler/settings_block.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 

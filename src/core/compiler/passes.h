@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
-#include "project/bacnet_access_document.h"
-#include "project/snmp_trap_document.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/snmp_trap_document.h"
 
 // The record passes that Compile_Banks calls in its fixed order. The BACnet pass lives in
 // compiler/bacnet_records.cpp, the SNMP pass in compiler/snmp_records.cpp.

@@ -2,11 +2,11 @@
 // document; every number is taken as it stands, by its low bits, with no range check.
 #include <optional>
 
-#include "common/integer_text.h"
-#include "compiler/settings_block.h"
-#include "common/utf16.h"
-#include "compiler/text_field.h"
-#include "project/par_gen.h"
+#include "core/common/integer_text.h"
+#include "core/compiler/settings_block.h"
+#include "core/common/utf16.h"
+#include "core/compiler/text_field.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor {
 namespace {

@@ -1,9 +1,9 @@
-#include "compiler/settings_block.h"
+#include "core/compiler/settings_block.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "common/little_endian.h"
+#include "core/common/little_endian.h"
 
 namespace mosaicor {
 

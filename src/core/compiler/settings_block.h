@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
-#include "project/par_gen.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor {
 

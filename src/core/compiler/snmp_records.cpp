@@ -1,13 +1,13 @@
-#include "compiler/snmp_records.h"
+#include "core/compiler/snmp_records.h"
 
 #include <algorithm>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/little_endian.h"
-#include "compiler/passes.h"
-#include "compiler/text_field.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
+#include "core/compiler/text_field.h"
 
 namespace mosaicor {
 namespace {

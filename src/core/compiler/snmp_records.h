@@ -3,8 +3,8 @@
 #include <span>
 #include <string_view>
 
-#include "compiler/compile_state.h"
-#include "project/snmp_trap_document.h"
+#include "core/compiler/compile_state.h"
+#include "core/project/snmp_trap_document.h"
 
 // The SNMP pass (Clear_SNMP_Records, Read_SNMP_Trap, Put_SNMP_Records) is declared in
 // compiler/passes.h; these are its parts that tests and the dump reuse.

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "compiler/bank_dump.h"
-#include "common/json_writer.h"
-#include "compiler/snmp_records.h"
+#include "core/compiler/bank_dump.h"
+#include "core/common/json_writer.h"
+#include "core/compiler/snmp_records.h"
 
 namespace mosaicor {
 namespace {

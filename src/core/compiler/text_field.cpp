@@ -1,6 +1,6 @@
-#include "compiler/text_field.h"
+#include "core/compiler/text_field.h"
 
-#include "common/utf16.h"
+#include "core/common/utf16.h"
 
 namespace mosaicor {
 

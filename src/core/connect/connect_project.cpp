@@ -1,11 +1,11 @@
-#include "connect/connect_project.h"
+#include "core/connect/connect_project.h"
 
-#include "editors/bacnet_validation.h"
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
-#include "project/project_files.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
+#include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 
@@ -13,7 +13,7 @@ Status check_connected_tables(const BACnetAccessTables& bacnet, const SnmpTables
   if (Status s = Controllo_dati(bacnet); !s) return s;
   if (Status s = Controllo_dati(snmp); !s) return s;
   const std::vector<std::string> problems = connect_map_problems(tables_map(bacnet, snmp), outcome);
-  if (!problems.empty()) return Status::failure(problems.front());
+  if (!problems.empty()) return Status::failure(problems.front(), Error_Kind::Refused);
   return {};
 }
 
@@ -30,11 +30,12 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   if (shown.document_unreadable) return R::failure(shown.messages.back(), Error_Kind::Malformed);
   result.notes = shown.messages;
   if (shown.rows_left_out > 0)
-    return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}));
+    return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}),
+                      Error_Kind::Refused);
   SnmpTables snmp;
   if (Status s = Show_SNMP_Tables(snmp, par_gen_path, snmp_path); !s) return R::failure(s);
   if (Status s = Controllo_dati(bacnet); !s)
-    return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error());
+    return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error(), s.error_kind());
 
   result.outcome = Connect_To_SNMP(bacnet, snmp, options);
   if (result.outcome.connected.empty()) return result;

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "connect/connect_rows.h"
+#include "core/common/result.h"
+#include "core/connect/connect_rows.h"
 
 namespace mosaicor {
 

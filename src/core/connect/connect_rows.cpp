@@ -1,18 +1,18 @@
-#include "connect/connect_rows.h"
+#include "core/connect/connect_rows.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "connect/mib_names.h"
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
-#include "project/bacnet_access_document.h"
-#include "project/bacnet_vocabulary.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/connect/mib_names.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -145,7 +145,7 @@ Result<Connect_Scale> connect_scale_named(std::string_view text) {
   if (t == "none" || t == "1") return Connect_Scale::None;
   if (t == "10") return Connect_Scale::Times10;
   if (t == "100") return Connect_Scale::Times100;
-  return Result<Connect_Scale>::failure("the scale is none, 10 or 100, not " + std::string(text));
+  return Result<Connect_Scale>::failure("the scale is none, 10 or 100, not " + std::string(text), Error_Kind::Refused);
 }
 
 Status parse_connect_rows(std::string_view text, Connect_Options& options) {
@@ -156,7 +156,8 @@ Status parse_connect_rows(std::string_view text, Connect_Options& options) {
     const std::string item = std::string(trim(rest.substr(0, comma)));
     rest.remove_prefix(std::min(comma + 1, rest.size()));
     const auto wrong = [&] {
-      return Status::failure("not a row or a range of rows: \"" + item + "\" (write r1-20 for read rows, w3 for a write row)");
+      return Status::failure("not a row or a range of rows: \"" + item + "\" (write r1-20 for read rows, w3 for a write row)",
+                             Error_Kind::Refused);
     };
     if (item.size() < 2) return wrong();
     const char table = static_cast<char>(item[0] | 0x20);
@@ -177,9 +178,10 @@ Status parse_connect_rows(std::string_view text, Connect_Options& options) {
 Status check_connect_options(const Connect_Options& options) {
   for (const std::string* community : {&options.read_community, &options.write_community})
     if (community->empty() || community->size() > kMibNameLength || Check_Error_CommName_Desc(*community, 0))
-      return Status::failure(texts::tr_filled(texts::own::kConnectBadCommunity, {*community}));
+      return Status::failure(texts::tr_filled(texts::own::kConnectBadCommunity, {*community}), Error_Kind::Refused);
   if (!options.traps_to.empty() && Check_IP_Text(trim(options.traps_to)).error)
-    return Status::failure(texts::tr_filled(texts::own::kConnectBadTrapAddress, {options.traps_to}));
+    return Status::failure(texts::tr_filled(texts::own::kConnectBadTrapAddress, {options.traps_to}),
+                           Error_Kind::Refused);
   return {};
 }
 

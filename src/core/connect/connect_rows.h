@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "editors/bacnet_tables.h"
-#include "editors/snmp_tables.h"
-#include "mapping/byte_map.h"
-#include "mapping/map_rows.h"
+#include "core/common/result.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/snmp_tables.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor {
 

@@ -1,9 +1,9 @@
-#include "connect/mib_names.h"
+#include "core/connect/mib_names.h"
 
 #include <cstdint>
 
-#include "common/strings.h"
-#include "mib/snmp_mib.h"
+#include "core/common/strings.h"
+#include "core/mib/snmp_mib.h"
 
 namespace mosaicor {
 namespace {

@@ -1,11 +1,11 @@
-#include "editors/bacnet_row_read.h"
+#include "core/editors/bacnet_row_read.h"
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bacnet_records.h"
-#include "editors/bacnet_table_names.h"
-#include "editors/bacnet_tables.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/editors/bacnet_tables.h"
 
 namespace mosaicor::bacnet {
 
@@ -14,13 +14,14 @@ Result<Row_Read> row_read(const CellTable& table, int row, bool write_table, std
   const auto col = [&](int read, int write) { return trim(table.cell(row, write_table ? write : read)); };
   const IpText ip = Check_IP_Text(col(read_col::Address, write_col::Address));
   if (ip.error || is_blank(col(read_col::Address, write_col::Address)))
-    return R::failure("the row's address is no IP address");
+    return R::failure("the row's address is no IP address", Error_Kind::Refused);
   const auto type = object_type_named(col(read_col::ObjectType, write_col::ObjectType));
-  if (!type) return R::failure("the row names no object type");
+  if (!type) return R::failure("the row names no object type", Error_Kind::Refused);
   const auto instance = read_integer64(col(read_col::Instance, write_col::Instance));
-  if (!instance || *instance < 0 || *instance > kAnyInstance) return R::failure("the row's instance is no instance number");
+  if (!instance || *instance < 0 || *instance > kAnyInstance)
+    return R::failure("the row's instance is no instance number", Error_Kind::Refused);
   const auto property = property_named(col(read_col::Property, write_col::Property));
-  if (!property) return R::failure("the row names no property");
+  if (!property) return R::failure("the row names no property", Error_Kind::Refused);
 
   Row_Read r;
   std::uint32_t address = 0;

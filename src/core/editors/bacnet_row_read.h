@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
 
-#include "app/cell_table.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "common/result.h"
+#include "core/editors/cell_table.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/common/result.h"
 
 // The table-to-request adapter of "Read now"; the codec knows no tables.
 namespace mosaicor::bacnet {

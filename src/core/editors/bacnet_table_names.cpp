@@ -1,9 +1,9 @@
-#include "editors/bacnet_table_names.h"
+#include "core/editors/bacnet_table_names.h"
 
-#include "bacnet/value_text.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "project/bacnet_vocabulary.h"
+#include "core/bacnet/value_text.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "bacnet/application_value.h"
+#include "core/bacnet/application_value.h"
 
 // The BACnet tables' vocabulary between the codec and the tables: names of object types,
 // properties and data types as the tables' columns spell them. The codec itself knows

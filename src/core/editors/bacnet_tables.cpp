@@ -1,13 +1,13 @@
-#include "editors/bacnet_tables.h"
+#include "core/editors/bacnet_tables.h"
 
 #include <filesystem>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "project/bacnet_vocabulary.h"
-#include "project/par_gen.h"
-#include "texts/text_table.h"
-#include "common/paths.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/project/par_gen.h"
+#include "core/texts/text_table.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

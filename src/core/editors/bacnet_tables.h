@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
-#include "common/result.h"
-#include "project/bacnet_access_document.h"
-#include "project/project_documents.h"
+#include "core/editors/cell_table.h"
+#include "core/common/result.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/project_documents.h"
 
 namespace mosaicor {
 

@@ -1,15 +1,15 @@
-#include "editors/bacnet_validation.h"
+#include "core/editors/bacnet_validation.h"
 
 #include <optional>
 #include <string>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "editors/project_validation.h"
-#include "project/bacnet_vocabulary.h"
-#include "project/project_files.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/editors/project_validation.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/project/project_files.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -130,7 +130,7 @@ Status check_table(const CellTable& table, int which, int bacnet_type, RowChecke
     if (!is_enabled_text(table.cell(r, 1))) continue;
     if (auto broken = check_row(table, r, bacnet_type)) {
       if (where) *where = {which, r, broken->col};
-      return Status::failure(std::move(broken->message));
+      return Status::failure(std::move(broken->message), Error_Kind::Refused);
     }
   }
   return {};
@@ -140,7 +140,7 @@ Status check_table(const CellTable& table, int which, int bacnet_type, RowChecke
 
 Status Check_Dest_Add(std::string_view values, int count, bool in_read_table, int row) {
   if (auto broken = dest_add_error(values, count, texts_of(in_read_table), row, 0))
-    return Status::failure(std::move(broken->message));
+    return Status::failure(std::move(broken->message), Error_Kind::Refused);
   return {};
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string_view>
 
-#include "app/cell_place.h"
-#include "common/result.h"
-#include "editors/bacnet_tables.h"
+#include "core/editors/cell_place.h"
+#include "core/common/result.h"
+#include "core/editors/bacnet_tables.h"
 
 namespace mosaicor {
 

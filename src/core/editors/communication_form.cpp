@@ -1,6 +1,6 @@
-#include "editors/communication_form.h"
+#include "core/editors/communication_form.h"
 
-#include "common/integer_text.h"
+#include "core/common/integer_text.h"
 
 namespace mosaicor {
 namespace {

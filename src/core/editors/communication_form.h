@@ -2,8 +2,8 @@
 #include <array>
 #include <string>
 
-#include "common/result.h"
-#include "project/par_gen.h"
+#include "core/common/result.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor {
 

@@ -1,4 +1,4 @@
-#include "editors/communication_layout.h"
+#include "core/editors/communication_layout.h"
 
 namespace mosaicor {
 

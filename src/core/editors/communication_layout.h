@@ -1,5 +1,5 @@
 #pragma once
-#include "editors/communication_form.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 

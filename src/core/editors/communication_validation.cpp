@@ -1,13 +1,13 @@
-#include "editors/communication_validation.h"
+#include "core/editors/communication_validation.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/utf16.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/utf16.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -81,8 +81,9 @@ bool check_Hex_Privacy_Pass(std::string_view text) {
 
 Status Controllo_Dati(const Communication_Form& f) {
   for (const Range_Rule& rule : range_rules(f))
-    if (!rule.passes()) return Status::failure(texts::tr(rule.message));
-  if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused));
+    if (!rule.passes()) return Status::failure(texts::tr(rule.message), Error_Kind::Refused);
+  if (std::optional<std::string> refused = privacy_rules(f)) return Status::failure(std::move(*refused),
+                                                                                    Error_Kind::Refused);
   return {};
 }
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "editors/communication_form.h"
+#include "core/common/result.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 

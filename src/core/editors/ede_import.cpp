@@ -1,17 +1,17 @@
-#include "editors/ede_import.h"
+#include "core/editors/ede_import.h"
 
 #include <algorithm>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "editors/route_cells.h"
-#include "editors/table_maps.h"
-#include "mapping/bit_array.h"
-#include "mapping/own_side.h"
-#include "project/bacnet_vocabulary.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/editors/route_cells.h"
+#include "core/editors/table_maps.h"
+#include "core/mapping/bit_array.h"
+#include "core/mapping/own_side.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -144,7 +144,7 @@ Status set_variable_check(std::vector<TBACnet_Var>& vars, int row, int column, b
     case ede_col::Read: v.read = ticked; break;
     case ede_col::Write:
       if (!v.commandable)
-        return Status::failure(texts::tr(713) + std::to_string(row) + texts::tr(714));
+        return Status::failure(texts::tr(713) + std::to_string(row) + texts::tr(714), Error_Kind::Refused);
       v.write = ticked;
       break;
     case ede_col::ReadSwap: v.Swap_Read = ticked; break;
@@ -166,8 +166,8 @@ void toggle_swap(std::vector<TBACnet_Var>& vars, int column) {
 }
 
 Status check_import_address(std::string_view address, int bacnet_type) {
-  if (bacnet_type == 0 && Check_IP_Text(address).error) return Status::failure(texts::tr(716));
-  if (bacnet_type == 1 && !is_integer_in(address, 0, 254)) return Status::failure(texts::tr(717));
+  if (bacnet_type == 0 && Check_IP_Text(address).error) return Status::failure(texts::tr(716), Error_Kind::Refused);
+  if (bacnet_type == 1 && !is_integer_in(address, 0, 254)) return Status::failure(texts::tr(717), Error_Kind::Refused);
   return {};
 }
 

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bacnet/npdu.h"
-#include "common/result.h"
-#include "editors/bacnet_tables.h"
-#include "project/ede_reader.h"
+#include "core/bacnet/npdu.h"
+#include "core/common/result.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 

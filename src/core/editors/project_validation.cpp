@@ -1,10 +1,10 @@
-#include "editors/project_validation.h"
+#include "core/editors/project_validation.h"
 
-#include "project/project_files.h"
-#include "editors/communication_form.h"
-#include "editors/communication_validation.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
+#include "core/project/project_files.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/communication_validation.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor {
 
@@ -42,8 +42,8 @@ Project_Validation validate_project(const Project_Documents& docs) {
   for (const auto& [name, check] : checks) {
     result.text += std::string(name) + ": " + (check ? std::string("OK") : check.error()) + "\n";
     // A document that cannot be read outweighs a refusal.
-    const bool unread = !check && check.error_kind() != Error_Kind::Refused;
-    if (!check && (result.status || (unread && result.status.error_kind() == Error_Kind::Refused))) result.status = check;
+    const bool unread = !check && is_file_failure(check.error_kind());
+    if (!check && (result.status || (unread && !is_file_failure(result.status.error_kind())))) result.status = check;
   }
   // The same warnings as OK in the windows; a document or map that cannot be read was
   // reported above.

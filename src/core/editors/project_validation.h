@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "project/project_documents.h"
+#include "core/common/result.h"
+#include "core/project/project_documents.h"
 
 namespace mosaicor {
 

@@ -1,4 +1,4 @@
-#include "editors/route_cells.h"
+#include "core/editors/route_cells.h"
 
 #include <algorithm>
 

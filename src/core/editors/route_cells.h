@@ -4,7 +4,7 @@
 // compiles and reads back (row_read, the twin's row_device) to the same address.
 #include <string>
 
-#include "bacnet/npdu.h"
+#include "core/bacnet/npdu.h"
 
 namespace mosaicor {
 

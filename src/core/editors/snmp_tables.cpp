@@ -1,10 +1,10 @@
-#include "editors/snmp_tables.h"
+#include "core/editors/snmp_tables.h"
 
 #include <algorithm>
 
-#include "common/strings.h"
-#include "project/par_gen.h"
-#include "texts/text_table.h"
+#include "core/common/strings.h"
+#include "core/project/par_gen.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
-#include "app/row_operations.h"
-#include "common/result.h"
-#include "project/project_documents.h"
-#include "project/snmp_trap_document.h"
+#include "core/editors/cell_table.h"
+#include "core/editors/row_operations.h"
+#include "core/common/result.h"
+#include "core/project/project_documents.h"
+#include "core/project/snmp_trap_document.h"
 
 namespace mosaicor {
 

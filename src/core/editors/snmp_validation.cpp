@@ -1,14 +1,14 @@
-#include "editors/snmp_validation.h"
+#include "core/editors/snmp_validation.h"
 
 #include <string>
 #include <vector>
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "editors/project_validation.h"
-#include "project/project_files.h"
-#include "texts/text_table.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/editors/project_validation.h"
+#include "core/project/project_files.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {
@@ -70,7 +70,7 @@ Status check_table(const CellTable& g, int which, const TableRules& k, bool chec
     if (!is_yes_exactly(g.cell(r, 1))) continue;
     if (const Broken broken = row_error(g, r, k, check_conversion); broken.text) {
       if (where) *where = {which, r, broken.col};
-      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text));
+      return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text), Error_Kind::Refused);
     }
     descriptions.push_back({g.cell(r, k.description), {which, r, k.description}});
   }
@@ -98,7 +98,7 @@ Status Controllo_dati(const SnmpTables& t, CellPlace* where) {
       if (SL_Check_Desc[i].first == SL_Check_Desc[j].first) {
         // The message names no row: the window leads to the second of the pair.
         if (where) *where = SL_Check_Desc[j].second;
-        return Status::failure(texts::tr(2580));
+        return Status::failure(texts::tr(2580), Error_Kind::Refused);
       }
   return {};
 }

@@ -1,6 +1,6 @@
-#include "editors/table_maps.h"
+#include "core/editors/table_maps.h"
 
-#include "mapping/map_rows.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "editors/bacnet_tables.h"
-#include "editors/snmp_tables.h"
-#include "mapping/byte_map.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/snmp_tables.h"
+#include "core/mapping/byte_map.h"
 
 namespace mosaicor {
 

@@ -1,4 +1,4 @@
-#include "mapping/byte_map.h"
+#include "core/mapping/byte_map.h"
 
 #include <algorithm>
 

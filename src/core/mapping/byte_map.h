@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "mapping/bit_array.h"
+#include "core/mapping/bit_array.h"
 
 namespace mosaicor {
 

@@ -1,7 +1,7 @@
-#include "mapping/byte_map_json.h"
+#include "core/mapping/byte_map_json.h"
 
-#include "common/json_writer.h"
-#include "mapping/byte_map_text.h"
+#include "core/common/json_writer.h"
+#include "core/mapping/byte_map_text.h"
 
 namespace mosaicor {
 namespace {

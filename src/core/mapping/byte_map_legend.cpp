@@ -1,6 +1,6 @@
-#include "mapping/byte_map_legend.h"
+#include "core/mapping/byte_map_legend.h"
 
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor {
 

@@ -2,7 +2,7 @@
 #include <array>
 #include <cstdint>
 
-#include "mapping/byte_map.h"
+#include "core/mapping/byte_map.h"
 
 namespace mosaicor {
 

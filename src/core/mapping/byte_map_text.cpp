@@ -1,8 +1,8 @@
-#include "mapping/byte_map_text.h"
+#include "core/mapping/byte_map_text.h"
 
-#include "mapping/own_side.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/mapping/own_side.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

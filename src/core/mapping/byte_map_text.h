@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "mapping/byte_map.h"
+#include "core/mapping/byte_map.h"
 
 namespace mosaicor {
 

@@ -1,16 +1,16 @@
-#include "mapping/map_rows.h"
+#include "core/mapping/map_rows.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bacnet_records.h"
-#include "project/project_files.h"
-#include "compiler/snmp_records.h"
-#include "project/par_gen.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/project/project_files.h"
+#include "core/compiler/snmp_records.h"
+#include "core/project/par_gen.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -87,9 +87,14 @@ std::vector<MapRow> snmp_map_rows(const SnmpTrapDocument& doc) {
 }
 
 Status map_documents_status(const Project_Documents& docs) {
-  if (!docs.par_gen_read) return Status::failure(file_error(kParGenFile, docs.par_gen_read.error()));
-  if (!docs.bacnet_read) return Status::failure(file_error(kBACnetAccessFile, docs.bacnet_read.error()));
-  if (!docs.snmp_read) return Status::failure(file_error(kSNMPTrapFile, docs.snmp_read.error()));
+  // Refused, not the reading's own kind: the map's commands, and monitoring that asks this
+  // first, answer a document that cannot be read with exit code 1.
+  const auto unread = [](const char* file, const Status& read) {
+    return Status::failure(file_error(file, read.error()), Error_Kind::Refused);
+  };
+  if (!docs.par_gen_read) return unread(kParGenFile, docs.par_gen_read);
+  if (!docs.bacnet_read) return unread(kBACnetAccessFile, docs.bacnet_read);
+  if (!docs.snmp_read) return unread(kSNMPTrapFile, docs.snmp_read);
   return {};
 }
 

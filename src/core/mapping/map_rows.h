@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
-#include "mapping/byte_map.h"
-#include "project/project_documents.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
+#include "core/mapping/byte_map.h"
+#include "core/project/project_documents.h"
 
 namespace mosaicor {
 

@@ -1,4 +1,4 @@
-#include "mapping/own_side.h"
+#include "core/mapping/own_side.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "mapping/byte_map.h"
+#include "core/mapping/byte_map.h"
 
 namespace mosaicor {
 

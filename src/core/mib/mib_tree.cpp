@@ -1,7 +1,7 @@
-#include "mib/mib_tree.h"
+#include "core/mib/mib_tree.h"
 
-#include "build_settings.h"
-#include "common/integer_text.h"
+#include "core/build_settings.h"
+#include "core/common/integer_text.h"
 
 namespace mosaicor::mib {
 namespace {

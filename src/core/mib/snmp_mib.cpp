@@ -1,11 +1,11 @@
-#include "mib/snmp_mib.h"
+#include "core/mib/snmp_mib.h"
 
-#include "build_settings.h"
-#include "common/atomic_file.h"
-#include "common/strings.h"
-#include "common/text_decoding.h"
-#include "compiler/snmp_records.h"
-#include "mib/mib_tree.h"
+#include "core/build_settings.h"
+#include "core/common/atomic_file.h"
+#include "core/common/strings.h"
+#include "core/common/text_decoding.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mib/mib_tree.h"
 
 namespace mosaicor {
 namespace {

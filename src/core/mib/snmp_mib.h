@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "project/snmp_trap_document.h"
+#include "core/common/result.h"
+#include "core/project/snmp_trap_document.h"
 
 namespace mosaicor {
 

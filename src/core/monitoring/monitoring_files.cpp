@@ -1,13 +1,13 @@
-#include "monitoring/monitoring_files.h"
+#include "core/monitoring/monitoring_files.h"
 
-#include "common/atomic_file.h"
-#include "mapping/map_rows.h"
-#include "monitoring/monitoring_points.h"
-#include "monitoring/snmp_exporter_config.h"
-#include "project/ede_reader.h"
-#include "project/par_gen.h"
-#include "project/project_documents.h"
-#include "project/project_files.h"
+#include "core/common/atomic_file.h"
+#include "core/mapping/map_rows.h"
+#include "core/monitoring/monitoring_points.h"
+#include "core/monitoring/snmp_exporter_config.h"
+#include "core/project/ede_reader.h"
+#include "core/project/par_gen.h"
+#include "core/project/project_documents.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 

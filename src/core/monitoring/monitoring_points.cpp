@@ -1,14 +1,14 @@
-#include "monitoring/monitoring_points.h"
+#include "core/monitoring/monitoring_points.h"
 
 #include <algorithm>
 
-#include "bacnet/engineering_units.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/snmp_records.h"
-#include "project/bacnet_vocabulary.h"
-#include "report/point_list.h"
-#include "twin/value_rules.h"
+#include "core/bacnet/engineering_units.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/snmp_records.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/report/point_list.h"
+#include "core/twin/value_rules.h"
 
 namespace mosaicor {
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "mapping/map_rows.h"
-#include "project/ede_reader.h"
+#include "core/mapping/map_rows.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 

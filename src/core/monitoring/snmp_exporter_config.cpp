@@ -1,10 +1,10 @@
-#include "monitoring/snmp_exporter_config.h"
+#include "core/monitoring/snmp_exporter_config.h"
 
 #include <algorithm>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "mib/mib_tree.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/mib/mib_tree.h"
 
 namespace mosaicor {
 namespace {
@@ -67,7 +67,8 @@ Result<std::vector<Exporter_Module>> exporter_modules(const ParGen_Document& set
   using R = Result<std::vector<Exporter_Module>>;
   std::vector<Monitoring_Point> reads;
   std::copy_if(points.begin(), points.end(), std::back_inserter(reads), [](const Monitoring_Point& p) { return !p.writable; });
-  if (reads.empty()) return R::failure("the SNMP read table has no enabled row: there is nothing to monitor");
+  if (reads.empty()) return R::failure("the SNMP read table has no enabled row: there is nothing to monitor",
+                                       Error_Kind::Refused);
 
   const std::string user = trim_copy(settings.key(par_gen::SNMP_VER3_USER).value_or(""));
   if (flag_on(settings, par_gen::SNMP_VERSION3) && !user.empty()) {
@@ -84,7 +85,8 @@ Result<std::vector<Exporter_Module>> exporter_modules(const ParGen_Document& set
   int version = 0;
   if (flag_on(settings, par_gen::SNMP_VERSION2)) version = 2;
   else if (flag_on(settings, par_gen::SNMP_VERSION1)) version = 1;
-  if (version == 0) return R::failure("the communication settings enable no SNMP version (1, 2c or 3 with a user)");
+  if (version == 0) return R::failure("the communication settings enable no SNMP version (1, 2c or 3 with a user)",
+                                      Error_Kind::Refused);
 
   std::vector<Exporter_Module> modules;
   for (const Monitoring_Point& p : reads) {

@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "monitoring/monitoring_points.h"
-#include "project/par_gen.h"
+#include "core/common/result.h"
+#include "core/monitoring/monitoring_points.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor {
 

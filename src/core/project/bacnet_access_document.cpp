@@ -1,4 +1,4 @@
-#include "project/bacnet_access_document.h"
+#include "core/project/bacnet_access_document.h"
 
 namespace mosaicor {
 namespace {

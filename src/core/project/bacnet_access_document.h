@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "common/strings.h"
-#include "common/xml_document.h"
-#include "project/bacnet_vocabulary.h"
+#include "core/common/result.h"
+#include "core/common/strings.h"
+#include "core/common/xml_document.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor {
 

@@ -1,11 +1,11 @@
-#include "project/bacnet_vocabulary.h"
+#include "core/project/bacnet_vocabulary.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
 
 namespace mosaicor {
 namespace {

@@ -1,15 +1,15 @@
-#include "project/ede_reader.h"
+#include "core/project/ede_reader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/text_decoding.h"
-#include "project/bacnet_vocabulary.h"
-#include "common/paths.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/text_decoding.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -1,7 +1,7 @@
-#include "project/ede_writer.h"
+#include "core/project/ede_writer.h"
 
-#include "common/atomic_file.h"
-#include "common/clock_text.h"
+#include "core/common/atomic_file.h"
+#include "core/common/clock_text.h"
 
 namespace mosaicor {
 namespace {

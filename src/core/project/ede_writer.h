@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/object_list.h"
-#include "common/result.h"
-#include "project/ede_reader.h"
+#include "core/bacnet/object_list.h"
+#include "core/common/result.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 

@@ -1,10 +1,10 @@
-#include "project/par_gen.h"
+#include "core/project/par_gen.h"
 
 #include <filesystem>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/paths.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
-#include "common/xml_document.h"
+#include "core/common/result.h"
+#include "core/common/xml_document.h"
 
 namespace mosaicor {
 

@@ -1,9 +1,9 @@
-#include "project/project_documents.h"
+#include "core/project/project_documents.h"
 
 #include <filesystem>
 
-#include "common/paths.h"
-#include "project/project_files.h"
+#include "core/common/paths.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 

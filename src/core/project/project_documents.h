@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 
-#include "common/result.h"
-#include "project/bacnet_access_document.h"
-#include "project/par_gen.h"
-#include "project/snmp_trap_document.h"
+#include "core/common/result.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/par_gen.h"
+#include "core/project/snmp_trap_document.h"
 
 namespace mosaicor {
 

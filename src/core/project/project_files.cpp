@@ -1,6 +1,6 @@
-#include "project/project_files.h"
+#include "core/project/project_files.h"
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 

@@ -1,9 +1,9 @@
-#include "project/snmp_trap_document.h"
+#include "core/project/snmp_trap_document.h"
 
 #include <filesystem>
 
-#include "common/xml_document.h"
-#include "common/paths.h"
+#include "core/common/xml_document.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -1,10 +1,10 @@
-#include "report/byte_map_svg.h"
+#include "core/report/byte_map_svg.h"
 
 #include <cstdio>
 #include <string_view>
 
-#include "mapping/byte_map_text.h"
-#include "report/html_text.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/report/html_text.h"
 
 namespace mosaicor {
 namespace {

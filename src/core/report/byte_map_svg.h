@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "mapping/byte_map.h"
-#include "mapping/byte_map_legend.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/byte_map_legend.h"
 
 namespace mosaicor {
 

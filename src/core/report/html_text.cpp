@@ -1,4 +1,4 @@
-#include "report/html_text.h"
+#include "core/report/html_text.h"
 
 namespace mosaicor {
 

@@ -1,13 +1,13 @@
-#include "report/point_list.h"
+#include "core/report/point_list.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "common/strings.h"
-#include "compiler/bacnet_records.h"
-#include "compiler/snmp_records.h"
-#include "mapping/byte_map_text.h"
-#include "mib/snmp_mib.h"
+#include "core/common/strings.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mib/snmp_mib.h"
 
 namespace mosaicor {
 namespace {

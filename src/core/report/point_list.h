@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "mapping/byte_map.h"
-#include "mapping/map_rows.h"
-#include "mapping/own_side.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/map_rows.h"
+#include "core/mapping/own_side.h"
 
 namespace mosaicor {
 

@@ -1,23 +1,23 @@
-#include "report/report_facts.h"
+#include "core/report/report_facts.h"
 
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string_view>
 
-#include "build_settings.h"
-#include "common/clock_text.h"
-#include "common/paths.h"
-#include "common/text_decoding.h"
-#include "compiler/bank_files.h"
-#include "compiler/compile_driver.h"
-#include "editors/communication_form.h"
-#include "editors/communication_layout.h"
-#include "editors/project_validation.h"
-#include "mapping/map_rows.h"
-#include "project/project_files.h"
-#include "texts/own_texts.h"
-#include "update/update_protocol.h"
+#include "core/build_settings.h"
+#include "core/common/clock_text.h"
+#include "core/common/paths.h"
+#include "core/common/text_decoding.h"
+#include "core/compiler/bank_files.h"
+#include "core/compiler/compile_driver.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/communication_layout.h"
+#include "core/editors/project_validation.h"
+#include "core/mapping/map_rows.h"
+#include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor {
 namespace {

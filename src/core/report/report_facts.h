@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "editors/project_validation.h"
-#include "mapping/byte_map.h"
-#include "mapping/byte_map_text.h"
-#include "report/point_list.h"
+#include "core/common/result.h"
+#include "core/editors/project_validation.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/report/point_list.h"
 
 namespace mosaicor {
 

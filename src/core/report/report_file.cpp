@@ -1,9 +1,9 @@
-#include "report/report_file.h"
+#include "core/report/report_file.h"
 
-#include "common/atomic_file.h"
-#include "report/report_facts.h"
-#include "report/report_html.h"
-#include "report/report_json.h"
+#include "core/common/atomic_file.h"
+#include "core/report/report_facts.h"
+#include "core/report/report_html.h"
+#include "core/report/report_json.h"
 
 namespace mosaicor {
 

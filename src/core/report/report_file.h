@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 namespace mosaicor {
 

@@ -1,19 +1,19 @@
-#include "report/report_html.h"
+#include "core/report/report_html.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <string_view>
 
-#include "build_settings.h"
-#include "common/strings.h"
-#include "compiler/snmp_records.h"
-#include "mapping/byte_map_legend.h"
-#include "mib/snmp_mib.h"
-#include "report/byte_map_svg.h"
-#include "report/html_text.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/build_settings.h"
+#include "core/common/strings.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mapping/byte_map_legend.h"
+#include "core/mib/snmp_mib.h"
+#include "core/report/byte_map_svg.h"
+#include "core/report/html_text.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

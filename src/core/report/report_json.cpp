@@ -1,12 +1,12 @@
-#include "report/report_json.h"
+#include "core/report/report_json.h"
 
 #include <cstdio>
 
-#include "common/json_writer.h"
-#include "compiler/snmp_records.h"
-#include "mapping/byte_map_json.h"
-#include "mapping/byte_map_text.h"
-#include "texts/english_texts.h"
+#include "core/common/json_writer.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mapping/byte_map_json.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor {
 namespace {
@@ -86,7 +86,7 @@ std::string validation_json(const DocumentResult& d) {
   Json_Object o;
   o.add_string("document", d.file);
   if (d.check) return o.add_string("result", "ok").line();
-  return o.add_string("result", d.check.error_kind() == Error_Kind::Refused ? "failed" : "unreadable")
+  return o.add_string("result", is_file_failure(d.check.error_kind()) ? "unreadable" : "failed")
       .add_string("message", d.check.error())
       .line();
 }

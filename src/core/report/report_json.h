@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "report/report_facts.h"
+#include "core/report/report_facts.h"
 
 namespace mosaicor {
 

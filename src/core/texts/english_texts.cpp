@@ -1,9 +1,9 @@
-#include "texts/english_texts.h"
+#include "core/texts/english_texts.h"
 
 #include <algorithm>
 #include <array>
 
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::texts {
 

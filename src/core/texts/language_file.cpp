@@ -1,9 +1,9 @@
-#include "texts/language_file.h"
+#include "core/texts/language_file.h"
 
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "common/text_decoding.h"
-#include "texts/english_texts.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/common/text_decoding.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor::texts {
 namespace {

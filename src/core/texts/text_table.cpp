@@ -1,9 +1,9 @@
-#include "texts/text_table.h"
+#include "core/texts/text_table.h"
 
 #include <filesystem>
 
-#include "texts/language_file.h"
-#include "common/paths.h"
+#include "core/texts/language_file.h"
+#include "core/common/paths.h"
 
 namespace mosaicor::texts {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "texts/english_texts.h"
+#include "core/texts/english_texts.h"
 
 namespace mosaicor::texts {
 

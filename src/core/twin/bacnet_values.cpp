@@ -1,7 +1,7 @@
-#include "twin/bacnet_values.h"
+#include "core/twin/bacnet_values.h"
 
-#include "compiler/bacnet_records.h"
-#include "common/little_endian.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/common/little_endian.h"
 
 namespace mosaicor::twin {
 namespace {

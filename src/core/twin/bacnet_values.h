@@ -1,12 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "bacnet/application_value.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "compiler/compile_state.h"
-#include "twin/twin_banks.h"
-#include "twin/value_rules.h"
+#include "core/bacnet/application_value.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/compiler/compile_state.h"
+#include "core/twin/twin_banks.h"
+#include "core/twin/value_rules.h"
 
 // Between the twin's rows and the BACnet codec: the value a device answered as the twin
 // stores it, the value a write row sends in its data type, and where and what a compiled

@@ -1,4 +1,4 @@
-#include "twin/shared_array.h"
+#include "core/twin/shared_array.h"
 
 namespace mosaicor::twin {
 

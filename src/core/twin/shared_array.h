@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "mapping/bit_array.h"
+#include "core/mapping/bit_array.h"
 
 namespace mosaicor::twin {
 

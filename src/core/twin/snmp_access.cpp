@@ -1,9 +1,9 @@
-#include "twin/snmp_access.h"
+#include "core/twin/snmp_access.h"
 
 #include <algorithm>
 
-#include "compiler/settings_block.h"
-#include "compiler/snmp_records.h"
+#include "core/compiler/settings_block.h"
+#include "core/compiler/snmp_records.h"
 
 namespace mosaicor::twin {
 namespace {

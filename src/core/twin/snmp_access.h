@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "mib/mib_tree.h"
-#include "twin/twin_banks.h"
+#include "core/mib/mib_tree.h"
+#include "core/twin/twin_banks.h"
 
 // What the twin's SNMP agent serves and to whom, from a configuration: the objects where
 // the generated MIB puts them, the communities with the objects each reaches, the SNMPv3

@@ -1,8 +1,8 @@
-#include "twin/status_text.h"
+#include "core/twin/status_text.h"
 
 #include <cstdio>
 
-#include "common/json_writer.h"
+#include "core/common/json_writer.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "twin/twin_engine.h"
+#include "core/twin/twin_engine.h"
 
 namespace mosaicor::twin {
 

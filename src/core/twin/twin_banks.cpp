@@ -1,9 +1,9 @@
-#include "twin/twin_banks.h"
+#include "core/twin/twin_banks.h"
 
-#include "compiler/bacnet_records.h"
-#include "compiler/settings_block.h"
-#include "compiler/snmp_records.h"
-#include "update/bank_check.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/settings_block.h"
+#include "core/compiler/snmp_records.h"
+#include "core/twin/bank_check.h"
 
 namespace mosaicor::twin {
 namespace {
@@ -37,8 +37,10 @@ Twin_Settings read_settings(const Settings_Block& block) {
 }  // namespace
 
 Result<Twin_Banks> read_twin_banks(std::string_view bank1, std::string_view bank2) {
-  if (Status s = update::check_bank1(bank1); !s) return Result<Twin_Banks>::failure("bank1: " + s.error());
-  if (Status s = update::check_bank2(bank2, bank1); !s) return Result<Twin_Banks>::failure("bank2: " + s.error());
+  if (Status s = update::check_bank1(bank1); !s) return Result<Twin_Banks>::failure("bank1: " + s.error(),
+                                                                                    s.error_kind());
+  if (Status s = update::check_bank2(bank2, bank1); !s) return Result<Twin_Banks>::failure("bank2: " + s.error(),
+                                                                                           s.error_kind());
   const Settings_Block block = Get_Settings_Block(bank1);
   Twin_Banks banks;
   banks.settings = read_settings(block);

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
 
 namespace mosaicor::twin {
 

@@ -1,9 +1,9 @@
-#include "twin/twin_engine.h"
+#include "core/twin/twin_engine.h"
 
-#include "compiler/bacnet_records.h"
-#include "compiler/snmp_records.h"
-#include "mapping/map_rows.h"
-#include "project/bacnet_vocabulary.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/snmp_records.h"
+#include "core/mapping/map_rows.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/result.h"
-#include "twin/shared_array.h"
-#include "twin/twin_banks.h"
-#include "twin/value_rules.h"
+#include "core/common/result.h"
+#include "core/twin/shared_array.h"
+#include "core/twin/twin_banks.h"
+#include "core/twin/value_rules.h"
 
 namespace mosaicor::twin {
 

@@ -1,4 +1,4 @@
-#include "twin/value_rules.h"
+#include "core/twin/value_rules.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "mapping/map_rows.h"
+#include "core/mapping/map_rows.h"
 
 namespace mosaicor::twin {
 namespace {
@@ -122,7 +122,7 @@ std::int64_t clipped_integer(double v, int bytes, bool& clipped) {
   return static_cast<std::int64_t>(r);
 }
 
-Result<Stored> fail(std::string m) { return Result<Stored>::failure(std::move(m)); }
+Result<Stored> fail(std::string m) { return Result<Stored>::failure(std::move(m), Error_Kind::Refused); }
 
 std::string row_size_text(int n) { return "NByte is " + std::to_string(n); }
 
@@ -208,7 +208,7 @@ Result<Stored> store_bacnet_read(Shared_Array& array, const BACnet_Record& rec, 
 
 Result<Field_Value> bacnet_write_value(const Shared_Array& array, const BACnet_Record& rec) {
   using R = Result<Field_Value>;
-  if (auto problem = bacnet_row_problem(rec)) return R::failure(*problem);
+  if (auto problem = bacnet_row_problem(rec)) return R::failure(*problem, Error_Kind::Refused);
   const std::uint8_t tag = rec.Data_Type;
   if (tag == kNull) return Field_Value{Null_Value{}};
   std::optional<double> number;
@@ -232,7 +232,9 @@ Result<Field_Value> bacnet_write_value(const Shared_Array& array, const BACnet_R
       case kBoolean: return Field_Value{std::uint64_t{*number != 0}};
       case kUnsigned:
       case kEnumerated:
-        if (*number < 0) return R::failure("a negative value cannot be written as " + std::string(tag == kUnsigned ? "Unsigned" : "Enumerated"));
+        if (*number < 0)
+          return R::failure("a negative value cannot be written as " + std::string(tag == kUnsigned ? "Unsigned" : "Enumerated"),
+                            Error_Kind::Refused);
         return Field_Value{static_cast<std::uint64_t>(std::round(*number))};
       default: break;  // strings from a bit row: the byte 0 or 1
     }
@@ -256,7 +258,7 @@ Result<Field_Value> bacnet_write_value(const Shared_Array& array, const BACnet_R
 
 Result<Snmp_Value> snmp_read_value(const Shared_Array& array, const TSNMP_Rec& rec) {
   using R = Result<Snmp_Value>;
-  if (auto problem = snmp_row_problem(rec)) return R::failure(*problem);
+  if (auto problem = snmp_row_problem(rec)) return R::failure(*problem, Error_Kind::Refused);
   if (!(rec.Flags & 0x08)) {
     // A text shorter than its row ends in zero bytes: they are padding, not part of it.
     std::string bytes = array.bytes(rec.Position, rec.NumBits / 8);
@@ -265,7 +267,8 @@ Result<Snmp_Value> snmp_read_value(const Shared_Array& array, const TSNMP_Rec& r
   }
   if (rec.Conversion != 0) {
     const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(array.bits(rec.Position * 8, 32)));
-    if (std::isnan(f)) return R::failure("the array holds no number (NaN) at byte " + std::to_string(rec.Position));
+    if (std::isnan(f)) return R::failure("the array holds no number (NaN) at byte " + std::to_string(rec.Position),
+                                         Error_Kind::Refused);
     bool clipped = false;
     return Snmp_Value{static_cast<std::int32_t>(clipped_integer(f * conversion_factor(rec.Conversion), 4, clipped))};
   }
@@ -277,14 +280,15 @@ Result<Snmp_Value> snmp_read_value(const Shared_Array& array, const TSNMP_Rec& r
 }
 
 Status check_snmp_write(const TSNMP_Rec& rec, const Snmp_Value& value) {
-  if (auto problem = snmp_row_problem(rec)) return Status::failure(*problem);
+  if (auto problem = snmp_row_problem(rec)) return Status::failure(*problem, Error_Kind::Refused);
   const bool is_int = rec.Flags & 0x08;
   if (is_int != std::holds_alternative<std::int32_t>(value))
-    return Status::failure(std::string("the object takes ") + (is_int ? "an INTEGER" : "an OCTET STRING"));
+    return Status::failure(std::string("the object takes ") + (is_int ? "an INTEGER" : "an OCTET STRING"),
+                           Error_Kind::Refused);
   if (!is_int) {
     const std::size_t room = rec.NumBits / 8;
     if (std::get<std::string>(value).size() > room)
-      return Status::failure("the object takes at most " + std::to_string(room) + " bytes");
+      return Status::failure("the object takes at most " + std::to_string(room) + " bytes", Error_Kind::Refused);
     return {};
   }
   if (rec.Conversion != 0 || rec.NumBits >= 32) return {};
@@ -296,7 +300,7 @@ Status check_snmp_write(const TSNMP_Rec& rec, const Snmp_Value& value) {
   const std::int64_t hi = (std::int64_t{1} << n) - 1;
   if (v < lo || v > hi)
     return Status::failure(number_text(v) + " does not fit in " + std::to_string(n) + " bits (" + number_text(lo) +
-                           " to " + number_text(hi) + ")");
+                           " to " + number_text(hi) + ")", Error_Kind::Refused);
   return {};
 }
 

@@ -5,9 +5,9 @@
 #include <variant>
 #include <vector>
 
-#include "common/result.h"
-#include "compiler/compile_state.h"
-#include "twin/shared_array.h"
+#include "core/common/result.h"
+#include "core/compiler/compile_state.h"
+#include "core/twin/shared_array.h"
 
 // How values pass between the BACnet side, the shared array and the SNMP side: every rule
 // that gives a table column its meaning in the twin (docs/gateway-twin.md) lives here.

@@ -1,7 +1,7 @@
-#include "update/ping_outcome.h"
+#include "core/update/ping_outcome.h"
 
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 

@@ -1,11 +1,11 @@
-#include "update/update_address.h"
+#include "core/update/update_address.h"
 
 #include <filesystem>
 
-#include "update/updater_command_line.h"
-#include "common/paths.h"
-#include "common/strings.h"
-#include "editors/communication_form.h"
+#include "core/update/updater_command_line.h"
+#include "core/common/paths.h"
+#include "core/common/strings.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 

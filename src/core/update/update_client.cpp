@@ -1,8 +1,8 @@
-#include "update/update_client.h"
+#include "core/update/update_client.h"
 
 #include <algorithm>
 
-#include "update/update_protocol.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor::update {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 // The updater's side of the update protocol: the steps the four flags ask for, each
 // request repeated until its reply comes or the attempts run out. The datagrams go

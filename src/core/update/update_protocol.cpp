@@ -1,8 +1,8 @@
-#include "update/update_protocol.h"
+#include "core/update/update_protocol.h"
 
 #include <array>
 
-#include "common/little_endian.h"
+#include "core/common/little_endian.h"
 
 namespace mosaicor::update {
 namespace {
@@ -113,22 +113,23 @@ std::string encode(const Message& m) {
 
 Result<Message> decode(std::string_view d) {
   using R = Result<Message>;
-  if (d.size() < kHeaderSize) return R::failure("message shorter than its header");
-  if (d.substr(0, kMagic.size()) != kMagic) return R::failure("not an update protocol message");
+  if (d.size() < kHeaderSize) return R::failure("message shorter than its header", Error_Kind::Malformed);
+  if (d.substr(0, kMagic.size()) != kMagic) return R::failure("not an update protocol message", Error_Kind::Malformed);
   if (static_cast<std::uint8_t>(d[4]) != kProtocolVersion)
     return R::failure("protocol version " + std::to_string(static_cast<std::uint8_t>(d[4])) +
-                      " not understood");
+                      " not understood", Error_Kind::Malformed);
   const std::size_t length = get_u16(bytes_of(d) + 6);
   if (length > kBlockSize || d.size() != kHeaderSize + length)
-    return R::failure("message length does not match its header");
+    return R::failure("message length does not match its header", Error_Kind::Malformed);
   std::string zeroed(d);
   put_u32(bytes_of(zeroed) + kChecksumOffset, 0);
-  if (crc32(zeroed) != get_u32(bytes_of(d) + kChecksumOffset)) return R::failure("block checksum wrong");
+  if (crc32(zeroed) != get_u32(bytes_of(d) + kChecksumOffset)) return R::failure("block checksum wrong",
+                                                                                 Error_Kind::Malformed);
   const auto type = static_cast<std::uint8_t>(d[5]);
-  if (!known_type(type)) return R::failure("unknown message type " + std::to_string(type));
+  if (!known_type(type)) return R::failure("unknown message type " + std::to_string(type), Error_Kind::Malformed);
   const auto target = static_cast<std::uint8_t>(d[20]);
   if (target > static_cast<std::uint8_t>(Target::Bank2))
-    return R::failure("unknown target " + std::to_string(target));
+    return R::failure("unknown target " + std::to_string(target), Error_Kind::Malformed);
 
   Message m;
   m.type = static_cast<MessageType>(type);

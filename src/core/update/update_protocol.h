@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 // The UDP transfer protocol between TCP_48153_Update and a gateway's boot port
 // (docs/update-protocol.md). Every datagram is one message; the updater sends a request

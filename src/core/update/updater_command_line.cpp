@@ -1,13 +1,13 @@
-#include "update/updater_command_line.h"
+#include "core/update/updater_command_line.h"
 
-#include "app/ip_address.h"
-#include "common/integer_text.h"
-#include "common/strings.h"
-#include "compiler/bank_files.h"
-#include "project/project_files.h"
-#include "project/par_gen.h"
-#include "build_settings.h"
-#include "common/paths.h"
+#include "core/common/ip_address.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
+#include "core/compiler/bank_files.h"
+#include "core/project/project_files.h"
+#include "core/project/par_gen.h"
+#include "core/build_settings.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {
@@ -106,31 +106,31 @@ Result<Updater_Command_Line> Parse_Updater_Arguments(const std::vector<std::stri
   if (args.size() != 9)
     return R::failure("expected 9 fields (address port FW|NO FR|NO PW|NO PR|NO bank-type "
                       "\"firmware image\" \"bin folder\"), got " +
-                      std::to_string(args.size()));
+                      std::to_string(args.size()), Error_Kind::Refused);
   Updater_Command_Line c;
   const Valid_IP_Result ip = Valid_IP(args[0]);
-  if (!ip.ok) return R::failure("field 1: '" + args[0] + "' is not an IPv4 address");
+  if (!ip.ok) return R::failure("field 1: '" + args[0] + "' is not an IPv4 address", Error_Kind::Refused);
   c.address = std::to_string(ip.octets[0]) + "." + std::to_string(ip.octets[1]) + "." +
               std::to_string(ip.octets[2]) + "." + std::to_string(ip.octets[3]);
   const auto port = read_integer(args[1]);
   if (!port || *port < 1 || *port > 65535)
-    return R::failure("field 2: '" + args[1] + "' is not a port number");
+    return R::failure("field 2: '" + args[1] + "' is not a port number", Error_Kind::Refused);
   c.port = *port;
   for (int k = 0; k < 4; ++k) {
     const Flag_Field& f = kFlagFields[k];
     const std::string flag = normalized(args[2 + k]);
     if (flag != f.yes && flag != kNo)
       return R::failure("field " + std::to_string(3 + k) + ": '" + args[2 + k] + "' is neither " +
-                        f.yes + " nor NO");
+                        f.yes + " nor NO", Error_Kind::Refused);
     c.options.*f.option = flag == f.yes;
   }
   const auto bank_type = read_integer(args[6]);
-  if (!bank_type) return R::failure("field 7: '" + args[6] + "' is not a bank type");
+  if (!bank_type) return R::failure("field 7: '" + args[6] + "' is not a bank type", Error_Kind::Refused);
   c.bank_type = *bank_type;
   c.firmware_image = std::string(unquoted(args[7]));
   c.bin_folder = std::string(unquoted(args[8]));
-  if (c.firmware_image.empty()) return R::failure("field 8: the firmware image path is empty");
-  if (c.bin_folder.empty()) return R::failure("field 9: the bin folder is empty");
+  if (c.firmware_image.empty()) return R::failure("field 8: the firmware image path is empty", Error_Kind::Refused);
+  if (c.bin_folder.empty()) return R::failure("field 9: the bin folder is empty", Error_Kind::Refused);
   return c;
 }
 

@@ -4,14 +4,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "app/version_check.h"
-#include "build_settings.h"
-#include "common/xml_document.h"
+#include "core/app/version_check.h"
+#include "core/build_settings.h"
+#include "core/common/xml_document.h"
 #include "gui/common/click_label.h"
 #include "gui/common/identity.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

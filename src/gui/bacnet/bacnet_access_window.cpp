@@ -9,16 +9,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "editors/bacnet_row_read.h"
-#include "editors/bacnet_table_names.h"
-#include "common/strings.h"
-#include "connect/connect_project.h"
-#include "editors/bacnet_validation.h"
-#include "editors/ede_import.h"
-#include "editors/table_maps.h"
-#include "project/ede_reader.h"
-#include "project/ede_writer.h"
-#include "texts/own_texts.h"
+#include "core/editors/bacnet_row_read.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/common/strings.h"
+#include "core/connect/connect_project.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/ede_import.h"
+#include "core/editors/table_maps.h"
+#include "core/project/ede_reader.h"
+#include "core/project/ede_writer.h"
+#include "core/texts/own_texts.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/live_read.h"
 #include "gui/common/qt_text.h"
@@ -27,7 +27,7 @@
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "app/workspace.h"
-#include "editors/bacnet_tables.h"
-#include "editors/ede_import.h"
+#include "core/app/workspace.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/ede_import.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/common/table_dialog.h"
 #include "gui/ede/ede_file_dialog.h"

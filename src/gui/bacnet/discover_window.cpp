@@ -14,14 +14,14 @@
 #include <memory>
 #include <optional>
 
-#include "bacnet/foreign_device.h"
-#include "bacnet/network_route.h"
-#include "editors/bacnet_table_names.h"
-#include "common/integer_text.h"
+#include "core/bacnet/foreign_device.h"
+#include "core/bacnet/network_route.h"
+#include "core/editors/bacnet_table_names.h"
+#include "core/common/integer_text.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
-#include "project/bacnet_vocabulary.h"
-#include "texts/own_texts.h"
+#include "core/project/bacnet_vocabulary.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "bacnet/discovery.h"
+#include "core/bacnet/discovery.h"
 
 class QCheckBox;
 class QLabel;

@@ -3,12 +3,12 @@
 #include <QLabel>
 #include <memory>
 
-#include "bacnet/client.h"
-#include "bacnet/value_text.h"
-#include "editors/bacnet_table_names.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/value_text.h"
+#include "core/editors/bacnet_table_names.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QString>
 
-#include "editors/bacnet_row_read.h"
+#include "core/editors/bacnet_row_read.h"
 
 class QLabel;
 

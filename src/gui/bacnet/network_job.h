@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "common/result.h"
+#include "core/common/result.h"
 #include "platform/bacnet_port.h"
 
 namespace mosaicor::gui {

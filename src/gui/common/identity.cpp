@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "build_settings.h"
+#include "core/build_settings.h"
 
 namespace mosaicor::gui {
 

@@ -2,7 +2,7 @@
 #include <QString>
 #include <string>
 
-#include "texts/text_table.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "common/strings.h"
+#include "core/common/strings.h"
 
 namespace mosaicor::gui {
 

@@ -1,7 +1,7 @@
 #include "gui/common/services.h"
 
-#include "app/version_check.h"
-#include "build_settings.h"
+#include "core/app/version_check.h"
+#include "core/build_settings.h"
 #include "gui/common/web_text.h"
 #include "platform/open_url.h"
 

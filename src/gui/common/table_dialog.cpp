@@ -6,16 +6,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/row_operations.h"
-#include "common/strings.h"
+#include "core/editors/row_operations.h"
+#include "core/common/strings.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
-#include "mapping/byte_map_text.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

@@ -3,8 +3,8 @@
 #include <QString>
 #include <string>
 
-#include "app/cell_place.h"
-#include "common/result.h"
+#include "core/editors/cell_place.h"
+#include "core/common/result.h"
 #include "gui/common/localized_window.h"
 
 class QLabel;

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "build_settings.h"
+#include "core/build_settings.h"
 #include "gui/common/qt_text.h"
 
 namespace mosaicor::gui {

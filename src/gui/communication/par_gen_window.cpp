@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <climits>
 
-#include "editors/communication_validation.h"
+#include "core/editors/communication_validation.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/communication/octet_boxes.h"
 #include "gui/communication/typed_edit.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 #include "gui/communication/window_style.h"
 #include "gui/message_box.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/workspace.h"
-#include "editors/communication_form.h"
-#include "editors/communication_layout.h"
+#include "core/app/workspace.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/communication_layout.h"
 #include "gui/common/localized_window.h"
 
 class QCheckBox;

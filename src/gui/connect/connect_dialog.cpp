@@ -11,7 +11,7 @@
 
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "connect/connect_rows.h"
+#include "core/connect/connect_rows.h"
 
 class QComboBox;
 class QLabel;

@@ -6,14 +6,14 @@
 #include <QPushButton>
 #include <QShowEvent>
 
-#include "editors/ede_import.h"
+#include "core/editors/ede_import.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_variable_table.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/cell_table.h"
-#include "project/ede_reader.h"
+#include "core/editors/cell_table.h"
+#include "core/project/ede_reader.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "editors/ede_import.h"
-#include "texts/text_table.h"
+#include "core/editors/ede_import.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

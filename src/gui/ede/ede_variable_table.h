@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "app/cell_table.h"
-#include "project/ede_reader.h"
+#include "core/editors/cell_table.h"
+#include "core/project/ede_reader.h"
 
 namespace mosaicor::gui {
 

@@ -12,8 +12,8 @@
 #include <climits>
 #include <optional>
 
-#include "app/row_operations.h"
-#include "common/strings.h"
+#include "core/editors/row_operations.h"
+#include "core/common/strings.h"
 #include "gui/common/qt_text.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/tsv_text.h"

@@ -4,7 +4,7 @@
 #include <QTableView>
 #include <functional>
 
-#include "app/cell_table.h"
+#include "core/editors/cell_table.h"
 #include "gui/grid/cell_table_model.h"
 
 namespace mosaicor::gui {

@@ -1,6 +1,6 @@
 #include "gui/grid/cell_table_model.h"
 
-#include "common/strings.h"
+#include "core/common/strings.h"
 #include "gui/common/qt_text.h"
 
 namespace mosaicor::gui {

@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/cell_table.h"
+#include "core/editors/cell_table.h"
 
 namespace mosaicor::gui {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "app/workspace_place.h"
+#include "core/app/workspace_place.h"
 #include "gui/common/services.h"
 
 namespace mosaicor::gui {

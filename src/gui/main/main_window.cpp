@@ -10,8 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "app/version_check.h"
-#include "build_settings.h"
+#include "core/app/version_check.h"
+#include "core/build_settings.h"
 #include "gui/common/qt_translations.h"
 #include "gui/about/about_window.h"
 #include "gui/common/click_label.h"
@@ -22,9 +22,9 @@
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
-#include "project/par_gen.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/project/par_gen.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/row_operations.h"
-#include "app/workspace.h"
+#include "core/editors/row_operations.h"
+#include "core/app/workspace.h"
 #include "gui/common/localized_window.h"
 #include "gui/common/services.h"
 #include "gui/main/step_windows.h"

@@ -1,5 +1,5 @@
 // Step 6 of the main window: compile the project, write the banks, open the device update.
-#include "compiler/bank_files.h"
+#include "core/compiler/bank_files.h"
 #include "gui/common/qt_text.h"
 #include "gui/main/main_window.h"
 #include "gui/message_box.h"

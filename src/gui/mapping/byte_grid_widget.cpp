@@ -5,8 +5,8 @@
 #include <QToolTip>
 
 #include "gui/common/qt_text.h"
-#include "mapping/byte_map_legend.h"
-#include "mapping/byte_map_text.h"
+#include "core/mapping/byte_map_legend.h"
+#include "core/mapping/byte_map_text.h"
 
 namespace mosaicor::gui {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <array>
 
-#include "mapping/byte_map_legend.h"
+#include "core/mapping/byte_map_legend.h"
 
 namespace mosaicor::gui {
 

@@ -10,9 +10,9 @@
 #include "gui/common/window_layout.h"
 #include "gui/mapping/byte_grid_widget.h"
 #include "gui/message_box.h"
-#include "mapping/byte_map_legend.h"
-#include "mapping/map_rows.h"
-#include "texts/own_texts.h"
+#include "core/mapping/byte_map_legend.h"
+#include "core/mapping/map_rows.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
-#include "app/workspace.h"
-#include "mapping/byte_map.h"
-#include "mapping/byte_map_text.h"
+#include "core/app/workspace.h"
+#include "core/mapping/byte_map.h"
+#include "core/mapping/byte_map_text.h"
 
 class QLabel;
 class QListWidget;

@@ -3,10 +3,10 @@
 #include <QFileDialog>
 #include <filesystem>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/message_box.h"
-#include "mib/snmp_mib.h"
-#include "texts/text_table.h"
+#include "core/mib/snmp_mib.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

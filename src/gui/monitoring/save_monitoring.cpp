@@ -3,12 +3,12 @@
 #include <QFileDialog>
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/paths.h"
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
-#include "monitoring/monitoring_files.h"
-#include "texts/own_texts.h"
+#include "core/monitoring/monitoring_files.h"
+#include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/strings.h"
-#include "common/paths.h"
+#include "core/common/strings.h"
+#include "core/common/paths.h"
 
 namespace mosaicor::gui {
 

@@ -9,16 +9,16 @@
 #include <QShowEvent>
 #include <QTabWidget>
 
-#include "app/version_check.h"
-#include "build_settings.h"
+#include "core/app/version_check.h"
+#include "core/build_settings.h"
 #include "gui/common/qt_translations.h"
 #include "gui/common/click_label.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/message_box.h"
 #include "gui/options/language_list.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/common/localized_window.h"
 #include "gui/common/services.h"
 

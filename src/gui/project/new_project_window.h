@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/common/localized_window.h"
 
 class QLabel;

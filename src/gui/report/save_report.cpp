@@ -4,13 +4,13 @@
 #include <QUrl>
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/paths.h"
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
-#include "report/report_file.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/report/report_file.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::gui {
 

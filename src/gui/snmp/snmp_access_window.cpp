@@ -4,13 +4,13 @@
 #include <QPushButton>
 #include <span>
 
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/message_box.h"
-#include "project/par_gen.h"
+#include "core/project/par_gen.h"
 
 namespace mosaicor::gui {
 

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-#include "app/row_operations.h"
-#include "app/workspace.h"
-#include "editors/snmp_tables.h"
+#include "core/editors/row_operations.h"
+#include "core/app/workspace.h"
+#include "core/editors/snmp_tables.h"
 #include "gui/common/table_dialog.h"
 
 class QPushButton;

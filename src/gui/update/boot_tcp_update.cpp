@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "texts/own_texts.h"
+#include "core/texts/own_texts.h"
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
 #include "gui/update/boot_tcp_layout.h"

@@ -15,7 +15,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/message_box.h"
 #include "gui/update/boot_tcp_layout.h"
-#include "update/update_address.h"
+#include "core/update/update_address.h"
 
 namespace mosaicor::gui {
 

@@ -4,11 +4,11 @@
 #include <chrono>
 #include <string>
 
-#include "app/workspace.h"
+#include "core/app/workspace.h"
 #include "gui/common/localized_window.h"
 #include "platform/icmp_echo.h"
 #include "platform/process_start.h"
-#include "update/updater_command_line.h"
+#include "core/update/updater_command_line.h"
 
 class QCheckBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 
 namespace mosaicor::platform {
 namespace {

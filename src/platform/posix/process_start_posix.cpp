@@ -69,7 +69,7 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   if (capture_output && (!out.open() || !err.open())) {
     out.close_all();
     err.close_all();
-    return R::failure(std::string("cannot create a pipe: ") + std::strerror(errno));
+    return R::failure(std::string("cannot create a pipe: ") + std::strerror(errno), Error_Kind::System);
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -90,7 +90,7 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   if (rc != 0) {
     if (out.read >= 0) ::close(out.read);
     if (err.read >= 0) ::close(err.read);
-    return R::failure("cannot start " + program + ": " + std::strerror(rc));
+    return R::failure("cannot start " + program + ": " + std::strerror(rc), Error_Kind::System);
   }
   Child_Process child;
   child.pid_ = pid;

@@ -29,7 +29,7 @@ std::string system_error(const std::string& what) { return what + ": " + std::st
 
 Result<int> open_socket() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return Result<int>::failure(system_error("cannot open a UDP socket"));
+  if (fd < 0) return Result<int>::failure(system_error("cannot open a UDP socket"), Error_Kind::Network);
   return fd;
 }
 
@@ -46,7 +46,7 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
   if ((listen ? ::bind(s.fd_, a, sizeof sa) : ::connect(s.fd_, a, sizeof sa)) != 0)
     return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
-                                   Udp_Peer{*ip, port}.text()));
+                                   Udp_Peer{*ip, port}.text()), Error_Kind::Network);
   return s;
 }
 
@@ -64,7 +64,7 @@ Udp_Socket::~Udp_Socket() {
 Status Udp_Socket::allow_broadcast() {
   const int on = 1;
   if (::setsockopt(fd_, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0)
-    return Status::failure(system_error("cannot allow broadcasts"));
+    return Status::failure(system_error("cannot allow broadcasts"), Error_Kind::Network);
   return {};
 }
 
@@ -72,13 +72,13 @@ Result<Udp_Peer> Udp_Socket::local_peer() const {
   sockaddr_in sa{};
   socklen_t size = sizeof sa;
   if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&sa), &size) != 0)
-    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"), Error_Kind::Network);
   return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
 }
 
 Status Udp_Socket::send(std::string_view datagram) {
   if (::send(fd_, datagram.data(), datagram.size(), 0) < 0 && errno != ECONNREFUSED)
-    return Status::failure(system_error("send failed"));
+    return Status::failure(system_error("send failed"), Error_Kind::Network);
   return {};
 }
 
@@ -86,7 +86,7 @@ Status Udp_Socket::send_to(std::string_view datagram, const Udp_Peer& to) {
   const sockaddr_in sa = socket_address(to.address, to.port);
   if (::sendto(fd_, datagram.data(), datagram.size(), 0, reinterpret_cast<const sockaddr*>(&sa),
                sizeof sa) < 0)
-    return Status::failure(system_error("send to " + to.text() + " failed"));
+    return Status::failure(system_error("send to " + to.text() + " failed"), Error_Kind::Network);
   return {};
 }
 

@@ -10,7 +10,7 @@
 #include <windows.h>
 #include <aclapi.h>
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 
 namespace mosaicor::platform {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 
 namespace mosaicor::platform {
 

@@ -9,7 +9,7 @@
 #include <io.h>
 #include <windows.h>
 
-#include "common/windows_command_line.h"
+#include "core/common/windows_command_line.h"
 #include "platform/output_lines.h"
 #include "platform/windows/win32_text.h"
 
@@ -61,7 +61,7 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   if (capture_output && (!out.open() || !err.open())) {
     out.close_all();
     err.close_all();
-    return R::failure("cannot create a pipe: " + system_message(GetLastError()));
+    return R::failure("cannot create a pipe: " + system_message(GetLastError()), Error_Kind::System);
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -81,7 +81,7 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   if (!started) {
     if (out.read) CloseHandle(out.read);
     if (err.read) CloseHandle(err.read);
-    return R::failure("cannot start " + program + ": " + system_message(error));
+    return R::failure("cannot start " + program + ": " + system_message(error), Error_Kind::System);
   }
   CloseHandle(info.hThread);
   Child_Process child;

@@ -41,9 +41,9 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
   if (!ip) return R::failure(ip);
-  if (!winsock_started()) return R::failure("cannot start Winsock");
+  if (!winsock_started()) return R::failure("cannot start Winsock", Error_Kind::Network);
   const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (s == INVALID_SOCKET) return R::failure(system_error("cannot open a UDP socket"));
+  if (s == INVALID_SOCKET) return R::failure(system_error("cannot open a UDP socket"), Error_Kind::Network);
   Udp_Socket socket(static_cast<int>(s));
   // Without this, an ICMP "port unreachable" for an earlier datagram makes the next receive
   // fail (WSAECONNRESET) on Windows; a refusal counts as no datagram, as on other systems.
@@ -55,7 +55,7 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
   if ((listen ? ::bind(s, a, sizeof sa) : ::connect(s, a, sizeof sa)) != 0)
     return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
-                                   Udp_Peer{*ip, port}.text()));
+                                   Udp_Peer{*ip, port}.text()), Error_Kind::Network);
   return socket;
 }
 
@@ -73,7 +73,7 @@ Udp_Socket::~Udp_Socket() {
 Status Udp_Socket::allow_broadcast() {
   const BOOL on = TRUE;
   if (::setsockopt(as_socket(fd_), SOL_SOCKET, SO_BROADCAST, reinterpret_cast<const char*>(&on), sizeof on) != 0)
-    return Status::failure(system_error("cannot allow broadcasts"));
+    return Status::failure(system_error("cannot allow broadcasts"), Error_Kind::Network);
   return {};
 }
 
@@ -81,14 +81,14 @@ Result<Udp_Peer> Udp_Socket::local_peer() const {
   sockaddr_in sa{};
   int size = sizeof sa;
   if (::getsockname(as_socket(fd_), reinterpret_cast<sockaddr*>(&sa), &size) != 0)
-    return Result<Udp_Peer>::failure(system_error("cannot read the local address"));
+    return Result<Udp_Peer>::failure(system_error("cannot read the local address"), Error_Kind::Network);
   return Udp_Peer{ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port)};
 }
 
 Status Udp_Socket::send(std::string_view datagram) {
   if (::send(as_socket(fd_), datagram.data(), static_cast<int>(datagram.size()), 0) == SOCKET_ERROR &&
       WSAGetLastError() != WSAECONNRESET)
-    return Status::failure(system_error("send failed"));
+    return Status::failure(system_error("send failed"), Error_Kind::Network);
   return {};
 }
 
@@ -96,7 +96,7 @@ Status Udp_Socket::send_to(std::string_view datagram, const Udp_Peer& to) {
   const sockaddr_in sa = socket_address(to.address, to.port);
   if (::sendto(as_socket(fd_), datagram.data(), static_cast<int>(datagram.size()), 0,
                reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == SOCKET_ERROR)
-    return Status::failure(system_error("send to " + to.text() + " failed"));
+    return Status::failure(system_error("send to " + to.text() + " failed"), Error_Kind::Network);
   return {};
 }
 

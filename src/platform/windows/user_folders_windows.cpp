@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "common/paths.h"
+#include "core/common/paths.h"
 #include "platform/program_folder.h"
 
 namespace mosaicor::platform {

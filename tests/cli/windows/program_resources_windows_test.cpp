@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "build_settings.h"
-#include "support/program_run.h"
+#include "core/build_settings.h"
+#include "tests/support/program_run.h"
 
 namespace mosaicor {
 namespace {

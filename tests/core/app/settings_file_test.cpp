@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/workspace.h"
-#include "common/atomic_file.h"
-#include "support/test_support.h"
+#include "core/app/workspace.h"
+#include "core/common/atomic_file.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/version_check.h"
+#include "core/app/version_check.h"
 
 namespace mosaicor {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "app/workspace_place.h"
-#include "common/atomic_file.h"
-#include "support/test_support.h"
+#include "core/app/workspace.h"
+#include "core/app/workspace_place.h"
+#include "core/common/atomic_file.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/workspace.h"
-#include "support/test_support.h"
-#include "texts/text_table.h"
+#include "core/app/workspace.h"
+#include "tests/support/test_support.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

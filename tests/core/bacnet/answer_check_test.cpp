@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "bacnet/answer_check.h"
-#include "bacnet/bvlc.h"
-#include "bacnet/npdu.h"
-#include "editors/bacnet_table_names.h"
+#include "core/bacnet/answer_check.h"
+#include "core/bacnet/bvlc.h"
+#include "core/bacnet/npdu.h"
+#include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <thread>
 
-#include "bacnet/client.h"
-#include "bacnet/object_list.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/object_list.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "bacnet/apdu.h"
-#include "bacnet/application_value.h"
-#include "bacnet/message.h"
-#include "bacnet/services.h"
-#include "bacnet/tags.h"
-#include "bacnet/value_text.h"
-#include "editors/bacnet_table_names.h"
+#include "core/bacnet/apdu.h"
+#include "core/bacnet/application_value.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/services.h"
+#include "core/bacnet/tags.h"
+#include "core/bacnet/value_text.h"
+#include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::bacnet {
 namespace {

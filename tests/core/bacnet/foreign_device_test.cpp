@@ -5,8 +5,8 @@
 
 #include <deque>
 
-#include "bacnet/client.h"
-#include "bacnet/foreign_device.h"
+#include "core/bacnet/client.h"
+#include "core/bacnet/foreign_device.h"
 
 namespace mosaicor::bacnet {
 namespace {

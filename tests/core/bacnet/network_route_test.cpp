@@ -1,8 +1,8 @@
 // MAC addresses as the commands take them: the form discover prints, or one decimal byte.
 #include <gtest/gtest.h>
 
-#include "bacnet/message.h"
-#include "bacnet/network_route.h"
+#include "core/bacnet/message.h"
+#include "core/bacnet/network_route.h"
 
 namespace mosaicor::bacnet {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
-#include "common/atomic_file.h"
-#include "support/test_support.h"
+#include "core/common/atomic_file.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

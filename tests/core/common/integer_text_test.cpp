@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/integer_text.h"
+#include "core/common/integer_text.h"
 
 namespace mosaicor {
 namespace {

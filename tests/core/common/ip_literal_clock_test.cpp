@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include "common/clock_text.h"
-#include "common/ip_endpoint.h"
+#include "core/common/clock_text.h"
+#include "core/common/ip_endpoint.h"
 
 namespace mosaicor {
 namespace {

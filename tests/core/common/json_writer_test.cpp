@@ -1,4 +1,4 @@
-#include "common/json_writer.h"
+#include "core/common/json_writer.h"
 
 #include <gtest/gtest.h>
 

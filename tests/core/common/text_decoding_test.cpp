@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "common/text_decoding.h"
-#include "support/test_support.h"
+#include "core/common/text_decoding.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -1,9 +1,9 @@
-#include "common/utf8.h"
+#include "core/common/utf8.h"
 
 #include <gtest/gtest.h>
 
-#include "common/text_decoding.h"
-#include "common/utf16.h"
+#include "core/common/text_decoding.h"
+#include "core/common/utf16.h"
 
 namespace mosaicor {
 namespace {

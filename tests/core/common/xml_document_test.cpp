@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/xml_document.h"
+#include "core/common/xml_document.h"
 
 namespace mosaicor {
 namespace {

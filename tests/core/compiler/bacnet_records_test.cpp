@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "compiler/bacnet_records.h"
-#include "compiler/bank_dump.h"
-#include "compiler/compile_driver.h"
-#include "common/little_endian.h"
-#include "compiler/passes.h"
-#include "support/test_support.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/bank_dump.h"
+#include "core/compiler/compile_driver.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

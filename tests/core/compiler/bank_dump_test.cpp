@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "compiler/bank_dump.h"
-#include "compiler/compile_driver.h"
-#include "core/compiler/json_check.h"
-#include "core/compiler/par_gen_fixture.h"
+#include "core/compiler/bank_dump.h"
+#include "core/compiler/compile_driver.h"
+#include "tests/core/compiler/json_check.h"
+#include "tests/core/compiler/par_gen_fixture.h"
 
 namespace mosaicor {
 namespace {

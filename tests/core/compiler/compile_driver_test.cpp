@@ -3,12 +3,12 @@
 #include <filesystem>
 #include <memory>
 
-#include "common/atomic_file.h"
-#include "compiler/bank_files.h"
-#include "compiler/compile_driver.h"
-#include "common/little_endian.h"
-#include "core/compiler/par_gen_fixture.h"
-#include "editors/communication_form.h"
+#include "core/common/atomic_file.h"
+#include "core/compiler/bank_files.h"
+#include "core/compiler/compile_driver.h"
+#include "core/common/little_endian.h"
+#include "tests/core/compiler/par_gen_fixture.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 namespace {

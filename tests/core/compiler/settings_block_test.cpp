@@ -3,10 +3,10 @@
 #include <memory>
 #include <numeric>
 
-#include "common/little_endian.h"
-#include "compiler/settings_block.h"
-#include "core/compiler/par_gen_fixture.h"
-#include "editors/communication_form.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/settings_block.h"
+#include "tests/core/compiler/par_gen_fixture.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 namespace {

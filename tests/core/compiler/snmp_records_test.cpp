@@ -4,12 +4,12 @@
 #include <cstring>
 #include <memory>
 
-#include "compiler/bank_dump.h"
-#include "compiler/compile_driver.h"
-#include "common/little_endian.h"
-#include "compiler/passes.h"
-#include "compiler/snmp_records.h"
-#include "support/test_support.h"
+#include "core/compiler/bank_dump.h"
+#include "core/compiler/compile_driver.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
+#include "core/compiler/snmp_records.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

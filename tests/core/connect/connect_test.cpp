@@ -3,13 +3,13 @@
 // the byte map, the two judges a project meets afterwards.
 #include <gtest/gtest.h>
 
-#include "connect/connect_rows.h"
-#include "connect/mib_names.h"
-#include "editors/bacnet_validation.h"
-#include "editors/snmp_validation.h"
-#include "editors/table_maps.h"
-#include "mapping/map_rows.h"
-#include "support/test_support.h"
+#include "core/connect/connect_rows.h"
+#include "core/connect/mib_names.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/snmp_validation.h"
+#include "core/editors/table_maps.h"
+#include "core/mapping/map_rows.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

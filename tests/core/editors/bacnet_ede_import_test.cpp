@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editors/bacnet_row_read.h"
-#include "editors/bacnet_validation.h"
-#include "editors/ede_import.h"
+#include "core/editors/bacnet_row_read.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/ede_import.h"
 
 namespace mosaicor {
 namespace {

@@ -1,8 +1,8 @@
 // What Read now asks for a row of the BACnet tables.
 #include <gtest/gtest.h>
 
-#include "editors/bacnet_row_read.h"
-#include "editors/bacnet_tables.h"
+#include "core/editors/bacnet_row_read.h"
+#include "core/editors/bacnet_tables.h"
 
 namespace mosaicor::bacnet {
 namespace {

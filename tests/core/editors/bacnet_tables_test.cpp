@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/row_operations.h"
-#include "editors/bacnet_tables.h"
-#include "project/project_files.h"
-#include "support/test_support.h"
+#include "core/editors/row_operations.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/project/project_files.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "editors/bacnet_validation.h"
-#include "editors/project_validation.h"
-#include "support/test_support.h"
+#include "core/editors/bacnet_validation.h"
+#include "core/editors/project_validation.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/compiler/par_gen_fixture.h"
-#include "editors/communication_form.h"
+#include "tests/core/compiler/par_gen_fixture.h"
+#include "core/editors/communication_form.h"
 
 namespace mosaicor {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "editors/communication_layout.h"
+#include "core/editors/communication_layout.h"
 
 namespace mosaicor {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "editors/communication_validation.h"
-#include "support/test_support.h"
-#include "texts/english_texts.h"
+#include "core/editors/communication_validation.h"
+#include "tests/support/test_support.h"
+#include "core/texts/english_texts.h"
 
 // GCC 12 warns falsely at -O2 (-Wrestrict) on some of the plain assignments of short
 // literals in the table of cases below.

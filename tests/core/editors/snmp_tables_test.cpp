@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "editors/snmp_tables.h"
-#include "project/par_gen.h"
-#include "support/numbered.h"
-#include "support/test_support.h"
-#include "texts/text_table.h"
+#include "core/editors/snmp_tables.h"
+#include "core/project/par_gen.h"
+#include "tests/support/numbered.h"
+#include "tests/support/test_support.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "editors/snmp_validation.h"
-#include "support/test_support.h"
-#include "texts/text_table.h"
+#include "core/editors/snmp_validation.h"
+#include "tests/support/test_support.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

@@ -9,19 +9,19 @@
 #include <memory>
 #include <string>
 
-#include "app/workspace.h"
-#include "compiler/compile_driver.h"
-#include "compiler/compile_state.h"
-#include "common/xml_document.h"
-#include "editors/communication_form.h"
-#include "project/bacnet_access_document.h"
-#include "project/ede_reader.h"
-#include "project/par_gen.h"
-#include "project/snmp_trap_document.h"
-#include "support/test_support.h"
-#include "texts/language_file.h"
-#include "texts/text_table.h"
-#include "project/project_files.h"
+#include "core/app/workspace.h"
+#include "core/compiler/compile_driver.h"
+#include "core/compiler/compile_state.h"
+#include "core/common/xml_document.h"
+#include "core/editors/communication_form.h"
+#include "core/project/bacnet_access_document.h"
+#include "core/project/ede_reader.h"
+#include "core/project/par_gen.h"
+#include "core/project/snmp_trap_document.h"
+#include "tests/support/test_support.h"
+#include "core/texts/language_file.h"
+#include "core/texts/text_table.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor {
 namespace {

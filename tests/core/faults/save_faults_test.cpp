@@ -9,17 +9,17 @@
 #include <memory>
 #include <string>
 
-#include "app/workspace.h"
-#include "common/atomic_file.h"
-#include "compiler/bank_files.h"
-#include "compiler/compile_state.h"
-#include "editors/bacnet_tables.h"
-#include "editors/communication_form.h"
-#include "editors/snmp_tables.h"
-#include "mib/snmp_mib.h"
-#include "project/project_files.h"
-#include "support/test_support.h"
-#include "common/paths.h"
+#include "core/app/workspace.h"
+#include "core/common/atomic_file.h"
+#include "core/compiler/bank_files.h"
+#include "core/compiler/compile_state.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/communication_form.h"
+#include "core/editors/snmp_tables.h"
+#include "core/mib/snmp_mib.h"
+#include "core/project/project_files.h"
+#include "tests/support/test_support.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -2,11 +2,11 @@
 // and the conflicts, orphan reads and unused writes found in it.
 #include <gtest/gtest.h>
 
-#include "mapping/byte_map_json.h"
-#include "mapping/byte_map_text.h"
-#include "mapping/map_rows.h"
-#include "support/test_support.h"
-#include "texts/text_table.h"
+#include "core/mapping/byte_map_json.h"
+#include "core/mapping/byte_map_text.h"
+#include "core/mapping/map_rows.h"
+#include "tests/support/test_support.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

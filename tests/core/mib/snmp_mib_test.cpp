@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "build_settings.h"
-#include "common/atomic_file.h"
-#include "mib/snmp_mib.h"
-#include "support/test_support.h"
+#include "core/build_settings.h"
+#include "core/common/atomic_file.h"
+#include "core/mib/snmp_mib.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

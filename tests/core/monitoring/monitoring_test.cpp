@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "mib/snmp_mib.h"
-#include "monitoring/monitoring_files.h"
-#include "support/test_support.h"
+#include "core/mib/snmp_mib.h"
+#include "core/monitoring/monitoring_files.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

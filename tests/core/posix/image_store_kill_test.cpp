@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/update/image_store_fixture.h"
-#include "support/test_support.h"
+#include "tests/core/twin/image_store_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::update {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "project/bacnet_access_document.h"
-#include "support/numbered.h"
-#include "support/test_support.h"
+#include "core/project/bacnet_access_document.h"
+#include "tests/support/numbered.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "project/bacnet_vocabulary.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor {
 namespace {

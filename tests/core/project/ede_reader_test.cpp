@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "project/ede_reader.h"
-#include "support/test_support.h"
+#include "core/project/ede_reader.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

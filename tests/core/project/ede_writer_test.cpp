@@ -3,9 +3,9 @@
 
 #include <regex>
 
-#include "project/ede_reader.h"
-#include "project/ede_writer.h"
-#include "support/test_support.h"
+#include "core/project/ede_reader.h"
+#include "core/project/ede_writer.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "common/xml_document.h"
-#include "core/compiler/par_gen_fixture.h"
-#include "project/par_gen.h"
-#include "support/numbered.h"
+#include "core/common/xml_document.h"
+#include "tests/core/compiler/par_gen_fixture.h"
+#include "core/project/par_gen.h"
+#include "tests/support/numbered.h"
 
 namespace mosaicor {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <optional>
 
-#include "compiler/compile_driver.h"
-#include "editors/bacnet_tables.h"
-#include "editors/communication_form.h"
-#include "project/project_documents.h"
-#include "support/test_support.h"
+#include "core/compiler/compile_driver.h"
+#include "core/editors/bacnet_tables.h"
+#include "core/editors/communication_form.h"
+#include "core/project/project_documents.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "common/atomic_file.h"
-#include "project/snmp_trap_document.h"
-#include "support/test_support.h"
+#include "core/common/atomic_file.h"
+#include "core/project/snmp_trap_document.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor {
 namespace {

@@ -3,20 +3,20 @@
 
 #include <regex>
 
-#include "compiler/bank_files.h"
-#include "compiler/snmp_records.h"
-#include "compiler/compile_driver.h"
-#include "core/compiler/json_check.h"
-#include "core/report/plant_project.h"
-#include "mib/snmp_mib.h"
-#include "report/html_text.h"
-#include "report/report_facts.h"
-#include "report/report_file.h"
-#include "report/report_html.h"
-#include "report/report_json.h"
-#include "support/test_support.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/compiler/bank_files.h"
+#include "core/compiler/snmp_records.h"
+#include "core/compiler/compile_driver.h"
+#include "tests/core/compiler/json_check.h"
+#include "tests/core/report/plant_project.h"
+#include "core/mib/snmp_mib.h"
+#include "core/report/html_text.h"
+#include "core/report/report_facts.h"
+#include "core/report/report_file.h"
+#include "core/report/report_html.h"
+#include "core/report/report_json.h"
+#include "tests/support/test_support.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor {
 namespace {

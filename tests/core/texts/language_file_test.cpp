@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "support/test_support.h"
-#include "texts/language_file.h"
-#include "texts/text_table.h"
+#include "tests/support/test_support.h"
+#include "core/texts/language_file.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::texts {
 namespace {

@@ -8,10 +8,10 @@
 #include <set>
 #include <string>
 
-#include "support/numbered.h"
-#include "support/test_support.h"
-#include "texts/english_texts.h"
-#include "texts/text_table.h"
+#include "tests/support/numbered.h"
+#include "tests/support/test_support.h"
+#include "core/texts/english_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::texts {
 namespace {

@@ -2,8 +2,8 @@
 // write row's data type, and where a compiled row's request goes.
 #include <gtest/gtest.h>
 
-#include "core/twin/twin_rows.h"
-#include "twin/bacnet_values.h"
+#include "tests/core/twin/twin_rows.h"
+#include "core/twin/bacnet_values.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "compiler/settings_block.h"
-#include "core/twin/twin_rows.h"
-#include "twin/snmp_access.h"
+#include "core/compiler/settings_block.h"
+#include "tests/core/twin/twin_rows.h"
+#include "core/twin/snmp_access.h"
 
 namespace mosaicor::twin {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <memory>
 
-#include "compiler/compile_driver.h"
-#include "twin/twin_banks.h"
-#include "support/test_support.h"
+#include "core/compiler/compile_driver.h"
+#include "core/twin/twin_banks.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::twin {
 namespace {

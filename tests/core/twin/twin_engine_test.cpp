@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "core/twin/twin_rows.h"
-#include "twin/twin_engine.h"
+#include "tests/core/twin/twin_rows.h"
+#include "core/twin/twin_engine.h"
 
 namespace mosaicor::twin {
 namespace {

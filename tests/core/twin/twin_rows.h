@@ -1,6 +1,6 @@
 #pragma once
-#include "compiler/bacnet_records.h"
-#include "compiler/snmp_records.h"
+#include "core/compiler/bacnet_records.h"
+#include "core/compiler/snmp_records.h"
 
 // Compiled rows for the twin's tests, with only the fields a case sets.
 namespace mosaicor::test {

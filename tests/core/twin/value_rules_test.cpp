@@ -5,8 +5,8 @@
 #include <bit>
 #include <cmath>
 
-#include "core/twin/twin_rows.h"
-#include "twin/value_rules.h"
+#include "tests/core/twin/twin_rows.h"
+#include "core/twin/value_rules.h"
 
 namespace mosaicor::twin {
 namespace {

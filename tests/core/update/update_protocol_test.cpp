@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "update/update_protocol.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor::update {
 namespace {

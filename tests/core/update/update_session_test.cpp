@@ -7,11 +7,11 @@
 #include <memory>
 #include <set>
 
-#include "compiler/compile_driver.h"
-#include "core/update/update_project_fixture.h"
-#include "update/gateway_device.h"
-#include "update/update_client.h"
-#include "update/update_protocol.h"
+#include "core/compiler/compile_driver.h"
+#include "tests/core/update/update_project_fixture.h"
+#include "core/twin/gateway_device.h"
+#include "core/update/update_client.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor::update {
 namespace {

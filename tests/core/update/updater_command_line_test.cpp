@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "support/test_support.h"
-#include "update/updater_command_line.h"
-#include "common/paths.h"
+#include "tests/support/test_support.h"
+#include "core/update/updater_command_line.h"
+#include "core/common/paths.h"
 
 namespace mosaicor {
 namespace {

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 #include "platform/file_saving.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::platform {
 namespace {

@@ -13,8 +13,8 @@
 #include <optional>
 
 #include "platform/icmp_echo.h"
-#include "texts/own_texts.h"
-#include "texts/text_table.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::platform {
 namespace {

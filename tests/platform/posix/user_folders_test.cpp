@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/program_folder.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::platform {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console_window.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::platform {
 namespace {

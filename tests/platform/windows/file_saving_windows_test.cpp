@@ -3,9 +3,9 @@
 #include <windows.h>
 #include <aclapi.h>
 
-#include "common/atomic_file.h"
+#include "core/common/atomic_file.h"
 #include "platform/windows/file_saving.h"
-#include "support/test_support.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::platform {
 namespace {

@@ -1,8 +1,8 @@
-#include "app/row_operations.h"
+#include "core/editors/row_operations.h"
 
 #include <algorithm>
 
-#include "common/strings.h"
+#include "core/common/strings.h"
 
 namespace mosaicor {
 

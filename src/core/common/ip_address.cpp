@@ -1,9 +1,9 @@
-#include "app/ip_address.h"
+#include "core/common/ip_address.h"
 
 #include <optional>
 
-#include "common/integer_text.h"
-#include "common/strings.h"
+#include "core/common/integer_text.h"
+#include "core/common/strings.h"
 
 namespace mosaicor {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "common/atomic_file.h"
-#include "core/update/image_store_fixture.h"
-#include "support/test_support.h"
+#include "core/common/atomic_file.h"
+#include "tests/core/twin/image_store_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::update {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/cell_table.h"
+#include "core/editors/cell_table.h"
 
 namespace mosaicor {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/row_operations.h"
-#include "support/numbered.h"
+#include "core/editors/row_operations.h"
+#include "tests/support/numbered.h"
 
 namespace mosaicor {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
-#include "update/update_protocol.h"
+#include "core/common/result.h"
+#include "core/update/update_protocol.h"
 
 namespace mosaicor::update {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/cell_table.h"
+#include "core/editors/cell_table.h"
 
 namespace mosaicor {
 

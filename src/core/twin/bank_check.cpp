@@ -1,10 +1,10 @@
-#include "update/bank_check.h"
+#include "core/twin/bank_check.h"
 
 #include <cstdint>
 #include <sstream>
 
-#include "compiler/compile_state.h"
-#include "compiler/settings_block.h"
+#include "core/compiler/compile_state.h"
+#include "core/compiler/settings_block.h"
 
 namespace mosaicor::update {
 namespace {
@@ -27,7 +27,7 @@ std::string ipv4_text(const Ipv4Bytes& ip) {
 Status expect_address(std::uint32_t found, std::uint32_t wanted, const char* what) {
   if (found == wanted) return {};
   return Status::failure(std::string(what) + " address is " + hex(found) + ", the device needs " +
-                         hex(wanted));
+                         hex(wanted), Error_Kind::Malformed);
 }
 
 }  // namespace
@@ -35,36 +35,36 @@ Status expect_address(std::uint32_t found, std::uint32_t wanted, const char* wha
 Status check_bank1(std::string_view bank1) {
   if (bank1.size() != kBank1Size)
     return Status::failure("bank1 is " + std::to_string(bank1.size()) + " bytes, the device needs " +
-                           std::to_string(kBank1Size));
+                           std::to_string(kBank1Size), Error_Kind::Malformed);
   const Settings_Block block = Get_Settings_Block(bank1);
   const std::uint32_t computed = Settings_Checksum({bytes_of(bank1), kSettingsBlockSize});
   if (block.Checksum != computed)
     return Status::failure("settings checksum is " + hex(block.Checksum) + " but the block sums to " +
-                           hex(computed));
+                           hex(computed), Error_Kind::Malformed);
   if (Status s = expect_address(block.values.BACnet_Table_Address, kBACnetTableAddress, "BACnet table"); !s)
     return s;
   if (Status s = expect_address(block.SNMP_Read_Address, kSNMPReadAddress, "SNMP read table"); !s) return s;
   if (Status s = expect_address(block.SNMP_Write_Address, kSNMPWriteAddress, "SNMP write table"); !s) return s;
   if (block.BACnet_Record_Count > static_cast<std::uint32_t>(kMaxBACnetRecords))
     return Status::failure("BACnet record count " + std::to_string(block.BACnet_Record_Count) + " exceeds " +
-                           std::to_string(kMaxBACnetRecords));
+                           std::to_string(kMaxBACnetRecords), Error_Kind::Malformed);
   for (std::uint32_t count : {block.SNMP_Read_Count, block.SNMP_Write_Count})
     if (count > static_cast<std::uint32_t>(kSNMPTableRecords))
       return Status::failure("SNMP record count " + std::to_string(count) + " exceeds " +
-                             std::to_string(kSNMPTableRecords));
+                             std::to_string(kSNMPTableRecords), Error_Kind::Malformed);
   return {};
 }
 
 Status check_bank2(std::string_view bank2, std::string_view bank1) {
   if (bank2.size() % kRecordSize != 0)
     return Status::failure("bank2 is " + std::to_string(bank2.size()) +
-                           " bytes, not a whole number of 48-byte records");
+                           " bytes, not a whole number of 48-byte records", Error_Kind::Malformed);
   const std::uint32_t counted = Get_Settings_Block(bank1).BACnet_Record_Count;
   const std::size_t records = bank2.size() / kRecordSize;
   if (records != counted)
     return Status::failure("bank2 holds " + std::to_string(records) +
                            " BACnet records but the settings block counts " +
-                           std::to_string(counted));
+                           std::to_string(counted), Error_Kind::Malformed);
   return {};
 }
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/result.h"
+#include "core/common/result.h"
 
 // What a gateway checks before it takes a configuration, and how it describes the
 // configuration it runs.

@@ -1,9 +1,9 @@
-#include "update/gateway_device.h"
+#include "core/twin/gateway_device.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "update/bank_check.h"
+#include "core/twin/bank_check.h"
 
 namespace mosaicor::update {
 namespace {

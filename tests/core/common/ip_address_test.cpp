@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ip_address.h"
+#include "core/common/ip_address.h"
 
 namespace mosaicor {
 namespace {

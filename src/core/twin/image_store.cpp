@@ -1,14 +1,14 @@
-#include "update/image_store.h"
+#include "core/twin/image_store.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "common/atomic_file.h"
-#include "common/integer_text.h"
-#include "common/paths.h"
-#include "common/strings.h"
-#include "common/text_decoding.h"
-#include "project/project_files.h"
+#include "core/common/atomic_file.h"
+#include "core/common/integer_text.h"
+#include "core/common/paths.h"
+#include "core/common/strings.h"
+#include "core/common/text_decoding.h"
+#include "core/project/project_files.h"
 
 namespace mosaicor::update {
 namespace {
@@ -85,12 +85,12 @@ std::optional<std::string> Image_Store::firmware() const {
 Result<Image_Store::Pair> Image_Store::configuration() const {
   using R = Result<Pair>;
   const std::optional<unsigned long> n = generation();
-  if (!n) return R::failure("no configuration stored in " + folder_);
+  if (!n) return R::failure("no configuration stored in " + folder_, Error_Kind::Cannot_Read);
   const std::string at = generation_folder(folder_, *n);
   Result<std::string> bank1 = read_file_bytes(join_path(at, kBank1File));
-  if (!bank1) return R::failure(bank1.error());
+  if (!bank1) return R::failure(bank1);
   Result<std::string> bank2 = read_file_bytes(join_path(at, kBank2File));
-  if (!bank2) return R::failure(bank2.error());
+  if (!bank2) return R::failure(bank2);
   return Pair{std::move(*bank1), std::move(*bank2)};
 }
 

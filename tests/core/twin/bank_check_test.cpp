@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "compiler/compile_driver.h"
-#include "common/little_endian.h"
-#include "compiler/settings_block.h"
-#include "core/update/update_project_fixture.h"
-#include "update/bank_check.h"
+#include "core/compiler/compile_driver.h"
+#include "core/common/little_endian.h"
+#include "core/compiler/settings_block.h"
+#include "tests/core/update/update_project_fixture.h"
+#include "core/twin/bank_check.h"
 
 namespace mosaicor::update {
 namespace {

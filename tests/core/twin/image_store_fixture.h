@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <string>
 
-#include "common/atomic_file.h"
-#include "update/image_store.h"
+#include "core/common/atomic_file.h"
+#include "core/twin/image_store.h"
 
 // What the store's tests share: how many file steps one save of a pair takes, and how many
 // generation folders a store holds.
