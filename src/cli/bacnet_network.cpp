@@ -52,17 +52,14 @@ std::optional<int> Network_Port::open(const Network_Options& o) {
   if (!port) return kExitFailed;
   udp_ = std::make_unique<platform::Bacnet_Udp_Port>(std::move(*port));
   if (!bbmd) return std::nullopt;
-  const Result<bacnet::Ip_Endpoint> self = udp_->seen_from(*bbmd);
-  if (!self) return std::cerr << "--bbmd " << bbmd->text() << ": " << self.error() << "\n", kExitFailed;
   const bacnet::Client_Options c = client_options(o);
-  foreign_ = std::make_unique<bacnet::Foreign_Device_Port>(
-      *udp_, bacnet::Foreign_Device_Options{*bbmd, o.ttl_seconds, *self, c.timeout, c.retries});
-  const bacnet::Registration r = foreign_->register_device();
-  if (r.ok()) return std::nullopt;
-  std::cerr << r.message << "\n";
-  foreign_.reset();
+  platform::Foreign_Registration r = platform::register_foreign_device(*udp_, *bbmd, o.ttl_seconds, c.timeout, c.retries);
+  foreign_ = std::move(r.port);
+  if (foreign_) return std::nullopt;
+  std::cerr << r.outcome.message << "\n";
   using O = bacnet::Registration::Outcome;
-  return r.outcome == O::Refused ? kExitDeviceError : r.outcome == O::No_Answer ? kExitNoAnswer : kExitFailed;
+  const O outcome = r.outcome.outcome;
+  return outcome == O::Refused ? kExitDeviceError : outcome == O::No_Answer ? kExitNoAnswer : kExitFailed;
 }
 
 bacnet::Datagram_Port& Network_Port::link() {

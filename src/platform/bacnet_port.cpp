@@ -52,4 +52,17 @@ Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_
   return bacnet::Ip_Endpoint{*address, port};
 }
 
+Foreign_Registration register_foreign_device(Bacnet_Udp_Port& udp, const bacnet::Ip_Endpoint& bbmd,
+                                             std::uint16_t ttl_seconds, std::chrono::milliseconds attempt_timeout,
+                                             int retries, const std::atomic<bool>* cancel) {
+  using O = bacnet::Registration::Outcome;
+  const Result<bacnet::Ip_Endpoint> self = udp.seen_from(bbmd);
+  if (!self) return {nullptr, {O::Send_Failed, "the BBMD at " + bbmd.text() + " cannot be reached: " + self.error()}};
+  auto port = std::make_unique<bacnet::Foreign_Device_Port>(
+      udp, bacnet::Foreign_Device_Options{bbmd, ttl_seconds, *self, attempt_timeout, retries});
+  bacnet::Registration outcome = port->register_device(cancel);
+  if (!outcome.ok()) port.reset();
+  return {std::move(port), std::move(outcome)};
+}
+
 }  // namespace mosaicor::platform

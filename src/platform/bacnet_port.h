@@ -1,8 +1,12 @@
 #pragma once
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/bacnet/datagram_port.h"
+#include "core/bacnet/foreign_device.h"
 #include "core/common/result.h"
 #include "platform/udp_socket.h"
 
@@ -31,5 +35,15 @@ class Bacnet_Udp_Port final : public bacnet::Datagram_Port {
 // defaults to `default_port`. Port 0 (the system chooses) only for a local endpoint.
 Result<bacnet::Ip_Endpoint> parse_endpoint(const std::string& text, std::uint16_t default_port,
                                            bool local = false);
+
+// A registration with a BBMD as a foreign device over `udp`, which must outlive `port`.
+struct Foreign_Registration {
+  std::unique_ptr<bacnet::Foreign_Device_Port> port;  // null unless the BBMD confirmed it
+  bacnet::Registration outcome;
+};
+// Registers `udp` (under the address the BBMD sees it by) with `bbmd` for `ttl_seconds`.
+Foreign_Registration register_foreign_device(Bacnet_Udp_Port& udp, const bacnet::Ip_Endpoint& bbmd,
+                                             std::uint16_t ttl_seconds, std::chrono::milliseconds attempt_timeout,
+                                             int retries, const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace mosaicor::platform

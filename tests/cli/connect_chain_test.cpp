@@ -62,8 +62,7 @@ class ConnectChain : public ::testing::Test {
  protected:
   void SetUp() override {
     if (test::kOnWindows) GTEST_SKIP() << "the gateway twin and the exporter run on Linux only";
-    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
-      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
     for (const auto& [tool, package] : {std::pair{"snmpset", "snmp"}, {"prometheus-snmp-exporter", "prometheus-snmp-exporter"},
                                          {"curl", "curl"}})
       if (const std::string why = test::unusable_tool(tool, package); !why.empty()) GTEST_SKIP() << why;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/cli/twin_fixture.h"
+#include "tests/support/bacnet_peer.h"
 
 namespace mosaicor {
 namespace {
@@ -182,8 +183,7 @@ class TwinBacnet : public TwinSnmp {
   void SetUp() override {
     TwinSnmp::SetUp();
     if (IsSkipped()) return;
-    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
-      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
     bacnet_port = std::to_string(20000 + rd() % 20000);
     device_a = random_loopback(rd);
     device_b = random_loopback(rd);

@@ -13,8 +13,7 @@ class TwinRouted : public TwinSnmp {
   void SetUp() override {
     TwinSnmp::SetUp();
     if (IsSkipped()) return;
-    if (!fs::exists(fs::path(MOSAICOR_PEERS_DIR) / "node_modules"))
-      GTEST_SKIP() << "the BACnet test peers are not installed (scripts/install-peers.sh)";
+    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
   }
 };
 

@@ -3,6 +3,7 @@
 // tests that talk to the network: started on their own 127.0.0.x address and port, stopped
 // with the test.
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include "tests/support/test_support.h"
 
 namespace mosaicor::test {
+
+inline constexpr const char* kPeersNotInstalled = "the BACnet test peers are not installed (scripts/install-peers.sh)";
+inline bool peers_installed() { return std::filesystem::exists(std::filesystem::path(MOSAICOR_PEERS_DIR) / "node_modules"); }
 
 // The devices are Node programs of this Linux machine: a Windows test program (under Wine)
 // cannot start them. Tests that need one skip with this reason there.

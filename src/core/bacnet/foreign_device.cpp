@@ -112,7 +112,7 @@ Registration Foreign_Device_Port::register_device(const std::atomic<bool>* cance
   if (r.ok()) {
     registered_ = true;
     ++registrations_;
-    renew_at_ = sent + milliseconds(options_.ttl_seconds * 500);
+    renew_at_ = sent + half_ttl();
     renewal_sent_.reset();
   }
   return r;
@@ -125,12 +125,17 @@ Registration Foreign_Device_Port::unregister() {
                  "removal of the foreign-device registration", nullptr);
 }
 
+milliseconds Foreign_Device_Port::half_ttl() const { return milliseconds(options_.ttl_seconds * 500); }
+
+Foreign_Device_Port::Clock::time_point Foreign_Device_Port::next_renewal() const {
+  // A renewal that went unanswered is sent again after one attempt's wait.
+  return renewal_sent_ ? *renewal_sent_ + options_.attempt_timeout : renew_at_;
+}
+
 void Foreign_Device_Port::renew_when_due() {
   if (!registered_) return;
   const auto t = now_();
-  // A renewal that went unanswered is sent again after one attempt's wait.
-  const auto due = renewal_sent_ ? *renewal_sent_ + options_.attempt_timeout : renew_at_;
-  if (t < due) return;
+  if (t < next_renewal()) return;
   renewal_sent_ = t;
   (void)link_.send(encode_register_foreign_device(options_.ttl_seconds), options_.bbmd);
 }
@@ -140,21 +145,20 @@ bool Foreign_Device_Port::take_result(const Datagram& d) {
   const std::optional<Bvlc_Frame> f = decode_bvlc(d.bytes);
   if (!f || f->function != Bvlc_Function::Result) return false;
   if (!registered_) return true;
-  const auto half_ttl = milliseconds(options_.ttl_seconds * 500);
   if (f->result_code == kDistributeBroadcastNak) {
     // The BBMD no longer knows this device (it restarted, say): register again at once.
     renew_at_ = now_();
     renewal_sent_.reset();
   } else if (renewal_sent_ && f->result_code == kBvlcSuccess) {
     ++registrations_;
-    renew_at_ = *renewal_sent_ + half_ttl;
+    renew_at_ = *renewal_sent_ + half_ttl();
     renewal_sent_.reset();
     renewal_failure_.clear();
   } else if (renewal_sent_ && f->result_code == kRegisterForeignDeviceNak) {
     renewal_failure_ = bbmd_message("the BBMD at ", options_.bbmd,
                                     std::string(" refused to renew the registration (")
                                         .append(bvlc_result_text(f->result_code)).append(")"));
-    renew_at_ = now_() + half_ttl;
+    renew_at_ = now_() + half_ttl();
     renewal_sent_.reset();
   }
   return true;
@@ -172,7 +176,7 @@ std::optional<Datagram> Foreign_Device_Port::receive(milliseconds timeout) {
     renew_when_due();
     const auto t = now_();
     milliseconds wait = until(t, deadline);
-    if (registered_) wait = std::min(wait, std::max(milliseconds(1), until(t, renewal_sent_ ? *renewal_sent_ + options_.attempt_timeout : renew_at_)));
+    if (registered_) wait = std::min(wait, std::max(milliseconds(1), until(t, next_renewal())));
     std::optional<Datagram> d = link_.receive(wait);
     if (d && !take_result(*d)) return d;
     // After a Result taken here, look again: a datagram may be waiting behind it.

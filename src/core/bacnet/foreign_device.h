@@ -81,6 +81,8 @@ class Foreign_Device_Port final : public Datagram_Port {
  private:
   Registration request(const std::string& datagram, std::uint16_t nak, const char* what,
                        const std::atomic<bool>* cancel);
+  std::chrono::milliseconds half_ttl() const;  // renewals are due this long after a registration
+  Clock::time_point next_renewal() const;
   void renew_when_due();
   // True when `d` is the BBMD's Result, which is then dealt with here.
   bool take_result(const Datagram& d);

@@ -194,15 +194,13 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
         if (!port) return void(out->failure = port.error());
         std::unique_ptr<bacnet::Foreign_Device_Port> foreign;
         if (bbmd) {
-          const auto self = port->seen_from(*bbmd);
-          if (!self) return void(out->failure = self.error());
           const bacnet::Client_Options c;
-          foreign = std::make_unique<bacnet::Foreign_Device_Port>(
-              *port, bacnet::Foreign_Device_Options{*bbmd, bacnet::kDefaultForeignDeviceTtl, *self, c.timeout, c.retries});
-          if (bacnet::Registration r = foreign->register_device(&cancel); !r.ok()) {
-            foreign.reset();
-            out->cancelled = r.outcome == bacnet::Registration::Outcome::Cancelled;
-            return void(out->registration = std::move(r));
+          platform::Foreign_Registration r = platform::register_foreign_device(
+              *port, *bbmd, bacnet::kDefaultForeignDeviceTtl, c.timeout, c.retries, &cancel);
+          foreign = std::move(r.port);
+          if (!foreign) {
+            out->cancelled = r.outcome.outcome == bacnet::Registration::Outcome::Cancelled;
+            return void(out->registration = std::move(r.outcome));
           }
           job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
         }
