@@ -85,6 +85,19 @@ TEST_F(ByteMapWindowTest, RowsMeetingTheirOwnSideAreFindingsOfTheirOwnKind) {
   EXPECT_TRUE(window.findChild<QLabel*>("L_Summary")->text().endsWith("1 own-side meeting"));
 }
 
+// Every kind of finding at once makes the longest summary: it wraps inside the panel.
+TEST_F(ByteMapWindowTest, ASummaryOfEveryKindStaysInsideTheWindow) {
+  TFByteMap window(start_with(bacnet_row(10, 0, 4, "AI 1") + bacnet_row(13, 0, 2, "AI 2") + bacnet_row(1022, 0, 4, "AI 3"),
+                              bacnet_row(12, 0, 2, "AO 1") + bacnet_row(40, 0, 2, "AO 2"), "",
+                              snmp_row("Int", 100, 0, 8, "unused")));
+  ASSERT_TRUE(window.Load_Map());
+  auto* summary = window.findChild<QLabel*>("L_Summary");
+  EXPECT_EQ(summary->text().count(','), 4) << summary->text().toStdString();
+  EXPECT_LE(summary->geometry().right(), window.width());
+  EXPECT_LE(summary->heightForWidth(summary->width()), summary->height());
+  EXPECT_GT(window.findings_list().geometry().top(), summary->geometry().bottom());
+}
+
 TEST_F(ByteMapWindowTest, DoubleClickingAFindingOpensItsRowAndReadsTheMapAgain) {
   Workspace& ws = start_with("", bacnet_row(40, 0, 2, "AO 1"), "", snmp_row("Int", 40, 0, 8, "half"));
   TFByteMap window(ws);

@@ -221,5 +221,31 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
   EXPECT_EQ(app->main_window().minimumSize(), app->main_window().maximumSize());
 }
 
+// In a longer language every button of the window still shows its whole caption (German
+// "Mit SNMP verbinden..." was cut), and the bottom-left row's buttons do not run into one another.
+TEST_F(TableWindowsTest, ButtonCaptionsFitInEveryShippedLanguage) {
+  for (const char* language : {"Deutsch", "Italiano"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(texts::table().Load_Language_File(
+        mosaicor::test::data_path(std::string("../../languages/") + language + ".lng").string()));
+    for (const Window& w : windows()) {
+      SCOPED_TRACE(w.name);
+      w.dialog->Set_Lang();
+      w.dialog->show();
+      std::vector<QRect> placed;
+      for (QPushButton* button : w.dialog->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!button->isVisible() || button->text().isEmpty()) continue;
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        // OK and Cancel keep to the right edge, which a small screen brings near the row.
+        if (button->objectName() == "Btn_OK" || button->objectName() == "Btn_Cancel") continue;
+        for (const QRect& other : placed) EXPECT_FALSE(other.intersects(button->geometry())) << button->text().toStdString();
+        placed.push_back(button->geometry());
+      }
+      w.dialog->hide();
+    }
+  }
+  texts::table().Load_Default_Texts();
+}
+
 }  // namespace
 }  // namespace mosaicor::gui::test

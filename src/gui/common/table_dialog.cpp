@@ -5,6 +5,7 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/editors/row_operations.h"
 #include "core/common/strings.h"
@@ -52,10 +53,21 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
 QPushButton* TableDialog::add_row_button(const char* name) {
   // Placed for the designed size; the anchors keep it at its distances from the left and
   // bottom edges.
-  const int left = 6 + row_buttons_++ * (kDialogButtonWidth + 6);
+  const int left = row_buttons_.empty() ? 6 : row_buttons_.back()->x() + row_buttons_.back()->width() + 6;
   QPushButton* button = place_button(this, name, left, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  row_buttons_.push_back(button);
   return button;
+}
+
+void TableDialog::fit_row_buttons() {
+  int left = 6;
+  for (QPushButton* button : row_buttons_) {
+    const int width = std::max(kDialogButtonWidth, button->sizeHint().width());
+    button->setGeometry(left, kTableButtonTop, width, kDialogButtonHeight);
+    anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+    left += width + 6;
+  }
 }
 
 void TableDialog::add_line_above_buttons(QWidget* line, int height) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <QDialog>
 #include <QString>
 #include <string>
@@ -65,6 +66,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void set_tables(CellTable& first, CellTable& second);
   // A button of the bottom-left row, after the ones placed before it.
   QPushButton* add_row_button(const char* name);
+  // Widens each button of that row whose caption (in the language loaded) needs more than
+  // the designed width, moving the ones after it; call after setting the captions.
+  void fit_row_buttons();
   // A line of `height` pixels across the window between the tabs and the buttons (the tabs
   // give up the room).
   void add_line_above_buttons(QWidget* line, int height);
@@ -125,7 +129,7 @@ class TableDialog : public QDialog, public LocalizedWindow {
   QWidget* pages_[2];
   CellGrid* grids_[2] = {nullptr, nullptr};
   const char* grid_names_[2];
-  int row_buttons_ = 0;
+  std::vector<QPushButton*> row_buttons_;
   bool changed_ = false;
 };
 

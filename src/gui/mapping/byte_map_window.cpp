@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMargin = 8;
 constexpr int kPanelWidth = 420;
+constexpr int kSummaryHeight = 34;  // two lines of the bold summary
 constexpr int kLegendLine = 19;
 
 QColor finding_colour(FindingKind kind) {
@@ -76,6 +77,10 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
   QFont bold = L_Summary_->font();
   bold.setBold(true);
   L_Summary_->setFont(bold);
+  // Every kind counted, in a longer language, takes two lines: the panel's width, never more.
+  L_Summary_->setWordWrap(true);
+  L_Summary_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  L_Summary_->setGeometry(panel_left, summary_top, kPanelWidth, kSummaryHeight);
 
   LB_Findings_ = new QListWidget(this);
   LB_Findings_->setObjectName(QStringLiteral("LB_Findings"));
@@ -83,7 +88,8 @@ TFByteMap::TFByteMap(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) 
   // Wrapped lines are measured item by item; in batches a long list opens at once.
   LB_Findings_->setLayoutMode(QListView::Batched);
   LB_Findings_->setBatchSize(50);
-  LB_Findings_->setGeometry(panel_left, summary_top + 24, kPanelWidth, top + grid_->height() - summary_top - 24);
+  const int findings_top = summary_top + kSummaryHeight + 4;
+  LB_Findings_->setGeometry(panel_left, findings_top, kPanelWidth, top + grid_->height() - findings_top);
   LB_Findings_->setToolTip(qtr(texts::own::kByteMapFindingsHint));
   connect(LB_Findings_, &QListWidget::currentRowChanged, this, [this](int row) {
     grid_->set_highlight(row >= 0 && row < static_cast<int>(findings_.size()) ? findings_[row].bits : BitSpan{});
@@ -138,7 +144,6 @@ void TFByteMap::show_findings() {
   if (counts[3]) summary += ", " + plural(counts[3], texts::own::kOneRowPastEnd);
   if (counts[4]) summary += ", " + plural(counts[4], texts::own::kOneOwnSide);
   L_Summary_->setText(qstr(summary));
-  fit_label(L_Summary_);
 }
 
 void TFByteMap::open_finding(int index) {
