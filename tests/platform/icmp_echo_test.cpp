@@ -59,6 +59,8 @@ TEST(PingLoop, OutcomeIsThatOfTheLastEcho) {
     Ping_State state;
     int attempts;  // 0: not checked (stopped by the time limit)
   };
+  // Only the cases that end by the time limit get a short one: the others end by their
+  // echoes, however slowly a loaded machine runs the 10 ms steps.
   const Case cases[] = {
       {{A, A}, Ping_State::Found, 2},
       {{N, A, N, A}, Ping_State::Found, 4},  // answers need not follow each other
@@ -75,7 +77,7 @@ TEST(PingLoop, OutcomeIsThatOfTheLastEcho) {
       return Echo_Outcome{c.echoes[std::min(next++, c.echoes.size() - 1)], "scripted"};
     };
     Ping_Limits limits;
-    limits.total = 150ms;
+    limits.total = c.state == Ping_State::Not_Found ? 150ms : 60s;
     const Ping_Outcome p = Ping_Device("10.1.2.3", [&] { ++idle_calls; }, limits, echo);
     EXPECT_EQ(p.state, c.state);
     if (c.attempts) {
