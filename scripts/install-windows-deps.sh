@@ -35,9 +35,8 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   echo "pugixml sources in $pugixml_dir"
 fi
 
-# Qt for Windows (the desktop program's .exe) is built only when asked: MOSAICOR_WINDOWS_QT=1,
-# or scripts/install-windows-qt.sh run by hand. Its build is not yet proven on a clean machine
-# within the test run's time, so the Windows tests go on without the desktop program.
-if [ "${MOSAICOR_WINDOWS_QT:-0}" = 1 ]; then
+# Qt for Windows (the desktop program's .exe and its widget tests), built once per machine;
+# MOSAICOR_WINDOWS_QT=0 leaves it out (the Windows build then goes on without the desktop program).
+if [ "${MOSAICOR_WINDOWS_QT:-1}" = 1 ]; then
   "$(dirname "$0")/install-windows-qt.sh"
 fi

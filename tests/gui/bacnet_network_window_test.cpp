@@ -30,7 +30,7 @@ using mosaicor::test::Bacnet_Peer;
 class BACnetNetworkTest : public ShellFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(peer_.ready()) << peer_.error();
+    ASSERT_BACNET_PEER(peer_);
     bacnet_local() = {"127.0.0.1", false};
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
     start();

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "core/app/workspace.h"
+#include "core/build_settings.h"
 #include "gui/main/main_window.h"
 #include "gui/update/boot_tcp_window.h"
 #include "tests/gui/gui_fixture.h"
@@ -257,7 +258,7 @@ TEST_F(BootTcpWindowTest, PingOfTheLoopbackFindsIt) {
 }
 
 TEST_F(BootTcpWindowTest, UpdateStartsTheUpdaterWithTheNineFieldsAndShowsItsOutput) {
-  EXPECT_EQ(win().updater_program, join_path(dir.str(), "TCP_48153_Update"));
+  EXPECT_EQ(win().updater_program, join_path(dir.str(), std::string("TCP_48153_Update") + build::kExecutableSuffix));
   write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>0</SNMP_MapType></ParGen>");
   show();
   type_address("127", "0", "0", "1");

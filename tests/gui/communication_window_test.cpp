@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -204,9 +205,11 @@ TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
   // Auth Priv with AES: the Hex box shows and the privacy box sits right of it.
   expect_layout("AES");
   EXPECT_TRUE(shown("CB_SNMP_Priv_Pass_Hex"));
-  EXPECT_EQ(geometry("E_SNMP_Priv_Pass"), QRect(111, 516, 163, 21));
+  // Where the style draws a wider Hex box (Windows), the pass phrase starts after it.
+  const int hex_end = geometry("CB_SNMP_Priv_Pass_Hex").right() + 1;
+  EXPECT_EQ(geometry("E_SNMP_Priv_Pass"), QRect(111, 516, 163, 21).adjusted(std::max(0, hex_end - 111), 0, 0, 0));
   EXPECT_EQ(geometry("GB_SNMP").height(), geometry("CB_SNMP_Priv_Mode").bottom() + 1 + 15);
-  EXPECT_LE(geometry("CB_SNMP_Priv_Pass_Hex").right(), geometry("E_SNMP_Priv_Pass").left());
+  EXPECT_LT(geometry("CB_SNMP_Priv_Pass_Hex").right(), geometry("E_SNMP_Priv_Pass").left());
   choose("CB_SNMP_Priv_Mode", 0);
   expect_layout("DES");
   EXPECT_FALSE(shown("CB_SNMP_Priv_Pass_Hex"));

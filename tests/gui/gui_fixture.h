@@ -59,7 +59,10 @@ class ShellFixture : public ::testing::Test {
   QString caption(QWidget& window, const char* name);
 
   void write(const std::string& relative, const std::string& bytes);
-  std::string folder(const std::string& relative) const { return (dir.path() / relative).string(); }
+  // With the system's separator throughout, as the program joins paths.
+  std::string folder(const std::string& relative) const {
+    return (dir.path() / std::filesystem::path(relative).make_preferred()).string();
+  }
 
   mosaicor::test::TempDir dir;
   FakeMessageBoxes boxes;

@@ -18,6 +18,7 @@
 
 #include "gui/common/services.h"
 #include "gui/common/web_text.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui {
 namespace {
@@ -168,6 +169,8 @@ TEST_F(WebTextTest, NoCookieIsSentOrKept) {
 }
 
 TEST_F(WebTextTest, RedirectsAreFollowedButNotFromHttpsBackToHttp) {
+  if (mosaicor::test::running_under_wine())
+    GTEST_SKIP() << "Wine's Schannel (GnuTLS underneath) fails the handshake with the test's own TLS server";
   TrustTestCertificate trust;
   LoopbackServer plain("127.0.0.2", [](int) { return answer("200 OK", "VER. 1.204"); });
   LoopbackServer secure("127.0.0.3", [](int) { return answer("200 OK", "VER. 1.205"); }, true);

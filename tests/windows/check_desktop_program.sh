@@ -20,6 +20,9 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 tmp=$(mktemp -d)
 # A Wine folder of its own: a Wine server that served headless programs opens no windows.
 export WINEPREFIX="$tmp/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# The real windows platform with Wine's own fonts, whatever the test preset sets for the
+# widget tests (offscreen).
+unset WINEQT_QPA_PLATFORM WINEQT_QPA_FONTDIR
 cleanup() {
   wineserver -k 2>/dev/null || true
   rm -rf "$tmp"

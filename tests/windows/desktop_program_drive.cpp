@@ -33,12 +33,14 @@ QAbstractButton* button(QWidget& window, const char* name) {
   return found;
 }
 
-// Runs `act` on the modal dialog the next click opens, from inside its event loop.
-void on_next_modal(std::function<void(QDialog&)> act) {
-  QTimer::singleShot(300, [act = std::move(act)] {
+// Runs `act` on the modal dialog the next click opens, from inside its event loop: it looks
+// for it every tenth of a second (a loaded machine opens windows late), for at most 30 s.
+void on_next_modal(std::function<void(QDialog&)> act, int tries_left = 300) {
+  QTimer::singleShot(100, [act = std::move(act), tries_left]() mutable {
     auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return fail(QStringLiteral("no window opened"));
-    act(*dialog);
+    if (dialog && dialog->isVisible()) return act(*dialog);
+    if (tries_left == 0) return fail(QStringLiteral("no window opened"));
+    on_next_modal(std::move(act), tries_left - 1);
   });
 }
 

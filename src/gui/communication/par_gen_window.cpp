@@ -268,7 +268,10 @@ void TFParGen::Show_SNMP_Objects(const SNMP_Rows& rows) {
   set_rows_visible(privacy_rows_, rows.privacy);
   CB_SNMP_Priv_Pass_Hex_->setVisible(rows.hex_box);
   const Control_Box& pass = rows.E_SNMP_Priv_Pass;
-  E_SNMP_Priv_Pass_->setGeometry(pass.left, pass.top, pass.width, pass.height);
+  QRect place(pass.left, pass.top, pass.width, pass.height);
+  // A Hex box that its style or language widened pushes the pass phrase right, never under it.
+  if (rows.hex_box) place.setLeft(std::max(place.left(), CB_SNMP_Priv_Pass_Hex_->geometry().right() + 1));
+  E_SNMP_Priv_Pass_->setGeometry(place);
 }
 
 void TFParGen::Move_GroupBoxs() {
