@@ -101,7 +101,6 @@ void TFBACnetAccess::Set_Lang() {
   set_bacnet_headers(tables_);
   read_grid().refresh();
   write_grid().refresh();
-  fit_row_buttons();
 }
 
 void TFBACnetAccess::FormShow() {

@@ -51,16 +51,15 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
 }
 
 QPushButton* TableDialog::add_row_button(const char* name) {
-  // Placed for the designed size; the anchors keep it at its distances from the left and
-  // bottom edges.
-  const int left = row_buttons_.empty() ? 6 : row_buttons_.back()->x() + row_buttons_.back()->width() + 6;
-  QPushButton* button = place_button(this, name, left, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
-  anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
+  QPushButton* button = place_button(this, name, 0, kTableButtonTop, kDialogButtonWidth, kDialogButtonHeight);
   row_buttons_.push_back(button);
+  fit_row_buttons();
   return button;
 }
 
 void TableDialog::fit_row_buttons() {
+  // Placed for the designed size, each as wide as its caption needs and never narrower than
+  // designed; the anchors keep them at their distances from the left and bottom edges.
   int left = 6;
   for (QPushButton* button : row_buttons_) {
     const int width = std::max(kDialogButtonWidth, button->sizeHint().width());
@@ -98,6 +97,7 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
 void TableDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
+  fit_row_buttons();  // the captions of the language loaded now
   FormShow();
   changed_ = false;
 }

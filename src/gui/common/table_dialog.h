@@ -1,8 +1,8 @@
 #pragma once
-#include <vector>
 #include <QDialog>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "core/editors/cell_place.h"
 #include "core/common/result.h"
@@ -66,9 +66,6 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void set_tables(CellTable& first, CellTable& second);
   // A button of the bottom-left row, after the ones placed before it.
   QPushButton* add_row_button(const char* name);
-  // Widens each button of that row whose caption (in the language loaded) needs more than
-  // the designed width, moving the ones after it; call after setting the captions.
-  void fit_row_buttons();
   // A line of `height` pixels across the window between the tabs and the buttons (the tabs
   // give up the room).
   void add_line_above_buttons(QWidget* line, int height);
@@ -122,6 +119,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void lead_to(const CellPlace& where);
   // Refuses OK while a row below the first blank key row holds data; false then.
   bool check_rows_after_gap();
+  // Lays out the bottom-left row: a button whose caption (in the language loaded) needs more
+  // than the designed width widens, and the ones after it move.
+  void fit_row_buttons();
 
   EdgeAnchors* anchors_;
   int designed_width_;

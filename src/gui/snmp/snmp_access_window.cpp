@@ -71,7 +71,6 @@ void TFSNMP_Trap_Access::Set_Lang() {
   mosaicor::Set_Lang(tables_);
   grid(SnmpTable::Read).refresh();
   grid(SnmpTable::Write).refresh();
-  fit_row_buttons();
 }
 
 void TFSNMP_Trap_Access::FormShow() {
