@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build and its tests under Wine need: the MinGW-w64 compiler,
 # Wine, GoogleTest's sources, pugixml's Debian source package unpacked into
-# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and Qt for Windows built from
+# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and, when asked, Qt for Windows built from
 # Debian's qt6-base source package (scripts/install-windows-qt.sh: once per machine, about half
 # an hour on two cores). Run as root or with sudo.
 set -euo pipefail
@@ -35,8 +35,12 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   echo "pugixml sources in $pugixml_dir"
 fi
 
-# Qt for Windows (the desktop program's .exe and its widget tests), built once per machine;
-# MOSAICOR_WINDOWS_QT=0 leaves it out (the Windows build then goes on without the desktop program).
-if [ "${MOSAICOR_WINDOWS_QT:-1}" = 1 ]; then
+# Qt for Windows (the desktop program's .exe and its widget tests) is built only when asked,
+# MOSAICOR_WINDOWS_QT=1: its half hour would take a fresh machine's test run past an hour. A
+# machine that has it keeps it, and the Windows build and tests then take the desktop program in.
+if [ "${MOSAICOR_WINDOWS_QT:-0}" = 1 ]; then
   "$(dirname "$0")/install-windows-qt.sh"
+elif ! "$(dirname "$0")/install-windows-qt.sh" --check; then
+  echo "The Windows programs are built and tested without the desktop program" \
+       "(MOSAICOR_WINDOWS_QT=1 scripts/install-windows-deps.sh builds Qt for Windows, about half an hour)"
 fi

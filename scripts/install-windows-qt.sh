@@ -3,6 +3,7 @@
 # qt6-base source package, for the Windows desktop program and its widget tests. Done once per
 # machine: a stamp in the prefix names the source version and recipe, and the build is skipped
 # while it matches. Takes about half an hour on two cores. Run as root or with sudo.
+#   scripts/install-windows-qt.sh [--check]
 # The host's Qt tools (moc, rcc, uic) are used, so the host Qt must be the same version.
 set -euo pipefail
 
@@ -20,6 +21,11 @@ sudo_cmd=()
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
   echo "Qt for Windows: $stamp_text in $prefix"
   exit 0
+fi
+# --check: only say whether it is there (exit 1 when not), build nothing.
+if [ "${1:-}" = --check ]; then
+  echo "No Qt for Windows ($stamp_text) in $prefix"
+  exit 1
 fi
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 if [ "${host_qt%%+*}" != "${qt_source_version%%+*}" ]; then
