@@ -15,7 +15,9 @@
 //   `TSNMP_Rec` with their counts and addresses, `Bank1` / `Bank2` buffers with their lengths) and
 //   the sizes and addresses (`kRecordSize`, `kSNMPReadAddress`...). `compiler/compile_driver.h`:
 //   `Compile_Banks`.
-// - `compiler/passes.h` declares what the driver calls: `Clear_BACnet_Records`,
+// - `compiler/passes.h` (this header) declares what the driver calls: `Default_Settings`,
+//   `Read_ParGen(state, path)`, `Put_Settings_Block(state, position)` (defined in
+//   `compiler/settings_block.cpp` and `compiler/read_par_gen.cpp`), `Clear_BACnet_Records`,
 //   `Load_BACnet_Records(state, path)`, `Write_BACnet_Records(state, offset)` (defined in
 //   `compiler/bacnet_records.cpp`) and `Clear_SNMP_Records`, `Read_SNMP_Trap(state, path)`,
 //   `Put_SNMP_Records(state, offset)` (defined in `compiler/snmp_records.cpp`).
@@ -31,7 +33,7 @@
 //   at its field's width, for every text field of the banks.
 // - `common/little_endian.h`: `put_u16`, `put_u32`, `put_text`, `get_u16`, `get_u32` for every
 //   number and text written into or read from a bank.
-// - `compiler/settings_block.h`: `Put_Settings_Block` writes the settings block,
+// - `compiler/settings_block.h`: the block's layout; `Put_Settings_Block` writes it,
 //   `Get_Settings_Block` (a `Settings_Block`: the values, the table counts and addresses, the
 //   stored checksum) is its one reader, for the bank dump, the twin (`twin/twin_banks.cpp`) and the
 //   device's checks and summary (`twin/bank_check.cpp`); `bacnet_type_flag::IP`, `MSTP`, `Type_2`
