@@ -15,8 +15,8 @@
 //   `ColumnDef::hidden` / `width` call `apply_hidden_columns()` / `apply_column_widths()`.
 // - Editors follow `ColumnDef::kind`, made on demand: Text (line edit, `max_length`), List
 //   (drop-down), Combo (editable), CheckBox (no editor: a click on the box or Space toggles it,
-//   stored "Y"/"N"). `set_read_only_column(col, true)` for columns that take no edit, tick or
-//   paste.
+//   stored "Y"/"N"; the box shows a tick where the column's `ColumnDef::says_yes` says yes).
+//   `set_read_only_column(col, true)` for columns that take no edit, tick or paste.
 // - Header row = row 0 (tooltips from `ColumnDef::hint`), row-number column = column 0 (its row 0
 //   text in the corner). Per-cell tooltips: `set_cell_hint([](int row, int col) -> QString {...})`.
 // - Options: `set_jump_next_field(ws.jump_next_field)` (Enter runs `Jump_Next_Field`, also out of
