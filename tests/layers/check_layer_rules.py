@@ -125,6 +125,10 @@ def check(repo):
             resolve(rooms, name, token)
     src = os.path.join(repo, "src")
     faults = []
+    for name, (pattern, _) in rooms.items():
+        where = os.path.join(src, name.replace("/*", ""))
+        if not (os.path.exists(where) or os.path.exists(where + ".h") or os.path.exists(where + ".cpp")):
+            faults.append(f"{pattern}: a room of the map that is not in src/")
     for folder, _, files in sorted(os.walk(src)):
         for file in sorted(files):
             if not file.endswith((".h", ".cpp", ".h.in")):
