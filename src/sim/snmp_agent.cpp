@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/common/ip_endpoint.h"
 #include "core/compiler/snmp_records.h"
 #include "core/mib/mib_tree.h"
 
@@ -281,9 +282,7 @@ std::string Snmp_Agent::send_trap(int row, const twin::Snmp_Value& value) {
   const std::string community = twin::field_text(rec.Community_Name);
   if (!twin::is_plain_name(community)) return "community cannot be used";
   const std::uint32_t ip = rec.IP_Address;
-  const std::string peer = "udp:" + std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
-                           std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF) + ":" +
-                           std::to_string(options_.trap_port);
+  const std::string peer = "udp:" + ipv4_text(ip) + ":" + std::to_string(options_.trap_port);
   const bool v1_only = access_.v1 && !access_.v2c && !access_.v3;
   const std::string key = peer + " " + community + (v1_only ? " v1" : " v2c");
   auto& slot = trap_sessions_[key];

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "core/common/ip_endpoint.h"
 #include "core/common/paths.h"
 #include "sim/bacnet_side.h"
 #include "core/common/text_decoding.h"
@@ -40,10 +41,6 @@ Status store_banks_from(const std::string& folder, const std::string& store) {
   Result<update::Image_Store> kept = update::Image_Store::open(store);
   if (!kept) return kept.status();
   return kept->save_configuration(*bank1, *bank2);
-}
-
-std::string dotted(const Ipv4Bytes& ip) {
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
 }
 
 }  // namespace
@@ -107,7 +104,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
       }
       bacnet = std::move(*opened);
       say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
-          options.boot.address + ":" + std::to_string(port) + " (the settings name " + dotted(bacnet_ip) +
+          options.boot.address + ":" + std::to_string(port) + " (the settings name " + ipv4_text(bacnet_ip) +
           "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
     }
   }

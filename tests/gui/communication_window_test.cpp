@@ -21,6 +21,7 @@
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
 #include "core/compiler/compile_state.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "core/editors/communication_layout.h"
 #include "gui/communication/par_gen_window.h"

@@ -11,6 +11,68 @@
 #include "core/bacnet/message.h"
 #include "core/bacnet/services.h"
 
+// The room in brief: `core/bacnet/` (namespace `mosaicor::bacnet`) speaks BACnet/IP without
+// sockets; every decoder takes bytes from the network, reads inside them (`Byte_Reader`) and bounds
+// every length and list (fuzz target `fuzz/bacnet_datagram.cpp`). Both directions of each service
+// are there, so a device (answering Who-Is and ReadProperty) uses the same code as the client.
+//
+// - Frames: `encode_message(apdu, destination, broadcast)` makes a whole datagram (BVLC, NPDU with
+//   an optional routed destination `Network_Address{network, mac}`, APDU);
+//   `decode_message(datagram, sender)` gives a `Message` (sender as `Device_Address` with the
+//   routed source, broadcast flag, `Apdu` header and service data) or nothing for link results,
+//   router traffic and malformed bytes. A decoded `Apdu` / `Message` keeps views of the datagram:
+//   keep the bytes alive while using it (decoding a temporary does not compile). Layers alone:
+//   `bvlc.h`, `npdu.h`, `apdu.h` (headers `confirmed_request`, `unconfirmed_request`, `simple_ack`,
+//   `complex_ack`, `error_pdu`, `reject_pdu`, `abort_pdu`).
+// - Values: `Value` (application tags Null to Object Identifier; Character Strings as UTF-8, read
+//   also from ISO 8859-1 and UCS-2), `put_value` / `read_value`; `value_text(value,
+//   object_type_text)`, `error_text` (`value_text.h`). The codec includes only `bacnet/` and
+//   `common/`: the tables' vocabulary lives above it, in `editors/bacnet_table_names.h`
+//   (`value_text(value)` with the tables' object type names, `data_type_name` (the tables' Data
+//   Type names), `object_type_text`, `object_type_named`, `property_named`).
+// - Services (`services.h`), `encode_*` / `decode_*` each: `Who_Is`, `I_Am`, `Property_Ref`
+//   (ReadProperty request), `Read_Property_Ack`, `Write_Property`, `Read_Access`
+//   (ReadPropertyMultiple request), `Property_Result` list (ReadPropertyMultiple ack, per-property
+//   errors), `Error_Info`.
+// - `Client` (`client.h`) over a `Datagram_Port` (`send(bytes, to)`, `receive(timeout)`; the
+//   platform's is `platform::Bacnet_Udp_Port::open(address, port)`, port 0 lets the system choose,
+//   broadcasts allowed): `transact(requests)` sends confirmed requests with invoke ids, a timeout
+//   and retries each, at most `max_in_flight` waiting, answers matched by sender, invoke id and
+//   service; `read_property`, `read_properties` (pipelined), `read_property_multiple`,
+//   `write_property`; `send_who_is` + `collect_i_ams`. Results say `Outcome` Ack / Error (class,
+//   code) / Reject / Abort (reason) / No_Answer / Cancelled / Send_Failed / Bad_Answer (the device
+//   answered with nothing usable; `message` says what). `set_cancel_flag` ends any wait within 100
+//   ms; `set_deadline` ends every wait at a time (the unfinished requests come out No_Answer, "time
+//   limit reached"); a `Client::Stop` handed to `transact` and the reads ends a transaction early
+//   (`Silent_Run_Stop`: after a run of unanswered requests).
+// - `answer_mismatch`, `read_answer`, `read_property_result` (`answer_check.h`): which datagram
+//   answers a waiting request (device, network source, service, the property asked) and what it
+//   says (segments stopped with an Abort, answers above the announced size refused, value count).
+//   The client and the twin's BACnet side both take answers through them.
+// - `read_object_list` (`object_list.h`): the whole object list, or after an Abort, Error or
+//   silence element 0 and then the elements, in ReadPropertyMultiple batches when the device takes
+//   them, else (refused or unanswered) one by one; the elements stop at the first hopeless answer
+//   or after `kSilentRunLimit` unanswered, within `objects_time_bound`. `read_object_details`:
+//   name, description, units, priority array present (commandable).
+// - `network_route.h`: devices behind routers: `kGlobalNetwork` / `global_broadcast()` (the
+//   destination every router passes on), `parse_mac` (a MAC as `Device_Address::mac_text` writes
+//   it, or one decimal byte), `who_is_range` (both instance limits or neither, from the command
+//   line's numbers or the window's fields). `send_who_is` takes the destination network.
+// - `Foreign_Device_Port` (`foreign_device.h`): a `Datagram_Port` over the real one, registered
+//   with a BBMD as a foreign device (`register_device`: Register-Foreign-Device and its Result,
+//   bounded like a request; `unregister`: Delete-Foreign-Device-Table-Entry of the port's own
+//   entry, which `Bacnet_Udp_Port::seen_from(bbmd)` gives). Broadcasts sent through it go to the
+//   BBMD as Distribute-Broadcast-To-Network, and every send and receive renews the registration at
+//   half its time to live, taking the BBMD's Results itself; forwarded I-Ams need nothing
+//   (`decode_message` gives their original sender). Both front ends register through
+//   `platform::register_foreign_device` (`platform/bacnet_port.h`: the address the BBMD sees, the
+//   port, the outcome): `mosaicor-cli`'s `Network_Port` (`cli/bacnet_network.h`, `--bbmd`/`--ttl`
+//   of discover, objects and read) and the Discover window's Who-Is put the client over it.
+// - `discovery.h`, what both front ends do: `discover_devices` (Who-Is to each target, to the
+//   global network and for the target's instance range, the I-Ams, the names read in parallel
+//   within `name_phase_bound`), `read_device_objects` (list then details within
+//   `objects_time_bound`), `segmentation_text`, `discovery_options`.
+
 namespace mosaicor::bacnet {
 
 struct Client_Options {

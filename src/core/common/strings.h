@@ -24,7 +24,8 @@ bool iequals_ascii(std::string_view a, std::string_view b);
 // Trimmed and upper-cased: the form in which names and yes/no cells compare.
 std::string normalized(std::string_view s);
 bool is_blank(std::string_view s);
-// A yes/no text that says yes: "Y" in either case, blanks around it allowed.
+// A yes/no text that says yes: "Y" in either case, blanks around it allowed. The rule of
+// the BACnet tables and EDE files; the SNMP tables allow no blanks (is_snmp_yes).
 bool is_yes(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
 

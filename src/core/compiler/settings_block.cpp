@@ -1,5 +1,7 @@
 #include "core/compiler/settings_block.h"
 
+#include "core/compiler/passes.h"
+
 #include <algorithm>
 #include <numeric>
 

@@ -31,6 +31,12 @@ ColumnDef check_column(bool hidden = false) {
   c.hidden = hidden;
   return c;
 }
+// A row's Enable: the one rule of validation and the compiler.
+ColumnDef enable_column() {
+  ColumnDef c = check_column();
+  c.says_yes = is_enabled_text;
+  return c;
+}
 ColumnDef list_column(ColumnKind kind, std::vector<std::string> items) {
   ColumnDef c;
   c.kind = kind;
@@ -102,7 +108,7 @@ CellTable make_bacnet_read_table() {
   using namespace read_col;
   std::vector<ColumnDef> c(Count - 1);
   auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
-  at(Enable) = check_column();
+  at(Enable) = enable_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kReadObjectTypeItems));
   at(Property) = list_column(ColumnKind::Combo, items_of(kReadPropertyItems));
   at(EnDest) = check_column();
@@ -124,7 +130,7 @@ CellTable make_bacnet_write_table() {
   using namespace write_col;
   std::vector<ColumnDef> c(Count - 1);
   auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
-  at(Enable) = check_column();
+  at(Enable) = enable_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kWriteObjectTypeItems));
   at(DataType) = list_column(ColumnKind::List, items_of(kDataTypeItems));
   at(Property) = list_column(ColumnKind::Combo, items_of(kWritePropertyItems));

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/strings.h"
+
 namespace mosaicor {
 
 enum class ColumnKind { Text, CheckBox, List, Combo };
@@ -16,6 +18,10 @@ struct ColumnDef {
   std::string hint;                // header hint
   bool hidden = false;
   int width = 64;
+  // CheckBox: the texts that tick the box, the rule the table's validation and compiler
+  // read the cell with: is_yes (trimmed) for the BACnet tables (is_enabled_text for their
+  // Enable) and the EDE import, is_snmp_yes (untrimmed) for the SNMP tables.
+  bool (*says_yes)(std::string_view text) = is_yes;
 };
 
 // An editing table: every cell holds text. Row 0 is the header row and column 0 the

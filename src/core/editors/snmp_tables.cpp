@@ -30,7 +30,11 @@ ColumnDef column(ColumnKind kind, int max_length = 0, std::vector<std::string> i
   return def;
 }
 ColumnDef text_column(int max_length = 0) { return column(ColumnKind::Text, max_length); }
-ColumnDef check_column() { return column(ColumnKind::CheckBox); }
+ColumnDef check_column() {
+  ColumnDef def = column(ColumnKind::CheckBox);
+  def.says_yes = is_snmp_yes;
+  return def;
+}
 ColumnDef list_column(std::vector<std::string> items) { return column(ColumnKind::List, 0, std::move(items)); }
 ColumnDef community_column() { return column(ColumnKind::Combo, kNameLength, kCommunityNames); }
 
@@ -150,7 +154,7 @@ void Hide_Columns(SnmpTables& t, int map_type) {
 void Index_Row_Build(CellTable& grid) {
   int counter = 1;
   for (int r = 1; r < grid.row_count(); ++r) {
-    if (upper_ascii(grid.cell(r, 1)) == "Y") grid.set_cell(r, 0, std::to_string(counter++));
+    if (is_snmp_yes(grid.cell(r, 1))) grid.set_cell(r, 0, std::to_string(counter++));
     else grid.set_cell(r, 0, "");
   }
 }

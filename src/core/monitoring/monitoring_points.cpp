@@ -8,7 +8,6 @@
 #include "core/compiler/snmp_records.h"
 #include "core/project/bacnet_vocabulary.h"
 #include "core/report/point_list.h"
-#include "core/twin/value_rules.h"
 
 namespace mosaicor {
 namespace {
@@ -23,7 +22,7 @@ std::string csv_field(const std::string& text) {
   return quoted + "\"";
 }
 
-int factor(std::uint8_t code) { return static_cast<int>(twin::conversion_factor(code)); }
+int factor(std::uint8_t code) { return static_cast<int>(conversion_factor(code)); }
 
 }  // namespace
 

@@ -265,6 +265,14 @@ int Get_Conversion_Code(std::string_view text, int table) {
   return 0;
 }
 
+double conversion_factor(std::uint8_t code) {
+  switch (code) {
+    case 2: return 10;
+    case 3: return 100;
+    default: return 1;
+  }
+}
+
 std::string Get_ObjType_EDE(int code) {
   const auto* t = find_ede(code);
   return t ? std::string(t->name) : std::string();

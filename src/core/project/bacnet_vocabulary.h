@@ -39,6 +39,9 @@ std::int32_t Get_Object_Type_Code(std::string_view text);
 std::int32_t Get_Property_Code(std::string_view text);
 int Get_Data_Type_Code(std::string_view text);
 int Get_Conversion_Code(std::string_view text, int table);
+// The factor of a conversion code of either family (Get_Conversion_Code of the BACnet
+// tables, Conversion_Code of the SNMP table): 1, 10, 100 for codes 1 to 3, else 1.
+double conversion_factor(std::uint8_t code);
 
 // Object-type codes of EDE files: the name, default data type and byte count of an
 // imported row.

@@ -116,4 +116,16 @@ int bacnet_port_of(const ParGen_Document& doc) { return doc.number(par_gen::BACn
 
 int bacnet_network_port(int port) { return port >= 1 && port <= 65535 ? port : 47808; }
 
+std::string own_address_of(const ParGen_Document& doc) {
+  const bool bacnet_ip = bacnet_type_of(doc) == 0;
+  const ParGen_Key first = bacnet_ip ? par_gen::BACnet_Master_IP1 : par_gen::SNMP_IP1;
+  const Default_Octets& fallback = bacnet_ip ? kDefaultBACnetIP : kDefaultSNMPIP;
+  std::string address;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i > 0) address += '.';
+    address += doc.key(static_cast<ParGen_Key>(first + i)).value_or(fallback[i]);
+  }
+  return address;
+}
+
 }  // namespace mosaicor

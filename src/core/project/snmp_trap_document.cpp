@@ -4,6 +4,7 @@
 
 #include "core/common/xml_document.h"
 #include "core/common/paths.h"
+#include "core/common/strings.h"
 
 namespace mosaicor {
 namespace {
@@ -55,6 +56,8 @@ void build(const SnmpTrapDocument& doc, pugi::xml_document& xml) {
 }
 
 }  // namespace
+
+bool is_snmp_yes(std::string_view text) { return iequals_ascii(text, "Y"); }
 
 const char* snmp_attr_name(SnmpAttr a) {
   static constexpr const char* kNames[kSnmpAttrCount] = {

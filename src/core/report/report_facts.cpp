@@ -12,8 +12,8 @@
 #include "core/compiler/bank_files.h"
 #include "core/compiler/compile_driver.h"
 #include "core/editors/communication_form.h"
-#include "core/editors/communication_layout.h"
 #include "core/editors/project_validation.h"
+#include "core/editors/shown_snmp_settings.h"
 #include "core/mapping/map_rows.h"
 #include "core/project/project_files.h"
 #include "core/texts/own_texts.h"
@@ -77,7 +77,7 @@ SettingsGroup snmp_settings(const Communication_Form& f) {
       {"location", 578, f.E_SNMP_Location},
       {"map_type", 2703, entry(kMapTypeNames, f.CB_SNMP_Map_Type)},
   }};
-  const SNMP_Rows shown = Show_SNMP_Objects(f);
+  const Shown_Snmp_Settings shown = shown_snmp_settings(f);
   if (shown.version) g.lines.push_back({"version", 2704, entry(kVersionNames, f.CB_SNMP_Version)});
   if (shown.user) g.lines.push_back({"user", 2705, f.E_SNMP_User});
   if (shown.security_level)

@@ -14,7 +14,11 @@
 //   2590-2629  Connect to SNMP and the monitoring side
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
+//   1350-1379  the main window's steps
 namespace mosaicor::texts::own {
+
+// The main window's steps (1350-1379).
+inline constexpr int kBanksWrittenTo = 1350;  // %1 the bank folder: Update Device without the update window
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -1,5 +1,6 @@
 #include "core/twin/twin_engine.h"
 
+#include "core/common/ip_endpoint.h"
 #include "core/compiler/bacnet_records.h"
 #include "core/compiler/snmp_records.h"
 #include "core/mapping/map_rows.h"
@@ -10,7 +11,7 @@ namespace {
 
 std::string dotted(const std::array<std::uint8_t, 8>& a) {
   // The record keeps the 32-bit address little-endian: byte 3 is the first number.
-  return std::to_string(a[3]) + "." + std::to_string(a[2]) + "." + std::to_string(a[1]) + "." + std::to_string(a[0]);
+  return ipv4_text({a[3], a[2], a[1], a[0]});
 }
 
 std::string bacnet_name(const BACnet_Record& rec) {

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/mapping/map_rows.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor::twin {
 namespace {
@@ -127,14 +128,6 @@ Result<Stored> fail(std::string m) { return Result<Stored>::failure(std::move(m)
 std::string row_size_text(int n) { return "NByte is " + std::to_string(n); }
 
 }  // namespace
-
-double conversion_factor(std::uint8_t code) {
-  switch (code) {
-    case 2: return 10;
-    case 3: return 100;
-    default: return 1;
-  }
-}
 
 std::optional<std::string> bacnet_row_problem(const BACnet_Record& rec) {
   const RowBits b = bacnet_record_bits(rec);

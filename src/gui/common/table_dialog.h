@@ -8,6 +8,20 @@
 #include "core/common/result.h"
 #include "gui/common/localized_window.h"
 
+// `TableDialog` is what the BACnet and SNMP access windows share:
+// title panel, two tabs with a `CellGrid` each, Insert Row / Delete Row at the bottom left (more
+// with `add_row_button(name)`, placed after them), OK / Cancel at the bottom right. A window
+// implements `FormShow()` (called on every showing), `validate(CellPlace&)`, `save()`,
+// `delete_question(row)`, `key_column(tab)`, `rows_past_end(CellPlace&)` and, when it has one,
+// `save_question()`; it calls `mark_changed()` after an edit the grids do not report (its own row
+// buttons, imports). The helper then gives every such window the same behaviour: resizable (the
+// grids take the room, buttons keep to their edges: `make_resizable_window` and `EdgeAnchors` in
+// `gui/common/edge_anchors.h`), Insert Row refused on a full table, a paste that runs past the last
+// row or brings values a list cell does not offer reported, OK refusing rows below a table's end
+// and leading to the first, OK leading to the cell of a validation error, OK warning of rows past
+// byte 1023 (go on or back to the row), and Cancel / Escape / the title-bar close asking before
+// edits are discarded.
+
 class QLabel;
 class QPushButton;
 class QTabWidget;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int kRowHeight = 20;
 
-bool is_checked(std::string_view text) { return upper_ascii(text) == "Y"; }
 QString check_text(bool checked) { return checked ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 }  // namespace
@@ -131,7 +130,7 @@ bool CellGrid::set_check_box(int row, int col, bool checked) {
 
 void CellGrid::toggle_check_box(int row, int col) {
   if (!model_->is_check_column(col) || model_->is_read_only(col)) return;
-  set_check_box(row, col, !is_checked(table().cell(row, col)));
+  set_check_box(row, col, !model_->is_checked(row, col));
 }
 
 void CellGrid::keyPressEvent(QKeyEvent* event) {
@@ -239,7 +238,7 @@ void CellGrid::paste_text_at(int top, int left, const QString& text) {
       const QString& value = cells[static_cast<qsizetype>(j)];
       if (model_->is_check_column(c)) {
         const bool checked = is_yes(to_std(value));
-        if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
+        if (checked != model_->is_checked(r, c)) set_check_box(r, c, checked);
         else model_->set_cell_text(r, c, check_text(checked));
       } else if (t.column(c).kind == ColumnKind::List) {
         // A list cell holds one of its items: anything else would reach the documents as

@@ -7,6 +7,37 @@
 #include "core/editors/cell_table.h"
 #include "gui/grid/cell_table_model.h"
 
+// `CellGrid` (a `QTableView`) shows a core `CellTable` for every table
+// window; the table stays the only store. Every row/column number of its interface is a table
+// coordinate (data rows and columns from 1).
+// - `grid->set_table(&table)` once (applies hidden columns and widths, current cell (1, 1)); after
+//   a core operation on the table (`Insert_Row`, loading...) call `grid->refresh()`; after changing
+//   `ColumnDef::hidden` / `width` call `apply_hidden_columns()` / `apply_column_widths()`.
+// - Editors follow `ColumnDef::kind`, made on demand: Text (line edit, `max_length`), List
+//   (drop-down), Combo (editable), CheckBox (no editor: a click on the box or Space toggles it,
+//   stored "Y"/"N"; the box shows a tick where the column's `ColumnDef::says_yes` says yes).
+//   `set_read_only_column(col, true)` for columns that take no edit, tick or paste.
+// - Header row = row 0 (tooltips from `ColumnDef::hint`), row-number column = column 0 (its row 0
+//   text in the corner). Per-cell tooltips: `set_cell_hint([](int row, int col) -> QString {...})`.
+// - Options: `set_jump_next_field(ws.jump_next_field)` (Enter runs `Jump_Next_Field`, also out of
+//   an open editor), `set_auto_size_columns(ws.auto_size_columns)` (header double click sizes the
+//   column, `should_auto_size`).
+// - `current_data_row()` / `current_data_col()` (1 when nothing is current), `set_current_cell`.
+// - Signals: `cell_clicked(row, col)`, `cell_edited(row, col)` (an editor stored a text),
+//   `check_box_toggled(row, col, checked)`, `header_double_clicked(col)`, `block_pasted(top, left,
+//   bottom, right)`. `set_check_box_veto([](int row, int col, bool checked) { return allowed; })`
+//   is asked before any tick changes (click, Space, paste); a refused tick keeps the cell.
+// - Ctrl+C copies the selected block as tab-separated text; Ctrl+V (or `paste_text(tsv)`) fills the
+//   shown columns from the top-left selected cell, row by row, clipped to the table (the rows cut
+//   off come out in `paste_rows_left_out(rows)`), cut to `max_length`; check-box cells take "Y" for
+//   "Y"/"y" and "N" otherwise; a drop-down list cell takes only one of its items (or a blank) and
+//   keeps its text otherwise (counted in `paste_values_refused(values)`). A block (tab or line
+//   break) pasted into an open cell editor goes to this paste from the editor's own cell
+//   (`paste_text_at(row, col, tsv)`), whatever is selected, instead of into the one cell.
+//   Validation on OK stays the only check of the other values.
+// - Keys typed into a drop-down list spell the item to pick ("20" picks 20); Enter, Tab or leaving
+//   the cell stores it, a mouse pick stores at once.
+
 namespace mosaicor::gui {
 
 class CellDelegate;

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "tests/core/compiler/par_gen_fixture.h"
 #include "core/editors/communication_form.h"

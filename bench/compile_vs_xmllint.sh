@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times `mosaicor-cli compile` on a maximal project (512 + 512 BACnet rows, 256 + 256 SNMP
 # rows) side by side with `xmllint --noout` reading the same three documents.
-# Usage: scripts/bench-compile-vs-xmllint.sh [BIN_DIR] [RUNS]
+# Usage: bench/compile_vs_xmllint.sh [BIN_DIR] [RUNS]
 #   BIN_DIR: folder with mosaicor-cli and compile_bench (default build/bench/bin, made by
 #            `cmake --preset bench && cmake --build --preset bench`)
 #   RUNS:    how many times each command runs (default 200)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # EDE reading side by side with Python's csv module on the same file of 10,000 objects.
 # Targets: Load_EDE_File under 10 ms and at least 5 times faster than csv.reader.
-# Usage: scripts/bench-ede-vs-python.sh [build folder]   (a release build; default build/bench)
+# Usage: bench/ede_vs_python.sh [build folder]   (a release build; default build/bench)
 # Both sides are timed in CPU time, so a busy machine does not count against either.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -2,7 +2,7 @@
 # Reading a 1,000-object device on loopback (object list, names, descriptions, units,
 # priority arrays): mosaicor-cli objects against the same reads made with @bacnet-js/client
 # as the client, at most 5 requests in flight each. Target: ours no slower (ratio <= 1.0).
-# Usage: scripts/bench-bacnet-vs-node.sh [build folder]   (a release build; default build/bench)
+# Usage: bench/bacnet_vs_node.sh [build folder]   (a release build; default build/bench)
 # Wall time (the work is waiting on the network); the best and the median of 7 runs each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
