@@ -427,6 +427,14 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 // Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
 // no gateway window uses.
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
+    // The program on the user's system
+    {own::kMibSaveTitle, "Save the SNMP MIB"},
+    {own::kOpenFailed, "%1 could not be opened: the system found no program for it, or the program did not start."},
+    {own::kStartedFromTemporaryFolder,
+     "Mosaicor was started from a temporary folder (%1), as when it is opened inside a zip file: "
+     "projects kept there are lost, and the languages and the device update are missing. "
+     "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
+
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},
