@@ -43,8 +43,8 @@ TEST_F(SaveMibTest, NamesBeyondAsciiAreWrittenAndAskedAbout) {
   std::filesystem::create_directories(folder);
   const auto out = folder / file_path("S\xC3\xBC" "d.mib");
   Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
   ASSERT_TRUE(std::filesystem::exists(out));
-  EXPECT_TRUE(boxes.shown.empty());
 
   ::mosaicor::test::write_file(out, "old");
   boxes.answers = {false};

@@ -39,7 +39,7 @@ std::FILE* standard_create_new(const fs::path& file, FileAccess access, std::err
     return nullptr;
   }
   errno = 0;
-  std::FILE* f = std::fopen(file.string().c_str(), "wb");  // path rule: the fallback where no system hooks are set (Windows has its own)
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");  // path rule: only until a program sets the system's hooks (platform/file_saving.h) at start
   if (!f) {
     ec = errno_code();
     return nullptr;
