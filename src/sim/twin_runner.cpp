@@ -165,4 +165,6 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
   return Run_End::Stopped;
 }
 
+bool twin_available() { return true; }
+
 }  // namespace mosaicor::sim

@@ -12,4 +12,6 @@ Run_End run_twin(const Run_Options&, const std::atomic<bool>&) {
   return Run_End::Failed;
 }
 
+bool twin_available() { return false; }
+
 }  // namespace mosaicor::sim

@@ -36,6 +36,22 @@ TEST(CliConventions, EveryProgramTellsItsNameAndVersion) {
   EXPECT_TRUE(contains(r.out, "usage: TCP_48153_Update A.B.C.D PORT")) << r.out;
 }
 
+// The simulator's help offers what this build can do: the twin's options only where it has
+// the twin; without it --run, unlisted, says why.
+TEST(CliConventions, SimulatorHelpListsTheTwinOnlyWhereTheBuildHasIt) {
+  const bool has_twin = MOSAICOR_HAS_TWIN;
+  const Program_Run help = test::run_program(test::program_path("gw48153-sim"), {"--help"});
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* option : {"--run", "--banks", "--snmp-port", "--trap-port", "--status-json", "--once"})
+    EXPECT_EQ(contains(help.out, option), has_twin) << option << "\n" << help.out;
+  EXPECT_TRUE(contains(help.out, "--store")) << help.out;
+  if (!has_twin) {
+    const Program_Run run = test::run_program(test::program_path("gw48153-sim"), {"--run"});
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_TRUE(contains(run.err, "--run needs the SNMP agent of the Linux build")) << run.err;
+  }
+}
+
 // The codes an --help text lists, "  N  meaning" lines after "Exit codes:".
 std::set<int> listed_codes(const std::string& help) {
   std::set<int> codes;

@@ -17,6 +17,7 @@
 #include "gui/main/main_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_support.h"
+#include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -381,6 +382,25 @@ TEST_F(BACnetImportTest, FileThatIsNoEdeExportIsRefusedWithTheMessage) {
                                      ": no \"mandatory\" line, so no objects: not an EDE file");
   EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
   EXPECT_EQ(read().cell(1, Address), "");
+  window().hide();
+}
+
+// An EDE file and its folder named with letters beyond ASCII (as under C:\Users\Jürgen on
+// Windows): the import window opens on it, its objects are added, its folder is remembered.
+TEST_F(BACnetImportTest, NamesBeyondAsciiAreImported) {
+  par_gen(1, 1);
+  const std::filesystem::path folder = dir.path() / file_path("J\xC3\xBCrgen");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / file_path("S\xC3\xBC" "d.csv");
+  mosaicor::test::write_file(file, mosaicor::test::read_file(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv")));
+  window().show();
+  choose(path_text(file));  // UTF-8, as the dialog gives it
+  answer_import(QStringLiteral("12"));
+  press("Btn_Import_CSV");
+  EXPECT_TRUE(import_shown);
+  EXPECT_EQ(read().cell(1, ObjectType), "Binary Value");
+  EXPECT_EQ(main().workspace().ede_folder, path_text(folder));
+  for (const auto& box : boxes.shown) EXPECT_NE(box.kind, "error") << box.text.toStdString();
   window().hide();
 }
 

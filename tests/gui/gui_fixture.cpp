@@ -12,7 +12,10 @@ Services ShellFixture::fake_services() {
             ++version_checks;
             done(newer_version);
           },
-          [this](const std::string& url) { opened_urls.push_back(url); }};
+          [this](const std::string& url) {
+            opened_urls.push_back(url);
+            return browser_opens;
+          }};
 }
 
 Application& ShellFixture::start() { return start(Workspace_Place::portable(dir.str())); }

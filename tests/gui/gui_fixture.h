@@ -69,6 +69,7 @@ class ShellFixture : public ::testing::Test {
   bool newer_version = false;
   int version_checks = 0;
   std::vector<std::string> opened_urls;
+  bool browser_opens = true;  // what the fake browser answers
   std::unique_ptr<Application> app;
 };
 

@@ -1,5 +1,6 @@
 // The "Report" button of the main window: the file dialog, the overwrite question, the page
 // and the offer to open it in the browser.
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include "gui/main/main_window.h"
 #include "gui/report/save_report.h"
 #include "tests/gui/gui_fixture.h"
+#include "core/common/paths.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui::test {
@@ -28,10 +30,13 @@ class SaveReportTest : public ShellFixture {
     return ws;
   }
   static ReportFileChooser chosen(const fs::path& p) {
-    return [p](QWidget*, const Workspace&) { return p.string(); };
+    return [p](QWidget*, const Workspace&) { return path_text(p); };  // UTF-8, as the dialog gives it
   }
-  std::function<void(const std::string&)> record_open() {
-    return [this](const std::string& url) { opened_urls.push_back(url); };
+  UrlOpener record_open() {
+    return [this](const std::string& url) {
+      opened_urls.push_back(url);
+      return browser_opens;
+    };
   }
 };
 
@@ -55,6 +60,32 @@ TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
   EXPECT_EQ(boxes.shown[0].text, qtr(2405));
   EXPECT_EQ(mosaicor::test::read_file(out), "old");
   EXPECT_EQ(opened_urls.size(), 1u);
+}
+
+// A folder and a file named with letters beyond ASCII (as under C:\Users\Jürgen on Windows):
+// the overwrite question, the page and the address the browser gets; a browser that does
+// not start is shown with the file's path.
+TEST_F(SaveReportTest, NamesBeyondAsciiAreWrittenAskedAboutAndOpened) {
+  const Workspace& ws = start_with_plant();
+  const fs::path folder = dir.path() / file_path("J\xC3\xBCrgen");
+  fs::create_directories(folder);
+  const fs::path out = folder / file_path("S\xC3\xBC" "d.html");
+  boxes.answers = {true};
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_TRUE(fs::exists(out));
+  const std::string url = to_std(QUrl::fromLocalFile(qstr(path_text(out))).toString());
+  EXPECT_EQ(opened_urls, std::vector<std::string>{url});
+  EXPECT_TRUE(url.ends_with("/J\xC3\xBCrgen/S\xC3\xBC" "d.html")) << url;
+
+  boxes.shown.clear();
+  boxes.answers = {true, true};  // overwrite, open
+  browser_opens = false;
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(2405));
+  EXPECT_EQ(boxes.shown[2].kind, "error");
+  EXPECT_EQ(boxes.shown[2].text, qtr(texts::own::kOpenFailed).arg(QDir::toNativeSeparators(qstr(path_text(out)))));
+  EXPECT_TRUE(boxes.shown[2].text.contains(QStringLiteral("J\u00FCrgen"))) << to_std(boxes.shown[2].text);
 }
 
 TEST_F(SaveReportTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {

@@ -39,7 +39,7 @@ std::FILE* standard_create_new(const fs::path& file, FileAccess access, std::err
     return nullptr;
   }
   errno = 0;
-  std::FILE* f = std::fopen(file.string().c_str(), "wb");
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");  // path rule: only until a program sets the system's hooks (platform/file_saving.h) at start
   if (!f) {
     ec = errno_code();
     return nullptr;
@@ -57,7 +57,7 @@ std::FILE* standard_create_new(const fs::path& file, FileAccess access, std::err
 
 std::FILE* standard_open_in_place(const fs::path& file, std::error_code& ec) {
   errno = 0;
-  std::FILE* f = std::fopen(file.string().c_str(), "wb");
+  std::FILE* f = std::fopen(file.string().c_str(), "wb");  // path rule: as above
   if (!f) ec = errno_code();
   return f;
 }

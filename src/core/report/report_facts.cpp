@@ -113,7 +113,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
 
 std::string folder_name(const std::string& project_folder) {
   const std::filesystem::path p = file_path(project_folder);
-  return (p.has_filename() ? p.filename() : p.parent_path().filename()).string();
+  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
 }
 
 }  // namespace

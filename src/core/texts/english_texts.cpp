@@ -429,6 +429,14 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     // The main window's steps
     {own::kBanksWrittenTo, "The banks were written to %1"},
+    // The program on the user's system
+    {own::kMibSaveTitle, "Save the SNMP MIB"},
+    {own::kOpenFailed, "%1 could not be opened: the system found no program for it, or the program did not start."},
+    {own::kStartedFromTemporaryFolder,
+     "Mosaicor was started from a temporary folder (%1), as when it is opened inside a zip file: "
+     "projects kept there are lost, and the languages and the device update are missing. "
+     "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
+
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -15,6 +15,8 @@
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
 //   1350-1379  the main window's steps
+//   1000-1039  the program on the user's system: file dialogs, opening links and files,
+//              a start from a temporary folder
 namespace mosaicor::texts::own {
 
 // The main window's steps (1350-1379).
@@ -104,6 +106,12 @@ inline constexpr int kDiscoverBadBbmd = 2682;        // %1 the text
 inline constexpr int kDiscoverRegistering = 2683;
 inline constexpr int kDiscoverBbmdRefused = 2684;
 inline constexpr int kDiscoverBbmdNoAnswer = 2685;
+
+// The program on the user's system (1000-1039). %1: a path or web address, as the user
+// knows it (native separators).
+inline constexpr int kMibSaveTitle = 1000;
+inline constexpr int kOpenFailed = 1001;
+inline constexpr int kStartedFromTemporaryFolder = 1002;
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

@@ -11,6 +11,7 @@
 
 #include "core/editors/bacnet_row_read.h"
 #include "core/editors/bacnet_table_names.h"
+#include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/connect/connect_project.h"
 #include "core/editors/bacnet_validation.h"
@@ -153,8 +154,9 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);
   if (file.empty()) return;
   // The next import starts in this file's folder, whether or not this one goes ahead.
-  ws_.ede_folder = std::filesystem::path(file).parent_path().string();
-  if (!std::filesystem::exists(file)) return;
+  ws_.ede_folder = path_text(file_path(file).parent_path());
+  std::error_code ec;
+  if (!std::filesystem::exists(file_path(file), ec)) return;
   // A file without a "mandatory" line is no EDE export: say so instead of an empty list.
   if (const auto ede = Load_EDE_File(file); ede && !ede->mandatory_line_found) {
     message_boxes().error(this, qstr(not_an_ede_file_message(file)));

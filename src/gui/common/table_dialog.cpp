@@ -67,6 +67,12 @@ void TableDialog::fit_row_buttons() {
     anchors_->anchor(button, Qt::LeftEdge | Qt::BottomEdge);
     left += width + 6;
   }
+  // OK and Cancel stand at the right edge: a window opened narrower than designed (a small
+  // screen, or 150 % scaling, where the window takes the screen's width) stays wide enough
+  // for them beside the row rather than over it.
+  const int needed = left + 2 * (kDialogButtonWidth + 6);
+  if (minimumWidth() < needed) setMinimumWidth(needed);
+  if (width() < needed) resize(needed, height());
 }
 
 void TableDialog::add_line_above_buttons(QWidget* line, int height) {

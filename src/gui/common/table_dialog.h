@@ -20,7 +20,10 @@
 // row or brings values a list cell does not offer reported, OK refusing rows below a table's end
 // and leading to the first, OK leading to the cell of a validation error, OK warning of rows past
 // byte 1023 (go on or back to the row), and Cancel / Escape / the title-bar close asking before
-// edits are discarded.
+// edits are discarded. A window opened narrower than designed (a small or scaled screen) stays
+// wide enough for OK and Cancel beside the button row. `CellDelegate` paints each check box with
+// no style object: the Windows style animates a box from what it last drew for its object, and
+// the view's one object made every cell show its neighbour's state.
 
 class QLabel;
 class QPushButton;

@@ -185,6 +185,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   box.rect = check_rect(option.rect, widget);
   box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus);
   box.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+  // Per cell, not the view's: the Windows style animates a box from what it last drew for
+  // its style object, and a shared one would draw every cell from its neighbour's state.
+  box.styleObject = nullptr;
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
 }
 

@@ -12,6 +12,7 @@
 
 #include "core/app/version_check.h"
 #include "core/build_settings.h"
+#include "gui/common/open_link.h"
 #include "gui/common/qt_translations.h"
 #include "gui/about/about_window.h"
 #include "gui/common/click_label.h"
@@ -143,7 +144,7 @@ void TFMosaicoreFirmWare::create_controls() {
   velmora->setFont(bold);
   velmora->setText(qstr(web_site_display()));
   fit_label(velmora);
-  connect(velmora, &ClickLabel::clicked, this, [this] { services_.open_url(home_page_url(build::kWebSite)); });
+  connect(velmora, &ClickLabel::clicked, this, [this] { open_or_say(this, services_.open_url, home_page_url(build::kWebSite)); });
   L_Velmora_ = velmora;
 
   auto* shape1 = new QFrame(this);
@@ -278,7 +279,7 @@ void TFMosaicoreFirmWare::enable_update_timer(bool on) {
   }
 }
 
-void TFMosaicoreFirmWare::open_link(const QString& url) { services_.open_url(to_std(url)); }
+void TFMosaicoreFirmWare::open_link(const QString& url) { open_or_say(this, services_.open_url, to_std(url)); }
 
 void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

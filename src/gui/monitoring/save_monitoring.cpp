@@ -1,5 +1,6 @@
 #include "gui/monitoring/save_monitoring.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <filesystem>
 
@@ -22,7 +23,8 @@ std::string choose_monitoring_file(QWidget* parent, const Workspace& ws) {
   dialog.setDefaultSuffix(QStringLiteral("yml"));
   dialog.setOption(QFileDialog::DontConfirmOverwrite);  // the program's own question (2405)
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return to_std(dialog.selectedFiles().front());
+  // With the system's separators: messages show this path as the user knows it.
+  return to_std(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
 void Save_Monitoring(QWidget* parent, const Workspace& ws, const MonitoringFileChooser& choose) {
