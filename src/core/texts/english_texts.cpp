@@ -427,8 +427,6 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 // Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
 // no gateway window uses.
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
-    // The main window's steps
-    {own::kBanksWrittenTo, "The banks were written to %1"},
     // The program on the user's system
     {own::kMibSaveTitle, "Save the SNMP MIB"},
     {own::kOpenFailed, "%1 could not be opened: the system found no program for it, or the program did not start."},
@@ -436,6 +434,8 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "Mosaicor was started from a temporary folder (%1), as when it is opened inside a zip file: "
      "projects kept there are lost, and the languages and the device update are missing. "
      "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
+    // The main window's steps
+    {own::kBanksWrittenTo, "The banks were written to %1"},
 
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
