@@ -40,11 +40,13 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
   Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
   if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error(),
                                                                     socket.error_kind());
-  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
+  bacnet::Sender_Rule senders;
+  if (const Result<platform::Udp_Peer> self = socket->local_peer(); self && self->address != 0) senders.self = endpoint(*self);
+  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket), std::move(senders)));
 }
 
-Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket)
-    : engine_(engine), socket_(std::move(socket)) {}
+Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders)
+    : engine_(engine), socket_(std::move(socket)), senders_(std::move(senders)) {}
 
 bool Bacnet_Side::send(const std::string& datagram, std::uint32_t address, std::uint16_t port) {
   return static_cast<bool>(socket_.send_to(datagram, platform::Udp_Peer{address, port}));
@@ -118,11 +120,11 @@ void Bacnet_Side::receive(twin::Time now) {
   }
 }
 
-// An answer is taken exactly as the client takes it (bacnet/answer_check.h): a late, foreign
-// or misdirected one is dropped and the request waits on for its own.
+// An answer is taken exactly as the client takes it (bacnet/sender_rule.h, answer_check.h): a
+// forged, late, foreign or misdirected one is dropped and the request waits on for its own.
 void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
   auto it = pending_.find(m.apdu.invoke_id);
-  if (it == pending_.end()) return;
+  if (it == pending_.end() || !bacnet::untrusted_sender(m, senders_).empty()) return;
   Pending& p = it->second;
   if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked, bacnet::object_type_text); !mismatch.empty()) {
     if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;

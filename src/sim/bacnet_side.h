@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/bacnet/client.h"
+#include "core/bacnet/sender_rule.h"
 #include "core/common/result.h"
 #include "platform/udp_socket.h"
 #include "core/twin/twin_engine.h"
@@ -26,7 +27,7 @@ class Bacnet_Side {
   void tick(twin::Time now);
 
  private:
-  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket);
+  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders);
   struct Pending {
     bool write = false;
     int row = 0;
@@ -42,6 +43,7 @@ class Bacnet_Side {
 
   twin::Twin_Engine& engine_;
   platform::Udp_Socket socket_;
+  bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;
 };

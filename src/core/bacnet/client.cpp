@@ -25,6 +25,12 @@ std::uint8_t Client::next_invoke_id(const std::vector<bool>& in_use) {
   return invoke_counter_;
 }
 
+Sender_Rule Client::sender_rule() const {
+  Sender_Rule rule = port_.sender_rule();
+  rule.broadcasts.insert(rule.broadcasts.end(), broadcasts_.begin(), broadcasts_.end());
+  return rule;
+}
+
 std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Request>& requests,
                                                const Progress& progress, const Stop& stop) {
   struct Slot {
@@ -43,6 +49,7 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
   std::size_t next = 0, done = 0, in_flight = 0;
   std::vector<std::size_t> active;  // the slots in flight
   bool stopped = false;
+  const Sender_Rule rule = sender_rule();
 
   auto finish = [&](std::size_t i, Confirmed_Result r) {
     Slot& s = slots[i];
@@ -108,7 +115,7 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
     auto take = [&](const Datagram& d) {
       const std::optional<Message> m = decode_message(d.bytes, d.from);
-      if (!m || !in_use[m->apdu.invoke_id]) return;
+      if (!m || !in_use[m->apdu.invoke_id] || !untrusted_sender(*m, rule).empty()) return;
       const std::size_t i = slot_of_id[m->apdu.invoke_id];
       const Confirmed_Request& q = requests[i];
       if (!answer_mismatch(*m, q).empty()) return;
@@ -145,6 +152,8 @@ Confirmed_Result Client::transact(const Confirmed_Request& request) {
 Status Client::send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range,
                            const std::optional<Network_Address>& network) {
   const std::string data = encode_who_is(range);
+  if (broadcast && std::find(broadcasts_.begin(), broadcasts_.end(), to.address) == broadcasts_.end())
+    broadcasts_.push_back(to.address);
   return port_.send(encode_message(unconfirmed_request(service::kWhoIs, data), network, broadcast), to);
 }
 
@@ -152,6 +161,7 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
                                                 const std::function<bool(const Found_Device&)>& enough) {
   std::vector<Found_Device> found;
   const auto deadline = Clock::now() + wait;
+  const Sender_Rule rule = sender_rule();
   while (!cancelled() && !past_deadline()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
@@ -159,6 +169,7 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
     if (!d) continue;
     const std::optional<Message> m = decode_message(d->bytes, d->from);
     if (!m || m->apdu.type != Pdu_Type::Unconfirmed_Request || m->apdu.service != service::kIAm) continue;
+    if (!untrusted_sender(*m, rule).empty()) continue;
     const std::optional<I_Am> i_am = decode_i_am(m->apdu.service_data);
     if (!i_am) continue;
     const bool seen = std::any_of(found.begin(), found.end(), [&](const Found_Device& f) {

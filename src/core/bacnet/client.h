@@ -114,12 +114,14 @@ class Client {
 
  private:
   std::uint8_t next_invoke_id(const std::vector<bool>& in_use);
+  Sender_Rule sender_rule() const;
 
   Datagram_Port& port_;
   Client_Options options_;
   const std::atomic<bool>* cancel_ = nullptr;
   std::optional<Clock::time_point> deadline_;
   std::uint8_t invoke_counter_ = 0;
+  std::vector<std::uint32_t> broadcasts_;  // where Who-Is went as a broadcast: never a device
 };
 
 // A read's result as a one-line text for messages ("no answer", "Abort (segmentation not

@@ -184,4 +184,11 @@ std::optional<Datagram> Foreign_Device_Port::receive(milliseconds timeout) {
   }
 }
 
+Sender_Rule Foreign_Device_Port::sender_rule() const {
+  Sender_Rule rule = link_.sender_rule();
+  rule.bbmd = options_.bbmd;
+  rule.self = options_.self;
+  return rule;
+}
+
 }  // namespace mosaicor::bacnet

@@ -1,8 +1,9 @@
 #pragma once
 // Foreign-device registration with a BBMD: a client on another IP subnet registers for a
 // time to live, sends its broadcasts to the BBMD for distribution, receives what the BBMD's
-// subnet broadcasts as Forwarded-NPDU (decode_message gives their original sender), renews
-// before the time runs out and unregisters at the end.
+// subnet broadcasts as Forwarded-NPDU (decode_message gives their original sender,
+// sender_rule.h says when to believe it), renews before the time runs out and unregisters at
+// the end.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -71,6 +72,8 @@ class Foreign_Device_Port final : public Datagram_Port {
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override;
   std::optional<Datagram> receive(std::chrono::milliseconds timeout) override;
+  // The link's rule with this BBMD, whose Forwarded-NPDUs are taken, and `self`.
+  Sender_Rule sender_rule() const override;
 
   bool registered() const { return registered_; }
   int registrations() const { return registrations_; }  // Results that confirmed one
