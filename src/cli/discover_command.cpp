@@ -69,7 +69,8 @@ int run_discover(const DiscoverOptions& o) {
     return bacnet::discover_devices(client, targets, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)),
                                     std::ref(progress));
   }();
-  if (!found) return std::cerr << found.error() << "\n", kExitFailed;
+  if (!found)
+    return std::cerr << found.error() << "\n", found.error_kind() == Error_Kind::Refused ? kExitDeviceError : kExitFailed;
   const std::vector<bacnet::Discovered_Device>& devices = found->devices;
   if (found->names_unread > 0)
     std::cerr << found->names_unread << " of " << devices.size()
@@ -97,7 +98,7 @@ int run_discover(const DiscoverOptions& o) {
 
 void add_discover_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("discover", "Find BACnet/IP devices with Who-Is");
-  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered, or the BBMD did not answer the registration"}, {kExitDeviceError, "the BBMD refused the registration"}}));
+  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered, or the BBMD did not answer the registration"}, {kExitDeviceError, "the BBMD refused the registration or the distribution of the Who-Is"}}));
   auto o = std::make_shared<DiscoverOptions>();
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");

@@ -53,7 +53,7 @@ int run_read(const ReadOptions& o) {
       if (r.values.empty()) std::cout << "(empty list)\n";
       return kExitOk;
     case bacnet::Outcome::No_Answer:
-      std::cerr << "no answer from " << address.text() << "\n";
+      std::cerr << "no answer from " << address.text() << (r.message.empty() ? "" : ": " + r.message) << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";

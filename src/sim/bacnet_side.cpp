@@ -4,6 +4,7 @@
 #include "core/bacnet/apdu.h"
 #include "core/bacnet/client.h"
 #include "core/bacnet/message.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/services.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/twin/bacnet_values.h"
@@ -109,6 +110,10 @@ void Bacnet_Side::tick(twin::Time now) {
 
 void Bacnet_Side::receive(twin::Time now) {
   while (std::optional<platform::Udp_Datagram> d = socket_.receive(0ms)) {
+    if (const auto rejected = bacnet::decode_router_rejection(d->bytes)) {
+      router_rejected(*rejected, endpoint(d->from), now);
+      continue;
+    }
     const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
     if (!m) continue;
     const bacnet::Pdu_Type type = m->apdu.type;
@@ -117,6 +122,21 @@ void Bacnet_Side::receive(twin::Time now) {
       continue;
     }
     take_answer(*m, now);
+  }
+}
+
+// A router that cannot reach a network: every request waiting for a device there fails now.
+void Bacnet_Side::router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const bacnet::Device_Address& to = it->second.asked.to;
+    if (!(to.ip == router) || !to.routed || to.routed->network != r.network) {
+      ++it;
+      continue;
+    }
+    const std::string why = bacnet::router_rejection_text(r, router);
+    if (it->second.write) engine_.write_failed(it->second.row, why, now);
+    else engine_.read_failed(it->second.row, why, now);
+    it = pending_.erase(it);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/bacnet/client.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/sender_rule.h"
 #include "core/common/result.h"
 #include "platform/udp_socket.h"
@@ -37,6 +38,7 @@ class Bacnet_Side {
   };
   void answer_as_device(const std::string& datagram, const platform::Udp_Peer& from);
   void take_answer(const bacnet::Message& m, twin::Time now);
+  void router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now);
   void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);
   bool send(const std::string& datagram, std::uint32_t address, std::uint16_t port);
   int free_invoke_id();

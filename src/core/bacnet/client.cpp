@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/bacnet/answer_check.h"
+#include "core/bacnet/foreign_device.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
@@ -11,6 +13,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Datagrams read without waiting after one arrives; bounded so a flood cannot hold the loop.
 constexpr int kDrainBound = 64;
+
+// BACnetRejectReason and BACnetAbortReason by number.
+constexpr std::string_view kRejectReasons[] = {
+    "other", "buffer overflow", "inconsistent parameters", "invalid parameter data type", "invalid tag",
+    "missing required parameter", "parameter out of range", "too many arguments", "undefined enumeration",
+    "unrecognized service", "invalid data encoding"};
+constexpr std::string_view kAbortReasons[] = {
+    "other", "buffer overflow", "invalid APDU in this state", "preempted by higher priority task",
+    "segmentation not supported", "security error", "insufficient security", "window size out of range",
+    "application exceeded reply time", "out of resources", "TSM timeout", "APDU too long"};
+
+template <std::size_t N>
+std::string reason_text(const std::string_view (&names)[N], std::uint8_t reason) {
+  return reason < N ? std::string(names[reason]) : "reason " + std::to_string(reason);
+}
 
 }  // namespace
 
@@ -114,6 +131,16 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     const auto wait = std::max(std::chrono::milliseconds(0),
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
     auto take = [&](const Datagram& d) {
+      // A router that cannot reach a device's network says so at once: every request waiting
+      // for a device there ends now.
+      if (const std::optional<Router_Rejection> rejected = decode_router_rejection(d.bytes)) {
+        for (const std::size_t i : std::vector<std::size_t>(active)) {
+          const Device_Address& to = requests[i].to;
+          if (to.ip == d.from && to.routed && to.routed->network == rejected->network)
+            finish(i, Confirmed_Result{Outcome::No_Answer, {}, {}, 0, router_rejection_text(*rejected, d.from)});
+        }
+        return;
+      }
       const std::optional<Message> m = decode_message(d.bytes, d.from);
       if (!m || !in_use[m->apdu.invoke_id] || !untrusted_sender(*m, rule).empty()) return;
       const std::size_t i = slot_of_id[m->apdu.invoke_id];
@@ -162,11 +189,16 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
   std::vector<Found_Device> found;
   const auto deadline = Clock::now() + wait;
   const Sender_Rule rule = sender_rule();
+  who_is_refusal_.clear();
   while (!cancelled() && !past_deadline()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     std::optional<Datagram> d = port_.receive(std::min(left, kCancelStep));
     if (!d) continue;
+    if (const std::string refused = distribution_refusal(*d, rule); !refused.empty()) {
+      who_is_refusal_ = refused;
+      break;
+    }
     const std::optional<Message> m = decode_message(d->bytes, d->from);
     if (!m || m->apdu.type != Pdu_Type::Unconfirmed_Request || m->apdu.service != service::kIAm) continue;
     if (!untrusted_sender(*m, rule).empty()) continue;
@@ -180,6 +212,14 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
     if (enough && enough(found.back())) break;
   }
   return found;
+}
+
+std::string Client::distribution_refusal(const Datagram& d, const Sender_Rule& rule) {
+  if (!rule.bbmd || d.from != *rule.bbmd) return {};
+  const std::optional<Bvlc_Frame> f = decode_bvlc(d.bytes);
+  if (!f || f->function != Bvlc_Function::Result || f->result_code != kDistributeBroadcastNak) return {};
+  return "the BBMD at " + rule.bbmd->text() + " refused to distribute the Who-Is (" +
+         bvlc_result_text(kDistributeBroadcastNak) + ")";
 }
 
 Property_Read Client::read_property(const Device_Address& to, const Property_Ref& ref) {
@@ -241,10 +281,8 @@ std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t 
   switch (outcome) {
     case Outcome::Ack: return "ok";
     case Outcome::Error: return "Error: " + error_text(error);
-    case Outcome::Reject: return "Reject (reason " + std::to_string(reason) + ")";
-    case Outcome::Abort:
-      return reason == kAbortSegmentationNotSupported ? "Abort (segmentation not supported)"
-                                                      : "Abort (reason " + std::to_string(reason) + ")";
+    case Outcome::Reject: return "Reject (" + reason_text(kRejectReasons, reason) + ")";
+    case Outcome::Abort: return "Abort (" + reason_text(kAbortReasons, reason) + ")";
     case Outcome::No_Answer: return "no answer";
     case Outcome::Cancelled: return "cancelled";
     case Outcome::Send_Failed: return "send failed";

@@ -98,6 +98,9 @@ class Client {
                      const std::optional<Network_Address>& network = std::nullopt);
   std::vector<Found_Device> collect_i_ams(std::chrono::milliseconds wait,
                                           const std::function<bool(const Found_Device&)>& enough = {});
+  // Why the last collect_i_ams ended early: the BBMD registered with refused to distribute the
+  // Who-Is (a Distribute-Broadcast-To-Network NAK). Empty when it did not.
+  const std::string& who_is_refusal() const { return who_is_refusal_; }
 
   Property_Read read_property(const Device_Address& to, const Property_Ref& ref);
   // Several reads of one device, pipelined.
@@ -115,6 +118,7 @@ class Client {
  private:
   std::uint8_t next_invoke_id(const std::vector<bool>& in_use);
   Sender_Rule sender_rule() const;
+  static std::string distribution_refusal(const Datagram& d, const Sender_Rule& rule);
 
   Datagram_Port& port_;
   Client_Options options_;
@@ -122,6 +126,7 @@ class Client {
   std::optional<Clock::time_point> deadline_;
   std::uint8_t invoke_counter_ = 0;
   std::vector<std::uint32_t> broadcasts_;  // where Who-Is went as a broadcast: never a device
+  std::string who_is_refusal_;
 };
 
 // A read's result as a one-line text for messages ("no answer", "Abort (segmentation not

@@ -146,9 +146,12 @@ bool Foreign_Device_Port::take_result(const Datagram& d) {
   if (!f || f->function != Bvlc_Function::Result) return false;
   if (!registered_) return true;
   if (f->result_code == kDistributeBroadcastNak) {
-    // The BBMD no longer knows this device (it restarted, say): register again at once.
+    // The BBMD no longer knows this device (it restarted, say): register again at once. The
+    // client sees the Result too: the Who-Is it waits on was not distributed.
     renew_at_ = now_();
     renewal_sent_.reset();
+    renew_when_due();
+    return false;
   } else if (renewal_sent_ && f->result_code == kBvlcSuccess) {
     ++registrations_;
     renew_at_ = *renewal_sent_ + half_ttl();

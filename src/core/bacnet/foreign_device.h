@@ -87,7 +87,8 @@ class Foreign_Device_Port final : public Datagram_Port {
   std::chrono::milliseconds half_ttl() const;  // renewals are due this long after a registration
   Clock::time_point next_renewal() const;
   void renew_when_due();
-  // True when `d` is the BBMD's Result, which is then dealt with here.
+  // True when `d` is the BBMD's Result, which is then dealt with here; a Distribute NAK is
+  // dealt with and passed on, for the client that waits on the Who-Is.
   bool take_result(const Datagram& d);
 
   Datagram_Port& link_;
