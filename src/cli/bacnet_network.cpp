@@ -76,10 +76,4 @@ Network_Port::~Network_Port() {
               << foreign_->options().ttl_seconds << " s\n";
 }
 
-std::string printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
-}
-
 }  // namespace mosaicor::cli
