@@ -15,6 +15,7 @@
 #include "core/editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/number_option.h"
 #include "core/common/json_writer.h"
 
 namespace mosaicor::cli {
@@ -103,9 +104,9 @@ void add_discover_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");
   cmd->add_option("--port", o->port, "BACnet UDP port of targets without one (default 47808)")
-      ->check(CLI::Range(1, 65535));
-  cmd->add_option("--low", o->low, "Lowest device instance asked for (with --high)")->check(CLI::Range(0, 4194303));
-  cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(CLI::Range(0, 4194303));
+      ->check(number_in(1, 65535));
+  cmd->add_option("--low", o->low, "Lowest device instance asked for (with --high)")->check(number_in(0, 4194303));
+  cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(number_in(0, 4194303));
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });

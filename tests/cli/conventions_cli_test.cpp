@@ -74,6 +74,30 @@ TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
   EXPECT_TRUE(contains(unknown.err, "frobnicate")) << unknown.err;
 }
 
+// A range alone lets NaN through; every numeric option refuses it as a bad option (105),
+// and infinities or numbers beyond a double with it, before anything is sent.
+TEST(CliConventions, NoNumericOptionTakesANanOrAnInfinity) {
+  const std::vector<std::vector<std::string>> options = {
+      {"discover", "--timeout"}, {"discover", "--port"}, {"discover", "--low"},
+      {"discover", "--bbmd", "127.0.0.1", "--ttl"}, {"objects", "127.0.0.2", "--timeout"},
+      {"objects", "127.0.0.2", "--device"}, {"read", "127.0.0.2", "2", "1", "85", "--timeout"},
+      {"read", "127.0.0.2", "2", "1", "85", "--index"}, {"read", "127.0.0.2", "2", "1", "85", "--network"},
+      {"read", "127.0.0.2", "2"}};
+  for (std::vector<std::string> args : options) {
+    for (const char* bad : {"nan", "NaN", "-nan", "inf", "-Infinity", "1e999"}) {
+      std::vector<std::string> run = args;
+      const bool positional = run.back().rfind("--", 0) != 0;  // INSTANCE of read
+      if (positional && bad[0] == '-') continue;  // an option's name to the parser
+      if (positional) run.insert(run.end(), {bad, "85"});
+      else run.back() += std::string("=") + bad;
+      const Program_Run r = test::run_cli(run);
+      SCOPED_TRACE(testing::PrintToString(run));
+      EXPECT_EQ(r.exit_code, 105) << r.err;
+      EXPECT_TRUE(contains(r.err, bad)) << r.err;
+    }
+  }
+}
+
 TEST(CliConventions, ReadmeShowsTheTableTheProgramUses) {
   std::ifstream in(std::filesystem::path(MOSAICOR_TEST_DATA) / ".." / ".." / "README.md");
   std::stringstream readme;
