@@ -44,8 +44,8 @@ bacnet::Client_Options client_options(const Network_Options& o) {
 
 std::optional<int> Network_Port::open(const Network_Options& o) {
   std::optional<bacnet::Ip_Endpoint> bbmd;
-  if (!o.bbmd.empty()) {
-    const auto parsed = platform::parse_endpoint(o.bbmd, bacnet::kDefaultPort);
+  if (o.bbmd) {
+    const auto parsed = platform::parse_endpoint(*o.bbmd, bacnet::kDefaultPort);
     if (!parsed) return std::cerr << "--bbmd: " << parsed.error() << "\n", kExitFailed;
     bbmd = *parsed;
   }

@@ -21,7 +21,7 @@ namespace mosaicor::cli {
 struct Network_Options {
   std::string local = "0.0.0.0:47808";
   double timeout_seconds = 3.0;
-  std::string bbmd;  // empty: no foreign-device registration
+  std::optional<std::string> bbmd;  // none: no foreign-device registration (an empty one is refused)
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.

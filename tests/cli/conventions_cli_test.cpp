@@ -98,6 +98,34 @@ TEST(CliConventions, NoNumericOptionTakesANanOrAnInfinity) {
   }
 }
 
+// An option given an empty value names nothing: refused with the code of a bad value of that
+// option, never taken as if the option were left out.
+TEST(CliConventions, AnEmptyValueIsRefusedAsABadOne) {
+  test::TempDir project;
+  std::filesystem::copy(test::data_path("projects/Plant"), project.path());
+  const std::string before = test::read_file(project.path() / "SNMP_Trap.xml");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"discover", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"objects", "127.0.0.2", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"read", "127.0.0.2", "2", "1", "85", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"texts", "--file", ""}, "--file: no file named"},
+      {{"connect", project.str(), "--rows", ""}, "--rows: no row named"},
+      {{"connect", project.str(), "--rows", " "}, "--rows: no row named"},
+  };
+  for (const Case& c : cases) {
+    const Program_Run r = test::run_cli(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+  EXPECT_EQ(test::read_file(project.path() / "SNMP_Trap.xml"), before) << "nothing connected";
+}
+
 TEST(CliConventions, ReadmeShowsTheTableTheProgramUses) {
   std::ifstream in(std::filesystem::path(MOSAICOR_TEST_DATA) / ".." / ".." / "README.md");
   std::stringstream readme;
