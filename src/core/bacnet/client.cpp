@@ -68,7 +68,10 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
   bool stopped = false;
   const Sender_Rule rule = sender_rule();
 
-  auto finish = [&](std::size_t i, Confirmed_Result r) {
+  std::size_t told = 0;
+  // `told`: a request that ended by its own answer, time-out or failed send; those cut short
+  // (cancelled, stopped, past the deadline) are not progress.
+  auto finish = [&](std::size_t i, Confirmed_Result r, bool own_end = true) {
     Slot& s = slots[i];
     if (s.in_flight) {
       in_use[s.invoke_id] = false;
@@ -79,13 +82,13 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     s.done = true;
     results[i] = std::move(r);
     ++done;
-    if (progress) progress(done, total);
+    if (progress && own_end) progress(++told, total);
     if (stop && !stopped && stop(results[i])) stopped = true;
   };
   // Everything not finished yet comes out as `r`.
   auto finish_rest = [&](const Confirmed_Result& r) {
     for (std::size_t i = 0; i < total; ++i)
-      if (!slots[i].done) finish(i, r);
+      if (!slots[i].done) finish(i, r, false);
   };
   auto send = [&](std::size_t i) {
     Slot& s = slots[i];

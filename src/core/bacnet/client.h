@@ -86,7 +86,8 @@ class Client {
   const Client_Options& options() const { return options_; }
 
   // Sends every request (at most max_in_flight waiting at once) and returns the results in
-  // request order. `progress` is told of every finished request.
+  // request order. `progress` is told of every request that ended by its own answer, time-out
+  // or failed send (not of those cancelled, stopped or cut by the deadline).
   std::vector<Confirmed_Result> transact(const std::vector<Confirmed_Request>& requests,
                                          const Progress& progress = {}, const Stop& stop = {});
   Confirmed_Result transact(const Confirmed_Request& request);
