@@ -1,4 +1,5 @@
 #include "cli/bacnet_network.h"
+#include "cli/number_option.h"
 
 #include <iostream>
 
@@ -9,11 +10,11 @@ namespace mosaicor::cli {
 void add_network_options(CLI::App& cmd, Network_Options& o) {
   cmd.add_option("--local", o.local, "Local address and port to send from (default 0.0.0.0:47808)");
   cmd.add_option("--timeout", o.timeout_seconds, "Seconds to wait for an answer (default 3)")
-      ->check(CLI::Range(0.05, 600.0));
+      ->check(number_in(0.05, 600.0));
   auto* bbmd = cmd.add_option("--bbmd", o.bbmd,
                               "Register with this BBMD as a foreign device, ADDRESS[:PORT]: broadcasts go through it");
   cmd.add_option("--ttl", o.ttl_seconds, "Time to live of the BBMD registration in seconds, renewed at half (default 60)")
-      ->check(CLI::Range(1, 65535))
+      ->check(number_in(1, 65535))
       ->needs(bbmd);
 }
 
@@ -43,8 +44,8 @@ bacnet::Client_Options client_options(const Network_Options& o) {
 
 std::optional<int> Network_Port::open(const Network_Options& o) {
   std::optional<bacnet::Ip_Endpoint> bbmd;
-  if (!o.bbmd.empty()) {
-    const auto parsed = platform::parse_endpoint(o.bbmd, bacnet::kDefaultPort);
+  if (o.bbmd) {
+    const auto parsed = platform::parse_endpoint(*o.bbmd, bacnet::kDefaultPort);
     if (!parsed) return std::cerr << "--bbmd: " << parsed.error() << "\n", kExitFailed;
     bbmd = *parsed;
   }
@@ -74,12 +75,6 @@ Network_Port::~Network_Port() {
   if (!r.ok())
     std::cerr << "warning: " << r.message << "; the registration ends by itself after "
               << foreign_->options().ttl_seconds << " s\n";
-}
-
-std::string printable(std::string text) {
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
 }
 
 }  // namespace mosaicor::cli

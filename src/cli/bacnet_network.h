@@ -11,6 +11,7 @@
 
 #include "core/bacnet/client.h"
 #include "core/bacnet/foreign_device.h"
+#include "core/common/strings.h"  // printable: device texts on a terminal
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
@@ -20,7 +21,7 @@ namespace mosaicor::cli {
 struct Network_Options {
   std::string local = "0.0.0.0:47808";
   double timeout_seconds = 3.0;
-  std::string bbmd;  // empty: no foreign-device registration
+  std::optional<std::string> bbmd;  // none: no foreign-device registration (an empty one is refused)
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
@@ -44,9 +45,5 @@ class Network_Port {
   std::unique_ptr<platform::Bacnet_Udp_Port> udp_;
   std::unique_ptr<bacnet::Foreign_Device_Port> foreign_;
 };
-
-// A text from a device made safe for a terminal line: control characters (escape
-// sequences, tabs, line breaks) become '?'.
-std::string printable(std::string text);
 
 }  // namespace mosaicor::cli

@@ -10,6 +10,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "core/common/strings.h"
 #include "cli/project_folder_check.h"
 #include "core/connect/connect_project.h"
 
@@ -19,7 +20,7 @@ namespace {
 struct Connect_Args {
   std::string folder;
   std::string scale = "none";
-  std::string rows;
+  std::optional<std::string> rows;  // an empty one names no row: refused
   Connect_Options options;
 };
 
@@ -33,8 +34,12 @@ int run_connect(Connect_Args args) {
     return kExitFailed;
   }
   args.options.scale = *scale;
-  if (!args.rows.empty())
-    if (Status s = parse_connect_rows(args.rows, args.options); !s) {
+  if (args.rows && is_blank(*args.rows)) {
+    std::cerr << "--rows: no row named (write r1-20 for read rows, w3 for a write row)\n";
+    return kExitFailed;
+  }
+  if (args.rows)
+    if (Status s = parse_connect_rows(*args.rows, args.options); !s) {
       std::cerr << s.error() << "\n";
       return kExitFailed;
     }

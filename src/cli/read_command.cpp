@@ -11,6 +11,7 @@
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/device_route.h"
+#include "cli/number_option.h"
 #include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
@@ -53,7 +54,7 @@ int run_read(const ReadOptions& o) {
       if (r.values.empty()) std::cout << "(empty list)\n";
       return kExitOk;
     case bacnet::Outcome::No_Answer:
-      std::cerr << "no answer from " << address.text() << "\n";
+      std::cerr << "no answer from " << address.text() << (r.message.empty() ? "" : ": " + r.message) << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";
@@ -73,9 +74,9 @@ void add_read_command(CLI::App& app, int& exit_code) {
   auto o = std::make_shared<ReadOptions>();
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();
-  cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(CLI::Range(0, 4194303));
+  cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(number_in(0, 4194303));
   cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85")->required();
-  cmd->add_option("--index", o->index, "Array index (0: the length)");
+  cmd->add_option("--index", o->index, "Array index (0: the length)")->check(number_in(0LL, 4294967295LL));
   add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   add_network_options(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_read(*o); });

@@ -4,6 +4,7 @@
 #include "core/bacnet/apdu.h"
 #include "core/bacnet/client.h"
 #include "core/bacnet/message.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/services.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/twin/bacnet_values.h"
@@ -40,11 +41,13 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
   Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
   if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error(),
                                                                     socket.error_kind());
-  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
+  bacnet::Sender_Rule senders;
+  if (const Result<platform::Udp_Peer> self = socket->local_peer(); self && self->address != 0) senders.self = endpoint(*self);
+  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket), std::move(senders)));
 }
 
-Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket)
-    : engine_(engine), socket_(std::move(socket)) {}
+Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders)
+    : engine_(engine), socket_(std::move(socket)), senders_(std::move(senders)) {}
 
 bool Bacnet_Side::send(const std::string& datagram, std::uint32_t address, std::uint16_t port) {
   return static_cast<bool>(socket_.send_to(datagram, platform::Udp_Peer{address, port}));
@@ -107,6 +110,10 @@ void Bacnet_Side::tick(twin::Time now) {
 
 void Bacnet_Side::receive(twin::Time now) {
   while (std::optional<platform::Udp_Datagram> d = socket_.receive(0ms)) {
+    if (const auto rejected = bacnet::decode_router_rejection(d->bytes)) {
+      router_rejected(*rejected, endpoint(d->from), now);
+      continue;
+    }
     const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
     if (!m) continue;
     const bacnet::Pdu_Type type = m->apdu.type;
@@ -118,11 +125,26 @@ void Bacnet_Side::receive(twin::Time now) {
   }
 }
 
-// An answer is taken exactly as the client takes it (bacnet/answer_check.h): a late, foreign
-// or misdirected one is dropped and the request waits on for its own.
+// A router that cannot reach a network: every request waiting for a device there fails now.
+void Bacnet_Side::router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const bacnet::Device_Address& to = it->second.asked.to;
+    if (!(to.ip == router) || !to.routed || to.routed->network != r.network) {
+      ++it;
+      continue;
+    }
+    const std::string why = bacnet::router_rejection_text(r, router);
+    if (it->second.write) engine_.write_failed(it->second.row, why, now);
+    else engine_.read_failed(it->second.row, why, now);
+    it = pending_.erase(it);
+  }
+}
+
+// An answer is taken exactly as the client takes it (bacnet/sender_rule.h, answer_check.h): a
+// forged, late, foreign or misdirected one is dropped and the request waits on for its own.
 void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
   auto it = pending_.find(m.apdu.invoke_id);
-  if (it == pending_.end()) return;
+  if (it == pending_.end() || !bacnet::untrusted_sender(m, senders_).empty()) return;
   Pending& p = it->second;
   if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked, bacnet::object_type_text); !mismatch.empty()) {
     if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;

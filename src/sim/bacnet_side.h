@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/bacnet/client.h"
+#include "core/bacnet/network_route.h"
+#include "core/bacnet/sender_rule.h"
 #include "core/common/result.h"
 #include "platform/udp_socket.h"
 #include "core/twin/twin_engine.h"
@@ -26,7 +28,7 @@ class Bacnet_Side {
   void tick(twin::Time now);
 
  private:
-  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket);
+  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders);
   struct Pending {
     bool write = false;
     int row = 0;
@@ -36,12 +38,14 @@ class Bacnet_Side {
   };
   void answer_as_device(const std::string& datagram, const platform::Udp_Peer& from);
   void take_answer(const bacnet::Message& m, twin::Time now);
+  void router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now);
   void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);
   bool send(const std::string& datagram, std::uint32_t address, std::uint16_t port);
   int free_invoke_id();
 
   twin::Twin_Engine& engine_;
   platform::Udp_Socket socket_;
+  bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;
 };

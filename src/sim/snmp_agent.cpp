@@ -208,12 +208,23 @@ Status Snmp_Agent::configure() {
   return {};
 }
 
+// net-snmp calls an object's handler with that object's values of a request; the counters
+// count requests, so a request counts at the first object it reaches.
+bool Snmp_Agent::Request_Mark::first_time(const void* session, long request_id) {
+  if (session == this->session && request_id == this->request_id) return false;
+  this->session = session;
+  this->request_id = request_id;
+  return true;
+}
+
 int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* requests_ptr) {
   auto* reqinfo = static_cast<netsnmp_agent_request_info*>(reqinfo_ptr);
+  const long request_id = reqinfo->asp && reqinfo->asp->pdu ? reqinfo->asp->pdu->reqid : -1;
+  if (reqinfo->mode == MODE_GET && last_get_.first_time(reqinfo->asp, request_id)) ++count_in;
+  if (reqinfo->mode == MODE_SET_COMMIT && last_set_.first_time(reqinfo->asp, request_id)) ++count_out;
   for (auto* r = static_cast<netsnmp_request_info*>(requests_ptr); r; r = r->next) {
     switch (reqinfo->mode) {
       case MODE_GET: {
-        ++count_in;
         switch (object.kind) {
           case Snmp_Object_Kind::HelloString: set_octets(r, engine_.banks().settings.system_name); break;
           case Snmp_Object_Kind::CountIn: set_integer(r, count_in); break;
@@ -246,7 +257,6 @@ int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* reque
       case MODE_SET_COMMIT: {
         const twin::Snmp_Value v = *set_value(r->requestvb);
         engine_.snmp_set(object.index, v);
-        ++count_out;
         engine_.snmp_command();
         break;
       }

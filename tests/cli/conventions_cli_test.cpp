@@ -90,6 +90,58 @@ TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
   EXPECT_TRUE(contains(unknown.err, "frobnicate")) << unknown.err;
 }
 
+// A range alone lets NaN through; every numeric option refuses it as a bad option (105),
+// and infinities or numbers beyond a double with it, before anything is sent.
+TEST(CliConventions, NoNumericOptionTakesANanOrAnInfinity) {
+  const std::vector<std::vector<std::string>> options = {
+      {"discover", "--timeout"}, {"discover", "--port"}, {"discover", "--low"},
+      {"discover", "--bbmd", "127.0.0.1", "--ttl"}, {"objects", "127.0.0.2", "--timeout"},
+      {"objects", "127.0.0.2", "--device"}, {"read", "127.0.0.2", "2", "1", "85", "--timeout"},
+      {"read", "127.0.0.2", "2", "1", "85", "--index"}, {"read", "127.0.0.2", "2", "1", "85", "--network"},
+      {"read", "127.0.0.2", "2"}};
+  for (std::vector<std::string> args : options) {
+    for (const char* bad : {"nan", "NaN", "-nan", "inf", "-Infinity", "1e999"}) {
+      std::vector<std::string> run = args;
+      const bool positional = run.back().rfind("--", 0) != 0;  // INSTANCE of read
+      if (positional && bad[0] == '-') continue;  // an option's name to the parser
+      if (positional) run.insert(run.end(), {bad, "85"});
+      else run.back() += std::string("=") + bad;
+      const Program_Run r = test::run_cli(run);
+      SCOPED_TRACE(testing::PrintToString(run));
+      EXPECT_EQ(r.exit_code, 105) << r.err;
+      EXPECT_TRUE(contains(r.err, bad)) << r.err;
+    }
+  }
+}
+
+// An option given an empty value names nothing: refused with the code of a bad value of that
+// option, never taken as if the option were left out.
+TEST(CliConventions, AnEmptyValueIsRefusedAsABadOne) {
+  test::TempDir project;
+  std::filesystem::copy(test::data_path("projects/Plant"), project.path());
+  const std::string before = test::read_file(project.path() / "SNMP_Trap.xml");
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"discover", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"objects", "127.0.0.2", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"read", "127.0.0.2", "2", "1", "85", "--bbmd", ""}, "--bbmd: '': no address"},
+      {{"texts", "--file", ""}, "--file: no file named"},
+      {{"connect", project.str(), "--rows", ""}, "--rows: no row named"},
+      {{"connect", project.str(), "--rows", " "}, "--rows: no row named"},
+  };
+  for (const Case& c : cases) {
+    const Program_Run r = test::run_cli(c.args);
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_TRUE(r.out.empty()) << r.out;
+  }
+  EXPECT_EQ(test::read_file(project.path() / "SNMP_Trap.xml"), before) << "nothing connected";
+}
+
 TEST(CliConventions, ReadmeShowsTheTableTheProgramUses) {
   std::ifstream in(std::filesystem::path(MOSAICOR_TEST_DATA) / ".." / ".." / "README.md");
   std::stringstream readme;

@@ -48,6 +48,25 @@ TEST_F(TwinSnmp, ASetReachesTheReadObjectsThroughTheSharedArray) {
   EXPECT_EQ(twin->exit_code(), 0);
 }
 
+// countin counts GET requests and countout accepted SET requests, however many values each
+// carries: one request of three values counts one.
+TEST_F(TwinSnmp, TheCountersCountRequestsNotValues) {
+  start_twin();
+  const auto counter = [&](const char* name) { return std::stoi(get(v2c("private"), std::string("GATEWAY::") + name + ".0").out); };
+  const int in = counter("countin");
+  std::vector<std::string> three = v2c("public");
+  three.insert(three.end(), {"GATEWAY::hellostring.0", "GATEWAY::echo.0", "GATEWAY::label.0"});
+  ASSERT_EQ(tool("snmpget", three).exit_code, 0);
+  EXPECT_EQ(counter("countin"), in + 2) << "the request of three values and this one";
+
+  const int out = counter("countout");
+  std::vector<std::string> two = v2c("private");
+  two.insert(two.end(), {"GATEWAY::setpoint.0", "i", "5", "GATEWAY::name.0", "s", "ab"});
+  const auto set_two = tool("snmpset", two);
+  ASSERT_EQ(set_two.exit_code, 0) << set_two.err;
+  EXPECT_EQ(counter("countout"), out + 1);
+}
+
 TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
   start_twin();
   EXPECT_EQ(get(v3("engineer"), "GATEWAY::echo.0").out, "0\n");

@@ -31,6 +31,7 @@ enum class Mode {
   Foreign_Network,  // an NPDU source network the row does not use
   Oversized,        // longer than the 1476 bytes the twin accepts
   Not_A_Number,
+  Forwarded,        // its answer in a Forwarded-NPDU naming the device: the twin uses no BBMD
 };
 
 struct Case {
@@ -57,6 +58,7 @@ const Case kCases[] = {
      "\"value\": \"12.5\", \"error\": \"no answer (ignored an answer from network 7 mac 0x05 where no network was asked)\"", "125"},
     {Mode::Oversized, "oversized", "\"value\": \"12.5\", \"error\": \"unusable answer: an answer of", "125"},
     {Mode::Not_A_Number, "notanumber", "\"value\": \"12.5\", \"error\": \"the device sent no number (NaN)\"", "13"},
+    {Mode::Forwarded, "forwarded", "\"value\": \"12.5\", \"error\": \"no answer\"", "125"},
 };
 constexpr int kRows = static_cast<int>(std::size(kCases));
 
@@ -137,6 +139,18 @@ class Hostile_Device {
         return send(complex_ack(id, service::kReadProperty, ack(ref, {Value::of_octets(std::string(1500, 'B'))})), to);
       case Mode::Not_A_Number:
         return send(complex_ack(id, service::kReadProperty, ack(ref, {Value::of_real(std::nanf(""))})), to);
+      case Mode::Forwarded: {
+        // BVLC Forwarded-NPDU (0x04): length, the original source's address and port, the NPDU.
+        const std::string npdu = encode_message(complex_ack(id, service::kReadProperty, ack(ref, {bad})), std::nullopt).substr(4);
+        const Result<platform::Udp_Peer> self = socket_.local_peer();
+        std::string frame("\x81\x04", 2);
+        const std::size_t length = 10 + npdu.size();
+        frame += {static_cast<char>(length >> 8), static_cast<char>(length & 0xFF)};
+        for (int shift = 24; shift >= 0; shift -= 8) frame += static_cast<char>(self->address >> shift);
+        frame += {static_cast<char>(self->port >> 8), static_cast<char>(self->port & 0xFF)};
+        socket_.send_to(frame + npdu, to);
+        return;
+      }
     }
   }
 

@@ -62,5 +62,36 @@ TEST_F(TwinRouted, RowsOfADeviceBehindARouterArePolledAndWrittenThroughIt) {
   EXPECT_EQ(get_until("GATEWAY::av1.0", "235\n", "Public", 15s), "235\n");
 }
 
+// A row routed to a network the router does not reach: the router's Reject-Message-To-Network
+// fails the row with the router's reason (an answer time-out of 8 s would say "no answer").
+TEST_F(TwinRouted, ARowToANetworkTheRouterRejectsFailsWithTheReason) {
+  const std::string router_address = random_loopback(rd);
+  const std::uint16_t bacnet_port = test::free_udp_port(router_address);
+  test::Bacnet_Router_Peer router({.address = router_address, .port = bacnet_port, .count = 1, .instance = 6101,
+                                   .segment = "127.0.10"});
+  ASSERT_BACNET_PEER(router);
+  const std::string port = std::to_string(bacnet_port);
+  test::write_file(project.path() / "ParGen.xml",
+                   "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>" + port +
+                       "</BACnet_Master_Port><BACnet_Master_Dev_Instance>4711</BACnet_Master_Dev_Instance>"
+                       "<BACnet_Master_TimeOut_Polling>8000</BACnet_Master_TimeOut_Polling>"
+                       "<SNMP_MapType>0</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
+  test::write_file(project.path() / "BACnet_Master_Access.xml",
+                   "<BACnet_Master_Access><BACnet_Read><row Enable='Y' IP_Address_Slave_ID='" + router_address +
+                       "' Object_Type='Analog Value' Instance='1' Property='Present Value (85)' NumByte='2' "
+                       "Enable_Destination='Y' Destination_Network='9' Destination_Length='1' Destination_Address='1' "
+                       "PollTime='200' MaxError='0' Position='100' StartBit='0' ConvertFrom='None' Mnemonic=''/>"
+                       "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+  test::write_file(project.path() / "SNMP_Trap.xml",
+                   "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y' Community_Name='public' Type='Int' On_Change='N' "
+                   "On_Command='N' On_Timer='N' Time='' Position='100' Bit='0' NumBits='16' Description='rejected' "
+                   "IP_Address='0.0.0.0' Conversion='None' Mnemonic=''/></SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+  compile(project.path());
+  start_twin();
+  wait_for_output(*twin, twin_output,
+                  "\"error\": \"the router at " + router_address + ":" + port +
+                      " rejected the message to network 9 (");  // the status cuts it at 80 characters
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/bacnet/answer_check.h"
+#include "core/bacnet/foreign_device.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/value_text.h"
 
 namespace mosaicor::bacnet {
@@ -11,6 +13,21 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // Datagrams read without waiting after one arrives; bounded so a flood cannot hold the loop.
 constexpr int kDrainBound = 64;
+
+// BACnetRejectReason and BACnetAbortReason by number.
+constexpr std::string_view kRejectReasons[] = {
+    "other", "buffer overflow", "inconsistent parameters", "invalid parameter data type", "invalid tag",
+    "missing required parameter", "parameter out of range", "too many arguments", "undefined enumeration",
+    "unrecognized service", "invalid data encoding"};
+constexpr std::string_view kAbortReasons[] = {
+    "other", "buffer overflow", "invalid APDU in this state", "preempted by higher priority task",
+    "segmentation not supported", "security error", "insufficient security", "window size out of range",
+    "application exceeded reply time", "out of resources", "TSM timeout", "APDU too long"};
+
+template <std::size_t N>
+std::string reason_text(const std::string_view (&names)[N], std::uint8_t reason) {
+  return reason < N ? std::string(names[reason]) : "reason " + std::to_string(reason);
+}
 
 }  // namespace
 
@@ -23,6 +40,12 @@ std::uint8_t Client::next_invoke_id(const std::vector<bool>& in_use) {
   do ++invoke_counter_;
   while (in_use[invoke_counter_]);
   return invoke_counter_;
+}
+
+Sender_Rule Client::sender_rule() const {
+  Sender_Rule rule = port_.sender_rule();
+  rule.broadcasts.insert(rule.broadcasts.end(), broadcasts_.begin(), broadcasts_.end());
+  return rule;
 }
 
 std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Request>& requests,
@@ -43,8 +66,12 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
   std::size_t next = 0, done = 0, in_flight = 0;
   std::vector<std::size_t> active;  // the slots in flight
   bool stopped = false;
+  const Sender_Rule rule = sender_rule();
 
-  auto finish = [&](std::size_t i, Confirmed_Result r) {
+  std::size_t told = 0;
+  // `told`: a request that ended by its own answer, time-out or failed send; those cut short
+  // (cancelled, stopped, past the deadline) are not progress.
+  auto finish = [&](std::size_t i, Confirmed_Result r, bool own_end = true) {
     Slot& s = slots[i];
     if (s.in_flight) {
       in_use[s.invoke_id] = false;
@@ -55,13 +82,13 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     s.done = true;
     results[i] = std::move(r);
     ++done;
-    if (progress) progress(done, total);
+    if (progress && own_end) progress(++told, total);
     if (stop && !stopped && stop(results[i])) stopped = true;
   };
   // Everything not finished yet comes out as `r`.
   auto finish_rest = [&](const Confirmed_Result& r) {
     for (std::size_t i = 0; i < total; ++i)
-      if (!slots[i].done) finish(i, r);
+      if (!slots[i].done) finish(i, r, false);
   };
   auto send = [&](std::size_t i) {
     Slot& s = slots[i];
@@ -107,8 +134,18 @@ std::vector<Confirmed_Result> Client::transact(const std::vector<Confirmed_Reque
     const auto wait = std::max(std::chrono::milliseconds(0),
                                std::chrono::duration_cast<std::chrono::milliseconds>(earliest - Clock::now()));
     auto take = [&](const Datagram& d) {
+      // A router that cannot reach a device's network says so at once: every request waiting
+      // for a device there ends now.
+      if (const std::optional<Router_Rejection> rejected = decode_router_rejection(d.bytes)) {
+        for (const std::size_t i : std::vector<std::size_t>(active)) {
+          const Device_Address& to = requests[i].to;
+          if (to.ip == d.from && to.routed && to.routed->network == rejected->network)
+            finish(i, Confirmed_Result{Outcome::No_Answer, {}, {}, 0, router_rejection_text(*rejected, d.from)});
+        }
+        return;
+      }
       const std::optional<Message> m = decode_message(d.bytes, d.from);
-      if (!m || !in_use[m->apdu.invoke_id]) return;
+      if (!m || !in_use[m->apdu.invoke_id] || !untrusted_sender(*m, rule).empty()) return;
       const std::size_t i = slot_of_id[m->apdu.invoke_id];
       const Confirmed_Request& q = requests[i];
       if (!answer_mismatch(*m, q).empty()) return;
@@ -145,6 +182,8 @@ Confirmed_Result Client::transact(const Confirmed_Request& request) {
 Status Client::send_who_is(const Ip_Endpoint& to, bool broadcast, const Who_Is& range,
                            const std::optional<Network_Address>& network) {
   const std::string data = encode_who_is(range);
+  if (broadcast && std::find(broadcasts_.begin(), broadcasts_.end(), to.address) == broadcasts_.end())
+    broadcasts_.push_back(to.address);
   return port_.send(encode_message(unconfirmed_request(service::kWhoIs, data), network, broadcast), to);
 }
 
@@ -152,13 +191,20 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
                                                 const std::function<bool(const Found_Device&)>& enough) {
   std::vector<Found_Device> found;
   const auto deadline = Clock::now() + wait;
+  const Sender_Rule rule = sender_rule();
+  who_is_refusal_.clear();
   while (!cancelled() && !past_deadline()) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) break;
     std::optional<Datagram> d = port_.receive(std::min(left, kCancelStep));
     if (!d) continue;
+    if (const std::string refused = distribution_refusal(*d, rule); !refused.empty()) {
+      who_is_refusal_ = refused;
+      break;
+    }
     const std::optional<Message> m = decode_message(d->bytes, d->from);
     if (!m || m->apdu.type != Pdu_Type::Unconfirmed_Request || m->apdu.service != service::kIAm) continue;
+    if (!untrusted_sender(*m, rule).empty()) continue;
     const std::optional<I_Am> i_am = decode_i_am(m->apdu.service_data);
     if (!i_am) continue;
     const bool seen = std::any_of(found.begin(), found.end(), [&](const Found_Device& f) {
@@ -169,6 +215,14 @@ std::vector<Found_Device> Client::collect_i_ams(std::chrono::milliseconds wait,
     if (enough && enough(found.back())) break;
   }
   return found;
+}
+
+std::string Client::distribution_refusal(const Datagram& d, const Sender_Rule& rule) {
+  if (!rule.bbmd || d.from != *rule.bbmd) return {};
+  const std::optional<Bvlc_Frame> f = decode_bvlc(d.bytes);
+  if (!f || f->function != Bvlc_Function::Result || f->result_code != kDistributeBroadcastNak) return {};
+  return "the BBMD at " + rule.bbmd->text() + " refused to distribute the Who-Is (" +
+         bvlc_result_text(kDistributeBroadcastNak) + ")";
 }
 
 Property_Read Client::read_property(const Device_Address& to, const Property_Ref& ref) {
@@ -230,10 +284,8 @@ std::string outcome_text(Outcome outcome, const Error_Info& error, std::uint8_t 
   switch (outcome) {
     case Outcome::Ack: return "ok";
     case Outcome::Error: return "Error: " + error_text(error);
-    case Outcome::Reject: return "Reject (reason " + std::to_string(reason) + ")";
-    case Outcome::Abort:
-      return reason == kAbortSegmentationNotSupported ? "Abort (segmentation not supported)"
-                                                      : "Abort (reason " + std::to_string(reason) + ")";
+    case Outcome::Reject: return "Reject (" + reason_text(kRejectReasons, reason) + ")";
+    case Outcome::Abort: return "Abort (" + reason_text(kAbortReasons, reason) + ")";
     case Outcome::No_Answer: return "no answer";
     case Outcome::Cancelled: return "cancelled";
     case Outcome::Send_Failed: return "send failed";

@@ -49,22 +49,37 @@
 //   answers a waiting request (device, network source, service, the property asked) and what it
 //   says (segments stopped with an Abort, answers above the announced size refused, value count).
 //   The client and the twin's BACnet side both take answers through them.
+// - `untrusted_sender(message, rule)` (`sender_rule.h`): whose datagrams are believed, asked
+//   before `answer_mismatch` and of every I-Am. `Message::link_from` is who sent the datagram,
+//   `forwarded` marks a Forwarded-NPDU; a `Sender_Rule` holds the BBMD registered with (the only
+//   host whose Forwarded-NPDUs count, and only for unconfirmed requests), the port's own endpoint
+//   and the broadcast addresses known; `never_a_device` refuses 0.0.0.0, port 0, the broadcast
+//   addresses and the own endpoint. `Datagram_Port::sender_rule()` says what a port knows
+//   (`Foreign_Device_Port` adds its BBMD and `self`); the client adds the broadcast addresses its
+//   Who-Is went to; the twin's side builds its own (no BBMD, its bound endpoint).
 // - `read_object_list` (`object_list.h`): the whole object list, or after an Abort, Error or
 //   silence element 0 and then the elements, in ReadPropertyMultiple batches when the device takes
 //   them, else (refused or unanswered) one by one; the elements stop at the first hopeless answer
-//   or after `kSilentRunLimit` unanswered, within `objects_time_bound`. `read_object_details`:
-//   name, description, units, priority array present (commandable).
+//   or after `kSilentRunLimit` unanswered, within `objects_time_bound`. The element requests go
+//   out in windows of about 2,000 elements, so memory follows what the device answered, not the
+//   count it claims; `transact`'s progress counts only requests that ended by their own answer or
+//   time-out. `read_object_details`: name, description, units, priority array present
+//   (commandable).
 // - `network_route.h`: devices behind routers: `kGlobalNetwork` / `global_broadcast()` (the
 //   destination every router passes on), `parse_mac` (a MAC as `Device_Address::mac_text` writes
 //   it, or one decimal byte), `who_is_range` (both instance limits or neither, from the command
 //   line's numbers or the window's fields). `send_who_is` takes the destination network.
+//   `decode_router_rejection` / `router_rejection_text`: a router's Reject-Message-To-Network,
+//   which ends the client's and the twin's requests to that network at once (No_Answer with the
+//   reason by name). A BBMD's Distribute-Broadcast-To-Network NAK ends `collect_i_ams`
+//   (`Client::who_is_refusal`; `discover_devices` fails with `Error_Kind::Refused`).
 // - `Foreign_Device_Port` (`foreign_device.h`): a `Datagram_Port` over the real one, registered
 //   with a BBMD as a foreign device (`register_device`: Register-Foreign-Device and its Result,
 //   bounded like a request; `unregister`: Delete-Foreign-Device-Table-Entry of the port's own
 //   entry, which `Bacnet_Udp_Port::seen_from(bbmd)` gives). Broadcasts sent through it go to the
 //   BBMD as Distribute-Broadcast-To-Network, and every send and receive renews the registration at
-//   half its time to live, taking the BBMD's Results itself; forwarded I-Ams need nothing
-//   (`decode_message` gives their original sender). Both front ends register through
+//   half its time to live, taking the BBMD's Results itself; forwarded I-Ams give their original
+//   sender (`decode_message`), believed as `sender_rule.h` says. Both front ends register through
 //   `platform::register_foreign_device` (`platform/bacnet_port.h`: the address the BBMD sees, the
 //   port, the outcome): `mosaicor-cli`'s `Network_Port` (`cli/bacnet_network.h`, `--bbmd`/`--ttl`
 //   of discover, objects and read) and the Discover window's Who-Is put the client over it.
@@ -148,7 +163,8 @@ class Client {
   const Client_Options& options() const { return options_; }
 
   // Sends every request (at most max_in_flight waiting at once) and returns the results in
-  // request order. `progress` is told of every finished request.
+  // request order. `progress` is told of every request that ended by its own answer, time-out
+  // or failed send (not of those cancelled, stopped or cut by the deadline).
   std::vector<Confirmed_Result> transact(const std::vector<Confirmed_Request>& requests,
                                          const Progress& progress = {}, const Stop& stop = {});
   Confirmed_Result transact(const Confirmed_Request& request);
@@ -160,6 +176,9 @@ class Client {
                      const std::optional<Network_Address>& network = std::nullopt);
   std::vector<Found_Device> collect_i_ams(std::chrono::milliseconds wait,
                                           const std::function<bool(const Found_Device&)>& enough = {});
+  // Why the last collect_i_ams ended early: the BBMD registered with refused to distribute the
+  // Who-Is (a Distribute-Broadcast-To-Network NAK). Empty when it did not.
+  const std::string& who_is_refusal() const { return who_is_refusal_; }
 
   Property_Read read_property(const Device_Address& to, const Property_Ref& ref);
   // Several reads of one device, pipelined.
@@ -176,12 +195,16 @@ class Client {
 
  private:
   std::uint8_t next_invoke_id(const std::vector<bool>& in_use);
+  Sender_Rule sender_rule() const;
+  static std::string distribution_refusal(const Datagram& d, const Sender_Rule& rule);
 
   Datagram_Port& port_;
   Client_Options options_;
   const std::atomic<bool>* cancel_ = nullptr;
   std::optional<Clock::time_point> deadline_;
   std::uint8_t invoke_counter_ = 0;
+  std::vector<std::uint32_t> broadcasts_;  // where Who-Is went as a broadcast: never a device
+  std::string who_is_refusal_;
 };
 
 // A read's result as a one-line text for messages ("no answer", "Abort (segmentation not

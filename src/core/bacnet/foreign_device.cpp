@@ -146,9 +146,12 @@ bool Foreign_Device_Port::take_result(const Datagram& d) {
   if (!f || f->function != Bvlc_Function::Result) return false;
   if (!registered_) return true;
   if (f->result_code == kDistributeBroadcastNak) {
-    // The BBMD no longer knows this device (it restarted, say): register again at once.
+    // The BBMD no longer knows this device (it restarted, say): register again at once. The
+    // client sees the Result too: the Who-Is it waits on was not distributed.
     renew_at_ = now_();
     renewal_sent_.reset();
+    renew_when_due();
+    return false;
   } else if (renewal_sent_ && f->result_code == kBvlcSuccess) {
     ++registrations_;
     renew_at_ = *renewal_sent_ + half_ttl();
@@ -182,6 +185,13 @@ std::optional<Datagram> Foreign_Device_Port::receive(milliseconds timeout) {
     // After a Result taken here, look again: a datagram may be waiting behind it.
     if (!d && now_() >= deadline) return std::nullopt;
   }
+}
+
+Sender_Rule Foreign_Device_Port::sender_rule() const {
+  Sender_Rule rule = link_.sender_rule();
+  rule.bbmd = options_.bbmd;
+  rule.self = options_.self;
+  return rule;
 }
 
 }  // namespace mosaicor::bacnet

@@ -1,6 +1,7 @@
 #include "core/bacnet/object_list.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace mosaicor::bacnet {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 constexpr std::uint32_t kBytesPerElement = 12;
 constexpr std::uint32_t kBytesPerObjectDetails = 280;
 constexpr std::uint32_t kMaxElementsPerBatch = 50;
+// Element requests go out in windows of about this many elements: memory and progress follow
+// what the device answered, not the count it claims.
+constexpr std::uint32_t kElementsPerWindow = 2000;
 
 bool has_units(std::uint16_t type) {
   switch (type) {
@@ -126,7 +130,6 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
 
   Object_List_Read r;
   r.outcome = Outcome::Ack;
-  r.objects.resize(n);
   std::uint32_t batch = std::clamp<std::uint32_t>(max_apdu > 40 ? (max_apdu - 40) / kBytesPerElement : 1, 1,
                                                   kMaxElementsPerBatch);
   auto spec_of = [&](std::uint32_t first) {
@@ -137,7 +140,7 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
   };
   auto store = [&](const Property_Result& p) {
     if (p.error || p.values.size() != 1 || p.values[0].tag != App_Tag::Object_Id || p.ref.index < 1 ||
-        p.ref.index > n)
+        p.ref.index > r.objects.size())
       return false;
     r.objects[p.ref.index - 1] = p.values[0].object;
     return true;
@@ -156,46 +159,55 @@ Object_List_Read read_object_list(Client& client, const Device_Address& to, std:
       return failed(probe.outcome, probe.error, probe.reason, probe.message);
     batches = probe.outcome == Outcome::Ack;
     if (batches) {
+      r.objects.resize(std::min(n, batch));
       for (const Property_Result& p : probe.results)
         if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
       if (probe.results.size() != std::min(n, batch)) return element_failed(Outcome::Ack, {}, 0, {});
       if (progress) progress(probe.results.size(), n);
     }
   }
+  Client::Stop stop = element_stop();  // one run of silence across the windows
   if (batches) {
     r.method = Object_List_Read::Method::Batches;
-    std::vector<std::vector<Read_Access>> requests;
-    for (std::uint32_t first = 1 + batch; first <= n; first += batch) requests.push_back(spec_of(first));
-    const std::size_t already = std::min(n, batch);
-    const auto reads = client.read_property_multiple(
-        to, requests,
-        [&](std::size_t done, std::size_t) {
-          if (progress) progress(std::min<std::size_t>(n, already + done * batch), n);
-        },
-        element_stop());
-    if (const Multiple_Read* m = first_failure(reads))
-      return element_failed(m->outcome, m->error, m->reason, m->message);
-    for (std::size_t i = 0; i < reads.size(); ++i) {
-      const Multiple_Read& m = reads[i];
-      const std::size_t expected = std::min<std::size_t>(batch, n - (1 + batch * (i + 1)) + 1);
-      if (m.results.size() != expected) return element_failed(Outcome::Ack, {}, 0, {});
-      for (const Property_Result& p : m.results)
-        if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
+    const std::uint32_t per_window = std::max(1u, kElementsPerWindow / batch) * batch;
+    for (std::uint32_t window = 1 + batch; window <= n; window += per_window) {
+      const std::uint32_t last = static_cast<std::uint32_t>(std::min<std::uint64_t>(n, std::uint64_t{window} + per_window - 1));
+      std::vector<std::vector<Read_Access>> requests;
+      for (std::uint32_t first = window; first <= last; first += batch) requests.push_back(spec_of(first));
+      r.objects.resize(last);
+      const auto reads = client.read_property_multiple(
+          to, requests,
+          [&](std::size_t done, std::size_t) {
+            if (progress) progress(std::min<std::size_t>(last, window - 1 + done * batch), n);
+          },
+          std::ref(stop));
+      if (const Multiple_Read* m = first_failure(reads))
+        return element_failed(m->outcome, m->error, m->reason, m->message);
+      for (std::size_t i = 0; i < reads.size(); ++i) {
+        const Multiple_Read& m = reads[i];
+        const std::size_t expected = std::min<std::size_t>(batch, n - (window + batch * i) + 1);
+        if (m.results.size() != expected) return element_failed(Outcome::Ack, {}, 0, {});
+        for (const Property_Result& p : m.results)
+          if (!store(p)) return element_failed(Outcome::Ack, {}, 0, {});
+      }
     }
     return r;
   }
 
   r.method = Object_List_Read::Method::One_By_One;
-  std::vector<Property_Ref> refs;
-  refs.reserve(n);
-  for (std::uint32_t i = 1; i <= n; ++i) refs.push_back({device, property::kObjectList, i});
-  const std::vector<Property_Read> reads = client.read_properties(to, refs, progress, element_stop());
-  if (const Property_Read* e = first_failure(reads))
-    return element_failed(e->outcome, e->error, e->reason, e->message);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const Property_Read& e = reads[i];
-    if (e.values.size() != 1 || e.values[0].tag != App_Tag::Object_Id) return element_failed(Outcome::Ack, {}, 0, {});
-    r.objects[i] = e.values[0].object;
+  for (std::uint32_t window = 1; window <= n; window += kElementsPerWindow) {
+    const std::uint32_t last = std::min(n, window + kElementsPerWindow - 1);
+    std::vector<Property_Ref> refs;
+    refs.reserve(last - window + 1);
+    for (std::uint32_t i = window; i <= last; ++i) refs.push_back({device, property::kObjectList, i});
+    const std::vector<Property_Read> reads = client.read_properties(
+        to, refs, [&](std::size_t done, std::size_t) { if (progress) progress(window - 1 + done, n); }, std::ref(stop));
+    if (const Property_Read* e = first_failure(reads))
+      return element_failed(e->outcome, e->error, e->reason, e->message);
+    for (const Property_Read& e : reads) {
+      if (e.values.size() != 1 || e.values[0].tag != App_Tag::Object_Id) return element_failed(Outcome::Ack, {}, 0, {});
+      r.objects.push_back(e.values[0].object);
+    }
   }
   return r;
 }

@@ -28,5 +28,10 @@ bool is_blank(std::string_view s);
 // the BACnet tables and EDE files; the SNMP tables allow no blanks (is_snmp_yes).
 bool is_yes(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, char sep);
+// A text from a peer (a device's name or value, the updater's partner) made safe for a
+// terminal line: control characters (escape sequences, tabs, line breaks) become '?'.
+std::string printable(std::string text);
+// The same, cut to its first line: nothing after a line break can pass for a line of ours.
+std::string printable_line(std::string_view text);
 
 }  // namespace mosaicor

@@ -142,7 +142,9 @@ TEST(BacnetClient, ObjectListByEveryRoute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.whole) * 10 + c.multiple);
     Fake_Device device;
-    device.count = 123;
+    // The whole list in one answer; the elements in more than two windows of requests.
+    const std::uint32_t count = c.method == M::Whole ? 123 : 4321;
+    device.count = count;
     device.whole_list = c.whole;
     // A device silent to ReadPropertyMultiple takes the route of one that refuses it.
     device.takes_multiple = c.multiple;
@@ -155,10 +157,10 @@ TEST(BacnetClient, ObjectListByEveryRoute) {
     });
     ASSERT_EQ(r.outcome, Outcome::Ack) << r.message;
     EXPECT_EQ(r.method, c.method);
-    ASSERT_EQ(r.objects.size(), 123u);
-    for (std::uint32_t i = 0; i < 123; ++i) ASSERT_EQ(r.objects[i], (Object_Id{2, i + 1}));
-    EXPECT_EQ(last_done, 123u);
-    EXPECT_EQ(last_total, 123u);
+    ASSERT_EQ(r.objects.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(r.objects[i], (Object_Id{2, i + 1}));
+    EXPECT_EQ(last_done, count);
+    EXPECT_EQ(last_total, count);
     EXPECT_LE(device.max_outstanding, 5u);
   }
 }
@@ -241,9 +243,16 @@ TEST(BacnetClient, ElementReadsStopAtTheFirstHopelessAnswerOrASilentRun) {
     device.elements = c.elements;
     device.whole_list = Fake_Device::Whole_List::Abort;
     Client client(device, quick());
-    const Object_List_Read r = read_object_list(client, kAddress, kInstance);
+    std::size_t last_done = 0, last_total = 0;
+    const Object_List_Read r = read_object_list(client, kAddress, kInstance, 1476, [&](std::size_t d, std::size_t t) {
+      last_done = d;
+      last_total = t;
+    });
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_LE(device.requests, c.most_requests);
+    // The progress says what was asked and ended, not the count the device claimed.
+    EXPECT_EQ(last_total, kMaxObjects);
+    EXPECT_LE(last_done, static_cast<std::size_t>(c.most_requests));
     // The count set a bound of its own on the client.
     ASSERT_TRUE(client.deadline());
   }
