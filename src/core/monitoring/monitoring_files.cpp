@@ -2,6 +2,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/mapping/map_rows.h"
+#include "core/mib/snmp_mib.h"
 #include "core/monitoring/monitoring_points.h"
 #include "core/monitoring/snmp_exporter_config.h"
 #include "core/project/ede_reader.h"
@@ -17,6 +18,8 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   if (Status s = map_documents_status(docs); !s) return R::failure(s);
   if (const Status& settings = docs.par_gen_read; !settings)
     return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
+  // The metrics are named after the MIB's objects: a name that cannot be one is refused.
+  if (Status s = check_mib_objects(mib_objects(docs.snmp)); !s) return R::failure(s);
   Unit_Codes units;
   for (const std::string& file : request.ede_files) {
     const auto ede = Load_EDE_File(file);

@@ -35,6 +35,13 @@ std::string yaml_quoted(std::string_view text) {
   return out + "\"";
 }
 
+// Prometheus' metric names take letters, digits and '_': the MIB's hyphens become '_'.
+std::string metric_name(const Monitoring_Point& p) {
+  std::string name = p.name;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
+}
+
 bool flag_on(const ParGen_Document& settings, ParGen_Key key) {
   return read_integer_or(settings.key(key).value_or("0"), 0) == 1;
 }
@@ -113,7 +120,7 @@ std::string snmp_exporter_yaml(const std::vector<Exporter_Module>& modules) {
     y += "  walk:\n  - " + walk + "\n";
     y += "  metrics:\n";
     for (const Monitoring_Point& p : m.points) {
-      y += "  - name: " + p.name + "\n";
+      y += "  - name: " + yaml_quoted(metric_name(p)) + "\n";
       y += "    oid: " + p.oid + "\n";
       y += std::string("    type: ") + (p.is_int ? "gauge" : "DisplayString") + "\n";
       y += "    help: " + yaml_quoted(help_text(p)) + "\n";

@@ -67,7 +67,7 @@ TEST_F(MonitoringFiles, OneModulePerCommunityWithTheBacnetObjectUnitAndScaleInTh
   EXPECT_TRUE(has(y, "gw48153_public:\n  walk:\n  - " + mib_object_oid(MibBranch::ReadValues, 1).substr(
                                                          0, mib_object_oid(MibBranch::ReadValues, 1).rfind('.')) + "\n"))
       << y;
-  EXPECT_TRUE(has(y, "  - name: temp\n    oid: " + mib_object_oid(MibBranch::ReadValues, 1) + "\n    type: gauge\n"
+  EXPECT_TRUE(has(y, "  - name: \"temp\"\n    oid: " + mib_object_oid(MibBranch::ReadValues, 1) + "\n    type: gauge\n"
                      "    help: \"BACnet Analog Input 3 at 10.0.0.5, Present Value (85) (Outside, \\\"north\\\" side); "
                      "unit degrees-celsius; raw value: the BACnet value x 10\"\n"))
       << y;
@@ -96,7 +96,7 @@ TEST_F(MonitoringFiles, SnmpV3GivesOneModuleWithTheUserAndTheFileIsTheOwnersAlon
                      "    password: \"authpass123\"\n    auth_protocol: SHA\n    priv_protocol: AES\n"
                      "    priv_password: \"privpass123\"\n"))
       << y;
-  EXPECT_TRUE(has(y, "name: pump")) << "the user reaches every object";
+  EXPECT_TRUE(has(y, "name: \"pump\"")) << "the user reaches every object";
   if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
   EXPECT_EQ(fs::status(yml).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
@@ -112,6 +112,30 @@ TEST_F(MonitoringFiles, NothingToMonitorOrNoVersionIsRefusedAndNothingWritten) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error_kind(), Error_Kind::Refused);
   EXPECT_FALSE(fs::exists(yml));
+}
+
+// A Description that would inject lines into snmp.yml (or break the MIB) is refused, naming
+// the row; every name the file holds is a quoted scalar.
+TEST_F(MonitoringFiles, ADescriptionThatCannotNameAMetricIsRefusedAndNamesAreQuoted) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  std::string snmp = read_file(project.path() / "SNMP_Trap.xml");
+  const std::string clean = snmp;
+  snmp.replace(snmp.find("Description='pump'"), 18, "Description='pump&#10;  - name: x&#10;    oid: 1.3.6'");
+  write_file(project.path() / "SNMP_Trap.xml", snmp);
+  auto r = run();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error_kind(), Error_Kind::Refused);
+  EXPECT_EQ(r.error().rfind("SNMP read row 2: ", 0), 0u) << r.error();
+  EXPECT_FALSE(fs::exists(yml));
+  EXPECT_FALSE(fs::exists(csv));
+
+  // A hyphen the MIB allows is no part of a Prometheus name.
+  snmp = clean;
+  snmp.replace(snmp.find("Description='pump'"), 18, "Description='pump-2'");
+  write_file(project.path() / "SNMP_Trap.xml", snmp);
+  r = run();
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(has(read_file(yml), "  - name: \"pump_2\"\n")) << read_file(yml);
 }
 
 }  // namespace
