@@ -1,5 +1,6 @@
 #include "core/common/xml_document.h"
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -82,12 +83,30 @@ void append_version_comment(pugi::xml_document& doc) {
 std::string to_xml_text(const pugi::xml_document& doc) {
   std::ostringstream out;
   doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
-  std::string text = out.str();
-  // The writer puts a CR of element text out as it is, and every XML reader takes a line
-  // end there for one LF: written as a character reference, a value keeps its CR. (Our
-  // documents hold no comment or CDATA where the reference would read differently.)
-  for (std::size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 5))
-    text.replace(at, 1, "&#13;");
+  const std::string saved = out.str();
+  // The writer's own references ("&#07;": it writes a text's '&' as "&amp;"): those of
+  // characters XML 1.0 forbids (controls other than tab, LF and CR) are dropped, so that
+  // strict readers take the document; and a CR of element text, which the writer puts out
+  // as it is and every XML reader takes for an LF there, becomes a reference that keeps it.
+  // (Our documents hold no comment or CDATA where a reference would read differently.)
+  std::string text;
+  text.reserve(saved.size());
+  for (std::size_t at = 0; at < saved.size(); ++at) {
+    const char c = saved[at];
+    if (c == '\r') {
+      text += "&#13;";
+      continue;
+    }
+    if (c == '&' && at + 4 < saved.size() && saved[at + 1] == '#' && std::isdigit(static_cast<unsigned char>(saved[at + 2])) &&
+        std::isdigit(static_cast<unsigned char>(saved[at + 3])) && saved[at + 4] == ';') {
+      const int code = (saved[at + 2] - '0') * 10 + (saved[at + 3] - '0');
+      if (code < 32 && code != '\t' && code != '\n' && code != '\r') {
+        at += 4;
+        continue;
+      }
+    }
+    text += c;
+  }
   return text;
 }
 

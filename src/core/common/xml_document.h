@@ -47,7 +47,8 @@ Status check_table_rows(pugi::xml_node table, const std::string& where);
 // Appends the comment "SW_VERSION = <the program's version>" after the root element.
 void append_version_comment(pugi::xml_document& doc);
 
-// Serialises a document without an XML declaration, UTF-8, indented.
+// Serialises a document without an XML declaration, UTF-8, indented; control characters
+// XML 1.0 forbids (all below 32 but tab, LF and CR) are left out.
 std::string to_xml_text(const pugi::xml_document& doc);
 
 // Serialises and writes a document atomically.

@@ -1,6 +1,7 @@
 #include "core/monitoring/monitoring_files.h"
 
 #include "core/common/atomic_file.h"
+#include "core/editors/ede_import.h"
 #include "core/mapping/map_rows.h"
 #include "core/mib/snmp_mib.h"
 #include "core/monitoring/monitoring_points.h"
@@ -12,31 +13,41 @@
 
 namespace mosaicor {
 
-Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request& request) {
-  using R = Result<std::vector<std::string>>;
+Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
+  using R = Result<Monitoring_Output>;
   const Project_Documents docs = load_project_documents(request.project_folder);
+  for (const auto& [file, read] : {std::pair{kParGenFile, &docs.par_gen_read}, {kBACnetAccessFile, &docs.bacnet_read},
+                                   {kSNMPTrapFile, &docs.snmp_read}})
+    if (!*read) return R::failure(std::string(file) + ": " + read->error(), read->error_kind());
   if (Status s = map_documents_status(docs); !s) return R::failure(s);
-  if (const Status& settings = docs.par_gen_read; !settings)
-    return R::failure(std::string(kParGenFile) + ": " + settings.error(), settings.error_kind());
   // The metrics are named after the MIB's objects: a name that cannot be one is refused.
   if (Status s = check_mib_objects(mib_objects(docs.snmp)); !s) return R::failure(s);
   Unit_Codes units;
   for (const std::string& file : request.ede_files) {
     const auto ede = Load_EDE_File(file);
     if (!ede) return R::failure(file + ": " + ede.error(), ede.error_kind());
+    // As the import says it: without a word, the file's units would silently be missing.
+    if (!ede->mandatory_line_found) return R::failure(not_an_ede_file_message(file), Error_Kind::Refused);
     add_ede_units(*ede, units);
   }
   const std::vector<Monitoring_Point> points = monitoring_points(docs, units);
   const auto modules = exporter_modules(docs.par_gen, points);
   if (!modules) return R::failure(modules);
-  if (!request.prometheus_file.empty())
-    if (Status s = write_file_atomically(request.prometheus_file, snmp_exporter_yaml(*modules), FileAccess::OwnerOnly); !s)
-      return R::failure(s);
-  if (!request.csv_file.empty())
-    if (Status s = write_file_atomically(request.csv_file, monitoring_csv(points)); !s) return R::failure(s);
-  std::vector<std::string> names;
-  for (const Exporter_Module& m : *modules) names.push_back(m.name);
-  return names;
+  Monitoring_Output out;
+  for (const Exporter_Module& m : *modules) out.module_names.push_back(m.name);
+  out.prometheus_yaml = snmp_exporter_yaml(*modules);
+  out.csv = monitoring_csv(points, request.csv_separator);
+  return out;
+}
+
+Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request& request) {
+  using R = Result<std::vector<std::string>>;
+  const auto out = monitoring_output(request);
+  if (!out) return R::failure(out);
+  for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv}})
+    if (!file->empty())
+      if (Status s = write_file_atomically(*file, *text, FileAccess::OwnerOnly); !s) return R::failure(s);
+  return out->module_names;
 }
 
 }  // namespace mosaicor

@@ -12,10 +12,22 @@ struct Monitoring_Request {
   std::string prometheus_file;         // snmp.yml; empty: not written
   std::string csv_file;                // the point list; empty: not written
   std::vector<std::string> ede_files;  // where the units of the objects come from
+  char csv_separator = ',';            // ',' or ';' (monitoring_csv)
 };
 
-// Reads the project's saved documents (and the EDE files), writes the files and gives the
-// names of the modules. snmp.yml is its owner's alone: it may hold SNMPv3 pass phrases.
+// The texts of the monitoring files and the names of the modules.
+struct Monitoring_Output {
+  std::vector<std::string> module_names;
+  std::string prometheus_yaml;
+  std::string csv;
+};
+
+// Reads the project's saved documents (and the EDE files) and gives the files' texts. A
+// document that cannot be read or is damaged gives the reader's own kind of failure.
+Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request);
+
+// monitoring_output, then the files the request names. Every one is its owner's alone:
+// snmp.yml may hold SNMPv3 pass phrases, and they list the communities.
 Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request& request);
 
 }  // namespace mosaicor

@@ -8,6 +8,8 @@
 #include "gui/common/qt_text.h"
 #include "gui/message_box.h"
 #include "core/monitoring/monitoring_files.h"
+#include "core/monitoring/monitoring_points.h"
+#include "core/texts/text_table.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
@@ -34,6 +36,7 @@ void Save_Monitoring(QWidget* parent, const Workspace& ws, const MonitoringFileC
   request.project_folder = ws.project_folder;
   request.prometheus_file = file;
   request.csv_file = path_text(file_path(file).replace_extension(".csv"));
+  request.csv_separator = csv_separator_of(texts::tr(own::kCsvListSeparator));
   const auto written = Write_Monitoring_Files(request);
   if (!written) {
     message_boxes().error(parent, qstr(written.error()));

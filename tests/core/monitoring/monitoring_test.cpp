@@ -6,6 +6,7 @@
 
 #include "core/mib/snmp_mib.h"
 #include "core/monitoring/monitoring_files.h"
+#include "core/monitoring/monitoring_points.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor {
@@ -136,6 +137,41 @@ TEST_F(MonitoringFiles, ADescriptionThatCannotNameAMetricIsRefusedAndNamesAreQuo
   r = run();
   ASSERT_TRUE(r) << r.error();
   EXPECT_TRUE(has(read_file(yml), "  - name: \"pump_2\"\n")) << read_file(yml);
+}
+
+// Device names a spreadsheet would run as formulas, as OWASP lists them: a single quote
+// before them, and quoted; the list is UTF-8 with a byte-order mark, in either separator;
+// the file is its owner's alone (it lists the communities).
+TEST(MonitoringCsv, FormulaCellsAreDefusedAndQuotedInEitherSeparator) {
+  const char* hostile[] = {"=HYPERLINK(\"http://x\",\"y\")", "+cmd|' /C calc'!A0", "-2+3", "@SUM(A1)", "\tTab", "\rCR"};
+  const char* expected[] = {"\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\"", "\"'+cmd|' /C calc'!A0\"", "\"'-2+3\"",
+                            "\"'@SUM(A1)\"", "\"'\tTab\"", "\"'\rCR\""};
+  for (std::size_t i = 0; i < std::size(hostile); ++i) {
+    Monitoring_Point p;
+    p.name = "t";
+    p.oid = "1.3";
+    p.device = hostile[i];
+    p.mnemonic = "a;b,c";
+    const std::string comma = monitoring_csv({p}, ',');
+    ASSERT_EQ(comma.rfind("\xEF\xBB\xBFmib_name,oid,", 0), 0u);
+    EXPECT_TRUE(has(comma, ",Public," + std::string(expected[i]) + ",") || has(comma, ",," + std::string(expected[i]) + ","))
+        << comma;
+    EXPECT_TRUE(has(comma, ",\"a;b,c\"\r\n")) << comma;
+    const std::string semicolon = monitoring_csv({p}, ';');
+    ASSERT_EQ(semicolon.rfind("\xEF\xBB\xBFmib_name;oid;", 0), 0u);
+    EXPECT_TRUE(has(semicolon, ";;" + std::string(expected[i]) + ";")) << semicolon;
+    EXPECT_TRUE(has(semicolon, ";\"a;b,c\"\r\n")) << semicolon;
+  }
+  EXPECT_EQ(csv_separator_of(";"), ';');
+  EXPECT_EQ(csv_separator_of(","), ',');
+  EXPECT_EQ(csv_separator_of("x"), ',');
+}
+
+TEST_F(MonitoringFiles, ThePointListIsTheOwnersAlone) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  ASSERT_TRUE(run());
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoModeBits;
+  EXPECT_EQ(fs::status(csv).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
 }
 
 }  // namespace

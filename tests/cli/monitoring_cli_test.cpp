@@ -1,0 +1,145 @@
+// mosaicor-cli monitoring as a monitoring team runs it: "-" for standard output with the
+// module names on standard error, the exit codes of the table, the point list read back by
+// Python's csv module, and a project with hostile texts whose snmp.yml Debian's
+// prometheus-snmp-exporter still loads with exactly the metrics the project has.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/support/program_run.h"
+#include "tests/support/test_support.h"
+
+namespace mosaicor {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Args;
+using test::contains;
+using test::Program_Run;
+using test::run_cli;
+
+class MonitoringCli : public ::testing::Test {
+ protected:
+  // Two read objects and a write object; `mnemonic` and `community` are put in as given.
+  void write_project(const std::string& mnemonic = "Outside", const std::string& community = "Public") {
+    test::write_file(project.path() / "ParGen.xml",
+                     "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>0</SNMP_MapType>"
+                     "<SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
+    test::write_file(project.path() / "BACnet_Master_Access.xml",
+                     "<BACnet_Master_Access><BACnet_Read>"
+                     "<row Enable='Y' IP_Address_Slave_ID='=HYPERLINK(1)' Object_Type='Analog Input' Instance='3' "
+                     "Property='Present Value (85)' NumByte='4' Position='0' StartBit='0' ConvertFrom='(Float to Int) * 10' "
+                     "Mnemonic='" + mnemonic + "'/>"
+                     "<row Enable='Y' IP_Address_Slave_ID='10.0.0.5' Object_Type='Binary Input' Instance='1' "
+                     "Property='Present Value (85)' NumByte='1' Position='4' StartBit='0' ConvertFrom='None' Mnemonic='Pump'/>"
+                     "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+    test::write_file(project.path() / "SNMP_Trap.xml",
+                     "<SNMP_Trap><SNMP_Trap_Read>"
+                     "<row Enable='Y' Community_Name='" + community + "' Type='Int' Position='0' Bit='0' NumBits='32' Description='temp'/>"
+                     "<row Enable='Y' Community_Name='" + community + "' Type='Int' Position='4' Bit='0' NumBits='8' Description='pump'/>"
+                     "</SNMP_Trap_Read><SNMP_Trap_Write>"
+                     "<row Enable='Y' Community_Name='Private' Type='Int' Position='8' Bit='0' NumBits='32' Description='spSet'/>"
+                     "</SNMP_Trap_Write></SNMP_Trap>");
+  }
+  Program_Run monitoring(const Args& options) {
+    Args args{"monitoring", project.path()};
+    args.insert(args.end(), options.begin(), options.end());
+    return run_cli(args);
+  }
+  Program_Run python(const std::string& script, const Args& args) {
+    Args all{"-c", script};
+    all.insert(all.end(), args.begin(), args.end());
+    return test::run_program(test::program_on_path("python3"), all);
+  }
+  test::TempDir project, out;
+};
+
+TEST_F(MonitoringCli, DashWritesToStandardOutputAndTheModulesGoToStandardError) {
+  write_project();
+  Program_Run r = monitoring({"--prometheus", "-"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("# Prometheus snmp_exporter", 0), 0u) << r.out;
+  EXPECT_FALSE(contains(r.out, "module:")) << "a pipe gets the file alone";
+  EXPECT_EQ(r.err, "module: gw48153\n");
+  EXPECT_FALSE(fs::exists(fs::current_path() / "-"));
+
+  const fs::path yml = out.path() / "snmp.yml";
+  r = monitoring({"--prometheus", yml, "--csv", "-"});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("\xEF\xBB\xBFmib_name,oid,", 0), 0u) << r.out;
+  EXPECT_TRUE(fs::exists(yml));
+
+  r = monitoring({"--prometheus", "-", "--csv", "-"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(contains(r.err, "only one of --prometheus and --csv")) << r.err;
+  EXPECT_EQ(monitoring({"--prometheus", "-", "--csv-separator", "|"}).exit_code, 105);
+}
+
+// The README's table: 2 for a document that cannot be read or is damaged, 1 for a refusal
+// (an --ede file that is no EDE file is refused as import-ede refuses it).
+TEST_F(MonitoringCli, ExitCodesFollowTheTable) {
+  write_project();
+  const fs::path yml = out.path() / "snmp.yml";
+  const fs::path not_ede = out.path() / "notes.csv";
+  test::write_file(not_ede, "just;some;cells\n1;2;3\n");
+  Program_Run r = monitoring({"--prometheus", yml, "--ede", not_ede});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(contains(r.err, "notes.csv")) << r.err;
+  EXPECT_FALSE(fs::exists(yml));
+
+  for (const char* file : {"ParGen.xml", "BACnet_Master_Access.xml", "SNMP_Trap.xml"}) {
+    write_project();
+    test::write_file(project.path() / file, "<damaged");
+    r = monitoring({"--prometheus", yml});
+    EXPECT_EQ(r.exit_code, 2) << file << "\n" << r.err;
+    EXPECT_TRUE(contains(r.err, file)) << r.err;
+    EXPECT_FALSE(fs::exists(yml));
+  }
+}
+
+// What a spreadsheet or a script of the team reads: Python's csv module with the BOM
+// taken off (utf-8-sig) and the separator chosen, every cell as written, formulas defused.
+TEST_F(MonitoringCli, ThePointListReadsBackWithPythonsCsvModule) {
+  if (const std::string why = test::unusable_tool("python3", "python3"); !why.empty()) GTEST_SKIP() << why;
+  write_project("Outside, \"north\"; side");
+  const fs::path yml = out.path() / "snmp.yml", csv = out.path() / "points.csv";
+  const std::string script =
+      "import csv, sys\n"
+      "raw = open(sys.argv[1], 'rb').read()\n"
+      "assert raw.startswith(b'\\xef\\xbb\\xbf'), 'no BOM'\n"
+      "rows = list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', newline=''), delimiter=sys.argv[2]))\n"
+      "print(len(rows))\n"
+      "for r in rows: print('|'.join(r))\n";
+  for (const char* separator : {",", ";"}) {
+    ASSERT_EQ(monitoring({"--prometheus", yml, "--csv", csv, "--csv-separator", separator}).exit_code, 0);
+    const Program_Run r = python(script, {csv, separator});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "4\nmib_name|oid|type|access|scale|community|bacnet_device|")) << r.out;
+    EXPECT_TRUE(contains(r.out, "|10|Public|'=HYPERLINK(1)|Analog Input|3|Present Value (85)||Outside, \"north\"; side\n"))
+        << separator << "\n" << r.out;
+  }
+}
+
+// Texts a hostile document can hold where snmp.yml puts them (help texts, the community):
+// the exporter still loads the file, and it holds exactly the project's metrics.
+TEST_F(MonitoringCli, TheExporterLoadsTheFileOfAHostileProject) {
+  for (const auto& [tool, package] : {std::pair{"prometheus-snmp-exporter", "prometheus-snmp-exporter"}, {"python3", "python3"}})
+    if (const std::string why = test::unusable_tool(tool, package); !why.empty()) GTEST_SKIP() << why;
+  write_project("a&#10;  - name: x&#10;    oid: 1.3.6 \\ &quot;q&quot; &#9; #c: {y}", "Pub&#10;lic&quot;:");
+  const fs::path yml = out.path() / "snmp.yml";
+  const Program_Run written = monitoring({"--prometheus", yml});
+  ASSERT_EQ(written.exit_code, 0) << written.err;
+  const Program_Run dry = test::run_program(test::program_on_path("prometheus-snmp-exporter"),
+                                            Args{"--dry-run", "--config.file=" + yml.string()});
+  EXPECT_EQ(dry.exit_code, 0) << dry.out_and_err();
+  const Program_Run names = python(
+      "import sys, yaml\n"
+      "for name, m in yaml.safe_load(open(sys.argv[1])).items():\n"
+      "  print(name, repr(m['auth']['community']), [x['name'] for x in m['metrics']])\n",
+      {yml});
+  ASSERT_EQ(names.exit_code, 0) << names.err;
+  EXPECT_EQ(names.out, "gw48153 'Pub\\nlic\":' ['temp', 'pump']\n");
+}
+
+}  // namespace
+}  // namespace mosaicor
