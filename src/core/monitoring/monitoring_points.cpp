@@ -50,6 +50,7 @@ std::vector<Monitoring_Point> monitoring_points(const Project_Documents& docs, c
       p.instance = b.instance;
       p.property = b.property;
       p.mnemonic = b.mnemonic;
+      p.is_text = !s.is_int && normalized(b.data_type) == "CHARACTER STRING";
       const int bacnet_code = Get_Conversion_Code(b.conversion, b.table == MapTable::Read ? kReadTable : kWriteTable);
       if (snmp_code == 0 && s.is_int) p.scale = factor(static_cast<std::uint8_t>(bacnet_code));
       const auto unit = units.find({Get_Object_Type_Code(b.object_type), read_integer64(b.instance).value_or(-1)});

@@ -16,6 +16,9 @@ struct Monitoring_Point {
   std::string name;  // the MIB name
   std::string oid;   // numeric OID of the object (its value is instance .0)
   bool is_int = true;
+  // A String object whose bytes are text: its BACnet side is a Character String. Other
+  // bytes (a Large Analog Value's Double) are no text a monitoring system may show as one.
+  bool is_text = false;
   bool writable = false;  // an SNMP write object
   int scale = 1;          // the SNMP value is the BACnet value times this
   std::string community;

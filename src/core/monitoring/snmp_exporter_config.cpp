@@ -122,7 +122,9 @@ std::string snmp_exporter_yaml(const std::vector<Exporter_Module>& modules) {
     for (const Monitoring_Point& p : m.points) {
       y += "  - name: " + yaml_quoted(metric_name(p)) + "\n";
       y += "    oid: " + p.oid + "\n";
-      y += std::string("    type: ") + (p.is_int ? "gauge" : "DisplayString") + "\n";
+      // The exporter refuses a DisplayString that is no UTF-8 with an error for the whole
+      // scrape: bytes that are not known to be text are shown as hexadecimal.
+      y += std::string("    type: ") + (p.is_int ? "gauge" : p.is_text ? "DisplayString" : "OctetString") + "\n";
       y += "    help: " + yaml_quoted(help_text(p)) + "\n";
     }
     y += "  version: " + std::to_string(m.auth.version) + "\n";

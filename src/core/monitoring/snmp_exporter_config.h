@@ -36,7 +36,8 @@ Result<std::vector<Exporter_Module>> exporter_modules(const ParGen_Document& set
 
 // snmp_exporter 0.21's snmp.yml: per module the walk of the read objects' node, the metrics
 // (named after the MIB names, numeric OIDs; gauges for Int objects, DisplayString for
-// String objects) and the login. 0.21 scales nothing: a scaled value is exported raw and
+// String objects whose BACnet side is a Character String, OctetString for other bytes) and
+// the login. 0.21 scales nothing: a scaled value is exported raw and
 // its help text says by how much it is multiplied.
 std::string snmp_exporter_yaml(const std::vector<Exporter_Module>& modules);
 

@@ -167,6 +167,29 @@ TEST(MonitoringCsv, FormulaCellsAreDefusedAndQuotedInEitherSeparator) {
   EXPECT_EQ(csv_separator_of("x"), ',');
 }
 
+// A Large Analog Value's Double in a String row is no text: exported as DisplayString, bytes
+// that are no UTF-8 make the exporter fail the whole scrape.
+TEST_F(MonitoringFiles, StringRowsOfBytesThatAreNoTextAreOctetStrings) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  write_file(project.path() / "BACnet_Master_Access.xml",
+             "<BACnet_Master_Access><BACnet_Read>"
+             "<row Enable='Y' IP_Address_Slave_ID='10.0.0.5' Object_Type='Large Analog Value' Instance='1' "
+             "Property='Present Value (85)' NumByte='8' Position='0' StartBit='0' ConvertFrom='None' Mnemonic='Energy'/>"
+             "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
+  write_file(project.path() / "SNMP_Trap.xml",
+             "<SNMP_Trap><SNMP_Trap_Read>"
+             "<row Enable='Y' Community_Name='Public' Type='String' Position='0' Bit='0' NumBits='8' Description='energy'/>"
+             "<row Enable='Y' Community_Name='Public' Type='String' Position='20' Bit='0' NumBits='4' Description='free'/>"
+             "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+  ASSERT_TRUE(run());
+  const std::string y = read_file(yml);
+  EXPECT_TRUE(has(y, "  - name: \"energy\"\n    oid: " + mib_object_oid(MibBranch::ReadValues, 1) + "\n    type: OctetString\n"))
+      << y;
+  EXPECT_TRUE(has(y, "  - name: \"free\"\n    oid: " + mib_object_oid(MibBranch::ReadValues, 2) + "\n    type: OctetString\n"))
+      << y;
+  EXPECT_FALSE(has(y, "DisplayString")) << y;
+}
+
 TEST_F(MonitoringFiles, ThePointListIsTheOwnersAlone) {
   write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
   ASSERT_TRUE(run());
