@@ -1,4 +1,5 @@
-// mosaicor-cli monitoring PROJECT_DIR --prometheus OUT.yml [--csv OUT.csv] [--ede FILE...]:
+// mosaicor-cli monitoring PROJECT_DIR --prometheus OUT.yml [--csv OUT.csv] [--ede FILE...]
+// [--module NAME] [--exporter-layout 0.21|0.23] [--prometheus-job OUT.yml]:
 // the monitoring side of the project's SNMP objects: snmp_exporter modules and the point
 // list as CSV (both readable by their owner only: they may hold SNMPv3 pass phrases and
 // they list the communities); the units come from the EDE files of the devices. "-" writes
@@ -21,6 +22,7 @@ namespace {
 struct Monitoring_Args {
   Monitoring_Request request;
   std::string separator = ",";
+  std::string layout = "0.23";
 };
 
 int fail(const std::string& message, int code) {
@@ -30,14 +32,19 @@ int fail(const std::string& message, int code) {
 
 int run_monitoring(Monitoring_Args& args) {
   Monitoring_Request& request = args.request;
-  if (request.prometheus_file == kStandardOutput && request.csv_file == kStandardOutput)
-    return fail("only one of --prometheus and --csv can go to standard output (-)", kExitFailed);
+  int to_standard_output = 0;
+  for (const std::string* file : {&request.prometheus_file, &request.csv_file, &request.job_file})
+    to_standard_output += *file == kStandardOutput;
+  if (to_standard_output > 1)
+    return fail("only one of --prometheus, --csv and --prometheus-job can go to standard output (-)", kExitFailed);
+  request.layout = args.layout == "0.21" ? Exporter_Layout::V0_21 : Exporter_Layout::V0_23;
   if (!project_folder_exists(request.project_folder)) return kExitUnreadable;
   request.csv_separator = args.separator.front();
   const auto out = monitoring_output(request);
   if (!out) return fail(out.error(), exit_code_for(out.error_kind(), Failure_Codes::Unreadable_Apart));
   const std::pair<const std::string*, const std::string*> files[] = {{&request.prometheus_file, &out->prometheus_yaml},
-                                                                     {&request.csv_file, &out->csv}};
+                                                                     {&request.csv_file, &out->csv},
+                                                                     {&request.job_file, &out->job_yaml}};
   for (const auto& [file, text] : files)
     if (!file->empty())
       if (Status s = write_output(*file, *text, FileAccess::OwnerOnly); !s) return fail(s.error(), kExitUnreadable);
@@ -63,6 +70,14 @@ void add_monitoring_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--csv-separator", args->separator,
                   "Cell separator of the CSV: , (the default) or ; (what German and Italian spreadsheets open as columns)")
       ->check(CLI::IsMember({",", ";"}));
+  cmd->add_option("--prometheus-job", request.job_file,
+                  "Prometheus scrape jobs to write, with labels and unit names for the metrics (- for standard output)");
+  cmd->add_option("--module", request.module_name,
+                  "Module name (default: the project folder's name as an identifier); also the metrics' prefix");
+  cmd->add_option("--exporter-layout", args->layout,
+                  "snmp.yml for snmp_exporter 0.23 and later (the default: auths apart, scaled metrics) or 0.21 "
+                  "(Debian 12's prometheus-snmp-exporter)")
+      ->check(CLI::IsMember({"0.21", "0.23"}));
   cmd->add_option("--ede", request.ede_files, "EDE files of the devices, for the units of the objects");
   cmd->callback([args, &exit_code] { exit_code = run_monitoring(*args); });
 }

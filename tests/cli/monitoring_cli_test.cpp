@@ -42,7 +42,7 @@ class MonitoringCli : public ::testing::Test {
                      "</SNMP_Trap_Write></SNMP_Trap>");
   }
   Program_Run monitoring(const Args& options) {
-    Args args{"monitoring", project.path()};
+    Args args{"monitoring", project.path(), "--exporter-layout", "0.21", "--module", "gw48153"};
     args.insert(args.end(), options.begin(), options.end());
     return run_cli(args);
   }
@@ -71,7 +71,7 @@ TEST_F(MonitoringCli, DashWritesToStandardOutputAndTheModulesGoToStandardError) 
 
   r = monitoring({"--prometheus", "-", "--csv", "-"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(contains(r.err, "only one of --prometheus and --csv")) << r.err;
+  EXPECT_TRUE(contains(r.err, "only one of --prometheus, --csv and --prometheus-job")) << r.err;
   EXPECT_EQ(monitoring({"--prometheus", "-", "--csv-separator", "|"}).exit_code, 105);
 }
 
@@ -139,6 +139,46 @@ TEST_F(MonitoringCli, TheExporterLoadsTheFileOfAHostileProject) {
       {yml});
   ASSERT_EQ(names.exit_code, 0) << names.err;
   EXPECT_EQ(names.out, "gw48153 'Pub\\nlic\":' ['temp', 'pump']\n");
+}
+
+// Two gateways in one exporter: each project's modules under its own name (the folder's by
+// default), both in one snmp.yml that Debian's exporter loads; the scrape jobs and the
+// newer layout as YAML readers see them.
+TEST_F(MonitoringCli, TwoProjectsShareOneExporterAndTheJobsAreYaml) {
+  for (const auto& [tool, package] : {std::pair{"prometheus-snmp-exporter", "prometheus-snmp-exporter"}, {"python3", "python3"}})
+    if (const std::string why = test::unusable_tool(tool, package); !why.empty()) GTEST_SKIP() << why;
+  write_project();
+  std::string both;
+  for (const char* module : {"north_hall", "south_hall"}) {
+    const Program_Run r = run_cli({"monitoring", project.path(), "--prometheus", "-", "--exporter-layout", "0.21",
+                                   "--module", module});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    both += r.out;
+  }
+  const fs::path yml = out.path() / "snmp.yml";
+  test::write_file(yml, both);
+  const Program_Run dry = test::run_program(test::program_on_path("prometheus-snmp-exporter"),
+                                            Args{"--dry-run", "--config.file=" + yml.string()});
+  EXPECT_EQ(dry.exit_code, 0) << dry.out_and_err();
+
+  // The default: the folder's name as the module, the 0.23 layout.
+  const fs::path plant = out.path() / "Plant 3";
+  fs::copy(project.path(), plant, fs::copy_options::recursive);
+  const fs::path job = out.path() / "job.yml";
+  const Program_Run r = run_cli({"monitoring", plant, "--prometheus", yml, "--prometheus-job", job});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "module: plant_3\n");
+  const Program_Run shape = python(
+      "import sys, yaml\n"
+      "c = yaml.safe_load(open(sys.argv[1]))\n"
+      "print(sorted(c), list(c['auths']), c['auths']['plant_3'], [m['name'] for m in c['modules']['plant_3']['metrics']])\n"
+      "j = yaml.safe_load(open(sys.argv[2]))['scrape_configs'][0]\n"
+      "print(j['params'], [r['replacement'] for r in j['metric_relabel_configs'] if r['target_label'] == '__name__'])\n",
+      {yml, job});
+  ASSERT_EQ(shape.exit_code, 0) << shape.err;
+  EXPECT_EQ(shape.out,
+            "['auths', 'modules'] ['plant_3'] {'version': 2, 'community': 'Public'} ['temp', 'pump']\n"
+            "{'module': ['plant_3'], 'auth': ['plant_3']} ['plant_3_temp', 'plant_3_pump']\n");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "core/monitoring/monitoring_files.h"
 
+#include <filesystem>
+
 #include "core/common/atomic_file.h"
+#include "core/common/paths.h"
 #include "core/editors/ede_import.h"
 #include "core/mapping/map_rows.h"
 #include "core/mib/snmp_mib.h"
@@ -13,8 +16,23 @@
 
 namespace mosaicor {
 
+namespace {
+
+std::string folder_name(const std::string& project_folder) {
+  const std::filesystem::path p = file_path(project_folder);
+  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
+}
+
+}  // namespace
+
 Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
   using R = Result<Monitoring_Output>;
+  const std::string module =
+      request.module_name.empty() ? module_name_of_project(folder_name(request.project_folder)) : request.module_name;
+  if (!is_module_name(module))
+    return R::failure("the module name \"" + module +
+                          "\" is no identifier (a lower-case letter first, then lower-case letters, digits and '_')",
+                      Error_Kind::Refused);
   const Project_Documents docs = load_project_documents(request.project_folder);
   for (const auto& [file, read] : {std::pair{kParGenFile, &docs.par_gen_read}, {kBACnetAccessFile, &docs.bacnet_read},
                                    {kSNMPTrapFile, &docs.snmp_read}})
@@ -31,11 +49,12 @@ Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
     add_ede_units(*ede, units);
   }
   const std::vector<Monitoring_Point> points = monitoring_points(docs, units);
-  const auto modules = exporter_modules(docs.par_gen, points);
+  const auto modules = exporter_modules(docs.par_gen, points, module);
   if (!modules) return R::failure(modules);
   Monitoring_Output out;
   for (const Exporter_Module& m : *modules) out.module_names.push_back(m.name);
-  out.prometheus_yaml = snmp_exporter_yaml(*modules);
+  out.prometheus_yaml = snmp_exporter_yaml(*modules, request.layout);
+  out.job_yaml = prometheus_job_yaml(*modules, module, request.layout);
   out.csv = monitoring_csv(points, request.csv_separator);
   return out;
 }
@@ -44,7 +63,8 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   using R = Result<std::vector<std::string>>;
   const auto out = monitoring_output(request);
   if (!out) return R::failure(out);
-  for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv}})
+  for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv},
+                                         {&request.job_file, &out->job_yaml}})
     if (!file->empty())
       if (Status s = write_file_atomically(*file, *text, FileAccess::OwnerOnly); !s) return R::failure(s);
   return out->module_names;

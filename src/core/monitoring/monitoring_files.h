@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/common/result.h"
+#include "core/monitoring/snmp_exporter_config.h"
 
 namespace mosaicor {
 
@@ -12,18 +13,23 @@ struct Monitoring_Request {
   std::string prometheus_file;         // snmp.yml; empty: not written
   std::string csv_file;                // the point list; empty: not written
   std::vector<std::string> ede_files;  // where the units of the objects come from
+  std::string job_file;                // Prometheus scrape jobs; empty: not written
   char csv_separator = ',';            // ',' or ';' (monitoring_csv)
+  std::string module_name;             // empty: module_name_of_project of the folder
+  Exporter_Layout layout = Exporter_Layout::V0_23;
 };
 
 // The texts of the monitoring files and the names of the modules.
 struct Monitoring_Output {
   std::vector<std::string> module_names;
   std::string prometheus_yaml;
+  std::string job_yaml;
   std::string csv;
 };
 
 // Reads the project's saved documents (and the EDE files) and gives the files' texts. A
-// document that cannot be read or is damaged gives the reader's own kind of failure.
+// document that cannot be read or is damaged gives the reader's own kind of failure; a
+// module name that is no identifier (is_module_name) is refused.
 Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request);
 
 // monitoring_output, then the files the request names. Every one is its owner's alone:

@@ -7,6 +7,8 @@
 #include "core/mib/snmp_mib.h"
 #include "core/monitoring/monitoring_files.h"
 #include "core/monitoring/monitoring_points.h"
+#include "core/monitoring/snmp_exporter_config.h"
+#include "core/project/par_gen.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor {
@@ -53,7 +55,10 @@ class MonitoringFiles : public ::testing::Test {
                     "AI3;1001;Outside;0;3;;;;;N;N;;;;62;\n");
   }
   Result<std::vector<std::string>> run() {
-    return Write_Monitoring_Files({project.str(), yml.string(), csv.string(), {ede.string()}});
+    Monitoring_Request request{project.str(), yml.string(), csv.string(), {ede.string()}};
+    request.module_name = "gw48153";
+    request.layout = Exporter_Layout::V0_21;
+    return Write_Monitoring_Files(request);
   }
   test::TempDir project, out;
   fs::path yml = out.path() / "snmp.yml", csv = out.path() / "points.csv", ede = out.path() / "device.csv";
@@ -70,7 +75,8 @@ TEST_F(MonitoringFiles, OneModulePerCommunityWithTheBacnetObjectUnitAndScaleInTh
       << y;
   EXPECT_TRUE(has(y, "  - name: \"temp\"\n    oid: " + mib_object_oid(MibBranch::ReadValues, 1) + "\n    type: gauge\n"
                      "    help: \"BACnet Analog Input 3 at 10.0.0.5, Present Value (85) (Outside, \\\"north\\\" side); "
-                     "unit degrees-celsius; raw value: the BACnet value x 10\"\n"))
+                     "unit degrees-celsius; raw value: the BACnet value x 10; the gateway holds the last good value when the device "
+                     "stops answering\"\n"))
       << y;
   EXPECT_TRUE(has(y, "  version: 2\n  auth:\n    community: \"Status\"\n")) << y;
   EXPECT_FALSE(has(y, "spSet")) << "write objects are not scraped";
@@ -188,6 +194,74 @@ TEST_F(MonitoringFiles, StringRowsOfBytesThatAreNoTextAreOctetStrings) {
   EXPECT_TRUE(has(y, "  - name: \"free\"\n    oid: " + mib_object_oid(MibBranch::ReadValues, 2) + "\n    type: OctetString\n"))
       << y;
   EXPECT_FALSE(has(y, "DisplayString")) << y;
+}
+
+TEST(MonitoringModules, NamesAreIdentifiersFromTheProjectAndUniqueWhateverTheCase) {
+  const std::pair<const char*, const char*> projects[] = {
+      {"Plant 3 North", "plant_3_north"}, {"48153-site", "gw48153_site"}, {"!!!", "gw48153"}, {"M\xC3\xBCller", "m_ller"}};
+  for (const auto& [folder, name] : projects) {
+    EXPECT_EQ(module_name_of_project(folder), name) << folder;
+    EXPECT_TRUE(is_module_name(name));
+  }
+  for (const char* bad : {"", "Plant", "1a", "a-b", "a b"}) EXPECT_FALSE(is_module_name(bad)) << bad;
+
+  test::TempDir dir;
+  write_file(dir.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  const auto loaded = ParGen_Document::load((dir.path() / "ParGen.xml").string());
+  ASSERT_TRUE(loaded);
+  const ParGen_Document& settings = *loaded;
+  std::vector<Monitoring_Point> points(3);
+  const char* communities[] = {"Public", "public", "Pub lic"};
+  for (int i = 0; i < 3; ++i) {
+    points[i].name = "p" + std::to_string(i);
+    points[i].community = communities[i];
+  }
+  const auto modules = exporter_modules(settings, points, "site");
+  ASSERT_TRUE(modules) << modules.error();
+  ASSERT_EQ(modules->size(), 3u);
+  EXPECT_EQ((*modules)[0].name, "site_public");
+  EXPECT_EQ((*modules)[1].name, "site_public_2");
+  EXPECT_EQ((*modules)[2].name, "site_pub_lic");
+  EXPECT_EQ((*modules)[1].auth.community, "public");
+}
+
+// The 0.23 layout: logins under auths:, the modules apart, scaled metrics with scale:; the
+// scrape jobs add the labels and rename the metrics with the prefix and the unit.
+TEST_F(MonitoringFiles, TheNewerLayoutAndTheScrapeJobs) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  Monitoring_Request request{project.str(), yml.string(), "", {ede.string()}};
+  request.module_name = "site";
+  const fs::path job = out.path() / "job.yml";
+  request.job_file = job.string();
+  ASSERT_TRUE(Write_Monitoring_Files(request));
+  const std::string y = read_file(yml);
+  EXPECT_TRUE(has(y, "\nauths:\n  site_public:\n    version: 2\n    community: \"Public\"\n  site_status:\n")) << y;
+  EXPECT_TRUE(has(y, "\nmodules:\n  site_public:\n    walk:\n    - ")) << y;
+  EXPECT_TRUE(has(y, "    - name: \"temp\"\n      oid: " + mib_object_oid(MibBranch::ReadValues, 1) +
+                     "\n      type: gauge\n      help: \"BACnet Analog Input 3 at 10.0.0.5, Present Value (85) (Outside, "
+                     "\\\"north\\\" side); unit degrees-celsius; the gateway holds the last good value when the device "
+                     "stops answering\"\n      scale: 0.1\n"))
+      << y;
+  EXPECT_FALSE(has(y, "\n  version:")) << "no login inside a module";
+
+  const std::string j = read_file(job);
+  EXPECT_TRUE(has(j, "- job_name: \"site_public\"\n  metrics_path: /snmp\n  params:\n    module: [\"site_public\"]\n"
+                     "    auth: [\"site_public\"]\n"))
+      << j;
+  const std::string match = "  - source_labels: [__name__]\n    regex: \"temp\"\n";
+  EXPECT_TRUE(has(j, match + "    target_label: bacnet_device\n    replacement: \"10.0.0.5\"\n" + match +
+                         "    target_label: bacnet_object\n    replacement: \"Analog Input 3\"\n" + match +
+                         "    target_label: unit\n    replacement: \"degrees-celsius\"\n" + match +
+                         "    target_label: __name__\n    replacement: \"site_temp_celsius\"\n"))
+      << j;
+
+  request.layout = Exporter_Layout::V0_21;
+  ASSERT_TRUE(Write_Monitoring_Files(request));
+  EXPECT_TRUE(has(read_file(job), "replacement: \"site_temp_celsius_x10\"\n")) << "0.21 exports the raw value";
+  request.module_name = "Site";
+  const auto refused = Write_Monitoring_Files(request);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error_kind(), Error_Kind::Refused);
 }
 
 TEST_F(MonitoringFiles, ThePointListIsTheOwnersAlone) {
