@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/build_settings.h"
 #include "tests/cli/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
@@ -75,6 +76,32 @@ TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
   }
   // Outside a community's view an object does not exist for it.
   EXPECT_TRUE(contains(get(v2c("public"), "GATEWAY::setpoint.0").out, "No Such Object"));
+}
+
+// MIB-II's system group, as LibreNMS and Zabbix's templates find a device: the settings'
+// names, read-only, to the communities and the user of the settings.
+TEST_F(TwinSnmp, ServesTheSystemGroupFromTheSettings) {
+  start_twin();
+  const std::pair<const char*, std::string> objects[] = {
+      {"1.3.6.1.2.1.1.5.0", "\"twin\"\n"},
+      {"1.3.6.1.2.1.1.4.0", "\"ops@plant\"\n"},
+      {"1.3.6.1.2.1.1.6.0", "\"Hall 3, roof\"\n"},
+      {"1.3.6.1.2.1.1.7.0", "72\n"},
+  };
+  for (const auto& [oid, value] : objects) {
+    EXPECT_EQ(get(v2c("public"), oid).out, value) << oid;
+    EXPECT_EQ(get(v3("engineer"), oid).out, value) << oid;
+  }
+  EXPECT_TRUE(contains(get(v2c("public"), "1.3.6.1.2.1.1.1.0").out, "GW48153")) << "sysDescr";
+  const auto object_id = tool("snmpget", {"-v2c", "-c", "public", agent(), "1.3.6.1.2.1.1.2.0"}, "-Oqvn");
+  EXPECT_EQ(object_id.out, ".1.3.6.1.4.1." + std::string(build::kMibEnterprise) + ".1\n") << object_id.err;
+  const auto uptime = tool("snmpget", {"-v2c", "-c", "public", agent(), "1.3.6.1.2.1.1.3.0"}, "-Oqvt");
+  EXPECT_EQ(uptime.exit_code, 0) << uptime.err;
+  EXPECT_FALSE(contains(uptime.out, "No Such")) << uptime.out;
+  const auto r = set(v2c("private"), "1.3.6.1.2.1.1.5.0", "s", "other");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(get(v2c("public"), "1.3.6.1.2.1.1.5.0").out, "\"twin\"\n");
+  EXPECT_TRUE(contains(get(v2c("nobody"), "1.3.6.1.2.1.1.5.0").out + get(v2c("nobody"), "1.3.6.1.2.1.1.5.0").err, "Timeout"));
 }
 
 // The twin's own internet sockets from the system's socket table: "udp 127.0.0.1:2007".
