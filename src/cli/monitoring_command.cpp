@@ -33,10 +33,11 @@ int fail(const std::string& message, int code) {
 int run_monitoring(Monitoring_Args& args) {
   Monitoring_Request& request = args.request;
   int to_standard_output = 0;
-  for (const std::string* file : {&request.prometheus_file, &request.csv_file, &request.job_file})
+  for (const std::string* file : {&request.prometheus_file, &request.csv_file, &request.job_file, &request.alerts_file,
+                                  &request.nagios_file})
     to_standard_output += *file == kStandardOutput;
   if (to_standard_output > 1)
-    return fail("only one of --prometheus, --csv and --prometheus-job can go to standard output (-)", kExitFailed);
+    return fail("only one of the files can go to standard output (-)", kExitFailed);
   request.layout = args.layout == "0.21" ? Exporter_Layout::V0_21 : Exporter_Layout::V0_23;
   if (!project_folder_exists(request.project_folder)) return kExitUnreadable;
   request.csv_separator = args.separator.front();
@@ -44,7 +45,9 @@ int run_monitoring(Monitoring_Args& args) {
   if (!out) return fail(out.error(), exit_code_for(out.error_kind(), Failure_Codes::Unreadable_Apart));
   const std::pair<const std::string*, const std::string*> files[] = {{&request.prometheus_file, &out->prometheus_yaml},
                                                                      {&request.csv_file, &out->csv},
-                                                                     {&request.job_file, &out->job_yaml}};
+                                                                     {&request.job_file, &out->job_yaml},
+                                                                     {&request.alerts_file, &out->alerts_yaml},
+                                                                     {&request.nagios_file, &out->nagios_cfg}};
   for (const auto& [file, text] : files)
     if (!file->empty())
       if (Status s = write_output(*file, *text, FileAccess::OwnerOnly); !s) return fail(s.error(), kExitUnreadable);
@@ -72,6 +75,14 @@ void add_monitoring_command(CLI::App& app, int& exit_code) {
       ->check(CLI::IsMember({",", ";"}));
   cmd->add_option("--prometheus-job", request.job_file,
                   "Prometheus scrape jobs to write, with labels and unit names for the metrics (- for standard output)");
+  cmd->add_option("--alerts", request.alerts_file,
+                  "Prometheus alerting rules to write: the gateway down, and a device whose heartbeat stands still "
+                  "(- for standard output)");
+  cmd->add_option("--heartbeat", request.heartbeats,
+                  "MIB name of a read object whose value moves on a live device (one per device: a clock, a counter)");
+  cmd->add_option("--stale-after", request.stale_after, "How long a heartbeat may stand still (a Prometheus duration; 15m)");
+  cmd->add_option("--nagios", request.nagios_file,
+                  "Nagios / Icinga objects to write: a check_snmp service per read object (- for standard output)");
   cmd->add_option("--module", request.module_name,
                   "Module name (default: the project folder's name as an identifier); also the metrics' prefix");
   cmd->add_option("--exporter-layout", args->layout,

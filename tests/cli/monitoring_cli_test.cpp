@@ -71,7 +71,7 @@ TEST_F(MonitoringCli, DashWritesToStandardOutputAndTheModulesGoToStandardError) 
 
   r = monitoring({"--prometheus", "-", "--csv", "-"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_TRUE(contains(r.err, "only one of --prometheus, --csv and --prometheus-job")) << r.err;
+  EXPECT_TRUE(contains(r.err, "only one of the files can go to standard output")) << r.err;
   EXPECT_EQ(monitoring({"--prometheus", "-", "--csv-separator", "|"}).exit_code, 105);
 }
 
@@ -176,6 +176,14 @@ TEST_F(MonitoringCli, TwoProjectsShareOneExporterAndTheJobsAreYaml) {
       "print(j['params'], [r['replacement'] for r in j['metric_relabel_configs'] if r['target_label'] == '__name__'])\n",
       {yml, job});
   ASSERT_EQ(shape.exit_code, 0) << shape.err;
+  const fs::path alerts = out.path() / "alerts.yml";
+  ASSERT_EQ(run_cli({"monitoring", plant, "--prometheus", yml, "--alerts", alerts, "--heartbeat", "pump"}).exit_code, 0);
+  const Program_Run rules = python(
+      "import sys, yaml\n"
+      "for r in yaml.safe_load(open(sys.argv[1]))['groups'][0]['rules']: print(r['alert'], r['expr'])\n",
+      {alerts});
+  EXPECT_EQ(rules.out, "GatewayDown up{job=\"plant_3\"} == 0\nBacnetDeviceStale changes(plant_3_pump[15m]) == 0\n")
+      << rules.err;
   EXPECT_EQ(shape.out,
             "['auths', 'modules'] ['plant_3'] {'version': 2, 'community': 'Public'} ['temp', 'pump']\n"
             "{'module': ['plant_3'], 'auth': ['plant_3']} ['plant_3_temp', 'plant_3_pump']\n");

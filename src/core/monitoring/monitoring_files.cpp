@@ -7,7 +7,9 @@
 #include "core/editors/ede_import.h"
 #include "core/mapping/map_rows.h"
 #include "core/mib/snmp_mib.h"
+#include "core/monitoring/alert_rules.h"
 #include "core/monitoring/monitoring_points.h"
+#include "core/monitoring/nagios_config.h"
 #include "core/monitoring/snmp_exporter_config.h"
 #include "core/project/ede_reader.h"
 #include "core/project/par_gen.h"
@@ -55,6 +57,16 @@ Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
   for (const Exporter_Module& m : *modules) out.module_names.push_back(m.name);
   out.prometheus_yaml = snmp_exporter_yaml(*modules, request.layout);
   out.job_yaml = prometheus_job_yaml(*modules, module, request.layout);
+  if (!is_prometheus_duration(request.stale_after))
+    return R::failure("the time " + request.stale_after + " is no Prometheus duration (such as 15m or 2h)", Error_Kind::Refused);
+  const auto alerts = prometheus_alert_rules(*modules, module, request.layout, request.heartbeats, request.stale_after);
+  if (!alerts) return R::failure(alerts);
+  out.alerts_yaml = *alerts;
+  if (!request.nagios_file.empty()) {
+    const auto nagios = nagios_objects(*modules);
+    if (!nagios) return R::failure(nagios);
+    out.nagios_cfg = *nagios;
+  }
   out.csv = monitoring_csv(points, request.csv_separator);
   return out;
 }
@@ -64,7 +76,9 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   const auto out = monitoring_output(request);
   if (!out) return R::failure(out);
   for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv},
-                                         {&request.job_file, &out->job_yaml}})
+                                         {&request.job_file, &out->job_yaml},
+                                         {&request.alerts_file, &out->alerts_yaml},
+                                         {&request.nagios_file, &out->nagios_cfg}})
     if (!file->empty())
       if (Status s = write_file_atomically(*file, *text, FileAccess::OwnerOnly); !s) return R::failure(s);
   return out->module_names;

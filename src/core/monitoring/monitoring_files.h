@@ -14,6 +14,10 @@ struct Monitoring_Request {
   std::string csv_file;                // the point list; empty: not written
   std::vector<std::string> ede_files;  // where the units of the objects come from
   std::string job_file;                // Prometheus scrape jobs; empty: not written
+  std::string alerts_file;             // Prometheus alerting rules; empty: not written
+  std::string nagios_file;             // Nagios / Icinga objects; empty: not written
+  std::vector<std::string> heartbeats; // MIB names of the read objects that move on a live device
+  std::string stale_after = "15m";     // how long a heartbeat may stand still
   char csv_separator = ',';            // ',' or ';' (monitoring_csv)
   std::string module_name;             // empty: module_name_of_project of the folder
   Exporter_Layout layout = Exporter_Layout::V0_23;
@@ -24,12 +28,15 @@ struct Monitoring_Output {
   std::vector<std::string> module_names;
   std::string prometheus_yaml;
   std::string job_yaml;
+  std::string alerts_yaml;
+  std::string nagios_cfg;
   std::string csv;
 };
 
 // Reads the project's saved documents (and the EDE files) and gives the files' texts. A
 // document that cannot be read or is damaged gives the reader's own kind of failure; a
-// module name that is no identifier (is_module_name) is refused.
+// module name that is no identifier (is_module_name), a heartbeat that is no read object
+// and a login Nagios cannot carry (when its file is asked for) are refused.
 Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request);
 
 // monitoring_output, then the files the request names. Every one is its owner's alone:

@@ -264,6 +264,35 @@ TEST_F(MonitoringFiles, TheNewerLayoutAndTheScrapeJobs) {
   EXPECT_EQ(refused.error_kind(), Error_Kind::Refused);
 }
 
+// The gateway down per module; a device that stopped answering only by its heartbeat, which
+// stops moving (the gateway holds the last good value).
+TEST_F(MonitoringFiles, AlertRulesSeeADeadGatewayAndAStaleHeartbeat) {
+  write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
+  Monitoring_Request request{project.str(), yml.string(), "", {ede.string()}};
+  request.module_name = "site";
+  const fs::path alerts = out.path() / "alerts.yml";
+  request.alerts_file = alerts.string();
+  request.heartbeats = {"temp"};
+  request.stale_after = "20m";
+  ASSERT_TRUE(Write_Monitoring_Files(request));
+  const std::string a = read_file(alerts);
+  EXPECT_TRUE(has(a, "  - alert: GatewayDown\n    expr: \"up{job=\\\"site_public\\\"} == 0\"\n")) << a;
+  EXPECT_TRUE(has(a, "  - alert: GatewayDown\n    expr: \"up{job=\\\"site_status\\\"} == 0\"\n")) << a;
+  EXPECT_TRUE(has(a, "  - alert: BacnetDeviceStale\n    expr: \"changes(site_temp_celsius[20m]) == 0\"\n    labels:\n"
+                     "      severity: warning\n      bacnet_device: \"10.0.0.5\"\n"))
+      << a;
+
+  request.heartbeats = {"spSet"};  // a write object is no metric
+  auto refused = Write_Monitoring_Files(request);
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(has(refused.error(), "spSet")) << refused.error();
+  request.heartbeats = {"temp"};
+  request.stale_after = "15 minutes";
+  refused = Write_Monitoring_Files(request);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error_kind(), Error_Kind::Refused);
+}
+
 TEST_F(MonitoringFiles, ThePointListIsTheOwnersAlone) {
   write_file(project.path() / "ParGen.xml", par_gen("<SNMP_VERSION2>1</SNMP_VERSION2>"));
   ASSERT_TRUE(run());
