@@ -1,9 +1,11 @@
 #include "core/monitoring/monitoring_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/common/atomic_file.h"
 #include "core/common/paths.h"
+#include "core/common/strings.h"
 #include "core/editors/ede_import.h"
 #include "core/mapping/map_rows.h"
 #include "core/mib/snmp_mib.h"
@@ -26,6 +28,18 @@ std::string folder_name(const std::string& project_folder) {
 }
 
 }  // namespace
+
+std::vector<std::string> project_ede_files(const std::string& project_folder) {
+  std::vector<std::string> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(file_path(project_folder), ec)) {
+    if (!entry.is_regular_file(ec) || lower_ascii(path_text(entry.path().extension())) != ".csv") continue;
+    const std::string file = path_text(entry.path());
+    if (const auto ede = Load_EDE_File(file); ede && ede->mandatory_line_found) files.push_back(file);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
   using R = Result<Monitoring_Output>;

@@ -23,6 +23,10 @@ struct Monitoring_Request {
   Exporter_Layout layout = Exporter_Layout::V0_23;
 };
 
+// The EDE files in a project folder (files ending in .csv that read as EDE files), sorted by
+// name: where the program's "Monitoring..." takes the units of the objects from.
+std::vector<std::string> project_ede_files(const std::string& project_folder);
+
 // The texts of the monitoring files and the names of the modules.
 struct Monitoring_Output {
   std::vector<std::string> module_names;

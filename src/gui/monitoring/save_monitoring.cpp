@@ -37,6 +37,7 @@ void Save_Monitoring(QWidget* parent, const Workspace& ws, const MonitoringFileC
   request.prometheus_file = file;
   request.csv_file = path_text(file_path(file).replace_extension(".csv"));
   request.csv_separator = csv_separator_of(texts::tr(own::kCsvListSeparator));
+  request.ede_files = project_ede_files(ws.project_folder);
   const auto written = Write_Monitoring_Files(request);
   if (!written) {
     message_boxes().error(parent, qstr(written.error()));
