@@ -34,7 +34,7 @@ int run_monitoring(Monitoring_Args& args) {
   Monitoring_Request& request = args.request;
   int to_standard_output = 0;
   for (const std::string* file : {&request.prometheus_file, &request.csv_file, &request.job_file, &request.alerts_file,
-                                  &request.nagios_file})
+                                  &request.nagios_file, &request.zabbix_file})
     to_standard_output += *file == kStandardOutput;
   if (to_standard_output > 1)
     return fail("only one of the files can go to standard output (-)", kExitFailed);
@@ -47,7 +47,8 @@ int run_monitoring(Monitoring_Args& args) {
                                                                      {&request.csv_file, &out->csv},
                                                                      {&request.job_file, &out->job_yaml},
                                                                      {&request.alerts_file, &out->alerts_yaml},
-                                                                     {&request.nagios_file, &out->nagios_cfg}};
+                                                                     {&request.nagios_file, &out->nagios_cfg},
+                                                                     {&request.zabbix_file, &out->zabbix_yaml}};
   for (const auto& [file, text] : files)
     if (!file->empty())
       if (Status s = write_output(*file, *text, FileAccess::OwnerOnly); !s) return fail(s.error(), kExitUnreadable);
@@ -83,6 +84,9 @@ void add_monitoring_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--stale-after", request.stale_after, "How long a heartbeat may stand still (a Prometheus duration; 15m)");
   cmd->add_option("--nagios", request.nagios_file,
                   "Nagios / Icinga objects to write: a check_snmp service per read object (- for standard output)");
+  cmd->add_option("--zabbix", request.zabbix_file,
+                  "Zabbix 6.0 template to write: an SNMP item per read object, a trigger per heartbeat "
+                  "(- for standard output)");
   cmd->add_option("--module", request.module_name,
                   "Module name (default: the project folder's name as an identifier); also the metrics' prefix");
   cmd->add_option("--exporter-layout", args->layout,

@@ -189,5 +189,30 @@ TEST_F(MonitoringCli, TwoProjectsShareOneExporterAndTheJobsAreYaml) {
             "{'module': ['plant_3'], 'auth': ['plant_3']} ['plant_3_temp', 'plant_3_pump']\n");
 }
 
+// The Zabbix 6.0 template as a YAML reader sees it (Zabbix's own validator is not run: see
+// the README): one SNMP item per read object with the multiplier of a scaled one, a trigger
+// on the heartbeat, the community as the interface's macro.
+TEST_F(MonitoringCli, TheZabbixTemplateHoldsAnItemPerReadObject) {
+  if (const std::string why = test::unusable_tool("python3", "python3"); !why.empty()) GTEST_SKIP() << why;
+  write_project();
+  const fs::path zabbix = out.path() / "template.yaml";
+  ASSERT_EQ(monitoring({"--prometheus", out.path() / "snmp.yml", "--zabbix", zabbix, "--heartbeat", "pump"}).exit_code, 0);
+  const Program_Run shape = python(
+      "import sys, yaml\n"
+      "e = yaml.safe_load(open(sys.argv[1]))['zabbix_export']\n"
+      "t = e['templates'][0]\n"
+      "print(e['version'], t['template'], [m['macro'] + '=' + m['value'] for m in t['macros']])\n"
+      "for i in t['items']:\n"
+      "  print(i['key'], i['type'], i['snmp_oid'], i['value_type'], [p['parameters'] for p in i.get('preprocessing', [])],\n"
+      "        [g['value'] for g in i['tags']], [x['expression'] for x in i.get('triggers', [])], len(i['uuid']))\n",
+      {zabbix});
+  ASSERT_EQ(shape.exit_code, 0) << shape.err;
+  EXPECT_TRUE(contains(shape.out, "6.0 GW48153 gw48153 ['{$SNMP_COMMUNITY}=Public']\n")) << shape.out;
+  EXPECT_TRUE(contains(shape.out, "gw48153.temp SNMP_AGENT 1.3.6.1.4.1.")) << shape.out;
+  EXPECT_TRUE(contains(shape.out, ".1.4.9.1.0 FLOAT [['0.1']] ['=HYPERLINK(1)', 'Analog Input 3'] [] 32\n")) << shape.out;
+  EXPECT_TRUE(contains(shape.out, "['max(/GW48153 gw48153/gw48153.pump,15m)=min(/GW48153 gw48153/gw48153.pump,15m)'] 32\n"))
+      << shape.out;
+}
+
 }  // namespace
 }  // namespace mosaicor

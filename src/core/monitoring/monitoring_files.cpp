@@ -12,6 +12,7 @@
 #include "core/monitoring/alert_rules.h"
 #include "core/monitoring/monitoring_points.h"
 #include "core/monitoring/nagios_config.h"
+#include "core/monitoring/zabbix_template.h"
 #include "core/monitoring/snmp_exporter_config.h"
 #include "core/project/ede_reader.h"
 #include "core/project/par_gen.h"
@@ -76,6 +77,7 @@ Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
   const auto alerts = prometheus_alert_rules(*modules, module, request.layout, request.heartbeats, request.stale_after);
   if (!alerts) return R::failure(alerts);
   out.alerts_yaml = *alerts;
+  out.zabbix_yaml = zabbix_template_yaml(*modules, request.heartbeats, request.stale_after);
   if (!request.nagios_file.empty()) {
     const auto nagios = nagios_objects(*modules);
     if (!nagios) return R::failure(nagios);
@@ -92,7 +94,8 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv},
                                          {&request.job_file, &out->job_yaml},
                                          {&request.alerts_file, &out->alerts_yaml},
-                                         {&request.nagios_file, &out->nagios_cfg}})
+                                         {&request.nagios_file, &out->nagios_cfg},
+                                         {&request.zabbix_file, &out->zabbix_yaml}})
     if (!file->empty())
       if (Status s = write_file_atomically(*file, *text, FileAccess::OwnerOnly); !s) return R::failure(s);
   return out->module_names;

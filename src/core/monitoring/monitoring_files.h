@@ -16,6 +16,7 @@ struct Monitoring_Request {
   std::string job_file;                // Prometheus scrape jobs; empty: not written
   std::string alerts_file;             // Prometheus alerting rules; empty: not written
   std::string nagios_file;             // Nagios / Icinga objects; empty: not written
+  std::string zabbix_file;             // Zabbix 6.0 template; empty: not written
   std::vector<std::string> heartbeats; // MIB names of the read objects that move on a live device
   std::string stale_after = "15m";     // how long a heartbeat may stand still
   char csv_separator = ',';            // ',' or ';' (monitoring_csv)
@@ -34,6 +35,7 @@ struct Monitoring_Output {
   std::string job_yaml;
   std::string alerts_yaml;
   std::string nagios_cfg;
+  std::string zabbix_yaml;
   std::string csv;
 };
 
