@@ -1,8 +1,10 @@
 #include "core/common/xml_document.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <sstream>
 
 #include "core/build_settings.h"
@@ -23,6 +25,39 @@ Result<XmlDocument> describe_failure(const pugi::xml_parse_result& r, const std:
   return Result<XmlDocument>::failure(message, Error_Kind::Malformed);
 }
 
+bool forbidden_control(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
+
+// A text without the control characters XML 1.0 forbids (a lenient reader takes them raw or
+// as references); nullopt when it holds none.
+std::optional<std::string> without_controls(const char* value) {
+  std::string_view v(value);
+  if (std::none_of(v.begin(), v.end(), forbidden_control)) return std::nullopt;
+  std::string out;
+  for (char c : v)
+    if (!forbidden_control(c)) out += c;
+  return out;
+}
+
+// What is read holds none of them either, so that a document read and written back reads
+// the same (the writer leaves them out).
+struct Control_Dropper : pugi::xml_tree_walker {
+  bool for_each(pugi::xml_node& node) override {
+    for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+      if (const auto clean = without_controls(a.value())) a.set_value(clean->c_str());
+    if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+      if (const auto clean = without_controls(node.value())) node.set_value(clean->c_str());
+    return true;
+  }
+};
+
+void drop_controls(pugi::xml_document& doc) {
+  Control_Dropper dropper;
+  doc.traverse(dropper);
+}
+
 }  // namespace
 
 XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
@@ -41,6 +76,7 @@ Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
   XmlDocument d;
   const auto r = d.doc_->load_buffer(bytes->data(), bytes->size(), kParseOptions);
   if (!r) return describe_failure(r, path);
+  drop_controls(*d.doc_);
   return d;
 }
 
@@ -48,6 +84,7 @@ Result<XmlDocument> XmlDocument::load_text(std::string_view text) {
   XmlDocument d;
   const auto r = d.doc_->load_buffer(text.data(), text.size(), kParseOptions);
   if (!r) return describe_failure(r, "");
+  drop_controls(*d.doc_);
   return d;
 }
 

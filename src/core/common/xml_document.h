@@ -21,7 +21,8 @@ inline constexpr std::size_t kMaxTableRows = 65536;
 
 // The one way documents are read: the document's first node is the root; a document
 // whose first node is not an element (a comment, say) has no root, so every key takes
-// its default. A document that is not well-formed gives the XML reader's error.
+// its default. A document that is not well-formed gives the XML reader's error. Control
+// characters XML 1.0 forbids (a lenient reader takes them) are dropped from every value.
 class XmlDocument {
  public:
   // Refuses a file larger than kMaxDocumentBytes before reading it.
