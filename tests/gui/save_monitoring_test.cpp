@@ -2,6 +2,12 @@
 // the loaded language's list separator in the point list.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include "core/app/workspace.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -36,7 +42,13 @@ class SaveMonitoringTest : public test::WorkspaceFixture {
 TEST_F(SaveMonitoringTest, UnitsComeFromTheProjectsEdeFilesAndTheSeparatorFromTheLanguage) {
   texts::table().set(texts::own::kCsvListSeparator, ";");
   const auto yml = std::filesystem::path(ws.project_folder) / "snmp.yml";
-  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); });
+  std::string proposed;
+  const MonitoringOptionsAsker keep = [&](QWidget*, const Monitoring_Options& o) {
+    proposed = o.module_name;
+    return std::optional<Monitoring_Options>(o);
+  };
+  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); }, keep);
+  EXPECT_EQ(proposed, "plant_a") << "the project's name";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "information") << boxes.shown[0].text.toStdString();
   EXPECT_NE(::mosaicor::test::read_file(yml).find("unit degrees-celsius"), std::string::npos);
@@ -46,9 +58,37 @@ TEST_F(SaveMonitoringTest, UnitsComeFromTheProjectsEdeFilesAndTheSeparatorFromTh
 
   // Written again: the point list beside it is no EDE file and is left out of the units.
   boxes.answers = {true};
-  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); });
+  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); }, keep);
   ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_EQ(boxes.shown[2].kind, "information") << boxes.shown[2].text.toStdString();
+}
+
+// The dialog: the module name refused until it is an identifier, the layout chosen; the
+// files follow. Cancel writes nothing.
+TEST_F(SaveMonitoringTest, TheDialogAsksTheModuleNameAndTheLayout) {
+  const auto yml = std::filesystem::path(ws.project_folder) / "snmp.yml";
+  test::on_next_modal([](QDialog& d) {
+    auto* module = d.findChild<QLineEdit*>(QStringLiteral("ModuleName"));
+    auto* layout = d.findChild<QComboBox*>(QStringLiteral("ExporterLayout"));
+    auto* buttons = d.findChild<QDialogButtonBox*>();
+    ASSERT_TRUE(module && layout && buttons);
+    EXPECT_EQ(module->text(), QStringLiteral("plant_a"));
+    EXPECT_EQ(layout->currentIndex(), 0);
+    module->clear();
+    EXPECT_FALSE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    module->setText(QStringLiteral("hall_north"));
+    EXPECT_TRUE(buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    layout->setCurrentIndex(1);
+    d.accept();
+  });
+  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); });
+  const std::string y = ::mosaicor::test::read_file(yml);
+  EXPECT_NE(y.find("\nhall_north:\n  walk:"), std::string::npos) << y;
+
+  std::filesystem::remove(yml);
+  test::on_next_modal([](QDialog& d) { d.reject(); });
+  Save_Monitoring(nullptr, ws, [&](QWidget*, const Workspace&) { return yml.string(); });
+  EXPECT_FALSE(std::filesystem::exists(yml));
 }
 
 }  // namespace

@@ -211,6 +211,11 @@ inline constexpr int kMonitoringNoObjects = 2624;
 // 1300-1349: handing the gateway to monitoring systems.
 inline constexpr int kCsvListSeparator = 1300;  // the list separator of the language's spreadsheets: "," or ";"
 inline constexpr int kEdeReadAsWindows1252 = 1301;  // EDE import: no byte-order mark, but valid UTF-8
+inline constexpr int kMonitoringOptionsTitle = 1302;  // "Monitoring...": the options dialog
+inline constexpr int kMonitoringModuleName = 1303;
+inline constexpr int kMonitoringLayout = 1304;
+inline constexpr int kMonitoringLayoutNewer = 1305;
+inline constexpr int kMonitoringLayoutDebian = 1306;
 
 // Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
 // in the language loaded; files (JSON, the report's places) keep the English.
