@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -53,7 +55,28 @@ struct Control_Dropper : pugi::xml_tree_walker {
   }
 };
 
-void drop_controls(pugi::xml_document& doc) {
+// Only a text that holds such a byte, or a character reference, can give one: the walk over
+// the tree is left out for the others (nearly every document).
+bool may_hold_controls(std::string_view text) {
+  if (text.find("&#") != std::string_view::npos) return true;
+  // Eight bytes at a time: only a word with a byte below 0x20 (line ends, mostly) is looked
+  // into byte by byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t v;
+    std::memcpy(&v, text.data() + i, 8);
+    if (((v - kOnes * 0x20) & ~v & kHighs) == 0) continue;
+    for (std::size_t k = i; k < i + 8; ++k)
+      if (forbidden_control(text[k])) return true;
+  }
+  for (; i < text.size(); ++i)
+    if (forbidden_control(text[i])) return true;
+  return false;
+}
+
+void drop_controls(pugi::xml_document& doc, std::string_view text) {
+  if (!may_hold_controls(text)) return;
   Control_Dropper dropper;
   doc.traverse(dropper);
 }
@@ -76,7 +99,7 @@ Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
   XmlDocument d;
   const auto r = d.doc_->load_buffer(bytes->data(), bytes->size(), kParseOptions);
   if (!r) return describe_failure(r, path);
-  drop_controls(*d.doc_);
+  drop_controls(*d.doc_, *bytes);
   return d;
 }
 
@@ -84,7 +107,7 @@ Result<XmlDocument> XmlDocument::load_text(std::string_view text) {
   XmlDocument d;
   const auto r = d.doc_->load_buffer(text.data(), text.size(), kParseOptions);
   if (!r) return describe_failure(r, "");
-  drop_controls(*d.doc_);
+  drop_controls(*d.doc_, text);
   return d;
 }
 
