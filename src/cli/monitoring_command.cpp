@@ -59,7 +59,7 @@ int run_monitoring(Monitoring_Args& args) {
 }  // namespace
 
 void add_monitoring_command(CLI::App& app, int& exit_code) {
-  auto* cmd = app.add_subcommand("monitoring", "Write the monitoring side: snmp_exporter modules and a point list");
+  auto* cmd = app.add_subcommand("monitoring", "Write the monitoring side: snmp_exporter modules, scrape jobs, alert rules, Zabbix and Nagios files, a point list");
   cmd->footer(exit_code_help(
       {{kExitOk, "the files are written"},
        {kExitFailed, "refused: nothing to monitor, no SNMP version, a Description that cannot name an object"},
