@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
   libxml2-utils snmp smitools
-  libsnmp-dev snmpd snmptrapd prometheus-snmp-exporter curl
+  libsnmp-dev snmpd snmptrapd prometheus-snmp-exporter curl monitoring-plugins-standard python3-yaml
   iputils-ping
   chromium poppler-utils
   clang libclang-rt-14-dev

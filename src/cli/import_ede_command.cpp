@@ -16,6 +16,8 @@
 #include "core/editors/ede_import.h"
 #include "core/project/ede_reader.h"
 #include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -84,6 +86,7 @@ int run_import(const ImportOptions& o) {
             << "write rows added: " << added.write_rows << "\n";
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     std::cout << notice << "\n";
+  if (ede->windows_1252_but_utf8) std::cout << texts::tr(texts::own::kEdeReadAsWindows1252) << "\n";
   if (const std::string notice = import_map_notice(added, tables); !notice.empty())
     std::cout << notice << "\n";
   return kExitOk;

@@ -11,15 +11,19 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/build_settings.h"
 #include "core/common/ip_endpoint.h"
+#include "core/common/strings.h"
 #include "core/compiler/snmp_records.h"
 #include "core/mib/mib_tree.h"
 
-// Modules of net-snmp's MIB library that the agent needs for access control and SNMPv3 users.
+// Modules of net-snmp's MIB library that the agent needs for access control, SNMPv3 users
+// and MIB-II's system group.
 extern "C" {
 void init_vacm_vars(void);
 void init_usmUser(void);
 void init_snmp_mib(void);
+void init_system_mib(void);
 }
 
 namespace mosaicor::sim {
@@ -49,6 +53,14 @@ void remember(const std::string& line) {
   std::vector<char> buf(line.begin(), line.end());
   buf.push_back('\0');
   netsnmp_config_remember(buf.data());
+}
+
+// A text of the settings as one line of net-snmp's configuration: control characters as
+// blanks, the ends trimmed.
+std::string config_text(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return trim_copy(text);
 }
 
 void set_integer(netsnmp_request_info* r, long v) {
@@ -146,6 +158,7 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   init_vacm_vars();
   init_usmUser();
   init_snmp_mib();
+  init_system_mib();
   if (Status s = agent->register_objects(); !s) return R::failure(s);
   if (Status s = agent->configure(); !s) return R::failure(s);
   init_snmp(kAppName);
@@ -181,6 +194,19 @@ Status Snmp_Agent::register_objects() {
 // keys, reaching every object.
 Status Snmp_Agent::configure() {
   const std::string all = oid_text(mib::enterprise_oid());
+  // MIB-II's system group, as managers find a device (LibreNMS, Zabbix's templates): the
+  // settings' names, set here and so read-only, and the gateway under the module's tree.
+  const twin::Twin_Settings& settings = engine_.banks().settings;
+  remember("sysdescr " + config_text(std::string("GW48153 BACnet Master / SNMP - Converter, gateway twin of Mosaicor ") +
+                                     build::kSoftwareVersion));
+  mib::Oid object_id = mib::enterprise_oid();
+  object_id.push_back(mib::kGateway);
+  remember("sysobjectid " + oid_text(object_id));
+  remember("sysservices 72");  // applications (64) and end-to-end (8), as RFC 1213 counts
+  for (const auto& [token, value] : {std::pair{"sysname", &settings.system_name}, {"syscontact", &settings.contact},
+                                     {"syslocation", &settings.location}})
+    if (!config_text(*value).empty()) remember(std::string(token) + " " + config_text(*value));
+  const std::string system_group = "1.3.6.1.2.1.1";
   std::string write_all;
   for (std::size_t k = 0; k < access_.communities.size(); ++k) {
     const twin::Community_Access& c = access_.communities[k];
@@ -188,6 +214,7 @@ Status Snmp_Agent::configure() {
     remember("com2sec sec" + n + " default " + quoted(c.community));
     if (access_.v1) remember("group grp" + n + " v1 sec" + n);
     if (access_.v2c) remember("group grp" + n + " v2c sec" + n);
+    remember("view r" + n + " included " + system_group);
     for (const mib::Oid& o : c.readable) remember("view r" + n + " included " + oid_text(o));
     for (const mib::Oid& o : c.writable) remember("view w" + n + " included " + oid_text(o));
     remember("access grp" + n + " \"\" any noauth exact r" + n + " " + (c.writable.empty() ? "none" : "w" + n) + " none");
@@ -201,6 +228,7 @@ Status Snmp_Agent::configure() {
     remember(line);
     remember("group grpv3 usm " + quoted(u.name));
     remember("view rv3 included " + all);
+    remember("view rv3 included " + system_group);
     remember("view wv3 included " + oid_text(mib::write_values_oid()));
     const char* level = u.level == L::Priv ? "priv" : u.level == L::Auth ? "auth" : "noauth";
     remember(std::string("access grpv3 \"\" usm ") + level + " exact rv3 wv3 none");

@@ -61,6 +61,51 @@ TEST_F(ImportEdeCli, AppendsAfterTheRowsAlreadyThereAndPassesValidation) {
   EXPECT_NE(validate.out_and_err().find("bacnet: OK"), std::string::npos) << validate.out_and_err();
 }
 
+// A name with control characters inside: the document holds none of them (no "&#07;"
+// reference, which XML 1.0 forbids), so a strict reader (Python's expat) takes it.
+TEST_F(ImportEdeCli, ControlCharactersNeverReachTheDocument) {
+  const std::filesystem::path ede = dir.path() / "controls.csv";
+  std::string text = "\xEF\xBB\xBF" "PROJECT_NAME;x\nVERSION_OF_REFERENCEFILE;1\nTIMESTAMP_OF_LAST_CHANGE;x\n"
+                     "AUTHOR_OF_LAST_CHANGE;x\nVERSION_OF_LAYOUT;2\n\n#mandatory;mandatory;mandatory;mandatory;mandatory\n"
+                     "# keyname;device;name;type;instance;description\n";
+  text += std::string("AV1;1;Bell\x07Ring\x01\x1B[2J;2;1;esc\x0Bhere\x1F;;;;N;N;;;;;\n");
+  test::write_file(ede, text);
+  const Program_Run r = import(ede, {"--address", "192.168.0.15"});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  const std::string xml = test::read_file(document());
+  EXPECT_EQ(xml.find("&#0"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("&#1"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("&#2"), std::string::npos) << xml;
+  EXPECT_EQ(load().read_rows()[0][read_attr::Mnemonic], "BellRing[2J - eschere");
+  if (const std::string why = test::unusable_tool("python3", "python3"); !why.empty()) GTEST_SKIP() << why;
+  const Program_Run strict = test::run_program(
+      test::program_on_path("python3"),
+      Args{"-c", "import sys, xml.etree.ElementTree as E; E.parse(sys.argv[1]); print('parsed')", document()});
+  EXPECT_EQ(strict.out, "parsed\n") << strict.err;
+}
+
+// Without a byte-order mark an EDE file is read as Windows-1252; one whose bytes are valid
+// UTF-8 was likely written as UTF-8, and the summary says so.
+TEST_F(ImportEdeCli, AFileReadAsWindows1252ThatIsValidUtf8IsNamedInTheSummary) {
+  const std::string head = "PROJECT_NAME;x\nVERSION_OF_REFERENCEFILE;1\nTIMESTAMP_OF_LAST_CHANGE;x\n"
+                           "AUTHOR_OF_LAST_CHANGE;x\nVERSION_OF_LAYOUT;2\n\n#mandatory;mandatory;mandatory;mandatory;mandatory\n"
+                           "# keyname;device;name;type;instance\n";
+  const std::string note = "read as Windows-1252, but its bytes are valid UTF-8";
+  const struct {
+    std::string name;
+    bool said;
+  } cases[] = {{"Temp\xC3\xA9rature", true}, {"Temp\xE9rature", false}, {"Plain", false}};
+  for (const auto& c : cases) {
+    const std::filesystem::path ede = dir.path() / "names.csv";
+    test::write_file(ede, head + "AV1;1;" + c.name + ";2;1;;;;;N;N;;;;;\n");
+    const Program_Run r = import(ede, {"--address", "192.168.0.15"});
+    ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+    EXPECT_EQ(r.out.find(note) != std::string::npos, c.said) << c.name << "\n" << r.out;
+  }
+  test::write_file(dir.path() / "bom.csv", "\xEF\xBB\xBF" + head + "AV1;1;Temp\xC3\xA9rature;2;1;;;;;N;N;;;;;\n");
+  EXPECT_EQ(import(dir.path() / "bom.csv", {"--address", "192.168.0.15"}).out.find(note), std::string::npos);
+}
+
 TEST_F(ImportEdeCli, RefusesWithoutSaving) {
   // The device address as the import window checks it.
   Program_Run r = import(example, {"--address", "192.168.0"});

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <list>
+#include <map>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "core/build_settings.h"
 #include "tests/cli/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
@@ -94,6 +96,74 @@ TEST_F(TwinSnmp, OnlyTheCommunitiesVersionsAndUserOfTheSettingsAreAnswered) {
   }
   // Outside a community's view an object does not exist for it.
   EXPECT_TRUE(contains(get(v2c("public"), "GATEWAY::setpoint.0").out, "No Such Object"));
+}
+
+// MIB-II's system group, as LibreNMS and Zabbix's templates find a device: the settings'
+// names, read-only, to the communities and the user of the settings.
+TEST_F(TwinSnmp, ServesTheSystemGroupFromTheSettings) {
+  start_twin();
+  const std::pair<const char*, std::string> objects[] = {
+      {"1.3.6.1.2.1.1.5.0", "\"twin\"\n"},
+      {"1.3.6.1.2.1.1.4.0", "\"ops@plant\"\n"},
+      {"1.3.6.1.2.1.1.6.0", "\"Hall 3, roof\"\n"},
+      {"1.3.6.1.2.1.1.7.0", "72\n"},
+  };
+  for (const auto& [oid, value] : objects) {
+    EXPECT_EQ(get(v2c("public"), oid).out, value) << oid;
+    EXPECT_EQ(get(v3("engineer"), oid).out, value) << oid;
+  }
+  EXPECT_TRUE(contains(get(v2c("public"), "1.3.6.1.2.1.1.1.0").out, "GW48153")) << "sysDescr";
+  const auto object_id = tool("snmpget", {"-v2c", "-c", "public", agent(), "1.3.6.1.2.1.1.2.0"}, "-Oqvn");
+  EXPECT_EQ(object_id.out, ".1.3.6.1.4.1." + std::string(build::kMibEnterprise) + ".1\n") << object_id.err;
+  const auto uptime = tool("snmpget", {"-v2c", "-c", "public", agent(), "1.3.6.1.2.1.1.3.0"}, "-Oqvt");
+  EXPECT_EQ(uptime.exit_code, 0) << uptime.err;
+  EXPECT_FALSE(contains(uptime.out, "No Such")) << uptime.out;
+  const auto r = set(v2c("private"), "1.3.6.1.2.1.1.5.0", "s", "other");
+  EXPECT_NE(r.exit_code, 0);
+  EXPECT_EQ(get(v2c("public"), "1.3.6.1.2.1.1.5.0").out, "\"twin\"\n");
+  EXPECT_TRUE(contains(get(v2c("nobody"), "1.3.6.1.2.1.1.5.0").out + get(v2c("nobody"), "1.3.6.1.2.1.1.5.0").err, "Timeout"));
+}
+
+// The Nagios objects of `monitoring --nagios` run as Nagios runs them: each service's
+// check_snmp command line (Debian's monitoring-plugins) with the macros put in, against the
+// twin, over the project's SNMPv3 login.
+TEST_F(TwinSnmp, TheNagiosChecksAreOkAgainstTheTwin) {
+  const fs::path check_snmp = "/usr/lib/nagios/plugins/check_snmp";
+  if (!fs::exists(check_snmp)) GTEST_SKIP() << "check_snmp (monitoring-plugins-standard) is not installed";
+  const fs::path cfg = work.path() / "gateway.cfg";
+  const auto written = test::run_cli({"monitoring", project.path(), "--prometheus", work.path() / "snmp.yml", "--nagios",
+                                      cfg, "--module", "plant"});
+  ASSERT_EQ(written.exit_code, 0) << written.err;
+  start_twin();
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "-235").exit_code, 0);
+
+  const std::string text = test::read_file(cfg);
+  EXPECT_FALSE(contains(text, "authpass123")) << "no pass phrase in the file";
+  const std::size_t at = text.find("command_line");
+  ASSERT_NE(at, std::string::npos) << text;
+  std::string command = text.substr(at + 12, text.find('\n', at) - at - 12);
+  std::map<std::string, std::string> macros{{"$USER1$", "/usr/lib/nagios/plugins"}, {"$HOSTADDRESS$", address},
+                                            {"$_HOSTSNMP_PORT$", snmp_port}, {"$USER11$", "authpass123"},
+                                            {"$USER12$", "privpass123"}};
+  std::vector<std::string> services;
+  for (std::size_t s = text.find("check_command"); s != std::string::npos; s = text.find("check_command", s + 1)) {
+    const std::string line = text.substr(s, text.find('\n', s) - s);
+    services.push_back(line.substr(line.find('!') + 1));
+  }
+  ASSERT_EQ(services.size(), 2u) << text;
+  const char* expected[] = {"SNMP OK - echo -235", "SNMP OK - label "};
+  for (std::size_t i = 0; i < services.size(); ++i) {
+    macros["$ARG1$"] = services[i];
+    std::string line = command;
+    for (const auto& [macro, value] : macros)
+      for (std::size_t m = line.find(macro); m != std::string::npos; m = line.find(macro)) line.replace(m, macro.size(), value);
+    test::Args args{"SNMPCONFPATH=" + conf().string(), "SNMP_PERSISTENT_DIR=" + conf().string(), "MIBS="};
+    std::istringstream words(line);
+    for (std::string w; words >> w;) args.push_back(w);
+    const auto r = test::run_program(test::program_on_path("env"), args, 30s);
+    EXPECT_EQ(r.exit_code, 0) << line << "\n" << r.out << r.err;
+    EXPECT_TRUE(contains(r.out, expected[i])) << line << "\n" << r.out << r.err;
+  }
 }
 
 // The twin's own internet sockets from the system's socket table: "udp 127.0.0.1:2007".

@@ -42,7 +42,8 @@ inline std::string plant_settings(std::uint16_t bacnet_port) {
 inline void write_project(const fs::path& folder, const std::string& trap_address, const std::string& user = "engineer") {
   test::write_file(folder / "ParGen.xml",
                    "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type>"
-                   "<SNMP_Name_of_Station>twin</SNMP_Name_of_Station><SNMP_MapType>1</SNMP_MapType>"
+                   "<SNMP_Name_of_Station>twin</SNMP_Name_of_Station><SNMP_Contact>ops@plant</SNMP_Contact>"
+                   "<SNMP_Location>Hall 3, roof</SNMP_Location><SNMP_MapType>1</SNMP_MapType>"
                    "<SNMP_VERSION1>0</SNMP_VERSION1><SNMP_VERSION2>1</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
                    "<SNMP_VER3_USER>" + user + "</SNMP_VER3_USER>"
                    "<SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"

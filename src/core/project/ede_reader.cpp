@@ -8,6 +8,7 @@
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/common/text_decoding.h"
+#include "core/common/utf8.h"
 #include "core/project/bacnet_vocabulary.h"
 #include "core/common/paths.h"
 
@@ -110,6 +111,10 @@ std::string_view missing_utf16_mark(std::string_view bytes) {
   return {};
 }
 
+bool has_byte_order_mark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace
 
 std::string FindSeparetor(std::string_view line, std::string_view default_separator) {
@@ -186,7 +191,10 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
   if (!bytes) return Result<EdeFile>::failure(bytes);
   const std::string_view mark = missing_utf16_mark(*bytes);
   if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));
-  return parse_ede_text(decode_text(*bytes));
+  EdeFile file = parse_ede_text(decode_text(*bytes));
+  file.windows_1252_but_utf8 = !has_byte_order_mark(*bytes) && ascii_run_end(*bytes, 0) < bytes->size() &&
+                               valid_utf8(*bytes) == *bytes;
+  return file;
 }
 
 }  // namespace mosaicor

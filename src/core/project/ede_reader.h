@@ -51,6 +51,9 @@ struct EdeFile {
   bool mandatory_line_found = false;   // false: not an EDE file, the list is empty
   std::string separator = ";";
   std::size_t objects_left_out = 0;    // known objects beyond kMaxEdeVariables
+  // Read as Windows-1252 (no byte-order mark) although its bytes beyond ASCII are valid
+  // UTF-8: its accented texts are likely wrong, and the import says so.
+  bool windows_1252_but_utf8 = false;
 };
 
 // Bounds that keep a wrong file (a disk image renamed .csv) from eating the memory:

@@ -2,12 +2,13 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
+#include "core/common/csv_cell.h"
 
 namespace mosaicor {
 namespace {
 
 std::string field(std::string_view text) {
-  std::string out(text);
+  std::string out = formula_safe(text);
   for (char& c : out)
     if (c == ';' || c == '\n' || c == '\r') c = ' ';
   return out;

@@ -14,6 +14,7 @@
 #include "core/editors/communication_form.h"
 #include "core/editors/project_validation.h"
 #include "core/editors/shown_snmp_settings.h"
+#include "core/mib/snmp_mib.h"
 #include "core/mapping/map_rows.h"
 #include "core/project/project_files.h"
 #include "core/texts/own_texts.h"
@@ -154,6 +155,8 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   f.validation.push_back({kParGenFile, validate_communication_document(docs)});
   f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(docs)});
   f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
+  // A table the window refuses may still give a module; one that cannot is named here.
+  f.validation.push_back({kMibModuleEntry, check_mib_objects(mib_objects(docs.snmp))});
   return f;
 }
 

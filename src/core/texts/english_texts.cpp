@@ -434,9 +434,15 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "Mosaicor was started from a temporary folder (%1), as when it is opened inside a zip file: "
      "projects kept there are lost, and the languages and the device update are missing. "
      "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
-    // The main window's steps
-    {own::kBanksWrittenTo, "The banks were written to %1"},
 
+    // Handing the gateway to monitoring systems
+    {own::kCsvListSeparator, ","},
+    {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},
+    {own::kMonitoringOptionsTitle, "Monitoring"},
+    {own::kMonitoringModuleName, "Module name (also the metrics' prefix)"},
+    {own::kMonitoringLayout, "snmp_exporter layout"},
+    {own::kMonitoringLayoutNewer, "0.23 and later, Grafana Alloy"},
+    {own::kMonitoringLayoutDebian, "0.21 (Debian 12)"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},
@@ -651,6 +657,8 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kPlaceSnmpReadTable, "SNMP Read"},
     {own::kPlaceSnmpWriteTable, "SNMP Write"},
 });
+    // The main window's steps
+    {own::kBanksWrittenTo, "The banks were written to %1"},
 
 constexpr std::string_view kFreeSlot = " ";
 

@@ -12,6 +12,7 @@
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
 //   2590-2629  Connect to SNMP and the monitoring side
+//   1300-1349  handing the gateway to monitoring systems (point list, exporter files)
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
 //   1350-1379  the main window's steps
@@ -218,6 +219,15 @@ inline constexpr int kMonitoringButtonHint = 2621;
 inline constexpr int kMonitoringSaveTitle = 2622;
 inline constexpr int kMonitoringWritten = 2623;
 inline constexpr int kMonitoringNoObjects = 2624;
+
+// 1300-1349: handing the gateway to monitoring systems.
+inline constexpr int kCsvListSeparator = 1300;  // the list separator of the language's spreadsheets: "," or ";"
+inline constexpr int kEdeReadAsWindows1252 = 1301;  // EDE import: no byte-order mark, but valid UTF-8
+inline constexpr int kMonitoringOptionsTitle = 1302;  // "Monitoring...": the options dialog
+inline constexpr int kMonitoringModuleName = 1303;
+inline constexpr int kMonitoringLayout = 1304;
+inline constexpr int kMonitoringLayoutNewer = 1305;
+inline constexpr int kMonitoringLayoutDebian = 1306;
 
 // Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
 // in the language loaded; files (JSON, the report's places) keep the English.

@@ -170,14 +170,28 @@ TEST_F(ReportTest, ValidationShowsTheExactMessageOfAFailingDocument) {
   snmp.replace(snmp.find("Community_Name=\"Private\""), 24, "Community_Name=\"Pri vate\"");
   test::write_file(dir.path() / "SNMP_Trap.xml", snmp);
   const ReportFacts f = facts();
-  ASSERT_EQ(f.validation.size(), 3u);
+  ASSERT_EQ(f.validation.size(), 4u);
   EXPECT_TRUE(f.validation[0].check);
   EXPECT_TRUE(f.validation[1].check);
+  EXPECT_TRUE(f.validation[3].check) << "the module can still be written";
   ASSERT_FALSE(f.validation[2].check);
   EXPECT_EQ(f.validation[2].check.error_kind(), Error_Kind::Refused);
   const std::string message = f.validation[2].check.error();
   EXPECT_EQ(message.rfind("Error row 1!! [SNMP Write] Community Name is not correct", 0), 0u) << message;
   EXPECT_NE(report_html(f).find(html_escape(message)), std::string::npos);
+}
+
+// A Description that cannot name a MIB object: the page says the module cannot be written.
+TEST_F(ReportTest, ValidationSaysWhenTheMibModuleCannotBeWritten) {
+  std::string snmp = test::read_file(dir.path() / "SNMP_Trap.xml");
+  const std::size_t at = snmp.find("Description=\"") + 13;
+  snmp.insert(at, "x&#10;y OBJECT-TYPE ");
+  test::write_file(dir.path() / "SNMP_Trap.xml", snmp);
+  const ReportFacts f = facts();
+  ASSERT_EQ(f.validation.size(), 4u);
+  EXPECT_STREQ(f.validation[3].file, kMibModuleEntry);
+  ASSERT_FALSE(f.validation[3].check);
+  EXPECT_NE(report_html(f).find("<tr><td>MIB module</td><td class=\"bad\">SNMP "), std::string::npos) << report_html(f);
 }
 
 TEST_F(ReportTest, AnUnreadableDocumentGivesItsNameAndWritesNothing) {
