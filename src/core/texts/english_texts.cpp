@@ -443,6 +443,8 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kMonitoringLayout, "snmp_exporter layout"},
     {own::kMonitoringLayoutNewer, "0.23 and later, Grafana Alloy"},
     {own::kMonitoringLayoutDebian, "0.21 (Debian 12)"},
+    // The main window's steps
+    {own::kBanksWrittenTo, "The banks were written to %1"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},
@@ -657,8 +659,6 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kPlaceSnmpReadTable, "SNMP Read"},
     {own::kPlaceSnmpWriteTable, "SNMP Write"},
 });
-    // The main window's steps
-    {own::kBanksWrittenTo, "The banks were written to %1"},
 
 constexpr std::string_view kFreeSlot = " ";
 
