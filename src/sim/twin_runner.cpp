@@ -106,6 +106,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
         return Run_End::Failed;
       }
       bacnet = std::move(*opened);
+      for (const std::string& note : bacnet->notes()) say("BACnet: " + note);
       say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
           options.boot.address + ":" + std::to_string(port) + " (the settings name " + dotted(bacnet_ip) +
           "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
@@ -136,15 +137,20 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     FD_SET(boot_fd, &readable);
     int max_fd = boot_fd + 1;
     timeval timeout{0, std::chrono::duration_cast<std::chrono::microseconds>(kTick).count()};
-    if (bacnet) {
-      FD_SET(bacnet->native_handle(), &readable);
-      max_fd = std::max(max_fd, bacnet->native_handle() + 1);
-    }
+    if (bacnet)
+      for (int fd : bacnet->native_handles()) {
+        FD_SET(fd, &readable);
+        max_fd = std::max(max_fd, fd + 1);
+      }
     if (agent) agent->prepare(max_fd, readable, timeout);
     const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
-    if (bacnet && ready > 0 && FD_ISSET(bacnet->native_handle(), &readable)) {
-      bacnet->receive(twin::Clock::now());
-      FD_CLR(bacnet->native_handle(), &readable);
+    if (bacnet && ready > 0) {
+      bool waiting = false;
+      for (int fd : bacnet->native_handles()) {
+        waiting = waiting || FD_ISSET(fd, &readable);
+        FD_CLR(fd, &readable);
+      }
+      if (waiting) bacnet->receive(twin::Clock::now());
     }
     if (bacnet) bacnet->tick(twin::Clock::now());
     if (options.once && engine && engine->every_read_tried()) {
