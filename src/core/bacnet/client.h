@@ -41,7 +41,8 @@ struct Confirmed_Result {
 // A property read: its values, or why there are none.
 struct Property_Read {
   Outcome outcome = Outcome::No_Answer;
-  std::vector<Value> values;
+  std::vector<Value> values;  // the application values at the top of the property value
+  std::vector<Element> items; // a structured value: every item in order (empty otherwise)
   Error_Info error;
   std::uint8_t reason = 0;
   std::string message;
