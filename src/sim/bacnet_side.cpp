@@ -14,9 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Requests waiting for an answer at once (invoke ids are one byte).
-constexpr std::size_t kMaxPending = 200;
-
 // The largest answer the twin takes (code 5: 1476 bytes, the BACnet/IP maximum); its
 // requests say so.
 constexpr std::uint8_t kMaxApduCode = 5;
@@ -104,18 +101,20 @@ void Bacnet_Side::tick(twin::Time now) {
   }
   const twin::Twin_Settings& settings = engine_.banks().settings;
   const auto deadline = now + twin::answer_timeout(settings);
-  for (int row : engine_.due_reads(now, kMaxPending - pending_.size())) {
-    const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
-    ask(false, row,
-        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
-         bacnet::encode_read_property(twin::row_property(rec))},
-        deadline, now);
-  }
-  for (const twin::Twin_Engine::Write_Job& job : engine_.due_writes(now, kMaxPending - pending_.size())) {
+  // Writes first; the reads take turns in the slots left (twin/twin_engine.h).
+  const twin::Twin_Engine::Due_Requests due = engine_.due_requests(now, twin::kMaxRequestsInFlight - pending_.size());
+  for (const twin::Twin_Engine::Write_Job& job : due.writes) {
     const BACnet_Record& rec = engine_.banks().bacnet_writes[static_cast<std::size_t>(job.row)];
     ask(true, job.row,
         {twin::row_device(rec, settings.bacnet_port), bacnet::service::kWriteProperty,
          bacnet::encode_write_property(twin::row_write(rec, job.value))},
+        deadline, now);
+  }
+  for (int row : due.reads) {
+    const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
+    ask(false, row,
+        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
+         bacnet::encode_read_property(twin::row_property(rec))},
         deadline, now);
   }
 }
