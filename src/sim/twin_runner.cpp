@@ -3,6 +3,7 @@
 #include <sys/select.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 #include "core/common/paths.h"
@@ -78,7 +79,16 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
     const twin::BACnet_Side side = banks->settings.bacnet;
     engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
-    const std::string state = join_path(options.boot.store, "snmp-state");
+    // Absolute: net-snmp makes the folders of its state from the root, so a relative one would
+    // land at /STORE/snmp-state.
+    std::error_code absolute_failed;
+    const std::filesystem::path state_path =
+        std::filesystem::absolute(file_path(join_path(options.boot.store, "snmp-state")), absolute_failed);
+    if (absolute_failed) {
+      complain(options.boot.store + ": " + absolute_failed.message());
+      return Run_End::Failed;
+    }
+    const std::string state = path_text(state_path.lexically_normal());
     if (Status s = update::make_owner_only_folder(state); !s) {
       complain(s.error());
       return Run_End::Failed;

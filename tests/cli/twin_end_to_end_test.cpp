@@ -135,6 +135,25 @@ TEST_F(TwinSnmp, ListensOnlyWhereItsOptionsSay) {
   EXPECT_FALSE(contains(twin_output, "agentx")) << twin_output;
 }
 
+// The default store is a relative folder: run from another working folder, the twin keeps
+// everything in it, net-snmp's state too (never at /STORE/snmp-state).
+TEST_F(TwinSnmp, ARelativeStoreStaysInTheWorkingFolder) {
+  const std::string name = "store-" + std::to_string(rd());
+  test::TempDir folder;
+  std::vector<std::string> args = twin_args();
+  args[5] = name;
+  args[7] = "3";
+  args.insert(args.begin(), {"-C", folder.str(), program_path("gw48153-sim").string()});
+  const auto r = test::run_program(test::program_on_path("env"), args, 30s);
+  const bool at_root = fs::exists("/" + name);
+  if (at_root) fs::remove_all("/" + name);
+  EXPECT_FALSE(at_root) << r.out << r.err;
+  EXPECT_TRUE(fs::is_directory(folder.path() / name / "snmp-state")) << r.out << r.err;
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(folder.path())) made.push_back(entry.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{name});
+}
+
 TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
   start_trapd();
   start_twin();
