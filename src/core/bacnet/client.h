@@ -13,10 +13,15 @@
 
 namespace mosaicor::bacnet {
 
+// Requests a client keeps waiting for answers at once: by default, and at most (a device on
+// the same network gains nothing beyond; a small one refuses more).
+inline constexpr int kDefaultInFlight = 5;
+inline constexpr int kMaxInFlight = 32;
+
 struct Client_Options {
   std::chrono::milliseconds timeout{1000};  // per attempt
   int retries = 2;                          // attempts after the first
-  int max_in_flight = 5;                    // requests waiting for an answer at once
+  int max_in_flight = kDefaultInFlight;     // requests waiting for an answer at once
   std::uint8_t max_apdu_code = 5;           // 1476 bytes, the BACnet/IP maximum
 };
 
