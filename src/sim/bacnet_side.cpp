@@ -43,6 +43,7 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
         broadcast ? platform::Udp_Socket::bind_shared(Ip_Endpoint{*broadcast, 0}.host_text(), port)
                   : Result<platform::Udp_Socket>::failure("no interface's network holds " + address,
                                                           Error_Kind::Network);
+    if (const Result<platform::Udp_Peer> own = side->socket_.local_peer(); own) side->own_ = *own;
     if (shared) side->broadcast_socket_ = std::move(*shared);
     else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
   }
@@ -137,9 +138,8 @@ void Bacnet_Side::receive(twin::Time now) {
 // the twin sent itself.
 void Bacnet_Side::receive_broadcasts() {
   if (!broadcast_socket_) return;
-  const Result<platform::Udp_Peer> own = socket_.local_peer();
   while (std::optional<platform::Udp_Datagram> d = broadcast_socket_->receive(0ms)) {
-    if (own && d->from == *own) continue;
+    if (d->from == own_) continue;
     const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
     if (m && m->apdu.type == bacnet::Pdu_Type::Unconfirmed_Request) answer_as_device(*m, d->from);
   }

@@ -54,6 +54,7 @@ class Bacnet_Side {
   twin::Twin_Engine& engine_;
   platform::Udp_Socket socket_;
   std::optional<platform::Udp_Socket> broadcast_socket_;
+  platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken
   std::vector<std::string> notes_;
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;

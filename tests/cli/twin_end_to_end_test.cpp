@@ -366,6 +366,10 @@ TEST_F(TwinBacnet, ABroadcastWhoIsFindsEachTwinAndItsDeviceObjectAnswersEveryReq
                              "4711 62 = [1476]", "4711 107 = [3]", "4711 11 = [400]", "4711 73 = [0]",
                              "4711 30 = []", "4711 155 = [0]"})
     EXPECT_TRUE(contains(r.out, std::string(answer) + "\n")) << answer << "\n" << r.out;
+  // The client's own object reader takes its one object and its name by ReadPropertyMultiple.
+  const auto objects = test::run_cli({"objects", address + ":" + bacnet_port, "--local", "127.0.0.1:0", "--timeout", "3"});
+  EXPECT_EQ(objects.exit_code, 0) << objects.out << objects.err;
+  EXPECT_TRUE(contains(objects.out, "device 4711: 1 objects\nDevice 4711\ttwin\t")) << objects.out;
   // Services: ReadProperty (12), ReadPropertyMultiple (14), Who-Is (34) of 41 bits (the
   // library shows each octet with its first bit lowest).
   EXPECT_TRUE(contains(r.out, "4711 97 = [{\"value\":[0,80,0,0,4,0],\"bitsUsed\":41}]")) << r.out;
