@@ -17,7 +17,7 @@ struct Agent_Options {
   std::string address;        // the agent's and the traps' source address
   std::uint16_t port = 161;
   std::uint16_t trap_port = 162;  // where traps go on each row's IP address
-  std::string state_folder;   // net-snmp's persistent state (engine ID, boots)
+  std::string state_folder;   // net-snmp's persistent state (engine ID, boots); absolute
 };
 
 // The twin's SNMP agent, net-snmp's agent library embedded: serves the objects of the
