@@ -14,7 +14,13 @@
 //   2590-2629  Connect to SNMP and the monitoring side
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
+//   1120-1159  saves of a project: concurrent saves refused
 namespace mosaicor::texts::own {
+
+// 1120-1159: saves of a project (editors/document_saving.h); each follows a file's or
+// folder's path and ": ".
+inline constexpr int kChangedSinceOpened = 1120;  // the document was replaced since it was read
+inline constexpr int kProjectBeingSaved = 1121;   // another program held the project's lock too long
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

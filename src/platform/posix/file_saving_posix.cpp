@@ -76,6 +76,9 @@ std::error_code replace(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
-void use_system_file_saving() { set_file_saving({create_new, open_in_place, sync, replace}); }
+void use_system_file_saving() {
+  set_file_saving({create_new, open_in_place, sync, replace});
+  use_system_folder_locking();
+}
 
 }  // namespace mosaicor::platform
