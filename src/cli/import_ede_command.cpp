@@ -13,7 +13,7 @@
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "core/editors/bacnet_validation.h"
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/editors/ede_import.h"
 #include "core/project/ede_reader.h"
 #include "core/project/project_files.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "core/common/result.h"
 
@@ -25,6 +26,17 @@ enum class FileAccess { Normal, OwnerOnly };
 Status write_file_atomically(const std::string& path, std::string_view bytes,
                              FileAccess access = FileAccess::Normal);
 
+// Replaces several files as one (a bank pair): every new file is written and synced beside
+// its old one first, and only then is each renamed over its old one. Should a rename fail,
+// the files already replaced get their old content back (each old file is kept under a
+// second name until the end), so a failure leaves every old file or every new one. Files
+// that are no regular files (pipes) are written in place, one after the other.
+struct File_To_Write {
+  std::string path;
+  std::string_view bytes;
+};
+Status write_files_atomically(const std::vector<File_To_Write>& files, FileAccess access = FileAccess::Normal);
+
 // The system's side of a save. The defaults use the standard library alone (no sync to the
 // disk, and a check before the create in place of an exclusive create); the platform layer
 // sets the system's own at start (posix/file_saving_posix.cpp, windows/file_saving_windows.cpp).
@@ -40,6 +52,12 @@ struct File_Saving_Hooks {
   std::error_code (*sync)(std::FILE* file);
   // Puts the finished temporary file in the place of `to`, and that change on the disk.
   std::error_code (*replace)(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Holds the folder of a save open, so that a temporary file left by a failed save is
+  // removed from that folder even when the folder was moved meanwhile (POSIX: a descriptor
+  // and unlinkat). Null: none, the temporary file is removed by its path.
+  void* (*open_folder)(const std::filesystem::path& folder);
+  std::error_code (*remove_in_folder)(void* folder, const std::filesystem::path& name);
+  void (*close_folder)(void* folder);
 };
 File_Saving_Hooks standard_file_saving();
 // Hooks left empty keep the standard form.

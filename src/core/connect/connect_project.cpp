@@ -1,7 +1,7 @@
 #include "core/connect/connect_project.h"
 
 #include "core/editors/bacnet_validation.h"
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
 #include "core/project/project_files.h"

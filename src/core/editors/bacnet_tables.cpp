@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/project/bacnet_vocabulary.h"

@@ -76,7 +76,7 @@ int load_bacnet_tables(const BACnetAccessDocument& doc, BACnetAccessTables& tabl
 std::vector<ReadRowTexts> read_rows_to_save(const BACnetAccessTables& tables);
 std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables);
 // Save: rewrites BACnet_Master_Access.xml, under the project's lock and only while the file
-// is the one Show read (editors/document_saving.h).
+// is the one Show read (project/document_saving.h).
 Status Save_BACnet_Tables(BACnetAccessTables& tables, const std::string& bacnet_access_path);
 
 // The question of Delete Row (text 636 and the row number).

@@ -1,6 +1,6 @@
 #include "core/editors/communication_form.h"
 
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 
 namespace mosaicor {

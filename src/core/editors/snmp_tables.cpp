@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/common/strings.h"
 #include "core/project/par_gen.h"
 #include "core/texts/text_table.h"

@@ -29,7 +29,7 @@ struct Project_Documents {
   SnmpTrapDocument snmp;  // a missing file: two empty tables
   Status snmp_read;
   // Each file as it was before it was read: a save compares it with the file then
-  // (editors/document_saving.h).
+  // (project/document_saving.h).
   File_Stamp par_gen_stamp, bacnet_stamp, snmp_stamp;
 
   // The one rule each (project/par_gen.h); a ParGen.xml that cannot be read counts as a

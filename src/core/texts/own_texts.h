@@ -17,7 +17,7 @@
 //   1120-1159  saves of a project: concurrent saves refused
 namespace mosaicor::texts::own {
 
-// 1120-1159: saves of a project (editors/document_saving.h); each follows a file's or
+// 1120-1159: saves of a project (project/document_saving.h); each follows a file's or
 // folder's path and ": ".
 inline constexpr int kChangedSinceOpened = 1120;  // the document was replaced since it was read
 inline constexpr int kProjectBeingSaved = 1121;   // another program held the project's lock too long

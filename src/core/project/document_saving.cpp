@@ -1,4 +1,4 @@
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 
 #include <filesystem>
 

@@ -10,7 +10,7 @@
 
 #include "core/editors/bacnet_tables.h"
 #include "core/editors/communication_form.h"
-#include "core/editors/document_saving.h"
+#include "core/project/document_saving.h"
 #include "core/editors/snmp_tables.h"
 #include "core/project/project_files.h"
 #include "tests/support/test_support.h"
