@@ -26,6 +26,9 @@ std::string Bank_Folder(const std::string& project_folder) {
 
 Status Write_Banks(const Compile_State& state, const std::string& project_folder) {
   const std::string folder = Bank_Folder(project_folder);
+  // Not through a link: a planted bin/bank1.bin -> /etc/... would replace any file.
+  for (const std::string& path : {folder, join_path(folder, kBank1File), join_path(folder, kBank2File)})
+    if (Status s = check_no_link(path); !s) return s;
   std::error_code ec;
   std::filesystem::create_directories(file_path(folder), ec);
   if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message(), Error_Kind::Cannot_Write);

@@ -26,6 +26,28 @@ std::string folder_of(const std::string& document_path) {
 
 }  // namespace
 
+Status check_stays_inside(const std::string& path, const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  // weakly_canonical follows every link on the way, a dangling one to where it points.
+  const fs::path target = fs::weakly_canonical(fs::absolute(file_path(path), ec), ec);
+  const fs::path inside = ec ? fs::path() : fs::weakly_canonical(fs::absolute(file_path(folder), ec), ec);
+  if (ec) return Status::failure("Cannot save " + path + ": " + ec.message(), Error_Kind::Cannot_Write);
+  const fs::path relative = target.lexically_relative(inside);
+  if (relative.empty() || *relative.begin() == "..")
+    return Status::failure("Cannot save " + path + ": it is a link that leads out of the project folder " + folder +
+                               " (" + path_text(target) + "): nothing saved",
+                           Error_Kind::Cannot_Write);
+  return {};
+}
+
+Status check_no_link(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_symlink(std::filesystem::symlink_status(file_path(path), ec))) return {};
+  return Status::failure("Cannot save " + path + ": it is a link, and a project's bin folder follows none: nothing saved",
+                         Error_Kind::Cannot_Write);
+}
+
 Project_Save_Lock::Project_Save_Lock(const std::string& project_folder)
     : lock_(project_folder), status_(lock_status(lock_, project_folder)) {}
 
@@ -35,8 +57,10 @@ Status changed_since_opened(const std::string& document_path) {
 
 Status save_project_document(const std::string& document_path, std::optional<File_Stamp>& read_as,
                              const std::function<Status()>& write) {
-  const Project_Save_Lock lock(folder_of(document_path));
+  const std::string folder = folder_of(document_path);
+  const Project_Save_Lock lock(folder);
   if (!lock.status()) return lock.status();
+  if (Status s = check_stays_inside(document_path, folder); !s) return s;
   if (read_as && stamp_of_file(document_path) != *read_as) return changed_since_opened(document_path);
   if (Status s = write(); !s) return s;
   read_as = stamp_of_file(document_path);

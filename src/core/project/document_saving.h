@@ -27,6 +27,15 @@ class Project_Save_Lock {
   Status status_;
 };
 
+// Projects travel as zip files from hand to hand, and the twin may run as root: a link in a
+// project folder is followed only while it stays inside the folder. A file at path whose
+// link (or a link on the way) leads out of `folder` is refused with a message; one that
+// stays inside, or no link at all, passes. (Output files the user names on the command line
+// or in a file dialog are no project files: they follow their links as before.)
+Status check_stays_inside(const std::string& path, const std::string& folder);
+// The bin folder and the bank files follow no link at all: a link there is refused.
+Status check_no_link(const std::string& path);
+
 // The refusal of a document that changed since it was read.
 Status changed_since_opened(const std::string& document_path);
 
