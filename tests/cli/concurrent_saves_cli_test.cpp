@@ -59,5 +59,45 @@ TEST(ConcurrentSaves, TwoImportsAtOnceLoseNoRows) {
   }
 }
 
+// connect saves both tables from what it read: an import in between must not vanish from
+// the BACnet document, nor connect's SNMP rows from the other.
+TEST(ConcurrentSaves, ConnectAndAnImportAtOnceLoseNoRows) {
+  const std::filesystem::path ede = test::data_path("ede/thing-it-bacnet-server_example.csv");
+  constexpr int kTrials = 8;
+  for (int trial = 0; trial < kTrials; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    test::TempDir dir;
+    for (const char* document : {kParGenFile, kBACnetAccessFile, kSNMPTrapFile})
+      std::filesystem::copy_file(test::data_path(std::string("projects/Plant/") + document), dir.path() / document);
+    // Rows that connect will serve.
+    ASSERT_EQ(run_cli({"import-ede", ede, dir.path(), "--address", "192.168.10.30", "--no-write"}).exit_code, 0);
+    const std::string snmp_before = test::read_file(dir.path() / kSNMPTrapFile);
+
+    auto import = std::async(std::launch::async, [&] {
+      return run_cli({"import-ede", ede, dir.path(), "--address", "192.168.10.31", "--no-write"});
+    });
+    auto connect = std::async(std::launch::async, [&] { return run_cli({"connect", dir.path()}); });
+    const Program_Run imported = import.get(), connected = connect.get();
+    ASSERT_TRUE(imported.ended && connected.ended);
+
+    const auto doc = BACnetAccessDocument::load_file((dir.path() / kBACnetAccessFile).string());
+    ASSERT_TRUE(doc);
+    if (imported.exit_code == 0) {
+      EXPECT_EQ(rows_of(*doc, "192.168.10.31"), 3) << "the import's rows are gone";
+    } else {
+      EXPECT_EQ(imported.exit_code, 2) << imported.out_and_err();
+      EXPECT_TRUE(says_nothing_saved(imported)) << imported.out_and_err();
+    }
+    EXPECT_EQ(rows_of(*doc, "192.168.10.30"), 3);
+    const std::string snmp_after = test::read_file(dir.path() / kSNMPTrapFile);
+    if (connected.exit_code == 0) {
+      EXPECT_NE(snmp_after, snmp_before) << "connect's rows are gone";
+    } else {
+      EXPECT_EQ(connected.exit_code, 2) << connected.out_and_err();
+      EXPECT_TRUE(says_nothing_saved(connected)) << connected.out_and_err();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor
