@@ -17,7 +17,9 @@ enum class FileAccess { Normal, OwnerOnly };
 // the disk and renames it over the old one (the folder synced too), so a failed save leaves
 // the old file whole and a finished one survives a power cut.
 // - The temporary file is created anew under a name of its own: an existing file or link of
-//   that name is never opened or followed.
+//   that name is never opened or followed. A failed save removes it from the folder it was
+//   made in, through that folder's descriptor where the platform has one, so a folder moved
+//   away meanwhile keeps no copy either.
 // - A symbolic link at path stays: the file it names is saved as above, beside that file.
 // - An existing path that is no regular file (a pipe, a terminal, /dev/stdout) is written
 //   in place: there is no file to replace.
