@@ -24,6 +24,11 @@ std::string folder_of(const std::string& document_path) {
   return folder.empty() ? std::string(".") : path_text(folder);
 }
 
+// The refusal of a document that changed since it was read.
+Status changed_since_opened(const std::string& document_path) {
+  return Status::failure(document_path + ": " + texts::tr(texts::own::kChangedSinceOpened), Error_Kind::Cannot_Write);
+}
+
 }  // namespace
 
 Status check_stays_inside(const std::string& path, const std::string& folder) {
@@ -50,10 +55,6 @@ Status check_no_link(const std::string& path) {
 
 Project_Save_Lock::Project_Save_Lock(const std::string& project_folder)
     : lock_(project_folder), status_(lock_status(lock_, project_folder)) {}
-
-Status changed_since_opened(const std::string& document_path) {
-  return Status::failure(document_path + ": " + texts::tr(texts::own::kChangedSinceOpened), Error_Kind::Cannot_Write);
-}
 
 Status save_project_document(const std::string& document_path, std::optional<File_Stamp>& read_as,
                              const std::function<Status()>& write) {

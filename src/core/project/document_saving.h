@@ -36,9 +36,6 @@ Status check_stays_inside(const std::string& path, const std::string& folder);
 // The bin folder and the bank files follow no link at all: a link there is refused.
 Status check_no_link(const std::string& path);
 
-// The refusal of a document that changed since it was read.
-Status changed_since_opened(const std::string& document_path);
-
 // Saves the document at path with `write` under its folder's lock when the file is still
 // the one stamped `read_as` at load (none: not read from a file, nothing to compare), and
 // then stamps what was written into `read_as` (the next save of the same window compares
