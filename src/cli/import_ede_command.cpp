@@ -15,6 +15,7 @@
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "core/editors/bacnet_validation.h"
+#include "core/project/document_saving.h"
 #include "core/editors/ede_import.h"
 #include "core/project/ede_reader.h"
 #include "core/project/project_files.h"
@@ -74,6 +75,9 @@ int run_import(const ImportOptions& o) {
     std::cerr << o.file << ": only the first " << ede->variables.size() << " objects are read; "
               << ede->objects_left_out << " more were left out\n";
 
+  // Another save of the project waits until this one has written (or refuses).
+  const Project_Save_Lock lock(o.folder);
+  if (!lock.status()) return std::cerr << lock.status().error() << "\n", kExitUnreadable;
   BACnetAccessTables tables;
   const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(o.folder, kParGenFile),
                                                       document_path(o.folder, kBACnetAccessFile));

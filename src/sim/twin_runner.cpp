@@ -34,9 +34,9 @@ void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << s
 
 // The banks of a folder, checked as the gateway checks them, into the store as one pair.
 Status store_banks_from(const std::string& folder, const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File), kImageFileLimit);
   if (!bank1) return bank1.status();
-  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File), kImageFileLimit);
   if (!bank2) return bank2.status();
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return b.status();
   Result<update::Image_Store> kept = update::Image_Store::open(store);

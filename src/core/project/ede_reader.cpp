@@ -191,7 +191,7 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
                                     std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +
                                     " MB: it is not an EDE file",
                                     Error_Kind::Malformed);
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, {kMaxEdeFileBytes, "an EDE file"});
   if (!bytes) return Result<EdeFile>::failure(bytes);
   const std::string_view mark = missing_utf16_mark(*bytes);
   if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));
