@@ -35,6 +35,9 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   echo "pugixml sources in $pugixml_dir"
 fi
 
+# net-snmp for Windows (the simulator's twin): about a minute, so always.
+"$(dirname "$0")/install-windows-netsnmp.sh"
+
 # Qt for Windows (the desktop program's .exe and its widget tests) is built only when asked,
 # MOSAICOR_WINDOWS_QT=1: its half hour would take a fresh machine's test run past an hour. A
 # machine that has it keeps it, and the Windows build and tests then take the desktop program in.
