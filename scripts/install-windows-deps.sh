@@ -9,7 +9,8 @@ set -euo pipefail
 # The host's Qt tools and dpkg-source serve the Qt build; Xvfb and the fonts the desktop
 # program's tests under Wine.
 packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip
-          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file)
+          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file
+          nsis osslsigncode)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()
