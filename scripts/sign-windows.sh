@@ -28,7 +28,8 @@ password() {
   fi
 }
 
-options=(-pkcs12 "$MOSAICOR_SIGN_PFX" -readpass - -h sha256 -n "Mosaicor" -i "https://mosaicor.org")
+# /dev/stdin rather than "-": Debian 12's osslsigncode 2.5 opens the -readpass name as a file.
+options=(-pkcs12 "$MOSAICOR_SIGN_PFX" -readpass /dev/stdin -h sha256 -n "Mosaicor" -i "https://mosaicor.org")
 [ -n "${MOSAICOR_SIGN_TIMESTAMP_URL:-}" ] && options+=(-ts "$MOSAICOR_SIGN_TIMESTAMP_URL")
 
 for file in "$@"; do
