@@ -68,9 +68,12 @@ for file in "${shipped[@]}"; do
   [ -f "$dir/$file" ] || fail "the install lacks $file"
 done
 [ -d "$dir/MASTER" ] || fail "the install lacks MASTER"
-check "Start-menu entry: command prompt" test -f "$user_menu/Mosaicor command prompt.lnk"
+# A shortcut holds its paths and arguments in UTF-16: without the zero bytes, ASCII paths read.
+link_has() { [ -f "$1" ] && tr -d '\0' < "$1" | grep -qaF "$2"; }
+check "Start-menu entry: a command prompt with the programs on its path" \
+  link_has "$user_menu/Mosaicor command prompt.lnk" "set \"PATH=$(win "$dir");%PATH%\""
 if [ -f "$dir/mosaicor.exe" ]; then
-  check "Start-menu entry: Mosaicor" test -f "$user_menu/Mosaicor.lnk"
+  check "Start-menu entry: Mosaicor" link_has "$user_menu/Mosaicor.lnk" "$(win "$dir")\\mosaicor.exe"
 fi
 check "the user's uninstall entry" has_key HKCU
 check "the uninstall entry names the folder" test "$(key_value HKCU InstallLocation)" = "$(win "$dir")"
