@@ -1,5 +1,9 @@
 #pragma once
+#ifdef _WIN32
+#include <winsock2.h>  // fd_set, timeval, select()
+#else
 #include <sys/select.h>
+#endif
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,10 @@
 #include "sim/twin_runner.h"
 
+#ifdef _WIN32
+#include <winsock2.h>  // select() on sockets
+#else
 #include <sys/select.h>
+#endif
 
 #include <chrono>
 #include <filesystem>

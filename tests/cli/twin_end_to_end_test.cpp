@@ -254,6 +254,21 @@ TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
   EXPECT_TRUE(contains(trapd_output, "[" + address + "]")) << trapd_output;
 }
 
+TEST_F(TwinSnmp, AVersion1ProjectSendsVersion1TrapsNamingTheTwinAsTheAgent) {
+  std::string par_gen = test::read_file(project.path() / "ParGen.xml");
+  for (const auto& [from, to] : {std::pair{"<SNMP_VERSION1>0<", "<SNMP_VERSION1>1<"},
+                                 {"<SNMP_VERSION2>1<", "<SNMP_VERSION2>0<"}, {"<SNMP_VERSION3>1<", "<SNMP_VERSION3>0<"}})
+    par_gen.replace(par_gen.find(from), std::string(from).size(), to);
+  test::write_file(project.path() / "ParGen.xml", par_gen);
+  compile(project.path());
+  start_trapd();
+  start_twin();
+  ASSERT_EQ(set({"-v1", "-c", "private", agent()}, "GATEWAY::setpoint.0", "i", "7").exit_code, 0);
+  wait_for_output(*trapd, trapd_output, "TRAP, SNMP v1");
+  // The agent address inside the trap (before "via": snmptrapd names it so) is the twin's.
+  EXPECT_TRUE(contains(trapd_output, "[" + address + "] (via")) << trapd_output;
+}
+
 TEST_F(TwinSnmp, AnMstpProjectRunsItsSnmpSideAndSaysTheSerialSideIsNotSimulated) {
   std::string par_gen = test::read_file(project.path() / "ParGen.xml");
   par_gen.replace(par_gen.find("<BACnet_Master_Type>0<"), 22, "<BACnet_Master_Type>1<");
