@@ -9,8 +9,13 @@ bool starts_formula(std::string_view text) {
 
 }  // namespace
 
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of a prefix inserted at -O3.
 std::string formula_safe(std::string_view text) {
-  return starts_formula(text) ? "'" + std::string(text) : std::string(text);
+  std::string safe;
+  safe.reserve(text.size() + 1);
+  if (starts_formula(text)) safe += '\'';
+  safe += text;
+  return safe;
 }
 
 std::string csv_cell(std::string_view text, char separator) {
@@ -22,7 +27,8 @@ std::string csv_cell(std::string_view text, char separator) {
     if (c == '"') quoted += '"';
     quoted += c;
   }
-  return quoted + "\"";
+  quoted += '"';
+  return quoted;
 }
 
 }  // namespace mosaicor

@@ -67,7 +67,10 @@ std::string hex_of(std::string_view bytes) {
 }  // namespace
 
 std::string element_text(const Element& e) {
-  const std::string tag = "[" + std::to_string(e.tag) + "]";
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of a prefix inserted at -O3.
+  std::string tag = "[";
+  tag += std::to_string(e.tag);
+  tag += ']';
   switch (e.kind) {
     case Element::Kind::Value: return value_text(e.value) + " (" + std::string(data_type_name(e.value.tag)) + ")";
     case Element::Kind::Context: {
@@ -78,8 +81,12 @@ std::string element_text(const Element& e) {
     }
     case Element::Kind::Constructed: {
       std::string text = tag + " {";
-      for (std::size_t i = 0; i < e.parts.size(); ++i) text += (i ? ", " : "") + element_text(e.parts[i]);
-      return text + "}";
+      for (std::size_t i = 0; i < e.parts.size(); ++i) {
+        if (i) text += ", ";
+        text += element_text(e.parts[i]);
+      }
+      text += '}';
+      return text;
     }
   }
   return {};

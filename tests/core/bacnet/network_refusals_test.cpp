@@ -58,6 +58,12 @@ TEST(NetworkRefusals, ARouterThatCannotReachTheNetworkEndsTheReadWithItsReason) 
     int sent;             // 1: ended at the refusal; 3: every attempt waited its time
     const char* message;  // in the result's message
   };
+  // The datagram cut to nine bytes, its BVLC length saying nine: the NPDU ends early.
+  const std::string cut_short = [] {
+    std::string d = router_reject(1, 5).substr(0, 9);
+    d[3] = '\x09';
+    return d;
+  }();
   const Case cases[] = {
       {"no route", {router_reject(1, 5), kRouter}, 1,
        "the router at 10.0.0.1:47808 rejected the message to network 5 (no route to the network)"},
@@ -65,7 +71,7 @@ TEST(NetworkRefusals, ARouterThatCannotReachTheNetworkEndsTheReadWithItsReason) 
       {"a reason beyond the standard's", {router_reject(77, 5), kRouter}, 1, "(reason 77)"},
       {"another network", {router_reject(1, 6), kRouter}, 3, ""},
       {"from a host that is not the router", {router_reject(1, 5), kOther}, 3, ""},
-      {"cut short", {router_reject(1, 5).substr(0, 9).replace(3, 1, "\x09"), kRouter}, 3, ""},
+      {"cut short", {cut_short, kRouter}, 3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
