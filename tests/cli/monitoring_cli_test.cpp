@@ -313,5 +313,78 @@ TEST_F(MonitoringCli, ZabbixsImportAcceptsTheTemplateAndRefusesBrokenCopies) {
   EXPECT_FALSE(contains(test::read_file(zabbix), "secret")) << "no pass phrase in the file";
 }
 
+// Connect marks the devices' heartbeats in the project (a row already served, a row it
+// connects for that, even outside --rows), and monitoring's alert rules and Zabbix triggers
+// then watch them without --heartbeat. A row no SNMP object can serve is refused with
+// nothing saved; a mark that names an object the project lost says how to mend it.
+TEST_F(MonitoringCli, ConnectMarksTheHeartbeatsThatTheAlertsWatch) {
+  const fs::path plant = out.path() / "Plant";
+  fs::copy(test::data_path("projects/Plant"), plant, fs::copy_options::recursive);
+  const fs::path bacnet = plant / "BACnet_Master_Access.xml", snmp = plant / "SNMP_Trap.xml";
+  const fs::path mark = plant / "heartbeats.txt";
+  const auto read_row = [](const std::string& address, int position, int nbyte, const std::string& mnemonic) {
+    return "<row Enable=\"Y\" IP_Address_Slave_ID=\"" + address + "\" Object_Type=\"Analog Value\" Instance=\"9\" "
+           "Property=\"Present Value (85)\" NumByte=\"" + std::to_string(nbyte) + "\" Enable_Destination=\"N\" "
+           "Destination_Network=\"\" Destination_Length=\"\" Destination_Address=\"\" PollTime=\"2000\" MaxError=\"3\" "
+           "Position=\"" + std::to_string(position) + "\" StartBit=\"0\" ConvertFrom=\"None\" Mnemonic=\"" + mnemonic + "\"/>";
+  };
+  std::string doc = test::read_file(bacnet);
+  const std::size_t end = doc.find("</BACnet_Read>");
+  ASSERT_NE(end, std::string::npos);
+  doc.insert(end, read_row("192.168.10.24", 40, 4, "Clock") + read_row("192.168.10.25", 60, 20, "Long text"));
+  test::write_file(bacnet, doc);
+
+  // Read row 1 is served already; row 3 is connected for its heartbeat, --rows naming another.
+  Program_Run r = run_cli({"connect", plant, "--rows", "r2", "--heartbeat", "r1,r3"});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out, "SNMP read rows added: 1\nSNMP write rows added: 0\nRead row 2 not connected: already connected\n"
+                   "Heartbeat of 192.168.10.21: read row 1 (boilerFlow)\nHeartbeat of 192.168.10.24: read row 3 (clock)\n");
+  EXPECT_TRUE(contains(test::read_file(mark), "\nboilerFlow\nclock\n")) << test::read_file(mark);
+
+  const fs::path alerts = out.path() / "alerts.yml", zabbix = out.path() / "gw.yaml";
+  r = run_cli({"monitoring", plant, "--prometheus", out.path() / "snmp.yml", "--alerts", alerts, "--zabbix", zabbix});
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string rules = test::read_file(alerts), items = test::read_file(zabbix);
+  EXPECT_TRUE(contains(rules, "changes(plant_boilerFlow[15m]) == 0")) << rules;
+  EXPECT_TRUE(contains(rules, "changes(plant_clock[15m]) == 0")) << rules;
+  EXPECT_TRUE(contains(items, "max(/GW48153 plant/plant.clock,15m)=min(/GW48153 plant/plant.clock,15m)")) << items;
+  // --heartbeat of monitoring still chooses for itself.
+  r = run_cli({"monitoring", plant, "--prometheus", out.path() / "snmp.yml", "--alerts", "-", "--heartbeat", "clock"});
+  EXPECT_FALSE(contains(r.out, "boilerFlow[")) << r.out;
+
+  // Refused, and nothing saved: the mark and both tables as they were.
+  const std::string bacnet_before = test::read_file(bacnet), snmp_before = test::read_file(snmp);
+  const std::string mark_before = test::read_file(mark);
+  const struct {
+    std::string rows, message;
+  } refused[] = {
+      {"r4", "No SNMP read row reads the heartbeat row 4"},  // 20 bytes: no SNMP object holds them
+      {"r9", "The heartbeat row 9 is no enabled read row"},
+      {"w1", "a heartbeat is a read row (r5), not a write row"},
+      {"", "no row named"},
+  };
+  for (const auto& c : refused) {
+    r = run_cli({"connect", plant, "--heartbeat", c.rows});
+    EXPECT_EQ(r.exit_code, 1) << c.rows;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    EXPECT_EQ(test::read_file(mark), mark_before);
+    EXPECT_EQ(test::read_file(bacnet), bacnet_before);
+    EXPECT_EQ(test::read_file(snmp), snmp_before);
+  }
+
+  // The SNMP object renamed in the SNMP window after the mark, then a damaged mark.
+  std::string renamed = snmp_before;
+  renamed.replace(renamed.find("\"clock\""), 7, "\"clockB\"");
+  test::write_file(snmp, renamed);
+  r = run_cli({"monitoring", plant, "--prometheus", out.path() / "snmp.yml", "--alerts", alerts});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_TRUE(contains(r.err, "heartbeats.txt: the heartbeat clock is no SNMP read object of the project "
+                              "(mark the heartbeats again: connect --heartbeat)")) << r.err;
+  test::write_file(mark, "boilerFlow\nclock B\n");
+  r = run_cli({"monitoring", plant, "--prometheus", out.path() / "snmp.yml", "--alerts", alerts});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_TRUE(contains(r.err, "heartbeats.txt, line 2: not a MIB name")) << r.err;
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -1,8 +1,11 @@
 #include "core/connect/connect_project.h"
 
+#include <algorithm>
+
 #include "core/editors/bacnet_validation.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
+#include "core/project/heartbeat_mark.h"
 #include "core/project/project_files.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -37,12 +40,32 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   if (Status s = Controllo_dati(bacnet); !s)
     return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error(), s.error_kind());
 
-  result.outcome = Connect_To_SNMP(bacnet, snmp, options);
-  if (result.outcome.connected.empty()) return result;
-  if (Status s = check_connected_tables(bacnet, snmp, result.outcome); !s) return R::failure(s);
-  // The moved write rows first: should the second save fail, they are only unfed, not in conflict.
-  if (Status s = Save_BACnet_Tables(bacnet, bacnet_path); !s) return R::failure(s);
-  if (Status s = Save_SNMP_Tables(snmp, snmp_path); !s) return R::failure(s);
+  Connect_Options chosen = options;
+  if (!chosen.all_rows)
+    chosen.read_rows.insert(chosen.read_rows.end(), options.heartbeat_rows.begin(), options.heartbeat_rows.end());
+  result.outcome = Connect_To_SNMP(bacnet, snmp, chosen);
+  // A heartbeat row that is served already was not asked to be connected: no line for it.
+  std::erase_if(result.outcome.left, [&](const Row_Not_Connected& l) {
+    const auto in = [&](const std::vector<int>& rows) { return std::find(rows.begin(), rows.end(), l.row) != rows.end(); };
+    return l.table == MapTable::Read && l.why == Not_Connected::Already_Connected && in(options.heartbeat_rows) &&
+           (options.all_rows || !in(options.read_rows));
+  });
+  if (!options.heartbeat_rows.empty()) {
+    auto heartbeats = heartbeat_rows(bacnet, snmp, options.heartbeat_rows);
+    if (!heartbeats) return R::failure(heartbeats);
+    result.heartbeats = std::move(*heartbeats);
+  }
+  if (!result.outcome.connected.empty()) {
+    if (Status s = check_connected_tables(bacnet, snmp, result.outcome); !s) return R::failure(s);
+    // The moved write rows first: should the second save fail, they are only unfed, not in conflict.
+    if (Status s = Save_BACnet_Tables(bacnet, bacnet_path); !s) return R::failure(s);
+    if (Status s = Save_SNMP_Tables(snmp, snmp_path); !s) return R::failure(s);
+  }
+  if (!result.heartbeats.empty()) {
+    std::vector<std::string> names;
+    for (const Heartbeat_Row& h : result.heartbeats) names.push_back(h.name);
+    if (Status s = write_heartbeat_mark(project_folder, names); !s) return R::failure(s);
+  }
   return result;
 }
 
