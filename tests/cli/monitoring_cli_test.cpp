@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 
 #include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
@@ -384,6 +385,33 @@ TEST_F(MonitoringCli, ConnectMarksTheHeartbeatsThatTheAlertsWatch) {
   r = run_cli({"monitoring", plant, "--prometheus", out.path() / "snmp.yml", "--alerts", alerts});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_TRUE(contains(r.err, "heartbeats.txt, line 2: not a MIB name")) << r.err;
+}
+
+// The README's excerpts of the monitoring files, each under a comment naming the command that
+// writes it for the sample project: each is what that command writes now.
+TEST_F(MonitoringCli, TheReadmeShowsWhatMonitoringWrites) {
+  const std::string readme = test::read_file(fs::path(MOSAICOR_TEST_DATA) / ".." / ".." / "README.md");
+  const fs::path plant = out.path() / "Plant";
+  fs::copy(test::data_path("projects/Plant"), plant, fs::copy_options::recursive);
+  const std::string marker = "<!-- mosaicor-cli monitoring Plant ";
+  int excerpts = 0;
+  for (std::size_t at = readme.find(marker); at != std::string::npos; at = readme.find(marker, at + 1)) {
+    const std::size_t end = readme.find(" -->\n", at);
+    ASSERT_NE(end, std::string::npos);
+    Args args{"monitoring", plant};
+    std::istringstream words(readme.substr(at + marker.size(), end - at - marker.size()));
+    for (std::string word; words >> word;) args.push_back(word == "snmp.yml" ? (out.path() / word).string() : word);
+    const std::size_t open = readme.find('\n', end + 5), close = readme.find("\n```\n", open);
+    ASSERT_EQ(readme.compare(end + 5, 3, "```"), 0) << "a code block under the comment";
+    ASSERT_NE(close, std::string::npos);
+    const std::string excerpt = readme.substr(open + 1, close - open);
+    const Program_Run r = run_cli(args);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, excerpt)) << readme.substr(at, end - at) << "\n--- the README shows\n" << excerpt
+                                          << "--- the command writes\n" << r.out;
+    ++excerpts;
+  }
+  EXPECT_EQ(excerpts, 5);
 }
 
 }  // namespace
