@@ -10,7 +10,8 @@ set -euo pipefail
 # The host's Qt tools and dpkg-source serve the Qt build; Xvfb and the fonts the desktop
 # program's tests under Wine.
 packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip
-          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file)
+          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file
+          nsis osslsigncode)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()
@@ -35,6 +36,9 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   "${sudo_cmd[@]}" tar -xzf "$work"/pugixml_*.orig.tar.gz -C "$pugixml_dir" --strip-components=1
   echo "pugixml sources in $pugixml_dir"
 fi
+
+# net-snmp for Windows (the simulator's twin): about a minute, so always.
+"$(dirname "$0")/install-windows-netsnmp.sh"
 
 # Qt for Windows (the desktop program's .exe and its widget tests). A cold test run costs about
 # 128 core-minutes: the Qt build about 62 (31 min on 2 cores, 5 on 15) and the rest of

@@ -31,4 +31,10 @@ if [ -f "$drive" ]; then
 else
   echo "no $drive (scripts/package-windows.sh with Qt for Windows builds it): no Windows picture"
 fi
+# The Windows installer's first page, when scripts/package-windows.sh made the installer.
+if ls build/package/mosaicor-*-windows-x64-setup.exe >/dev/null 2>&1; then
+  scripts/installer-screenshot.sh
+else
+  echo "no installer (scripts/package-windows.sh makes it): no installer picture"
+fi
 ls -1 "$out"

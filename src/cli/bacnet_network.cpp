@@ -18,6 +18,13 @@ void add_network_options(CLI::App& cmd, Network_Options& o) {
       ->needs(bbmd);
 }
 
+void add_in_flight_option(CLI::App& cmd, Network_Options& o) {
+  cmd.add_option("--in-flight", o.in_flight,
+                 "Requests waiting for answers at once, 1 to " + std::to_string(bacnet::kMaxInFlight) + " (default " +
+                     std::to_string(bacnet::kDefaultInFlight) + ")")
+      ->check(CLI::Range(1, bacnet::kMaxInFlight));
+}
+
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
   const Result<bacnet::Ip_Endpoint> local = platform::parse_endpoint(o.local, bacnet::kDefaultPort, true);
   if (!local) {
@@ -38,7 +45,7 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   // The wait covers one attempt and two retries.
   c.timeout = std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000 / 3));
   c.retries = 2;
-  c.max_in_flight = 5;
+  c.max_in_flight = o.in_flight;
   return c;
 }
 

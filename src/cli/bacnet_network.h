@@ -23,9 +23,13 @@ struct Network_Options {
   double timeout_seconds = 3.0;
   std::optional<std::string> bbmd;  // none: no foreign-device registration (an empty one is refused)
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
+  int in_flight = bacnet::kDefaultInFlight;
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
 void add_network_options(CLI::App& cmd, Network_Options& o);
+// --in-flight N: requests waiting for answers at once (1 to bacnet::kMaxInFlight), for the
+// commands that send many (objects, discover).
+void add_in_flight_option(CLI::App& cmd, Network_Options& o);
 
 // The bound port, or nullopt after printing why (exit 1).
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);

@@ -109,6 +109,7 @@ void add_discover_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(number_in(0, 4194303));
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
+  add_in_flight_option(*cmd, o->network);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });
 }
 

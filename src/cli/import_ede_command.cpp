@@ -2,8 +2,10 @@
 // [--no-read] [--no-write]: appends every object of an EDE file to the project's BACnet
 // tables as the import window does (a device behind the router at ADDR: rows that route),
 // and saves the document only when both tables then pass the window's validation.
-// Exit 0 saved, 1 refused (address, validation, nothing to import, rows that would be
-// lost), 2 a file cannot be read or written.
+// An object whose size the engineer must enter (a BitString Value) becomes a disabled row
+// of NByte 0, named in the summary. Exit 0 saved, 8 saved with such rows, 1 refused
+// (address, validation, nothing to import, rows that would be lost), 2 a file cannot be
+// read or written.
 #include <iostream>
 #include <memory>
 #include <string>
@@ -13,6 +15,7 @@
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
 #include "core/editors/bacnet_validation.h"
+#include "core/project/document_saving.h"
 #include "core/editors/ede_import.h"
 #include "core/project/ede_reader.h"
 #include "core/project/project_files.h"
@@ -33,6 +36,28 @@ struct ImportOptions {
 
 constexpr Failure_Codes kCodes = Failure_Codes::Unreadable_Apart;
 
+// A validation refusal of a new row names its object and EDE line instead of a table row the
+// user never saw: the rule's text without the table prefix and row number.
+std::string refusal_message(const std::string& message, const CellPlace& where, const EdeImportOutcome& added,
+                            const std::vector<TBACnet_Var>& vars) {
+  const TBACnet_Var* v = imported_variable_of(added, vars, where.table, where.row);
+  if (!v) return message;
+  const std::string prefix = texts::tr(where.table == 0 ? 637 : 646) + std::to_string(where.row);
+  const std::string rule = message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+  return ede_object_text(*v) + (where.table == 0 ? ", its read row: " : ", its write row: ") + rule;
+}
+
+// The rows left disabled for the engineer, one line each.
+std::string rows_left_text(const EdeImportOutcome& added, const std::vector<TBACnet_Var>& vars) {
+  std::string text = std::to_string(added.rows_left.size()) +
+                     " rows left for you, disabled with NByte 0 and taking no bytes: enter the object's size "
+                     "(and a free Position), then enable the row\n";
+  for (const EdeRowLeft& r : added.rows_left)
+    text += "  " + ede_object_text(vars[r.variable]) + ": " + (r.table == 0 ? "read" : "write") + " row " +
+            std::to_string(r.row) + "\n";
+  return text;
+}
+
 int run_import(const ImportOptions& o) {
   const auto route = route_of(o.route);
   if (!route) return std::cerr << route.error() << "\n", kExitFailed;
@@ -50,6 +75,9 @@ int run_import(const ImportOptions& o) {
     std::cerr << o.file << ": only the first " << ede->variables.size() << " objects are read; "
               << ede->objects_left_out << " more were left out\n";
 
+  // Another save of the project waits until this one has written (or refuses).
+  const Project_Save_Lock lock(o.folder);
+  if (!lock.status()) return std::cerr << lock.status().error() << "\n", kExitUnreadable;
   BACnetAccessTables tables;
   const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(o.folder, kParGenFile),
                                                       document_path(o.folder, kBACnetAccessFile));
@@ -73,9 +101,11 @@ int run_import(const ImportOptions& o) {
     v.read = !o.no_read;
     v.write = v.commandable && !o.no_write;
   }
-  const EdeImportOutcome added = import_ede_variables(vars, o.address, tables, *route);
-  if (Status s = Controllo_dati(tables); !s) {
-    std::cout << s.error() << "\n";
+  const EdeImportOutcome added =
+      import_ede_variables(vars, o.address, tables, *route, Unsized_Objects::Disabled_Size_0);
+  CellPlace where;
+  if (Status s = Controllo_dati(tables, &where); !s) {
+    std::cout << refusal_message(s.error(), where, added, vars) << "\n";
     return kExitFailed;
   }
   if (Status s = Save_BACnet_Tables(tables, document_path(o.folder, kBACnetAccessFile)); !s) {
@@ -89,6 +119,10 @@ int run_import(const ImportOptions& o) {
   if (ede->windows_1252_but_utf8) std::cout << texts::tr(texts::own::kEdeReadAsWindows1252) << "\n";
   if (const std::string notice = import_map_notice(added, tables); !notice.empty())
     std::cout << notice << "\n";
+  if (!added.rows_left.empty()) {
+    std::cout << rows_left_text(added, vars);
+    return kExitObjectsLeft;
+  }
   return kExitOk;
 }
 
@@ -96,7 +130,7 @@ int run_import(const ImportOptions& o) {
 
 void add_import_ede_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("import-ede", "Append the objects of an EDE file to the BACnet tables");
-  cmd->footer(exit_code_help({{kExitOk, "the document is saved"}, {kExitFailed, "refused: the address, the validation, nothing to import, rows that would be lost"}, {kExitUnreadable, "a folder or file cannot be read, is damaged or cannot be written"}}));
+  cmd->footer(exit_code_help({{kExitOk, "the document is saved"}, {kExitObjectsLeft, "the document is saved with objects left for you: disabled rows whose size you enter, named in the summary"}, {kExitFailed, "refused: the address, the validation, nothing to import, rows that would be lost"}, {kExitUnreadable, "a folder or file cannot be read, is damaged or cannot be written"}}));
   auto o = std::make_shared<ImportOptions>();
   cmd->add_option("FILE", o->file, "EDE file (.csv)")->required();
   cmd->add_option("PROJECT_DIR", o->folder, "Project folder")->required();

@@ -14,6 +14,10 @@ Result<Udp_Socket> Udp_Socket::bind(const std::string& address, std::uint16_t po
   return open(address, port, true);
 }
 
+Result<Udp_Socket> Udp_Socket::bind_shared(const std::string& address, std::uint16_t port) {
+  return open(address, port, true, true);
+}
+
 Result<Udp_Socket> Udp_Socket::connect(const std::string& address, std::uint16_t port) {
   return open(address, port, false);
 }

@@ -4,8 +4,6 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/agent/net-snmp-agent-includes.h>
 
-#include <arpa/inet.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -137,7 +135,9 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   using R = Result<std::unique_ptr<Snmp_Agent>>;
   std::unique_ptr<Snmp_Agent> agent(new Snmp_Agent(engine, options));
   // No configuration files, no MIB files: everything comes from the banks.
-  setenv("MIBS", "", 1);
+#ifndef _WIN32
+  setenv("MIBS", "", 1);  // the Windows build of net-snmp has no MIB loading at all
+#endif
   netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
   netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 0);
   netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, options.state_folder.c_str());
@@ -352,9 +352,10 @@ std::string Snmp_Agent::send_trap(int row, const twin::Snmp_Value& value) {
     pdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
     pdu->specific_type = row + 1;
     pdu->time = uptime;
-    in_addr a{};
-    inet_pton(AF_INET, options_.address.c_str(), &a);
-    std::memcpy(pdu->agent_addr, &a, 4);
+    const std::uint32_t a = parse_ipv4_literal(options_.address).value_or(0);
+    const unsigned char agent_addr[4] = {static_cast<unsigned char>(a >> 24), static_cast<unsigned char>(a >> 16),
+                                         static_cast<unsigned char>(a >> 8), static_cast<unsigned char>(a)};
+    std::memcpy(pdu->agent_addr, agent_addr, 4);
   } else {
     pdu = snmp_pdu_create(SNMP_MSG_TRAP2);
     static const oid kSysUpTime[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};

@@ -1,5 +1,9 @@
 #pragma once
+#ifdef _WIN32
+#include <winsock2.h>  // fd_set, timeval, select()
+#else
 #include <sys/select.h>
+#endif
 
 #include <cstdint>
 #include <map>
@@ -17,7 +21,7 @@ struct Agent_Options {
   std::string address;        // the agent's and the traps' source address
   std::uint16_t port = 161;
   std::uint16_t trap_port = 162;  // where traps go on each row's IP address
-  std::string state_folder;   // net-snmp's persistent state (engine ID, boots)
+  std::string state_folder;   // net-snmp's persistent state (engine ID, boots); absolute
 };
 
 // The twin's SNMP agent, net-snmp's agent library embedded: serves the objects of the

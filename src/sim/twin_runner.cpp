@@ -1,8 +1,13 @@
 #include "sim/twin_runner.h"
 
+#ifdef _WIN32
+#include <winsock2.h>  // select() on sockets
+#else
 #include <sys/select.h>
+#endif
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 #include "core/common/ip_endpoint.h"
@@ -33,9 +38,9 @@ void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << s
 
 // The banks of a folder, checked as the gateway checks them, into the store as one pair.
 Status store_banks_from(const std::string& folder, const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File), kImageFileLimit);
   if (!bank1) return bank1.status();
-  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File), kImageFileLimit);
   if (!bank2) return bank2.status();
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return b.status();
   Result<update::Image_Store> kept = update::Image_Store::open(store);
@@ -75,7 +80,16 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
     const twin::BACnet_Side side = banks->settings.bacnet;
     engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
-    const std::string state = join_path(options.boot.store, "snmp-state");
+    // Absolute: net-snmp makes the folders of its state from the root, so a relative one would
+    // land at /STORE/snmp-state.
+    std::error_code absolute_failed;
+    const std::filesystem::path state_path =
+        std::filesystem::absolute(file_path(join_path(options.boot.store, "snmp-state")), absolute_failed);
+    if (absolute_failed) {
+      complain(options.boot.store + ": " + absolute_failed.message());
+      return Run_End::Failed;
+    }
+    const std::string state = path_text(state_path.lexically_normal());
     if (Status s = update::make_owner_only_folder(state); !s) {
       complain(s.error());
       return Run_End::Failed;
@@ -103,6 +117,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
         return Run_End::Failed;
       }
       bacnet = std::move(*opened);
+      for (const std::string& note : bacnet->notes()) say("BACnet: " + note);
       say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
           options.boot.address + ":" + std::to_string(port) + " (the settings name " + ipv4_text(bacnet_ip) +
           "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
@@ -133,15 +148,20 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     FD_SET(boot_fd, &readable);
     int max_fd = boot_fd + 1;
     timeval timeout{0, std::chrono::duration_cast<std::chrono::microseconds>(kTick).count()};
-    if (bacnet) {
-      FD_SET(bacnet->native_handle(), &readable);
-      max_fd = std::max(max_fd, bacnet->native_handle() + 1);
-    }
+    if (bacnet)
+      for (int fd : bacnet->native_handles()) {
+        FD_SET(fd, &readable);
+        max_fd = std::max(max_fd, fd + 1);
+      }
     if (agent) agent->prepare(max_fd, readable, timeout);
     const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
-    if (bacnet && ready > 0 && FD_ISSET(bacnet->native_handle(), &readable)) {
-      bacnet->receive(twin::Clock::now());
-      FD_CLR(bacnet->native_handle(), &readable);
+    if (bacnet && ready > 0) {
+      bool waiting = false;
+      for (int fd : bacnet->native_handles()) {
+        waiting = waiting || FD_ISSET(fd, &readable);
+        FD_CLR(fd, &readable);
+      }
+      if (waiting) bacnet->receive(twin::Clock::now());
     }
     if (bacnet) bacnet->tick(twin::Clock::now());
     if (options.once && engine && engine->every_read_tried()) {

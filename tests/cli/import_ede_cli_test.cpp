@@ -117,13 +117,17 @@ TEST_F(ImportEdeCli, RefusesWithoutSaving) {
   EXPECT_EQ(r.out_and_err(), "Error!! Slave ID must be between 0 and 254\n");
   EXPECT_FALSE(std::filesystem::exists(document()));
 
-  // A BitString Value comes in with NByte 999, which the validation refuses.
-  const auto bits = dir.path() / "bits.csv";
-  test::write_file(bits, "1\n2\n3\n4\n5\n6\n#mandatory;mandatory\ntitles\nBS;1;Bits;39;4;d;;;;;;;;;;;\n");
-  r = import(bits, {"--address", "7"});
+  // A refusal of a new row names the object and its EDE line, not a table row.
+  const auto bad = dir.path() / "bad.csv";
+  test::write_file(bad, "1\n2\n3\n4\n5\n6\n#mandatory;mandatory\ntitles\nAI;1;Good;0;4;d;;;;;;;;;;;\n"
+                        "\nAI;1;Odd;0;x;d;;;;;;;;;;;\n");
+  par_gen(0);
+  r = import(bad, {"--address", "10.0.0.7"});
   EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out_and_err(), "Error in Read, row 1!! NByte must be between 0 and 255\n");
+  EXPECT_EQ(r.out_and_err(), "EDE line 11, Analog Input -1 \"Odd\", its read row: !! Instance must be between 0 and "
+                             "4294967295\n");
   EXPECT_FALSE(std::filesystem::exists(document()));
+  par_gen(1);
 
   const auto not_ede = dir.path() / "not-ede.csv";
   test::write_file(not_ede, "a,b,c\n1,2,3\n");
@@ -135,6 +139,28 @@ TEST_F(ImportEdeCli, RefusesWithoutSaving) {
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.out_and_err().find("missing.csv"), std::string::npos) << r.out_and_err();
   EXPECT_FALSE(std::filesystem::exists(document()));
+}
+
+TEST_F(ImportEdeCli, AnObjectWhoseSizeTheEngineerEntersIsLeftDisabledAndNamed) {
+  // A device's file with a BitString Value among its objects: everything else imports and
+  // runs; the BitString Value waits, disabled, taking no bytes.
+  const auto bits = dir.path() / "bits.csv";
+  test::write_file(bits, "1\n2\n3\n4\n5\n6\n#mandatory;mandatory\ntitles\nBV;1;Lamp;5;1;d;;;;;;;;;;;\n"
+                         "BS;1;Bits;39;4;d;;;;;;;;;;;\nAV;1;Temp;2;2;d;;;;;;;;;;;\n");
+  Program_Run r = import(bits, {"--address", "10.0.0.7", "--no-write"});
+  EXPECT_EQ(r.exit_code, 8) << r.out_and_err();
+  EXPECT_EQ(r.out_and_err(),
+            "read rows added: 3\nwrite rows added: 0\n1 rows left for you, disabled with NByte 0 and taking no bytes: "
+            "enter the object's size (and a free Position), then enable the row\n"
+            "  EDE line 10, BitString Value 4 \"Bits\": read row 2\n");
+  const BACnetAccessDocument doc = load();
+  ASSERT_EQ(doc.read_rows().size(), 3u);
+  EXPECT_EQ(doc.read_rows()[1][read_attr::Enable], "N");
+  EXPECT_EQ(doc.read_rows()[1][read_attr::NumByte], "0");
+  EXPECT_EQ(doc.read_rows()[2][read_attr::Position], "1");  // not 999 further on
+  const Program_Run validate = run_cli({"validate", dir.path()});
+  EXPECT_NE(validate.out_and_err().find("bacnet: OK"), std::string::npos) << validate.out_and_err();
+  EXPECT_EQ(run_cli({"compile", dir.path()}).exit_code, 0);
 }
 
 TEST_F(ImportEdeCli, KeepsAHandEditedDocumentItCannotHoldOrRead) {

@@ -213,14 +213,34 @@ TEST_F(TwinSnmp, ListensOnlyWhereItsOptionsSay) {
   ASSERT_TRUE(child) << child.error();
   twin.emplace(std::move(*child));
   wait_for_output(*twin, twin_output, "BACnet/IP device");
+  // The BACnet side also hears broadcast Who-Is on its network's broadcast address.
   std::vector<std::string> expected{"udp " + address + ":2007", "udp " + address + ":" + snmp_port,
-                                    "udp " + address + ":" + bacnet};
+                                    "udp " + address + ":" + bacnet, "udp 127.255.255.255:" + bacnet};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(sockets_of(twin->pid()), expected);
   ASSERT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "0\n");
   twin->wait_for(200ms, collect(twin_output));
   EXPECT_FALSE(contains(twin_output, "smux")) << twin_output;
   EXPECT_FALSE(contains(twin_output, "agentx")) << twin_output;
+}
+
+// The default store is a relative folder: run from another working folder, the twin keeps
+// everything in it, net-snmp's state too (never at /STORE/snmp-state).
+TEST_F(TwinSnmp, ARelativeStoreStaysInTheWorkingFolder) {
+  const std::string name = "store-" + std::to_string(rd());
+  test::TempDir folder;
+  std::vector<std::string> args = twin_args();
+  args[5] = name;
+  args[7] = "3";
+  args.insert(args.begin(), {"-C", folder.str(), program_path("gw48153-sim").string()});
+  const auto r = test::run_program(test::program_on_path("env"), args, 30s);
+  const bool at_root = fs::exists("/" + name);
+  if (at_root) fs::remove_all("/" + name);
+  EXPECT_FALSE(at_root) << r.out << r.err;
+  EXPECT_TRUE(fs::is_directory(folder.path() / name / "snmp-state")) << r.out << r.err;
+  std::vector<std::string> made;
+  for (const auto& entry : fs::directory_iterator(folder.path())) made.push_back(entry.path().filename().string());
+  EXPECT_EQ(made, std::vector<std::string>{name});
 }
 
 TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
@@ -232,6 +252,21 @@ TEST_F(TwinSnmp, TrapsReachTheManagerUnderTheMibsNames) {
   wait_for_output(*trapd, trapd_output, "OID: GATEWAY::trapval2");
   // From the twin's own address, with the twin's up-time.
   EXPECT_TRUE(contains(trapd_output, "[" + address + "]")) << trapd_output;
+}
+
+TEST_F(TwinSnmp, AVersion1ProjectSendsVersion1TrapsNamingTheTwinAsTheAgent) {
+  std::string par_gen = test::read_file(project.path() / "ParGen.xml");
+  for (const auto& [from, to] : {std::pair{"<SNMP_VERSION1>0<", "<SNMP_VERSION1>1<"},
+                                 {"<SNMP_VERSION2>1<", "<SNMP_VERSION2>0<"}, {"<SNMP_VERSION3>1<", "<SNMP_VERSION3>0<"}})
+    par_gen.replace(par_gen.find(from), std::string(from).size(), to);
+  test::write_file(project.path() / "ParGen.xml", par_gen);
+  compile(project.path());
+  start_trapd();
+  start_twin();
+  ASSERT_EQ(set({"-v1", "-c", "private", agent()}, "GATEWAY::setpoint.0", "i", "7").exit_code, 0);
+  wait_for_output(*trapd, trapd_output, "TRAP, SNMP v1");
+  // The agent address inside the trap (before "via": snmptrapd names it so) is the twin's.
+  EXPECT_TRUE(contains(trapd_output, "[" + address + "] (via")) << trapd_output;
 }
 
 TEST_F(TwinSnmp, AnMstpProjectRunsItsSnmpSideAndSaysTheSerialSideIsNotSimulated) {
@@ -401,6 +436,47 @@ TEST_F(TwinBacnet, TheTwinIsADeviceWithTheSettingsInstanceAndName) {
   EXPECT_TRUE(contains(r.out, "twin")) << r.out;
   r = test::run_cli({"read", twin_endpoint, "8", "4711", "85", "--local", "127.0.0.1:0", "--timeout", "2"});
   EXPECT_NE(r.exit_code, 0) << "a device object has no present value\n" << r.out;
+}
+
+// A client that knows devices only from a broadcast Who-Is (tests/peers/broadcast_client.js)
+// finds two twins on one machine, each on its own address at the same port, and reads every
+// property their Device objects must have.
+TEST_F(TwinBacnet, ABroadcastWhoIsFindsEachTwinAndItsDeviceObjectAnswersEveryRequiredProperty) {
+  start_twin();
+  test::TempDir other_store;
+  const std::string other = random_loopback(rd);
+  std::vector<std::string> args = twin_args();
+  args[1] = other;
+  args[5] = other_store.str();
+  auto second = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
+  ASSERT_TRUE(second) << second.error();
+  std::string second_output;
+  wait_for_output(*second, second_output, "SNMP agent on");
+  EXPECT_FALSE(contains(twin_output, "broadcast Who-Is not received")) << twin_output;
+
+  const auto r = test::run_program(MOSAICOR_NODE,
+                                   {MOSAICOR_PEERS_DIR "/broadcast_client.js", "--port",
+                                    std::to_string(test::free_udp_port("127.0.0.1")), "--broadcast",
+                                    "127.255.255.255:" + bacnet_port},
+                                   60s);
+  second->terminate(1s);
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "device 4711 at " + address + ":" + bacnet_port + "\n")) << r.out;
+  EXPECT_TRUE(contains(r.out, "device 4711 at " + other + ":" + bacnet_port + "\n")) << r.out;
+  EXPECT_FALSE(contains(r.out, " error ")) << r.out;
+  for (const char* answer : {"4711 75 = [{\"type\":8,\"instance\":4711}]", "4711 77 = [\"twin\"]",
+                             "4711 79 = [8]", "4711 112 = [0]", "4711 121 = [\"Mosaicor team\"]", "4711 120 = [999]",
+                             "4711 139 = [10]", "4711 98 = [1]", "4711 76 = [{\"type\":8,\"instance\":4711}]",
+                             "4711 62 = [1476]", "4711 107 = [3]", "4711 11 = [400]", "4711 73 = [0]",
+                             "4711 30 = []", "4711 155 = [0]"})
+    EXPECT_TRUE(contains(r.out, std::string(answer) + "\n")) << answer << "\n" << r.out;
+  // The client's own object reader takes its one object and its name by ReadPropertyMultiple.
+  const auto objects = test::run_cli({"objects", address + ":" + bacnet_port, "--local", "127.0.0.1:0", "--timeout", "3"});
+  EXPECT_EQ(objects.exit_code, 0) << objects.out << objects.err;
+  EXPECT_TRUE(contains(objects.out, "device 4711: 1 objects\nDevice 4711\ttwin\t")) << objects.out;
+  // Services: ReadProperty (12), ReadPropertyMultiple (14), Who-Is (34) of 41 bits (the
+  // library shows each octet with its first bit lowest).
+  EXPECT_TRUE(contains(r.out, "4711 97 = [{\"value\":[0,80,0,0,4,0],\"bitsUsed\":41}]")) << r.out;
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ inline void write_project(const fs::path& folder, const std::string& trap_addres
 class TwinSnmp : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (test::kOnWindows) GTEST_SKIP() << "the gateway twin (gw48153-sim --run) needs net-snmp's agent: Linux build only";
+    if (test::kOnWindows) GTEST_SKIP() << "net-snmp's tools run on Linux: windows_twin tries the Windows twin with them";
     for (const char* tool : {"snmpget", "snmpset", "snmpwalk", "snmptrapd"})
       if (const std::string why = test::unusable_tool(tool, "packages snmp, snmptrapd"); !why.empty())
         GTEST_SKIP() << why;

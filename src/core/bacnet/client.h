@@ -29,7 +29,10 @@
 //   object_type_text)`, `error_text` (`value_text.h`). The codec includes only `bacnet/` and
 //   `common/`: the tables' vocabulary lives above it, in `editors/bacnet_table_names.h`
 //   (`value_text(value)` with the tables' object type names, `data_type_name` (the tables' Data
-//   Type names), `object_type_text`, `object_type_named`, `property_named`).
+//   Type names), `object_type_text`, `object_type_named`, `property_named`, and a structured
+//   value's items as text or JSON: `element_text`, `element_json`). A structured value (context
+//   tags, constructed parts) comes as `Element` items beside the application values
+//   (`Value_List::items`, `Read_Property_Ack::items`, `Property_Read::items`).
 // - Services (`services.h`), `encode_*` / `decode_*` each: `Who_Is`, `I_Am`, `Property_Ref`
 //   (ReadProperty request), `Read_Property_Ack`, `Write_Property`, `Read_Access`
 //   (ReadPropertyMultiple request), `Property_Result` list (ReadPropertyMultiple ack, per-property
@@ -37,7 +40,8 @@
 // - `Client` (`client.h`) over a `Datagram_Port` (`send(bytes, to)`, `receive(timeout)`; the
 //   platform's is `platform::Bacnet_Udp_Port::open(address, port)`, port 0 lets the system choose,
 //   broadcasts allowed): `transact(requests)` sends confirmed requests with invoke ids, a timeout
-//   and retries each, at most `max_in_flight` waiting, answers matched by sender, invoke id and
+//   and retries each, at most `max_in_flight` waiting (`kDefaultInFlight`, at most `kMaxInFlight`:
+//   `--in-flight`), answers matched by sender, invoke id and
 //   service; `read_property`, `read_properties` (pipelined), `read_property_multiple`,
 //   `write_property`; `send_who_is` + `collect_i_ams`. Results say `Outcome` Ack / Error (class,
 //   code) / Reject / Abort (reason) / No_Answer / Cancelled / Send_Failed / Bad_Answer (the device
@@ -90,10 +94,15 @@
 
 namespace mosaicor::bacnet {
 
+// Requests a client keeps waiting for answers at once: by default, and at most (a device on
+// the same network gains nothing beyond; a small one refuses more).
+inline constexpr int kDefaultInFlight = 5;
+inline constexpr int kMaxInFlight = 32;
+
 struct Client_Options {
   std::chrono::milliseconds timeout{1000};  // per attempt
   int retries = 2;                          // attempts after the first
-  int max_in_flight = 5;                    // requests waiting for an answer at once
+  int max_in_flight = kDefaultInFlight;     // requests waiting for an answer at once
   std::uint8_t max_apdu_code = 5;           // 1476 bytes, the BACnet/IP maximum
 };
 
@@ -118,7 +127,8 @@ struct Confirmed_Result {
 // A property read: its values, or why there are none.
 struct Property_Read {
   Outcome outcome = Outcome::No_Answer;
-  std::vector<Value> values;
+  std::vector<Value> values;  // the application values at the top of the property value
+  std::vector<Element> items; // a structured value: every item in order (empty otherwise)
   Error_Info error;
   std::uint8_t reason = 0;
   std::string message;

@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace mosaicor::bacnet {
 namespace {
 
 // Bytes of a ReadPropertyMultiple answer per object-list element, and per object's details
-// (a name and a description of usual length, units, sixteen priorities).
+// before an answer shows them (a name and a description of usual length, units, sixteen
+// priorities).
 constexpr std::uint32_t kBytesPerElement = 12;
 constexpr std::uint32_t kBytesPerObjectDetails = 280;
 constexpr std::uint32_t kMaxElementsPerBatch = 50;
 // Element requests go out in windows of about this many elements: memory and progress follow
 // what the device answered, not the count it claims.
 constexpr std::uint32_t kElementsPerWindow = 2000;
+// The details of at most this many objects a request, each asking at most this many bytes.
+constexpr std::size_t kMaxObjectsPerRequest = 64;
+constexpr std::size_t kRequestBytesPerObject = 20;
+// Answers are sized to fill at most this share of the device's APDU (names differ in length).
+constexpr std::size_t kAnswerFill = 3;  // quarters
 
 bool has_units(std::uint16_t type) {
   switch (type) {
@@ -29,6 +36,20 @@ Object_List_Read failed(Outcome outcome, const Error_Info& e, std::uint8_t reaso
   r.reason = reason;
   r.message = std::move(message);
   return r;
+}
+
+// An answer too large for the device (Abort: segmentation not supported, buffer overflow,
+// APDU too long) or a request it refuses: smaller requests may pass.
+bool too_large(const Multiple_Read& m) { return m.outcome == Outcome::Abort || m.outcome == Outcome::Reject; }
+
+// How many objects' details a request may ask when the largest answer seen for one object
+// took `bytes_per_object`: the answer fills at most kAnswerFill quarters of the APDU and the
+// request fits in it too.
+std::size_t objects_per_request(std::uint32_t max_apdu, std::size_t bytes_per_object) {
+  const std::size_t room = max_apdu > 8 ? max_apdu - 8 : 1;
+  const std::size_t by_answer = room * kAnswerFill / 4 / std::max<std::size_t>(bytes_per_object, 1);
+  const std::size_t by_request = room / kRequestBytesPerObject;
+  return std::clamp<std::size_t>(std::min(by_answer, by_request), 1, kMaxObjectsPerRequest);
 }
 
 // A service the device does not do: fall back to the plain one.
@@ -220,6 +241,23 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
   if (objects.empty()) return infos;
   std::size_t finished = 0;
 
+  // The request size follows the answers: the largest answer for one object seen so far
+  // sizes the next requests (growing at most twice a round), an Abort or Reject halves them.
+  std::optional<std::size_t> largest_answer;  // none measured yet: the estimate
+  const auto fitting = [&] { return objects_per_request(max_apdu, largest_answer.value_or(kBytesPerObjectDetails)); };
+  std::size_t per_request = fitting();
+  std::size_t ceiling = kMaxObjectsPerRequest;  // below the smallest request found too large
+  const auto measure = [&](const std::vector<Property_Result>& results, const Object_Id& id) {
+    std::vector<Property_Result> own;
+    for (const Property_Result& p : results)
+      if (p.ref.object == id) own.push_back(p);
+    return encode_read_property_multiple_ack(own).size();
+  };
+  // One stop for every round: a device gone silent ends the reads whichever round it is in.
+  auto silent = std::make_shared<Silent_Run_Stop>(kSilentRunLimit);
+  const Client::Stop stop = [silent](const Confirmed_Result& r) { return (*silent)(r); };
+  bool stopped = false;
+
   // ReadPropertyMultiple, one request per group of objects; returns the objects of the
   // groups the device refused, and whether it answered any group.
   using Groups = std::vector<std::vector<std::size_t>>;
@@ -240,17 +278,21 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
         [&](std::size_t done, std::size_t) {
           if (progress) progress(std::min(objects.size(), before + done * groups.front().size()), objects.size());
         },
-        Silent_Run_Stop(kSilentRunLimit));
+        stop);
     std::vector<std::size_t> refused;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (reads[g].outcome != Outcome::Ack) {
+        if (reads[g].outcome == Outcome::Cancelled) stopped = true;
         if (refused_service(reads[g])) refused.insert(refused.end(), groups[g].begin(), groups[g].end());
+        if (too_large(reads[g]) && groups[g].size() > 1)
+          ceiling = per_request = std::min(ceiling, std::max<std::size_t>(1, groups[g].size() / 2));
         continue;
       }
       any_ack = true;
       for (std::size_t i : groups[g]) {
         infos[i].answered = true;
         ++finished;
+        largest_answer = std::max(largest_answer.value_or(0), measure(reads[g].results, objects[i]));
         for (const Property_Result& p : reads[g].results)
           if (p.ref.object == objects[i] && !p.error) take(infos[i], p.ref.property, p.values);
       }
@@ -262,27 +304,45 @@ std::vector<Object_Info> read_object_details(Client& client, const Device_Addres
     for (std::size_t i : list) g.push_back({i});
     return g;
   };
+  // The next `count` groups of `size` objects from `next`.
+  std::size_t next = 0;
+  auto take_groups = [&](std::size_t count, std::size_t size) {
+    Groups groups;
+    for (; groups.size() < count && next < objects.size(); next += size) {
+      groups.emplace_back();
+      for (std::size_t j = next; j < std::min(objects.size(), next + size); ++j) groups.back().push_back(j);
+    }
+    return groups;
+  };
 
-  const std::size_t per_request = std::clamp<std::size_t>(max_apdu / kBytesPerObjectDetails, 1, 16);
-  Groups groups;
-  for (std::size_t i = 0; i < objects.size(); i += per_request) {
-    groups.emplace_back();
-    for (std::size_t j = i; j < std::min(objects.size(), i + per_request); ++j) groups.back().push_back(j);
-  }
   // The first group tells whether the device takes ReadPropertyMultiple (and if a refusal
   // was only the size, the first object alone tells).
   bool multiple = false;
-  std::vector<std::size_t> refused = run_multiple({groups.front()}, multiple);
+  const Groups first = take_groups(1, per_request);
+  std::vector<std::size_t> refused = run_multiple(first, multiple);
   if (!multiple && refused.size() > 1) {
     run_multiple({{refused.front()}}, multiple);
     if (multiple) refused.erase(refused.begin());
   }
   std::vector<std::size_t> plain;
   if (multiple) {
-    Groups rest(groups.begin() + 1, groups.end());
-    for (std::size_t i : refused) rest.push_back({i});
-    std::vector<std::size_t> again = rest.empty() ? std::vector<std::size_t>{} : run_multiple(rest, multiple);
-    if (!again.empty()) plain = run_multiple(singles(again), multiple);
+    // Rounds of as many requests as may wait at once, each sized by the answers before it.
+    const auto round = static_cast<std::size_t>(std::max(1, client.options().max_in_flight));
+    while (next < objects.size() && !stopped && !client.cancelled() && !client.past_deadline()) {
+      per_request = std::min({fitting(), ceiling, std::max<std::size_t>(per_request, 1) * 2});
+      std::vector<std::size_t> again = run_multiple(take_groups(round, per_request), multiple);
+      refused.insert(refused.end(), again.begin(), again.end());
+    }
+    // Objects of refused requests again, in requests of the size that passed, then alone; what
+    // is refused alone is read property by property.
+    if (!refused.empty() && !stopped && per_request > 1) {
+      Groups regrouped;
+      for (std::size_t k = 0; k < refused.size(); k += per_request)
+        regrouped.emplace_back(refused.begin() + static_cast<std::ptrdiff_t>(k),
+                               refused.begin() + static_cast<std::ptrdiff_t>(std::min(refused.size(), k + per_request)));
+      refused = run_multiple(regrouped, multiple);
+    }
+    if (!refused.empty() && !stopped) plain = run_multiple(singles(refused), multiple);
   } else {
     for (std::size_t i = 0; i < objects.size(); ++i)
       if (!infos[i].answered) plain.push_back(i);

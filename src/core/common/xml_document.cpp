@@ -86,16 +86,10 @@ void drop_controls(pugi::xml_document& doc, std::string_view text) {
 XmlDocument::XmlDocument() : doc_(std::make_shared<pugi::xml_document>()) {}
 
 Result<XmlDocument> XmlDocument::load_file(const std::string& path) {
-  std::error_code ec;
-  if (const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec); !ec && size > kMaxDocumentBytes)
-    return Result<XmlDocument>::failure(path + " is larger than " +
-                                        std::to_string(kMaxDocumentBytes / (1024 * 1024)) +
-                                        " MB: it is not a document of this program",
-                                        Error_Kind::Malformed);
   // Read here rather than by pugixml, whose narrow file name would be read in the ANSI code
   // page on Windows.
-  const Result<std::string> bytes = read_file_bytes(path);
-  if (!bytes) return Result<XmlDocument>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
+  const Result<std::string> bytes = read_file_bytes(path, kDocumentLimit);
+  if (!bytes) return Result<XmlDocument>::failure(bytes);
   XmlDocument d;
   const auto r = d.doc_->load_buffer(bytes->data(), bytes->size(), kParseOptions);
   if (!r) return describe_failure(r, path);

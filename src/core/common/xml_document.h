@@ -10,6 +10,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/result.h"
+#include "core/common/text_decoding.h"
 
 namespace mosaicor {
 
@@ -18,6 +19,7 @@ namespace mosaicor {
 // stay far below both. Larger files and tables are refused with a message.
 inline constexpr std::uintmax_t kMaxDocumentBytes = 16u * 1024u * 1024u;
 inline constexpr std::size_t kMaxTableRows = 65536;
+inline constexpr File_Limit kDocumentLimit{kMaxDocumentBytes, "a document of this program"};
 
 // The one way documents are read: the document's first node is the root; a document
 // whose first node is not an element (a comment, say) has no root, so every key takes

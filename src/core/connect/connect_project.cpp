@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/editors/bacnet_validation.h"
+#include "core/project/document_saving.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
 #include "core/project/heartbeat_mark.h"
@@ -27,6 +28,9 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   const std::string snmp_path = document_path(project_folder, kSNMPTrapFile);
   const std::string par_gen_path = document_path(project_folder, kParGenFile);
 
+  // From the first read to the last write: another save of the project waits (or refuses).
+  const Project_Save_Lock lock(project_folder);
+  if (!lock.status()) return R::failure(lock.status());
   Connect_Project_Outcome result;
   BACnetAccessTables bacnet;
   const BACnetShowOutcome shown = Show_BACnet_Tables(bacnet, par_gen_path, bacnet_path);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/project/bacnet_vocabulary.h"
@@ -178,6 +179,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_D
   BACnetShowOutcome outcome;
   reset_table(tables.read);
   reset_table(tables.write);
+  tables.document_read = docs.bacnet_stamp;
 
   // No document, one that cannot be read and one without the key all give text 657.
   tables.bacnet_type = docs.bacnet_type();
@@ -215,9 +217,10 @@ std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables) 
   return rows_to_save(tables.write, tables.bacnet_type, kWriteRowAttributes);
 }
 
-Status Save_BACnet_Tables(const BACnetAccessTables& tables, const std::string& bacnet_access_path) {
-  return save_bacnet_access(bacnet_access_path, read_rows_to_save(tables),
-                            write_rows_to_save(tables));
+Status Save_BACnet_Tables(BACnetAccessTables& tables, const std::string& bacnet_access_path) {
+  return save_project_document(bacnet_access_path, tables.document_read, [&] {
+    return save_bacnet_access(bacnet_access_path, read_rows_to_save(tables), write_rows_to_save(tables));
+  });
 }
 
 std::string bacnet_delete_row_question(int row) { return texts::tr(636) + std::to_string(row); }

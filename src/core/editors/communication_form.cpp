@@ -1,5 +1,6 @@
 #include "core/editors/communication_form.h"
 
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 
 namespace mosaicor {
@@ -149,6 +150,11 @@ ParGen_Values communication_form_values(const Communication_Form& f) {
 
 Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path) {
   return Write_ParGen(par_gen_path, communication_form_values(form));
+}
+
+Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path,
+                               std::optional<File_Stamp>& read_as) {
+  return save_project_document(par_gen_path, read_as, [&] { return save_communication_form(form, par_gen_path); });
 }
 
 }  // namespace mosaicor

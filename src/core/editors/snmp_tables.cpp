@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/document_saving.h"
 #include "core/common/strings.h"
 #include "core/project/par_gen.h"
 #include "core/texts/text_table.h"
@@ -162,6 +163,7 @@ void Index_Row_Build(CellTable& grid) {
 Status Show_SNMP_Tables(SnmpTables& t, const Project_Documents& docs) {
   initial_rows(t.read);
   initial_rows(t.write);
+  t.document_read = docs.snmp_stamp;
   t.NByte_IN = 1024;
   t.NByte_OUT = 1024;
   Hide_Columns(t, docs.table_map_type());
@@ -189,8 +191,9 @@ SnmpTrapDocument snmp_tables_document(const SnmpTables& t) {
   return SnmpTrapDocument{saved_rows(t.read, kSnmpReadAttrs), saved_rows(t.write, kSnmpWriteAttrs)};
 }
 
-Status Save_SNMP_Tables(const SnmpTables& t, const std::string& snmp_trap_path) {
-  return write_snmp_trap_document(snmp_tables_document(t), snmp_trap_path);
+Status Save_SNMP_Tables(SnmpTables& t, const std::string& snmp_trap_path) {
+  return save_project_document(snmp_trap_path, t.document_read,
+                               [&] { return write_snmp_trap_document(snmp_tables_document(t), snmp_trap_path); });
 }
 
 void snmp_check_box_clicked(SnmpTables& t, SnmpTable grid, int col) {

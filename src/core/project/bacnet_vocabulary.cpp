@@ -288,6 +288,8 @@ int Get_NumByte_EDE(int code) {
   return t ? t->byte_count : 4;
 }
 
+bool ede_size_is_engineers(int code) { return Get_NumByte_EDE(code) > 255; }
+
 bool is_known_ede_object_type(int code) { return find_ede(code) != nullptr; }
 
 bool is_enabled_text(std::string_view enable) { return is_yes(enable); }

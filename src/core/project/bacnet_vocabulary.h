@@ -48,6 +48,9 @@ double conversion_factor(std::uint8_t code);
 std::string Get_ObjType_EDE(int code);
 std::string Get_DataType_EDE(int code);
 int Get_NumByte_EDE(int code);
+// An object type whose size the engineer must enter: its byte count (999, a BitString
+// Value) is above every NByte bound of the tables.
+bool ede_size_is_engineers(int code);
 
 // True when code is one of the sixteen object types the tables know.
 bool is_known_ede_object_type(int code);

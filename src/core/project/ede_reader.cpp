@@ -154,7 +154,8 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   if (!file.mandatory_line_found) return file;
 
   LineReader lines(text);
-  for (std::size_t skipped = 0; skipped < data_start && lines.next(line);) ++skipped;
+  std::size_t line_number = 0;
+  for (; line_number < data_start && lines.next(line);) ++line_number;
   // Room for an object a line (counted at LF; lines ending in CR alone grow the list).
   std::size_t line_feeds = 0;
   for (const char* p = text.data(), *end = p + text.size();
@@ -163,6 +164,7 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   if (line_feeds > data_start) file.variables.reserve(std::min(line_feeds - data_start + 1, max_variables));
   Fields fields;
   while (lines.next(line)) {
+    ++line_number;
     if (is_blank(line)) continue;
     split_fields(line, file.separator, fields);
     const int object_type = integer_field(fields[3]);
@@ -171,7 +173,9 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
       ++file.objects_left_out;
       continue;
     }
-    fill_variable(file.variables.emplace_back(), fields, object_type, source);
+    TBACnet_Var& v = file.variables.emplace_back();
+    fill_variable(v, fields, object_type, source);
+    v.line = static_cast<int>(line_number);
   }
   return file;
 }
@@ -187,7 +191,7 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
                                     std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +
                                     " MB: it is not an EDE file",
                                     Error_Kind::Malformed);
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, {kMaxEdeFileBytes, "an EDE file"});
   if (!bytes) return Result<EdeFile>::failure(bytes);
   const std::string_view mark = missing_utf16_mark(*bytes);
   if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));

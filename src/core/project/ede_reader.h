@@ -37,6 +37,7 @@ struct TBACnet_Var {
   std::string_view stete_text_reference;
   std::string_view unit_code;
   std::string_view vendor_specific_address;
+  int line = 0;  // the object's line in the file, from 1 (0: made by hand)
 
   bool import = true;
   bool read = true;

@@ -12,6 +12,9 @@
 namespace mosaicor {
 namespace {
 
+// A mark names at most a few hundred objects; far more is no mark of ours.
+constexpr File_Limit kHeartbeatFileLimit{1024u * 1024u, "a heartbeat mark of this program"};
+
 bool is_name(std::string_view text) {
   return !text.empty() && std::none_of(text.begin(), text.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
@@ -26,7 +29,7 @@ Result<std::vector<std::string>> read_heartbeat_mark(const std::string& project_
   const std::string path = document_path(project_folder, kHeartbeatFile);
   std::error_code ec;
   if (path.empty() || !std::filesystem::exists(file_path(path), ec)) return std::vector<std::string>{};
-  const auto bytes = read_file_bytes(path);
+  const auto bytes = read_file_bytes(path, kHeartbeatFileLimit);
   if (!bytes) return R::failure(std::string(kHeartbeatFile) + ": " + bytes.error(), bytes.error_kind());
   std::vector<std::string> names;
   int number = 0;

@@ -105,7 +105,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
   const std::string path = join_path(Bank_Folder(project_folder), file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file_path(path), ec)) return check;
-  const auto bytes = read_file_bytes(path);
+  const auto bytes = read_file_bytes(path, kImageFileLimit);
   if (!bytes) return check;  // unreadable counts as absent: nothing to compare
   check.file_crc = update::crc32(*bytes);
   check.state = *bytes == compiled ? BankState::Matches : BankState::Differs;

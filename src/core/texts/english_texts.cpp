@@ -435,6 +435,9 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "projects kept there are lost, and the languages and the device update are missing. "
      "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
 
+    // Saves of a project
+    {own::kChangedSinceOpened, "changed by another program since it was opened: nothing saved"},
+    {own::kProjectBeingSaved, "another program is saving this project: nothing saved"},
     // Handing the gateway to monitoring systems
     {own::kCsvListSeparator, ","},
     {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},

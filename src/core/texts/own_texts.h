@@ -18,10 +18,16 @@
 //   1350-1379  the main window's steps
 //   1000-1039  the program on the user's system: file dialogs, opening links and files,
 //              a start from a temporary folder
+//   1120-1159  saves of a project: concurrent saves refused
 namespace mosaicor::texts::own {
 
 // The main window's steps (1350-1379).
 inline constexpr int kBanksWrittenTo = 1350;  // %1 the bank folder: Update Device without the update window
+
+// 1120-1159: saves of a project (project/document_saving.h); each follows a file's or
+// folder's path and ": ".
+inline constexpr int kChangedSinceOpened = 1120;  // the document was replaced since it was read
+inline constexpr int kProjectBeingSaved = 1121;   // another program held the project's lock too long
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

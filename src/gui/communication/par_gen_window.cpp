@@ -177,6 +177,7 @@ void TFParGen::show_form(const Communication_Form& f) {
 bool TFParGen::FormShow() {
   // Starting from what the controls hold: without a document the SNMP controls keep it.
   Communication_Form f = form();
+  par_gen_read_ = stamp_of_file(ws_.paths.par_gen);
   if (const Status loaded = load_communication_form(f, ws_.paths.par_gen); !loaded) {
     message_boxes().error(parentWidget(), qstr(loaded.error()));
     return false;
@@ -328,8 +329,9 @@ void TFParGen::Btn_OKClick() {
     for (const std::string& warning : warnings) text += warning + "\n";
     if (!message_boxes().question(this, qstr(text + "\n" + texts::tr(texts::own::kSaveAnyway)))) return;
   }
-  // A failed save keeps the window open with every entry (and Is_Change) as it was.
-  if (const Status saved = save_communication_form(f, ws_.paths.par_gen); !saved) {
+  // A failed save (another program's since the window opened included) keeps the window
+  // open with every entry (and Is_Change) as it was.
+  if (const Status saved = save_communication_form(f, ws_.paths.par_gen, par_gen_read_); !saved) {
     message_boxes().error(this, qstr(saved.error()));
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,9 +34,32 @@ Result<int> open_socket() {
   return fd;
 }
 
+bool set_reuse_address(int fd) {
+  const int on = 1;
+  return ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
+}
+
+std::uint32_t ipv4_of(const sockaddr* a) {
+  return ntohl(reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr);
+}
+
 }  // namespace
 
-Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
+std::optional<std::uint32_t> broadcast_address_of(std::uint32_t local) {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<std::uint32_t> found;
+  for (const ifaddrs* i = list; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET) continue;
+    const std::uint32_t mask = ipv4_of(i->ifa_netmask);
+    if (mask == 0xFFFFFFFFu || (ipv4_of(i->ifa_addr) & mask) != (local & mask)) continue;
+    found = local | ~mask;
+  }
+  ::freeifaddrs(list);
+  return found;
+}
+
+Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen, bool shared) {
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
   if (!ip) return R::failure(ip);
@@ -44,6 +68,8 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
   Udp_Socket s(*fd);
   const sockaddr_in sa = socket_address(*ip, port);
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  if (shared && !set_reuse_address(s.fd_))
+    return R::failure(system_error("cannot share " + Udp_Peer{*ip, port}.text()), Error_Kind::Network);
   if ((listen ? ::bind(s.fd_, a, sizeof sa) : ::connect(s.fd_, a, sizeof sa)) != 0)
     return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
                                    Udp_Peer{*ip, port}.text()), Error_Kind::Network);

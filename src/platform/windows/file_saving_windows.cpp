@@ -95,6 +95,7 @@ void use_system_file_saving() {
   hooks.sync = flush_to_disk;
   hooks.replace = move_written_through;
   set_file_saving(hooks);  // pipes and devices the standard way
+  use_system_folder_locking();
 }
 
 }  // namespace mosaicor::platform

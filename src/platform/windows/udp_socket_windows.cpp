@@ -35,9 +35,17 @@ bool winsock_started() {
 
 SOCKET as_socket(int fd) { return static_cast<SOCKET>(fd); }
 
+bool set_reuse_address(SOCKET s) {
+  const BOOL on = TRUE;
+  return ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
 }  // namespace
 
-Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
+// Only the gateway twin asks, and it is not built for Windows.
+std::optional<std::uint32_t> broadcast_address_of(std::uint32_t) { return std::nullopt; }
+
+Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen, bool shared) {
   using R = Result<Udp_Socket>;
   const Result<std::uint32_t> ip = resolve_ipv4(address);
   if (!ip) return R::failure(ip);
@@ -53,6 +61,8 @@ Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t po
            nullptr);
   const sockaddr_in sa = socket_address(*ip, port);
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  if (shared && !set_reuse_address(s))
+    return R::failure(system_error("cannot share " + Udp_Peer{*ip, port}.text()), Error_Kind::Network);
   if ((listen ? ::bind(s, a, sizeof sa) : ::connect(s, a, sizeof sa)) != 0)
     return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
                                    Udp_Peer{*ip, port}.text()), Error_Kind::Network);

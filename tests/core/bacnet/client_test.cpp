@@ -29,6 +29,9 @@ class Fake_Device final : public Datagram_Port {
   std::uint32_t count = 0;
   std::size_t max_outstanding = 0;
   int requests = 0;
+  std::size_t max_answer = 0;               // a ReadPropertyMultiple answer longer is aborted
+  std::vector<std::size_t> multiple_sizes;  // objects asked by each ReadPropertyMultiple
+  std::size_t longest_sent = 0;             // the longest ReadPropertyMultiple answer sent
   std::deque<Datagram> extra;  // delivered before the real answers
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override {
@@ -98,6 +101,7 @@ class Fake_Device final : public Datagram_Port {
       if (claimed && elements == Elements::Abort) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
       std::vector<Property_Result> results;
       const auto specs = decode_read_property_multiple(q.service_data);
+      multiple_sizes.push_back(specs->size());
       for (const Read_Access& s : *specs)
         for (const auto& p : s.properties) {
           Property_Result r;
@@ -109,6 +113,8 @@ class Fake_Device final : public Datagram_Port {
           results.push_back(r);
         }
       const std::string data = encode_read_property_multiple_ack(results);
+      if (max_answer && data.size() + 3 > max_answer) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
+      longest_sent = std::max(longest_sent, data.size() + 3);
       return reply(complex_ack(id, q.service, data));
     }
     return reply(reject_pdu(id, kRejectUnrecognizedService));
@@ -220,6 +226,40 @@ TEST(BacnetClient, ErrorsRejectsAndDetails) {
     // Priorities only through ReadPropertyMultiple, units only through ReadProperty here.
     EXPECT_EQ(infos[0].commandable, multiple);
     EXPECT_EQ(infos[0].units.has_value(), !multiple);
+  }
+}
+
+// The details' requests grow while the answers fit the device's APDU, and shrink again when a
+// device aborts an answer it cannot send whole; every object is read either way.
+TEST(BacnetClient, DetailRequestsAreSizedByTheAnswers) {
+  std::vector<Object_Id> ids;
+  for (std::uint32_t i = 1; i <= 200; ++i) ids.push_back({2, i});
+  for (std::size_t max_answer : {std::size_t{0}, std::size_t{300}}) {
+    SCOPED_TRACE(max_answer);
+    Fake_Device device;
+    device.count = 200;
+    device.max_answer = max_answer;
+    Client client(device, quick());
+    const std::vector<Object_Info> infos = read_object_details(client, kAddress, ids, 1476);
+    for (const Object_Info& i : infos) {
+      EXPECT_TRUE(i.answered) << i.id.instance;
+      EXPECT_EQ(i.name, "AV" + std::to_string(i.id.instance));
+      EXPECT_TRUE(i.commandable);
+    }
+    const std::size_t largest = *std::max_element(device.multiple_sizes.begin(), device.multiple_sizes.end());
+    EXPECT_LE(device.longest_sent, 1476u * 3 / 4);
+    if (max_answer == 0) {
+      // About 55 bytes an object: from 3 objects (the estimate) to 20 a request.
+      EXPECT_EQ(device.multiple_sizes.front(), 3u);
+      EXPECT_EQ(largest, 20u);
+      EXPECT_LT(device.multiple_sizes.size(), 20u);
+    } else {
+      // A device that says 1476 but cannot send more than 300 bytes: requests that fit it.
+      // The aborted requests' objects are asked again in requests of the size that passed.
+      EXPECT_LE(device.longest_sent, max_answer);
+      EXPECT_EQ(device.multiple_sizes.back(), 3u);
+      EXPECT_LT(device.multiple_sizes.size(), 90u);
+    }
   }
 }
 
