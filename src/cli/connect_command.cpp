@@ -15,8 +15,6 @@
 #include "core/common/strings.h"
 #include "cli/project_folder_check.h"
 #include "core/connect/connect_project.h"
-#include "core/texts/own_texts.h"
-#include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -49,14 +47,12 @@ int run_connect(Connect_Args args) {
       return kExitFailed;
     }
   if (args.heartbeat) {
-    Connect_Options named;
     const Status s = is_blank(*args.heartbeat) ? Status::failure("no row named", Error_Kind::Refused)
-                                               : parse_connect_rows(*args.heartbeat, named);
-    if (!s || !named.write_rows.empty()) {
-      std::cerr << "--heartbeat: " << (s ? "a heartbeat is a read row (r5), not a write row" : s.error()) << "\n";
+                                               : parse_heartbeat_rows(*args.heartbeat, args.options);
+    if (!s) {
+      std::cerr << "--heartbeat: " << s.error() << "\n";
       return kExitFailed;
     }
-    args.options.heartbeat_rows = named.read_rows;
   }
   const auto done = connect_project(args.folder, args.options);
   if (!done) {
@@ -65,8 +61,7 @@ int run_connect(Connect_Args args) {
   }
   for (const std::string& note : done->notes) std::cerr << note << "\n";
   std::cout << connect_summary(done->outcome);
-  for (const Heartbeat_Row& h : done->heartbeats)
-    std::cout << texts::tr_filled(texts::own::kHeartbeatMarked, {std::to_string(h.row), h.device, h.name}) << "\n";
+  std::cout << heartbeat_summary(done->heartbeats);
   return kExitOk;
 }
 

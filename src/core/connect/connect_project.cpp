@@ -1,7 +1,5 @@
 #include "core/connect/connect_project.h"
 
-#include <algorithm>
-
 #include "core/editors/bacnet_validation.h"
 #include "core/project/document_saving.h"
 #include "core/editors/snmp_validation.h"
@@ -44,16 +42,7 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   if (Status s = Controllo_dati(bacnet); !s)
     return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error(), s.error_kind());
 
-  Connect_Options chosen = options;
-  if (!chosen.all_rows)
-    chosen.read_rows.insert(chosen.read_rows.end(), options.heartbeat_rows.begin(), options.heartbeat_rows.end());
-  result.outcome = Connect_To_SNMP(bacnet, snmp, chosen);
-  // A heartbeat row that is served already was not asked to be connected: no line for it.
-  std::erase_if(result.outcome.left, [&](const Row_Not_Connected& l) {
-    const auto in = [&](const std::vector<int>& rows) { return std::find(rows.begin(), rows.end(), l.row) != rows.end(); };
-    return l.table == MapTable::Read && l.why == Not_Connected::Already_Connected && in(options.heartbeat_rows) &&
-           (options.all_rows || !in(options.read_rows));
-  });
+  result.outcome = Connect_With_Heartbeats(bacnet, snmp, options);
   if (!options.heartbeat_rows.empty()) {
     auto heartbeats = heartbeat_rows(bacnet, snmp, options.heartbeat_rows);
     if (!heartbeats) return R::failure(heartbeats);

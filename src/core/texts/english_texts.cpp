@@ -449,6 +449,7 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kHeartbeatMarked, "Heartbeat of %2: read row %1 (%3)"},
     {own::kHeartbeatNotARow, "The heartbeat row %1 is no enabled read row"},
     {own::kHeartbeatNotRead, "No SNMP read row reads the heartbeat row %1"},
+    {own::kConnectHeartbeatRows, "Heartbeat rows (r5,r12: a clock or counter per device)"},
     // The main window's steps
     {own::kBanksWrittenTo, "The banks were written to %1"},
     // Connect to SNMP and the monitoring side

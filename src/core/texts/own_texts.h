@@ -238,6 +238,7 @@ inline constexpr int kMonitoringLayoutDebian = 1306;
 inline constexpr int kHeartbeatMarked = 1307;
 inline constexpr int kHeartbeatNotARow = 1308;
 inline constexpr int kHeartbeatNotRead = 1309;
+inline constexpr int kConnectHeartbeatRows = 1310;  // the Connect dialog's field: read rows such as r5,r12
 
 // Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
 // in the language loaded; files (JSON, the report's places) keep the English.
