@@ -80,7 +80,8 @@ void add_monitoring_command(CLI::App& app, int& exit_code) {
                   "Prometheus alerting rules to write: the gateway down, and a device whose heartbeat stands still "
                   "(- for standard output)");
   cmd->add_option("--heartbeat", request.heartbeats,
-                  "MIB name of a read object whose value moves on a live device (one per device: a clock, a counter)");
+                  "MIB name of a read object whose value moves on a live device (one per device: a clock, a counter; "
+                  "default: those connect --heartbeat marked)");
   cmd->add_option("--stale-after", request.stale_after, "How long a heartbeat may stand still (a Prometheus duration; 15m)");
   cmd->add_option("--nagios", request.nagios_file,
                   "Nagios / Icinga objects to write: a check_snmp service per read object (- for standard output)");

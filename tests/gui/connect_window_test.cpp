@@ -109,6 +109,28 @@ TEST_F(ConnectWindowTest, WrongOptionsAreRefusedInTheDialogAndNothingIsSaved) {
   window().hide();
 }
 
+// The heartbeat field: a write row is refused in the dialog; a read row is connected with the
+// others and marked in the project for the monitoring side, and the summary says so.
+TEST_F(ConnectWindowTest, TheHeartbeatRowIsMarkedInTheProject) {
+  window().show();
+  connect_rows(
+      [this](QDialog& d) {
+        control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("w1"));
+        QTimer::singleShot(0, [this, &d] {
+          ASSERT_FALSE(boxes.shown.empty());
+          control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("r3"));
+          control<QPushButton>(d, "Btn_OK")->click();
+        });
+      },
+      {});
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not a write row"))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(summary_text.contains(QStringLiteral("SNMP read rows added: 3"))) << summary_text.toStdString();
+  EXPECT_TRUE(summary_text.contains(QStringLiteral("Heartbeat of 10.0.0.5: read row 3 (bv3)"))) << summary_text.toStdString();
+  EXPECT_NE(file("heartbeats.txt").find("\nbv3\n"), std::string::npos) << file("heartbeats.txt");
+  window().hide();
+}
+
 // docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR; skipped without it).
 TEST_F(ConnectWindowTest, Screenshots) {
   const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
@@ -123,6 +145,7 @@ TEST_F(ConnectWindowTest, Screenshots) {
       [&](QDialog& d) {
         control<QComboBox>(d, "CB_Scale")->setCurrentIndex(1);
         control<QLineEdit>(d, "E_Traps_To")->setText(QStringLiteral("192.168.2.50"));
+        control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("r3"));
         take(d, "connect-dialog.png");
       },
       [&](QDialog& s) { take(s, "connect-summary.png"); });

@@ -4,6 +4,7 @@
 #include "core/project/document_saving.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
+#include "core/project/heartbeat_mark.h"
 #include "core/project/project_files.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -41,12 +42,23 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   if (Status s = Controllo_dati(bacnet); !s)
     return R::failure(texts::tr(texts::own::kConnectNotValid) + "\n" + s.error(), s.error_kind());
 
-  result.outcome = Connect_To_SNMP(bacnet, snmp, options);
-  if (result.outcome.connected.empty()) return result;
-  if (Status s = check_connected_tables(bacnet, snmp, result.outcome); !s) return R::failure(s);
-  // The moved write rows first: should the second save fail, they are only unfed, not in conflict.
-  if (Status s = Save_BACnet_Tables(bacnet, bacnet_path); !s) return R::failure(s);
-  if (Status s = Save_SNMP_Tables(snmp, snmp_path); !s) return R::failure(s);
+  result.outcome = Connect_With_Heartbeats(bacnet, snmp, options);
+  if (!options.heartbeat_rows.empty()) {
+    auto heartbeats = heartbeat_rows(bacnet, snmp, options.heartbeat_rows);
+    if (!heartbeats) return R::failure(heartbeats);
+    result.heartbeats = std::move(*heartbeats);
+  }
+  if (!result.outcome.connected.empty()) {
+    if (Status s = check_connected_tables(bacnet, snmp, result.outcome); !s) return R::failure(s);
+    // The moved write rows first: should the second save fail, they are only unfed, not in conflict.
+    if (Status s = Save_BACnet_Tables(bacnet, bacnet_path); !s) return R::failure(s);
+    if (Status s = Save_SNMP_Tables(snmp, snmp_path); !s) return R::failure(s);
+  }
+  if (!result.heartbeats.empty()) {
+    std::vector<std::string> names;
+    for (const Heartbeat_Row& h : result.heartbeats) names.push_back(h.name);
+    if (Status s = write_heartbeat_mark(project_folder, names); !s) return R::failure(s);
+  }
   return result;
 }
 

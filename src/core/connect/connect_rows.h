@@ -26,6 +26,9 @@ struct Connect_Options {
   bool all_rows = true;
   std::vector<int> read_rows;
   std::vector<int> write_rows;
+  // Read rows (from 1) to mark as their devices' heartbeats (connect_project); chosen rows
+  // to connect too when rows are chosen.
+  std::vector<int> heartbeat_rows;
 };
 
 // The scale's names on the command line: "none", "10", "100".

@@ -15,6 +15,7 @@
 #include "core/monitoring/zabbix_template.h"
 #include "core/monitoring/snmp_exporter_config.h"
 #include "core/project/ede_reader.h"
+#include "core/project/heartbeat_mark.h"
 #include "core/project/par_gen.h"
 #include "core/project/project_documents.h"
 #include "core/project/project_files.h"
@@ -74,10 +75,21 @@ Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request) {
   out.job_yaml = prometheus_job_yaml(*modules, module, request.layout);
   if (!is_prometheus_duration(request.stale_after))
     return R::failure("the time " + request.stale_after + " is no Prometheus duration (such as 15m or 2h)", Error_Kind::Refused);
-  const auto alerts = prometheus_alert_rules(*modules, module, request.layout, request.heartbeats, request.stale_after);
-  if (!alerts) return R::failure(alerts);
+  // The heartbeats asked for, else those Connect marked in the project.
+  std::vector<std::string> heartbeats = request.heartbeats;
+  const bool marked = heartbeats.empty();
+  if (marked) {
+    auto mark = read_heartbeat_mark(request.project_folder);
+    if (!mark) return R::failure(mark);
+    heartbeats = std::move(*mark);
+  }
+  const auto alerts = prometheus_alert_rules(*modules, module, request.layout, heartbeats, request.stale_after);
+  if (!alerts)
+    return marked ? R::failure(std::string(kHeartbeatFile) + ": " + alerts.error() + " (mark the heartbeats again: connect --heartbeat)",
+                               alerts.error_kind())
+                  : R::failure(alerts);
   out.alerts_yaml = *alerts;
-  out.zabbix_yaml = zabbix_template_yaml(*modules, request.heartbeats, request.stale_after);
+  out.zabbix_yaml = zabbix_template_yaml(*modules, heartbeats, request.stale_after);
   if (!request.nagios_file.empty()) {
     const auto nagios = nagios_objects(*modules);
     if (!nagios) return R::failure(nagios);

@@ -17,7 +17,9 @@ struct Monitoring_Request {
   std::string alerts_file;             // Prometheus alerting rules; empty: not written
   std::string nagios_file;             // Nagios / Icinga objects; empty: not written
   std::string zabbix_file;             // Zabbix 6.0 template; empty: not written
-  std::vector<std::string> heartbeats; // MIB names of the read objects that move on a live device
+  // MIB names of the read objects that move on a live device; none: those Connect marked
+  // in the project (heartbeat_mark.h), if any.
+  std::vector<std::string> heartbeats;
   std::string stale_after = "15m";     // how long a heartbeat may stand still
   char csv_separator = ',';            // ',' or ';' (monitoring_csv)
   std::string module_name;             // empty: module_name_of_project of the folder
@@ -42,6 +44,7 @@ struct Monitoring_Output {
 // Reads the project's saved documents (and the EDE files) and gives the files' texts. A
 // document that cannot be read or is damaged gives the reader's own kind of failure; a
 // module name that is no identifier (is_module_name), a heartbeat that is no read object
+// (one of the project's mark says so and how to mend it)
 // and a login Nagios cannot carry (when its file is asked for) are refused.
 Result<Monitoring_Output> monitoring_output(const Monitoring_Request& request);
 

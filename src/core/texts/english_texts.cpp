@@ -446,6 +446,10 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kMonitoringLayout, "snmp_exporter layout"},
     {own::kMonitoringLayoutNewer, "0.23 and later, Grafana Alloy"},
     {own::kMonitoringLayoutDebian, "0.21 (Debian 12)"},
+    {own::kHeartbeatMarked, "Heartbeat of %2: read row %1 (%3)"},
+    {own::kHeartbeatNotARow, "The heartbeat row %1 is no enabled read row"},
+    {own::kHeartbeatNotRead, "No SNMP read row reads the heartbeat row %1"},
+    {own::kConnectHeartbeatRows, "Heartbeat rows (r5,r12: a clock or counter per device)"},
     // The main window's steps
     {own::kBanksWrittenTo, "The banks were written to %1"},
     // Connect to SNMP and the monitoring side

@@ -234,6 +234,11 @@ inline constexpr int kMonitoringModuleName = 1303;
 inline constexpr int kMonitoringLayout = 1304;
 inline constexpr int kMonitoringLayoutNewer = 1305;
 inline constexpr int kMonitoringLayoutDebian = 1306;
+// Connect's heartbeats (connect --heartbeat): %1 a read row's number, %2 its device, %3 the MIB name.
+inline constexpr int kHeartbeatMarked = 1307;
+inline constexpr int kHeartbeatNotARow = 1308;
+inline constexpr int kHeartbeatNotRead = 1309;
+inline constexpr int kConnectHeartbeatRows = 1310;  // the Connect dialog's field: read rows such as r5,r12
 
 // Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
 // in the language loaded; files (JSON, the report's places) keep the English.

@@ -14,6 +14,7 @@
 #include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/connect/connect_project.h"
+#include "core/project/heartbeat_mark.h"
 #include "core/editors/bacnet_validation.h"
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
@@ -256,7 +257,17 @@ void TFBACnetAccess::Btn_ConnectClick() {
   options.write_rows = std::move(writes);
 
   const BACnetAccessTables before = tables_;
-  const Connect_Outcome outcome = Connect_To_SNMP(tables_, snmp, options);
+  const Connect_Outcome outcome = Connect_With_Heartbeats(tables_, snmp, options);
+  std::vector<Heartbeat_Row> heartbeats;
+  if (!options.heartbeat_rows.empty()) {
+    auto found = heartbeat_rows(tables_, snmp, options.heartbeat_rows);
+    if (!found) {
+      tables_ = before;
+      message_boxes().error(this, qstr(found.error()));
+      return;
+    }
+    heartbeats = std::move(*found);
+  }
   if (!outcome.connected.empty()) {
     Status done = check_connected_tables(tables_, snmp, outcome);
     if (done) done = save();
@@ -272,9 +283,14 @@ void TFBACnetAccess::Btn_ConnectClick() {
     shown_ = {};
     mark_saved();
   }
+  if (!heartbeats.empty()) {
+    std::vector<std::string> names;
+    for (const Heartbeat_Row& h : heartbeats) names.push_back(h.name);
+    if (Status s = write_heartbeat_mark(ws_.project_folder, names); !s) message_boxes().error(this, qstr(s.error()));
+  }
   read_grid().refresh();
   write_grid().refresh();
-  TFConnectSummary(outcome, this).exec();
+  TFConnectSummary(outcome, heartbeats, this).exec();
 }
 
 }  // namespace mosaicor::gui
