@@ -223,6 +223,34 @@ TEST_F(BACnetWindowTest, OkWarnsOfARowPastTheEndOfTheArray) {
   EXPECT_NE(document().find("Position=\"1022\""), std::string::npos);
 }
 
+// A write row on the bytes a read row fills (typed by hand over an imported row): OK names
+// both rows and says what it does; No leads to the reading row's Position, Yes saves.
+TEST_F(BACnetWindowTest, OkWarnsOfRowsOfOneSideThatMeet) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);  // read row 1 fills bytes 10-13
+  const std::string before = document();
+  window().show();
+  write_table().set_cell(1, wcol::Position, "12");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  const std::string text = boxes.shown[0].text.toStdString();
+  EXPECT_EQ(text.rfind(texts::tr(texts::own::kOwnSideWarning), 0), 0u) << text;
+  EXPECT_NE(text.find("\nOwn side: Read row 1 \"Boiler temperature\" fills bytes 12-13, which Write row 1 \"Set "
+                      "point\" reads\n\nSave all the same? No goes back to the row."),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(&window().active_grid(), &window().write_grid());
+  EXPECT_EQ(window().write_grid().current_data_row(), 1);
+  EXPECT_EQ(window().write_grid().current_data_col(), wcol::Position);
+  EXPECT_EQ(document(), before);
+
+  boxes.answers = {true};
+  press("Btn_OK");
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_NE(document().find("Position=\"12\""), std::string::npos);
+}
+
 // The message stays as it is; the tab, row and column of the failing rule become current.
 TEST_F(BACnetWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
   write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);

@@ -228,15 +228,28 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
   // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
   // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
   // A row that is not says why in the outcome (rows already served only when asked for).
+  // Rows served before this run are connected; rows whose bits only a row connected now
+  // serves overlap that row, and are always named (they were asked for, if only by "all").
+  const ArrayBits read_served_before = snmp_read, write_served_before = snmp_filled;
+  std::vector<std::pair<BitSpan, int>> connected_now[2];  // [0] read rows, [1] write rows
+  const auto overlapped = [&](MapTable table, BitSpan bits) {
+    for (const auto& [span, row] : connected_now[table == MapTable::Write])
+      if (span.overlaps(bits)) return row;
+    return 0;
+  };
   const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
                               int next_snmp_row) {
     if (!options.all_rows && !chosen(asked, m.row)) return false;
+    const ArrayBits& before = m.table == MapTable::Write ? write_served_before : read_served_before;
     std::optional<Not_Connected> why;
-    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    int other = 0;
+    if (before.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (served.any_in(m.bits)) why = Not_Connected::Overlaps, other = overlapped(m.table, m.bits);
     else if (m.past_end()) why = Not_Connected::Past_End;
     else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
     else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
-    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows)) out.left.push_back({m.table, m.row, *why});
+    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows))
+      out.left.push_back({m.table, m.row, *why, other});
     return !why;
   };
 
@@ -271,6 +284,7 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     s.set_cell(k, Conversion, conversion);
     s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
     snmp_read.set(m->bits);
+    connected_now[0].emplace_back(m->bits, r);
     out.connected.push_back({MapTable::Read, r, k, name});
     next_read = first_free_snmp_row(snmp.read);
   }
@@ -318,6 +332,7 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     s.set_cell(k, Conversion, conversion);
     s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
     snmp_filled.set(bits);
+    connected_now[1].emplace_back(bits, r);
     out.connected.push_back({MapTable::Write, r, k, name});
     next_write = first_free_snmp_row(snmp.write);
   }
@@ -359,9 +374,11 @@ std::string connect_summary(const Connect_Outcome& outcome) {
     text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
                                              std::to_string(m.bytes)}) + "\n";
   for (const Row_Not_Connected& l : outcome.left) {
-    const int reason = kConnectWhyNotARow + static_cast<int>(l.why);
+    const std::string reason = l.why == Not_Connected::Overlaps
+                                   ? texts::tr_filled(kConnectWhyOverlaps, {std::to_string(l.other)})
+                                   : texts::tr(kConnectWhyNotARow + static_cast<int>(l.why));
     text += texts::tr_filled(l.table == MapTable::Read ? kConnectReadRowLeft : kConnectWriteRowLeft,
-                             {std::to_string(l.row), texts::tr(reason)}) + "\n";
+                             {std::to_string(l.row), reason}) + "\n";
   }
   return text;
 }

@@ -154,6 +154,7 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   f.validation.push_back({kParGenFile, validate_communication_document(docs)});
   f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(docs)});
   f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
+  f.warnings = validate_project(docs).warnings;
   return f;
 }
 

@@ -56,6 +56,7 @@ struct ReportFacts {
   std::vector<MapFinding> findings;
   PointList points;
   std::vector<DocumentResult> validation;  // ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml
+  std::vector<std::string> warnings;       // what validation warns of without refusing
 };
 
 // The facts of the project in `project_folder`; `date` is printed as given. A document

@@ -427,6 +427,16 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 // Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
 // no gateway window uses.
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
+    // The table windows' trust and editing
+    {own::kOwnSideWarning,
+     "Rows of one side meet in the shared array: the row that reads gets the value a row of its "
+     "own side fills, not one from the other side (a BACnet write row sends its device what a "
+     "BACnet read row read). Move one of each pair to free bytes, or keep it if you meant it:"},
+    {own::kOwnSideMore, "... and %1 more (the Byte Map lists them all)"},
+    {own::kConnectWhyOverlaps,
+     "its bytes meet row %1, connected just before it, whose SNMP row serves them already (an "
+     "overlap: move one of the two to free bytes)"},
+    {own::kReportWarnings, "Warnings (saved all the same)"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -14,7 +14,15 @@
 //   2590-2629  Connect to SNMP and the monitoring side
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
+//   1200-1299  the table windows' trust and editing: own-side warnings, Connect's overlaps,
+//              imports placed on free bytes, paste notices, project names, undo, find
 namespace mosaicor::texts::own {
+
+// The table windows' trust and editing (1200-1299). %1, %2...: put in when shown.
+inline constexpr int kOwnSideWarning = 1200;        // on OK, before the meeting lines
+inline constexpr int kOwnSideMore = 1201;           // %1 meetings not listed
+inline constexpr int kConnectWhyOverlaps = 1202;    // %1 the row connected before it
+inline constexpr int kReportWarnings = 1203;        // the report's Validation section
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -141,6 +141,10 @@ Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables
 
 int TFBACnetAccess::key_column(int) const { return mosaicor::key_column(tables_.bacnet_type); }
 
+std::string TFBACnetAccess::own_side_rows(CellPlace& where) const {
+  return own_side_rows_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
+}
+
 std::string TFBACnetAccess::rows_past_end(CellPlace& where) const {
   return rows_past_end_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
 }

@@ -58,6 +58,7 @@ class TFBACnetAccess : public TableDialog {
   Status validate(CellPlace& where) override;
   int key_column(int tab) const override;
   std::string rows_past_end(CellPlace& where) const override;
+  std::string own_side_rows(CellPlace& where) const override;
   // Asked before replacing a document this showing could not show whole.
   QString save_question() const override;
   Status save() override;

@@ -138,15 +138,31 @@ bool TableDialog::check_rows_after_gap() {
   return true;
 }
 
+namespace {
+
+// The Position cell of map row `first` (an index into map.rows; none when negative).
+void position_cell_of(const ByteMap& map, int first, CellPlace& where, int read_position_col, int write_position_col) {
+  if (first < 0) return;
+  const MapRow& row = map.rows[static_cast<std::size_t>(first)];
+  const bool write = row.table == MapTable::Write || row.table == MapTable::SnmpWrite;
+  where = {write ? 1 : 0, row.row, write ? write_position_col : read_position_col};
+}
+
+}  // namespace
+
 std::string TableDialog::rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
                                           int write_position_col) {
   int first = -1;
   std::string warning = past_end_warning(map, &first);
-  if (first >= 0) {
-    const MapRow& row = map.rows[static_cast<std::size_t>(first)];
-    const bool write = row.table == MapTable::Write || row.table == MapTable::SnmpWrite;
-    where = {write ? 1 : 0, row.row, write ? write_position_col : read_position_col};
-  }
+  position_cell_of(map, first, where, read_position_col, write_position_col);
+  return warning;
+}
+
+std::string TableDialog::own_side_rows_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                          int write_position_col) {
+  int first = -1;
+  std::string warning = own_side_warning(map, &first);
+  position_cell_of(map, first, where, read_position_col, write_position_col);
   return warning;
 }
 
@@ -170,6 +186,15 @@ void TableDialog::Btn_OKClick() {
   if (const std::string warning = rows_past_end(past_end); !warning.empty()) {
     if (!message_boxes().question(this, qstr(warning + "\n\n" + texts::tr(texts::own::kSaveAllTheSame)))) {
       lead_to(past_end);
+      return;
+    }
+  }
+  // Rows of one side that meet are allowed (a gateway may pass a value on), but after
+  // imports and pastes mostly an accident the engineer should see before saving.
+  CellPlace own_side;
+  if (const std::string warning = own_side_rows(own_side); !warning.empty()) {
+    if (!message_boxes().question(this, qstr(warning + "\n\n" + texts::tr(texts::own::kSaveAllTheSame)))) {
+      lead_to(own_side);
       return;
     }
   }

@@ -34,7 +34,8 @@ class EdgeAnchors;
 // - OK validates, shows the first failure and makes the cell it names current, asks the
 //   window's question when it has one, saves and closes; before that it refuses rows that
 //   hold data below the first row with a blank key cell (they would be lost) and leads to
-//   the first, and warns about rows past the end of the shared array (go on or go back);
+//   the first, and warns about rows past the end of the shared array and rows of one side
+//   that meet (go on or go back);
 // - a paste refuses values that a drop-down list cell does not offer and says how many;
 // - Cancel, Escape and the title-bar close ask before discarding edits.
 class TableDialog : public QDialog, public LocalizedWindow {
@@ -82,6 +83,13 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // rows_past_end for the map of the window's tables: the warning, and the Position cell
   // (column `read_position_col` or `write_position_col`) of the first row it names.
   static std::string rows_past_end_of(const ByteMap& map, CellPlace& where, int read_position_col,
+                                      int write_position_col);
+  // The warning for rows of one side that meet (a BACnet read row filling the bytes a
+  // BACnet write row sends), with the Position cell of the first reading row in `where`;
+  // empty when there is none.
+  virtual std::string own_side_rows(CellPlace& where) const = 0;
+  // own_side_rows for the map of the window's tables.
+  static std::string own_side_rows_of(const ByteMap& map, CellPlace& where, int read_position_col,
                                       int write_position_col);
   // A question to ask before saving; empty when there is nothing to ask.
   virtual QString save_question() const { return {}; }

@@ -105,6 +105,10 @@ Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(ta
 
 int TFSNMP_Trap_Access::key_column(int) const { return snmp_read_col::Community_Name; }
 
+std::string TFSNMP_Trap_Access::own_side_rows(CellPlace& where) const {
+  return own_side_rows_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);
+}
+
 std::string TFSNMP_Trap_Access::rows_past_end(CellPlace& where) const {
   return rows_past_end_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);
 }

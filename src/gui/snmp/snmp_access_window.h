@@ -38,6 +38,7 @@ class TFSNMP_Trap_Access : public TableDialog {
   Status validate(CellPlace& where) override;
   int key_column(int tab) const override;
   std::string rows_past_end(CellPlace& where) const override;
+  std::string own_side_rows(CellPlace& where) const override;
   Status save() override;
   std::string delete_question(int row) const override;
 
