@@ -61,6 +61,20 @@ TEST_F(ImportEdeCli, AppendsAfterTheRowsAlreadyThereAndPassesValidation) {
   EXPECT_NE(validate.out_and_err().find("bacnet: OK"), std::string::npos) << validate.out_and_err();
 }
 
+// --free-bytes: the new write rows that would sit on the read rows' bytes move to the first
+// free bytes after them, each move named, and nothing of one side meets any more.
+TEST_F(ImportEdeCli, FreeBytesPlacesTheNewWriteRowsOffTheReadRows) {
+  const Program_Run r = import(example, {"--address", "192.168.0.15", "--free-bytes"});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out_and_err(),
+            "read rows added: 3\nwrite rows added: 3\n"
+            "Write row 1 moved from byte 0 to byte 9 (1 byte(s))\n"
+            "Write row 2 moved from byte 1 to byte 10 (4 byte(s))\n"
+            "Write row 3 moved from byte 5 to byte 14 (4 byte(s))\n");
+  const Program_Run validate = run_cli({"validate", "--strict", dir.path()});
+  EXPECT_EQ(validate.exit_code, 0) << validate.out_and_err();
+}
+
 TEST_F(ImportEdeCli, RefusesWithoutSaving) {
   // The device address as the import window checks it.
   Program_Run r = import(example, {"--address", "192.168.0"});

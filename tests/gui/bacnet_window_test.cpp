@@ -18,6 +18,8 @@
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_support.h"
 #include "core/common/strings.h"
+#include "core/editors/table_maps.h"
+#include "core/mapping/own_side.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 
@@ -420,12 +422,14 @@ TEST_F(BACnetImportTest, ObjectsThatDoNotFitAreCounted) {
   choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
   answer_import(QStringLiteral("10.0.0.2"));
   press("Btn_Import_CSV");
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].kind, "information");
+  // The new write row sits on bytes the read rows fill: the offer to move it (No), then the count.
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[1].kind, "information");
   // Every object of the file wanted a read row; the one free write row took the first
   // commandable object and the others were left out.
   EXPECT_EQ(write_table().cell(512, wcol::Address), "10.0.0.2");
-  EXPECT_NE(boxes.shown[0].text.indexOf(QStringLiteral(" read row(s)")), -1);
+  EXPECT_NE(boxes.shown[1].text.indexOf(QStringLiteral(" read row(s)")), -1);
   window().hide();
 }
 
@@ -450,16 +454,39 @@ TEST_F(BACnetImportTest, ImportPlacesNoRowPastTheArrayAndReportsOwnSideMeetings)
   // so none of them meets it.
   EXPECT_FALSE(text.contains("own side")) << text.toStdString();
 
-  // Into empty tables, read and write rows take the same positions and meet.
+  // Into empty tables, read and write rows take the same positions and meet: the import
+  // says what that would do and offers free bytes; No keeps them there and reports them.
   boxes.shown.clear();
   read().clear();
   write_table().clear();
   answer_import(QStringLiteral("12"));
   press("Btn_Import_CSV");
-  ASSERT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_TRUE(boxes.shown[0].text.contains(QRegularExpression(
-      "^\\d+ of the new rows meet a row of their own side in the shared array")))
+      "^\\d+ of the new write rows would sit on bytes that read rows fill: each would send its device")))
       << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[1].text.contains(QRegularExpression(
+      "^\\d+ of the new rows meet a row of their own side in the shared array")))
+      << boxes.shown[1].text.toStdString();
+  window().hide();
+}
+
+// Yes to the offer: the new write rows move to the first free bytes after the read rows, as
+// Connect moves them, each named; no row of one side meets another afterwards.
+TEST_F(BACnetImportTest, ImportPlacesNewWriteRowsOnFreeBytesWhenAsked) {
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("12"));
+  boxes.answers = {true};
+  press("Btn_Import_CSV");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  const QString text = boxes.shown[1].text;
+  EXPECT_TRUE(text.contains(QRegularExpression("^Write row 1 moved from byte 0 to byte \\d+"))) << text.toStdString();
+  EXPECT_FALSE(text.contains("own side")) << text.toStdString();
+  EXPECT_TRUE(own_side_meetings(bacnet_tables_map(window().tables())).empty());
+  EXPECT_TRUE(window().is_changed());
   window().hide();
 }
 

@@ -6,6 +6,7 @@
 #include "core/common/ip_address.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
+#include "core/connect/free_bytes.h"
 #include "core/connect/mib_names.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
@@ -105,30 +106,6 @@ std::string place_scale(CellTable& table, int row, int conversion_col, bool scal
   table.set_cell(row, conversion_col, "None");
   return conversion_of(snmp_items, scale);
 }
-
-// Whole free bytes of the array, taken first fit.
-class Free_Bytes {
- public:
-  explicit Free_Bytes(const ArrayBits& used) {
-    for (int b = 0; b < kSharedArrayBytes; ++b) free_[b] = used.byte(b) == 0;
-  }
-  // The first position with `count` free bytes in a row, taken; -1 when there is none.
-  int take(int count) {
-    int run = 0;
-    for (int b = 0; b < kSharedArrayBytes; ++b) {
-      run = free_[b] ? run + 1 : 0;
-      if (run == count) {
-        const int start = b - count + 1;
-        std::fill(free_ + start, free_ + b + 1, false);
-        return start;
-      }
-    }
-    return -1;
-  }
-
- private:
-  bool free_[kSharedArrayBytes];
-};
 
 bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
@@ -298,16 +275,14 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     int position = m->first_bit / 8;
     BitSpan bits = m->bits;
     if (bacnet_filled.any_in(bits)) {
-      const int bytes = std::max(nbyte, 1);
-      const int to = free_bytes.take(bytes);
-      if (to < 0) {
+      const std::optional<Write_Row_Move> move = move_to_free_bytes(write, *m, nbyte, free_bytes);
+      if (!move) {
         out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
         continue;
       }
-      out.moves.push_back({r, position, to, bytes});
-      position = to;
-      write.set_cell(r, write_col::Position, std::to_string(to));
-      bits = array_part(to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
+      out.moves.push_back(*move);
+      position = move->to;
+      bits = array_part(move->to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
     }
     const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
     const std::string conversion =

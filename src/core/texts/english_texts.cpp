@@ -437,6 +437,11 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "its bytes meet row %1, connected just before it, whose SNMP row serves them already (an "
      "overlap: move one of the two to free bytes)"},
     {own::kReportWarnings, "Warnings (saved all the same)"},
+    {own::kImportOnReadBytes,
+     "%1 of the new write rows would sit on bytes that read rows fill: each would send its device "
+     "the value a read row reads from another device, not a value set over SNMP. Place them on "
+     "free bytes instead? (No leaves them where they are; the Byte Map lists them.)"},
+    {own::kImportNoFreeBytes, "%1 write row(s) found no free bytes and stayed where they were."},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

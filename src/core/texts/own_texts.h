@@ -23,6 +23,8 @@ inline constexpr int kOwnSideWarning = 1200;        // on OK, before the meeting
 inline constexpr int kOwnSideMore = 1201;           // %1 meetings not listed
 inline constexpr int kConnectWhyOverlaps = 1202;    // %1 the row connected before it
 inline constexpr int kReportWarnings = 1203;        // the report's Validation section
+inline constexpr int kImportOnReadBytes = 1204;     // %1 new write rows on bytes read rows fill
+inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free bytes
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -13,6 +13,7 @@
 #include "core/editors/bacnet_table_names.h"
 #include "core/common/strings.h"
 #include "core/connect/connect_project.h"
+#include "core/connect/free_bytes.h"
 #include "core/editors/bacnet_validation.h"
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
@@ -177,10 +178,20 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
   if (import_window_.exec() != QDialog::Accepted) return std::nullopt;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_, route);
-  read_grid().refresh();
-  write_grid().refresh();
   if (added.read_rows + added.write_rows > 0) mark_changed();
   std::string notice = import_left_out_notice(added);
+  // Each table counts its own positions: new write rows land on bytes read rows fill.
+  if (const std::vector<int> on = write_rows_on_read_bytes(tables_, added.new_write_rows);
+      !on.empty() &&
+      message_boxes().question(this, qstr(texts::tr_filled(texts::own::kImportOnReadBytes, {std::to_string(on.size())})))) {
+    SnmpTables snmp;  // their bytes are taken too, where the document can be read
+    const bool snmp_read = static_cast<bool>(Show_SNMP_Tables(snmp, ws_.paths.par_gen, ws_.paths.snmp_trap));
+    std::string placed = placement_notice(place_on_free_bytes(tables_, snmp_read ? &snmp : nullptr, on));
+    placed.pop_back();
+    notice += (notice.empty() ? "" : "\n") + placed;
+  }
+  read_grid().refresh();
+  write_grid().refresh();
   if (const std::string map_notice = import_map_notice(added, tables_); !map_notice.empty())
     notice += (notice.empty() ? "" : "\n") + map_notice;
   if (!notice.empty()) message_boxes().information(this, qstr(notice));
