@@ -415,7 +415,7 @@ TEST_F(CommunicationWindowTest, ProjectWithoutDocumentKeepsTheEarlierSNMPValues)
   EXPECT_FALSE(w.Is_Change);
 }
 
-TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) {
+TEST_F(CommunicationWindowTest, CancelAndTheTitleBarCloseAskOnlyAfterAnEdit) {
   TFParGen& w = win();
   const auto open = [&](std::function<void(QDialog&)> act) {
     on_next_modal(std::move(act));
@@ -439,14 +439,22 @@ TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) 
   EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
 
+  // The title bar's close box is Cancel: it asks after an edit (No stays), never before.
   boxes.shown.clear();
+  boxes.answers = {false, true};
   EXPECT_EQ(open([&](QDialog& d) {
               choose("CB_SNMP_Auth_Mode", 1);
               control<QCheckBox>(w, "CB_EN_GAT")->click();
               EXPECT_TRUE(w.Is_Change);
-              d.close();  // the title bar's close box
+              d.close();
+              EXPECT_TRUE(d.isVisible());
+              d.close();
             }),
             QDialog::Rejected);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
+  boxes.shown.clear();
+  EXPECT_EQ(open([&](QDialog& d) { d.close(); }), QDialog::Rejected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(par_gen()));
 }

@@ -135,6 +135,39 @@ TEST_F(TableWindowsTest, CancelEscapeAndCloseAskBeforeDiscardingEdits) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PROJECTS/P/SNMP_Trap.xml"));
 }
 
+// Text typed into a cell and not yet stored (the editor still open) is an edit like any
+// other: the title bar's close asks before discarding it, and OK saves it.
+TEST_F(TableWindowsTest, TextInAnOpenCellEditorIsNeitherLostOnCloseNorOnOk) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    w.grid->set_current_cell(1, w.key_col);
+    QTest::keyClick(w.grid, Qt::Key_X);  // the key opens the editor; no Enter
+    ASSERT_NE(w.grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    boxes.answers = {false};
+    w.dialog->close();  // the title-bar close
+    EXPECT_TRUE(w.dialog->isVisible());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Do you want to close the tables without saving changes?");
+    EXPECT_EQ(w.grid->table().cell(1, w.key_col), "x");
+
+    // Typed again over the stored text and OK straight away (a click moves no focus out of
+    // the editor): the new text is what OK checks.
+    QTest::keyClick(w.grid, Qt::Key_Y);
+    ASSERT_NE(w.grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    boxes.shown.clear();
+    press(*w.dialog, "Btn_OK");
+    // (a line edit replaces the text, the SNMP community's editable list adds to it)
+    const std::string stored = w.grid->table().cell(1, w.key_col);
+    EXPECT_TRUE(stored == "y" || stored == "xy") << stored;
+    EXPECT_FALSE(boxes.shown.empty()) << "the row holds only its key: validation names it";
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+    EXPECT_FALSE(w.dialog->isVisible());
+  }
+}
+
 // A row typed below the first row with a blank key cell would vanish on OK: OK says so,
 // leads to that row and keeps the window open; emptied, the tables save.
 TEST_F(TableWindowsTest, OkRefusesRowsBelowTheFirstBlankKeyRowAndLeadsToThem) {

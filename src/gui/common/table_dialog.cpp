@@ -166,7 +166,13 @@ std::string TableDialog::own_side_rows_of(const ByteMap& map, CellPlace& where, 
   return warning;
 }
 
+void TableDialog::commit_open_editors() {
+  for (CellGrid* grid : grids_) grid->commit_open_editor();
+}
+
 bool TableDialog::check_tables() {
+  // Text still in a cell editor counts as typed (the title bar's close moves no focus).
+  commit_open_editors();
   // Rows below the end of a table would vanish without a word.
   if (!check_rows_after_gap()) return false;
   CellPlace where;
@@ -210,6 +216,7 @@ void TableDialog::Btn_OKClick() {
 }
 
 void TableDialog::reject() {
+  commit_open_editors();
   if (changed_ && !message_boxes().question(this, qtr(texts::own::kDiscardTableChanges))) return;
   QDialog::reject();
 }

@@ -37,7 +37,8 @@ class EdgeAnchors;
 //   the first, and warns about rows past the end of the shared array and rows of one side
 //   that meet (go on or go back);
 // - a paste refuses values that a drop-down list cell does not offer and says how many;
-// - Cancel, Escape and the title-bar close ask before discarding edits.
+// - Cancel, Escape and the title-bar close ask before discarding edits, counting the text
+//   of a cell editor still open.
 class TableDialog : public QDialog, public LocalizedWindow {
   Q_OBJECT
  public:
@@ -105,6 +106,8 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void mark_changed() { changed_ = true; }
   // Call after the window saved its document itself (no edit is left to discard).
   void mark_saved() { changed_ = false; }
+  // Stores what an open cell editor holds, in both grids: before OK, Cancel or a close decides.
+  void commit_open_editors();
   // Validates; on a failure shows its message, makes the cell it names current and gives false.
   bool check_tables();
   CellGrid& grid_of(int tab) { return *grids_[tab]; }

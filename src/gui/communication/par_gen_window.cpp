@@ -1,6 +1,7 @@
 #include "gui/communication/par_gen_window.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -225,6 +226,15 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TFParGen::closeEvent(QCloseEvent* event) {
+  // The title bar's close is Cancel too: it asks before edits are discarded.
+  if (isVisible() && Is_Change && !message_boxes().question(this, qtr(443))) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {

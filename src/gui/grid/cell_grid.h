@@ -42,6 +42,10 @@ class CellGrid : public QTableView {
   // Gives every column its ColumnDef::width.
   void apply_column_widths();
 
+  // Stores the text of an open cell editor and closes it (as Enter would, without moving
+  // on); nothing when no editor is open. Call before any decision that reads the table.
+  void commit_open_editor();
+
   // The current cell; row 1 / column 1 when there is none.
   int current_data_row() const;
   int current_data_col() const;
