@@ -2,6 +2,7 @@
 // from the documents, the buttons on the table in front, OK with its validation box and
 // the key cell, Import EDE through the import window, the main window's step).
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -469,6 +470,35 @@ TEST_F(BACnetImportTest, ImportPlacesNoRowPastTheArrayAndReportsOwnSideMeetings)
   EXPECT_TRUE(boxes.shown[1].text.contains(QRegularExpression(
       "^\\d+ of the new rows meet a row of their own side in the shared array")))
       << boxes.shown[1].text.toStdString();
+  window().hide();
+}
+
+// The address box starts empty for every file (not with the device imported last, which may
+// be a router) and is required; the line under the tables names the rows' device.
+TEST_F(BACnetImportTest, EveryFileImportStartsWithoutAnAddressAndNamesTheRowsDevice) {
+  par_gen(0, 1);
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("10.0.0.1"));
+  press("Btn_Import_CSV");
+  EXPECT_EQ(control<QLabel>(window(), "L_Read_Now")->text(),
+            QStringLiteral("Rows added for the device at 10.0.0.1: 3 read, 3 write."));
+
+  QString address = QStringLiteral("unset");
+  bool refused = false;
+  boxes.shown.clear();
+  on_next_modal([&](QDialog& dialog) {
+    address = control<QLineEdit>(dialog, "E_ID_IP")->text();
+    control<QPushButton>(dialog, "Btn_OK")->click();  // without an address
+    refused = dialog.isVisible();
+    dialog.reject();
+  });
+  press("Btn_Import_CSV");
+  EXPECT_EQ(address, QString());
+  EXPECT_TRUE(refused);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(read().cell(4, Address), "");
   window().hide();
 }
 

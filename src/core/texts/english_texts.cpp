@@ -442,6 +442,8 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "the value a read row reads from another device, not a value set over SNMP. Place them on "
      "free bytes instead? (No leaves them where they are; the Byte Map lists them.)"},
     {own::kImportNoFreeBytes, "%1 write row(s) found no free bytes and stayed where they were."},
+    {own::kImportRowsAddedFor, "Rows added for the device at %3: %1 read, %2 write."},
+    {own::kImportRoutedDevice, "%1 (network %2, MAC %3)"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -25,6 +25,8 @@ inline constexpr int kConnectWhyOverlaps = 1202;    // %1 the row connected befo
 inline constexpr int kReportWarnings = 1203;        // the report's Validation section
 inline constexpr int kImportOnReadBytes = 1204;     // %1 new write rows on bytes read rows fill
 inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free bytes
+inline constexpr int kImportRowsAddedFor = 1206;    // %1 read, %2 write rows, %3 the device
+inline constexpr int kImportRoutedDevice = 1207;    // %1 router's address, %2 network, %3 MAC
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

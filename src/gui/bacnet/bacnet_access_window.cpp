@@ -161,11 +161,19 @@ void TFBACnetAccess::Btn_Import_CSVClick() {
   ws_.ede_folder = std::filesystem::path(file).parent_path().string();
   if (!std::filesystem::exists(file)) return;
   // A file without a "mandatory" line is no EDE export: say so instead of an empty list.
-  if (const auto ede = Load_EDE_File(file); ede && !ede->mandatory_line_found) {
+  const auto ede = Load_EDE_File(file);
+  if (ede && !ede->mandatory_line_found) {
     message_boxes().error(this, qstr(not_an_ede_file_message(file)));
     return;
   }
-
+  // The rows go to the file's device: its address where discovery listed it, else none (the
+  // engineer types it), never the address of the device imported last.
+  if (ede && !ede->variables.empty()) {
+    if (const auto known = discovered_.find(ede->variables.front().device_obj_instance); known != discovered_.end()) {
+      import_ede_file(file, known->second.ip.host_text(), known->second.routed);
+      return;
+    }
+  }
   import_ede_file(file, {});
 }
 
@@ -174,7 +182,7 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
                                                                const std::optional<bacnet::Network_Address>& route) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
-  if (!device_address.empty()) import_window_.set_device_address(device_address);
+  import_window_.set_device_address(device_address);
   if (import_window_.exec() != QDialog::Accepted) return std::nullopt;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_, route);
@@ -195,20 +203,27 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
   if (const std::string map_notice = import_map_notice(added, tables_); !map_notice.empty())
     notice += (notice.empty() ? "" : "\n") + map_notice;
   if (!notice.empty()) message_boxes().information(this, qstr(notice));
+  // Which device the new rows talk to, in the line under the tables.
+  std::string device = import_window_.device_address();
+  if (route) device = texts::tr_filled(texts::own::kImportRoutedDevice, {device, std::to_string(route->network),
+                                                                         bacnet::Device_Address{{}, route}.mac_text()});
+  L_Read_Now_->setText(qstr(texts::tr_filled(texts::own::kImportRowsAddedFor, {std::to_string(added.read_rows),
+                                                                               std::to_string(added.write_rows), device})));
   return added;
 }
 
 void TFBACnetAccess::Btn_DiscoverClick() {
   TFDiscoverBACnet discover(tables_.bacnet_port, discover_choices_, this);
   if (discover_setup_) discover_setup_(discover);
-  if (discover.exec() != QDialog::Accepted) return;
+  const int answer = discover.exec();
+  for (const bacnet::Discovered_Device& d : discover.devices())
+    discovered_[static_cast<int>(d.found.i_am.device_instance)] = d.found.address;
+  if (answer != QDialog::Accepted) return;
   // The objects reach the tables as an EDE file's would: through the import window. A device
   // behind a router: its rows name the router's address and route through it.
   import_window_.set_objects(ede_variables_of(discover.device().i_am.device_instance, discover.objects()));
   const bacnet::Device_Address& at = discover.device().address;
-  const std::optional<EdeImportOutcome> added = import_ede_file({}, at.ip.host_text(), at.routed);
-  if (added)
-    L_Read_Now_->setText(qtr(texts::own::kDiscoverRowsAdded).arg(added->read_rows).arg(added->write_rows));
+  import_ede_file({}, at.ip.host_text(), at.routed);
 }
 
 void TFBACnetAccess::Btn_Read_NowClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -87,6 +88,9 @@ class TFBACnetAccess : public TableDialog {
   Live_Read* live_read_;
   std::function<void(TFDiscoverBACnet&)> discover_setup_;
   Discover_Choices discover_choices_;
+  // The devices discovery listed while the program runs, by device instance: an EDE file of
+  // one of them starts the import window with its address.
+  std::map<int, bacnet::Device_Address> discovered_;
 };
 
 }  // namespace mosaicor::gui
