@@ -5,6 +5,7 @@
 
 #include "core/common/strings.h"
 #include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 #include "core/common/paths.h"
 
@@ -113,7 +114,10 @@ void reopen_last_project(Workspace& ws) {
 
 Status create_project(Workspace& ws, const std::string& name) {
   if (name.empty()) return Status::failure(texts::tr(kNameEmpty), Error_Kind::Refused);
-  if (!is_safe_project_name(name)) return Status::failure(texts::tr(kNameNotValid), Error_Kind::Refused);
+  // A blank at either end makes two names look alike in the Open list, and Windows cannot
+  // hold a folder whose name ends in one: refused with the rest, saying what a name holds.
+  if (!is_safe_project_name(name) || trim(name).size() != name.size())
+    return Status::failure(texts::tr(kNameNotValid) + "\n" + texts::tr(texts::own::kProjectNameRule), Error_Kind::Refused);
   if (project_exists(ws.projects_folder, name)) return Status::failure(texts::tr(kNameExists), Error_Kind::Refused);
 
   const std::string folder = join_path(ws.projects_folder, name);

@@ -444,6 +444,9 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kImportNoFreeBytes, "%1 write row(s) found no free bytes and stayed where they were."},
     {own::kImportRowsAddedFor, "Rows added for the device at %3: %1 read, %2 write."},
     {own::kImportRoutedDevice, "%1 (network %2, MAC %3)"},
+    {own::kProjectNameRule,
+     "A project name is the name of one folder: letters, digits, blanks and signs, but no / or \\, "
+     "no control characters, not \".\" or \"..\", and no blank at its start or end."},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

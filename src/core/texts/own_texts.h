@@ -27,6 +27,7 @@ inline constexpr int kImportOnReadBytes = 1204;     // %1 new write rows on byte
 inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free bytes
 inline constexpr int kImportRowsAddedFor = 1206;    // %1 read, %2 write rows, %3 the device
 inline constexpr int kImportRoutedDevice = 1207;    // %1 router's address, %2 network, %3 MAC
+inline constexpr int kProjectNameRule = 1208;       // after "Name project is not valid"
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title
