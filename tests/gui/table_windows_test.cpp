@@ -214,8 +214,61 @@ TEST_F(TableWindowsTest, PasteRefusesValuesOutsideAListCellAndCountsThem) {
     EXPECT_EQ(table.cell(3, w.position_col + 1), "7");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "information");
-    EXPECT_EQ(boxes.shown[0].text,
-              "3 values of the pasted block are not among the choices of their cells: those cells were left unchanged.");
+    // Each refused value named by its cell.
+    const std::string position = std::string(trim(table.column(w.position_col).header));
+    const std::string bit = std::string(trim(table.column(w.position_col + 1).header));
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              "3 values of the pasted block are not among the choices of their cells: those cells were left unchanged.\n"
+              "row 1, " + position + ": \"abc\"\nrow 1, " + bit + ": \"9\"\nrow 2, " + position + ": \"2000\"");
+    w.dialog->hide();
+  }
+}
+
+// A single value pasted over a selection fills every selected cell; texts cut to their
+// column's length and values past the last column are counted and named by row and column.
+TEST_F(TableWindowsTest, PasteFillsASelectionAndNamesWhatItCutOrLeftOut) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    CellTable& table = w.grid->table();
+    CellGrid& grid = *w.grid;
+    const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+    grid.selectionModel()->select(QItemSelection(at(2, w.position_col), at(5, w.position_col)),
+                                  QItemSelectionModel::ClearAndSelect);
+    grid.paste_text("12");
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(table.cell(r, w.position_col), "12") << r;
+    EXPECT_EQ(table.cell(6, w.position_col), "");
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Values past the last shown column.
+    int last = table.column_count() - 1;
+    while (grid.isColumnHidden(last - 1)) --last;
+    grid.set_current_cell(1, last);
+    grid.paste_text("end\textra\tmore\n");
+    EXPECT_EQ(table.cell(1, last), "end");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              "2 values of the pasted block lay past the last column and were left out:\nrow 1: 2 value(s) after " +
+                  std::string(trim(table.column(last).header)));
+
+    // A text longer than its column takes (the SNMP tables' names; the BACnet texts have no limit).
+    int text_col = 1;
+    while (text_col < table.column_count() &&
+           (grid.isColumnHidden(text_col - 1) || table.column(text_col).max_length <= 0 ||
+            table.column(text_col).kind == ColumnKind::List))
+      ++text_col;
+    if (text_col < table.column_count()) {
+      const auto length = static_cast<std::size_t>(table.column(text_col).max_length);
+      const std::string too_long(length + 3, 'k');
+      grid.set_current_cell(3, text_col);
+      grid.paste_text(QString::fromStdString(too_long));
+      EXPECT_EQ(table.cell(3, text_col), too_long.substr(0, length));
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      EXPECT_EQ(boxes.shown[1].text.toStdString(),
+                "1 texts of the pasted block were longer than their column takes and were cut:\nrow 3, " +
+                    std::string(trim(table.column(text_col).header)));
+    }
     w.dialog->hide();
   }
 }

@@ -447,6 +447,11 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kProjectNameRule,
      "A project name is the name of one folder: letters, digits, blanks and signs, but no / or \\, "
      "no control characters, not \".\" or \"..\", and no blank at its start or end."},
+    {own::kPasteTextsCut, "%1 texts of the pasted block were longer than their column takes and were cut:"},
+    {own::kPasteColumnsLeftOut, "%1 values of the pasted block lay past the last column and were left out:"},
+    {own::kPasteCell, "row %1, %2"},
+    {own::kPastePastColumn, "row %1: %2 value(s) after %3"},
+    {own::kPasteMore, "... and %1 more"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -28,6 +28,11 @@ inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free 
 inline constexpr int kImportRowsAddedFor = 1206;    // %1 read, %2 write rows, %3 the device
 inline constexpr int kImportRoutedDevice = 1207;    // %1 router's address, %2 network, %3 MAC
 inline constexpr int kProjectNameRule = 1208;       // after "Name project is not valid"
+inline constexpr int kPasteTextsCut = 1209;         // %1 texts cut to their column's length
+inline constexpr int kPasteColumnsLeftOut = 1210;   // %1 values past the last column
+inline constexpr int kPasteCell = 1211;             // %1 row, %2 column header
+inline constexpr int kPastePastColumn = 1212;       // %1 row, %2 values, %3 the last column
+inline constexpr int kPasteMore = 1213;             // %1 cells not named
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -90,7 +90,7 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     connect(grid, &CellGrid::check_box_toggled, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
-    connect(grid, &CellGrid::paste_values_refused, this, &TableDialog::show_values_refused);
+    connect(grid, &CellGrid::paste_left_out_named, this, [this, grid] { show_paste_losses(*grid); });
   }
 }
 
@@ -246,8 +246,32 @@ void TableDialog::show_rows_left_out(int rows) {
   message_boxes().information(this, QString::number(rows) + qtr(texts::own::kPasteRowsLeftOut));
 }
 
-void TableDialog::show_values_refused(int values) {
-  message_boxes().information(this, qstr(texts::tr_filled(texts::own::kPasteValuesRefused, {std::to_string(values)})));
+void TableDialog::show_paste_losses(const CellGrid& grid) {
+  using Loss = CellGrid::PasteLoss;
+  using namespace texts::own;
+  const CellTable& table = grid.table();
+  constexpr int kShownCells = 10;  // named per kind; the rest counted
+  std::string text;
+  for (const Loss kind : {Loss::NotAChoice, Loss::Cut, Loss::PastLastColumn}) {
+    std::vector<std::string> cells;
+    int values = 0;
+    for (const CellGrid::PasteLossCell& l : grid.paste_losses()) {
+      if (l.kind != kind) continue;
+      const std::string header(trim(table.column(l.col).header));
+      std::string cell = texts::tr_filled(kPasteCell, {std::to_string(l.row), header});
+      if (kind == Loss::NotAChoice) cell += ": \"" + to_std(l.value) + "\"";
+      if (kind == Loss::PastLastColumn) cell = texts::tr_filled(kPastePastColumn, {std::to_string(l.row), to_std(l.value), header});
+      values += kind == Loss::PastLastColumn ? l.value.toInt() : 1;
+      cells.push_back(std::move(cell));
+    }
+    if (cells.empty()) continue;
+    const int title = kind == Loss::NotAChoice ? kPasteValuesRefused : kind == Loss::Cut ? kPasteTextsCut : kPasteColumnsLeftOut;
+    if (!text.empty()) text += "\n\n";
+    text += texts::tr_filled(title, {std::to_string(values)});
+    for (std::size_t k = 0; k < cells.size() && k < kShownCells; ++k) text += "\n" + cells[k];
+    if (cells.size() > kShownCells) text += "\n" + texts::tr_filled(kPasteMore, {std::to_string(cells.size() - kShownCells)});
+  }
+  message_boxes().information(this, qstr(text));
 }
 
 }  // namespace mosaicor::gui

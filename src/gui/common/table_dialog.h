@@ -36,7 +36,8 @@ class EdgeAnchors;
 //   hold data below the first row with a blank key cell (they would be lost) and leads to
 //   the first, and warns about rows past the end of the shared array and rows of one side
 //   that meet (go on or go back);
-// - a paste refuses values that a drop-down list cell does not offer and says how many;
+// - a paste refuses values that a drop-down list cell does not offer, cuts texts to their
+//   column's length and leaves out values past the last column, and names each such cell;
 // - Cancel, Escape and the title-bar close ask before discarding edits, counting the text
 //   of a cell editor still open.
 class TableDialog : public QDialog, public LocalizedWindow {
@@ -125,7 +126,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
 
  private:
   void show_rows_left_out(int rows);
-  void show_values_refused(int values);
+  // One box for what a paste left out or cut: each kind counted, its cells named by row and
+  // column.
+  void show_paste_losses(const CellGrid& grid);
   // Makes a cell of a table current and gives its grid the focus.
   void lead_to(const CellPlace& where);
   // Refuses OK while a row below the first blank key row holds data; false then.

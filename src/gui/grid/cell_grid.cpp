@@ -223,12 +223,50 @@ void CellGrid::paste_text(const QString& text) {
       left = std::min(left, CellTableModel::table_col(index));
     }
   }
+  const QList<QStringList> rows = parse_tsv(text);
+  if (selected.size() > 1 && rows.size() == 1 && rows[0].size() == 1) {
+    // One value over several cells: each shown selected cell takes it.
+    losses_.clear();
+    int bottom = top, right = left;
+    for (const QModelIndex& index : selected) {
+      const int r = CellTableModel::table_row(index), c = CellTableModel::table_col(index);
+      if (isColumnHidden(c - 1)) continue;
+      paste_value(r, c, rows[0][0]);
+      bottom = std::max(bottom, r);
+      right = std::max(right, c);
+    }
+    QItemSelection block;
+    for (const QModelIndex& index : selected) block.select(index, index);
+    finish_paste(block, top, left, bottom, right, 0);
+    return;
+  }
   paste_text_at(top, left, text);
+}
+
+void CellGrid::paste_value(int r, int c, const QString& value) {
+  if (model_->is_read_only(c)) return;
+  const CellTable& t = table();
+  if (model_->is_check_column(c)) {
+    const bool checked = is_yes(to_std(value));
+    if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
+    else model_->set_cell_text(r, c, check_text(checked));
+  } else if (t.column(c).kind == ColumnKind::List) {
+    // A list cell holds one of its items: anything else would reach the documents as
+    // a value the list never offers (a Position "abc" compiled as byte 0).
+    const std::optional<std::string> item = List_Item_Of(t.column(c), to_std(value));
+    if (item) model_->set_cell_text(r, c, qstr(*item));
+    else losses_.push_back({PasteLoss::NotAChoice, r, c, value});
+  } else {
+    const int max_length = t.column(c).max_length;
+    if (max_length > 0 && value.size() > max_length) losses_.push_back({PasteLoss::Cut, r, c, value});
+    model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
+  }
 }
 
 void CellGrid::paste_text_at(int top, int left, const QString& text) {
   const QList<QStringList> rows = parse_tsv(text);
   if (rows.isEmpty()) return;
+  losses_.clear();
   const CellTable& t = table();
   std::vector<int> columns;  // the shown columns from `left` on
   for (int c = left; c < t.column_count(); ++c)
@@ -236,39 +274,32 @@ void CellGrid::paste_text_at(int top, int left, const QString& text) {
 
   int bottom = top;
   int right = left;
-  int refused = 0;
   for (qsizetype i = 0; i < rows.size() && top + i < t.row_count(); ++i) {
     const int r = top + static_cast<int>(i);
     const QStringList& cells = rows[i];
     const auto count = std::min<std::size_t>(columns.size(), static_cast<std::size_t>(cells.size()));
     for (std::size_t j = 0; j < count; ++j) {
-      const int c = columns[j];
-      if (model_->is_read_only(c)) continue;
-      const QString& value = cells[static_cast<qsizetype>(j)];
-      if (model_->is_check_column(c)) {
-        const bool checked = is_yes(to_std(value));
-        if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
-        else model_->set_cell_text(r, c, check_text(checked));
-      } else if (t.column(c).kind == ColumnKind::List) {
-        // A list cell holds one of its items: anything else would reach the documents as
-        // a value the list never offers (a Position "abc" compiled as byte 0).
-        const std::optional<std::string> item = List_Item_Of(t.column(c), to_std(value));
-        if (item) model_->set_cell_text(r, c, qstr(*item));
-        else ++refused;
-      } else {
-        const int max_length = t.column(c).max_length;
-        model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
-      }
-      right = std::max(right, c);
+      paste_value(r, columns[j], cells[static_cast<qsizetype>(j)]);
+      right = std::max(right, columns[j]);
     }
+    // Values beyond the last shown column find no cell: counted, with the row they came in.
+    int past = 0;
+    for (qsizetype j = static_cast<qsizetype>(count); j < cells.size(); ++j) past += !cells[j].isEmpty();
+    if (past > 0 && !columns.empty()) losses_.push_back({PasteLoss::PastLastColumn, r, columns.back(), QString::number(past)});
     bottom = r;
   }
-  QItemSelection block(model_->cell_index(top, left), model_->cell_index(bottom, right));
+  finish_paste(QItemSelection(model_->cell_index(top, left), model_->cell_index(bottom, right)), top, left, bottom,
+               right, Rows_Left_Out(t, top, static_cast<int>(rows.size())));
+}
+
+void CellGrid::finish_paste(const QItemSelection& block, int top, int left, int bottom, int right, int rows_left_out) {
   selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
   emit block_pasted(top, left, bottom, right);
-  if (const int left_out = Rows_Left_Out(t, top, static_cast<int>(rows.size())); left_out > 0)
-    emit paste_rows_left_out(left_out);
-  if (refused > 0) emit paste_values_refused(refused);
+  if (rows_left_out > 0) emit paste_rows_left_out(rows_left_out);
+  const auto refused = std::count_if(losses_.begin(), losses_.end(),
+                                     [](const PasteLossCell& l) { return l.kind == PasteLoss::NotAChoice; });
+  if (refused > 0) emit paste_values_refused(static_cast<int>(refused));
+  if (!losses_.empty()) emit paste_left_out_named();
 }
 
 void CellGrid::paste_block_from_editor(QWidget* editor, int row, int col) {

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QTableView>
 #include <functional>
+#include <vector>
 
 #include "core/editors/cell_table.h"
 #include "gui/grid/cell_table_model.h"
@@ -24,6 +25,14 @@ class CellDelegate;
 class CellGrid : public QTableView {
   Q_OBJECT
  public:
+  // A value of the last paste that did not land whole, with its cell (table coordinates).
+  enum class PasteLoss { NotAChoice, Cut, PastLastColumn };
+  struct PasteLossCell {
+    PasteLoss kind = PasteLoss::NotAChoice;
+    int row = 0;
+    int col = 0;     // PastLastColumn: the last shown column, the values came after it
+    QString value;   // NotAChoice: the value refused; PastLastColumn: how many values
+  };
   // Asked before a check box changes (by a click, Space or a paste); false keeps the box.
   using CheckBoxVeto = std::function<bool(int row, int col, bool checked)>;
 
@@ -72,9 +81,14 @@ class CellGrid : public QTableView {
   // list cell takes only one of its items (or a blank, which empties it); any other value
   // leaves the cell as it was and is counted in paste_values_refused.
   void paste_text(const QString& text);
+  // A single value pasted over a selection of several cells fills each of them, as a
+  // spreadsheet does.
   // The same from cell (row, col), whatever is selected: a block pasted into an open cell
   // editor starts at the editor's own cell.
   void paste_text_at(int row, int col, const QString& text);
+  // What the last paste left out or cut, cell by cell, in row order; paste_values_refused
+  // and paste_values_cut count these, paste_left_out_named says there are some.
+  const std::vector<PasteLossCell>& paste_losses() const { return losses_; }
   // The same through the clipboard.
   void copy_selection();
   void paste_clipboard();
@@ -90,6 +104,8 @@ class CellGrid : public QTableView {
   void paste_rows_left_out(int rows);
   // This many values of a pasted block were not among their list cell's items.
   void paste_values_refused(int values);
+  // After a paste that left out or cut any value: paste_losses() names them.
+  void paste_left_out_named();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -103,6 +119,10 @@ class CellGrid : public QTableView {
   // Stores a check box's new state unless vetoed; true when stored.
   bool set_check_box(int row, int col, bool checked);
   void paint_corner(QWidget* corner);
+  // Stores one pasted value in a cell as the paste rules say; a loss goes to losses_.
+  void paste_value(int row, int col, const QString& value);
+  // Ends a paste: selects the block, emits what the paste changed and left out.
+  void finish_paste(const QItemSelection& block, int top, int left, int bottom, int right, int rows_left_out);
   // Ctrl+V in an open editor with a block (tabs or line breaks) on the clipboard.
   void paste_block_from_editor(QWidget* editor, int row, int col);
 
@@ -112,6 +132,7 @@ class CellGrid : public QTableView {
   bool jump_next_field_ = false;
   bool auto_size_columns_ = false;
   CheckBoxVeto veto_;
+  std::vector<PasteLossCell> losses_;
 };
 
 }  // namespace mosaicor::gui
