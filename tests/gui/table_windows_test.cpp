@@ -1,6 +1,8 @@
 // What the BACnet and SNMP table windows share through their dialog helper: the row limits
 // (Insert Row on a full table, a pasted block longer than the table), the question before
 // edits are discarded, and resizing. Each behaviour runs on both windows.
+#include <QClipboard>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -165,6 +167,58 @@ TEST_F(TableWindowsTest, TextInAnOpenCellEditorIsNeitherLostOnCloseNorOnOk) {
     boxes.answers = {true};
     press(*w.dialog, "Btn_Cancel");
     EXPECT_FALSE(w.dialog->isVisible());
+  }
+}
+
+// Ctrl+Z undoes each action as one step (a typed cell, a pasted block, an inserted row) and
+// Ctrl+Y does it again; the document saved after undoing everything is the one loaded.
+TEST_F(TableWindowsTest, CtrlZUndoesEachActionAndCtrlYRedoesIt) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.dialog));
+    w.dialog->activateWindow();
+    CellTable& table = w.grid->table();
+    const std::string loaded = table.data_snapshot();
+    const auto ctrl = [&](Qt::Key key) {
+      QTest::keyClick(w.grid, key, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    };
+
+    w.grid->set_current_cell(1, w.key_col);  // typed, stored with Enter
+    QTest::keyClick(w.grid, Qt::Key_A);
+    auto* editor = w.grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.cell(1, w.key_col) == "a"; }, 2000));
+    QApplication::clipboard()->setText(QStringLiteral("p1\np2\np3\n"));  // a block, Ctrl+V
+    w.grid->set_current_cell(2, w.key_col);
+    ctrl(Qt::Key_V);
+    ASSERT_EQ(table.cell(4, w.key_col), "p3");
+    const std::string pasted = table.data_snapshot();
+    w.grid->set_current_cell(1, 1);
+    press(*w.dialog, "Btn_InsRow");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table.cell(2, w.key_col), "a");
+
+    ctrl(Qt::Key_Z);
+    EXPECT_TRUE(table.data_snapshot() == pasted) << "the inserted row is gone";
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(table.cell(2, w.key_col), "");
+    EXPECT_EQ(table.cell(1, w.key_col), "a");
+    ctrl(Qt::Key_Z);
+    EXPECT_TRUE(table.data_snapshot() == loaded);
+    EXPECT_FALSE(w.dialog->undo()) << "nothing before the loaded tables";
+    ctrl(Qt::Key_Y);
+    EXPECT_EQ(table.cell(1, w.key_col), "a");
+    ctrl(Qt::Key_Y);
+    EXPECT_TRUE(table.data_snapshot() == pasted);
+    // The grid shows what the table holds.
+    EXPECT_EQ(w.grid->model()->data(w.grid->cell_model()->cell_index(4, w.key_col)).toString(), QStringLiteral("p3"));
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+    EXPECT_EQ(boxes.shown.size(), 1u) << "undone or not, edits are asked about";
   }
 }
 

@@ -2,12 +2,14 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "core/editors/row_operations.h"
+#include "core/editors/table_history.h"
 #include "core/common/strings.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
@@ -48,6 +50,45 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TableDialog::reject);
   connect(Btn_InsRow_, &QPushButton::clicked, this, &TableDialog::Btn_InsRowClick);
   connect(Btn_DelRow_, &QPushButton::clicked, this, &TableDialog::Btn_DelRowClick);
+  // An open cell editor keeps these keys for its own text (it overrides the shortcut).
+  for (const QKeySequence& keys : {QKeySequence(QKeySequence::Undo)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { undo(); });
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+    connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { redo(); });
+}
+
+TableDialog::~TableDialog() = default;
+
+void TableDialog::mark_changed() {
+  changed_ = true;
+  if (history_) history_->note_change();
+}
+
+void TableDialog::mark_saved() {
+  changed_ = false;
+  if (history_) history_->reset();
+}
+
+bool TableDialog::undo() {
+  if (!history_) return false;
+  commit_open_editors();  // what an editor held is a step of its own
+  if (!history_->undo()) return false;
+  show_restored();
+  return true;
+}
+
+bool TableDialog::redo() {
+  if (!history_) return false;
+  commit_open_editors();
+  if (!history_->redo()) return false;
+  show_restored();
+  return true;
+}
+
+void TableDialog::show_restored() {
+  for (CellGrid* grid : grids_) grid->refresh();
+  // The tables differ from what was shown at the start (or may): Cancel asks.
+  changed_ = true;
 }
 
 QPushButton* TableDialog::add_row_button(const char* name) {
@@ -87,9 +128,13 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     grid->set_table(tables[tab]);
     grids_[tab] = grid;
     connect(grid, &CellGrid::cell_edited, this, [this] { mark_changed(); });
-    connect(grid, &CellGrid::check_box_toggled, this, [this] { mark_changed(); });
+    // A paste's ticks are part of its one step (block_pasted ends it).
+    connect(grid, &CellGrid::check_box_toggled, this, [this, grid] {
+      if (!grid->is_pasting()) mark_changed();
+    });
     connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
+    if (tab == 1) history_ = std::make_unique<Table_History>(std::vector<CellTable*>{tables[0], tables[1]});
     connect(grid, &CellGrid::paste_left_out_named, this, [this, grid] { show_paste_losses(*grid); });
   }
 }
@@ -99,7 +144,7 @@ void TableDialog::showEvent(QShowEvent* event) {
   if (event->spontaneous()) return;
   fit_row_buttons();  // the captions of the language loaded now
   FormShow();
-  changed_ = false;
+  mark_saved();  // as loaded: nothing to discard, nothing to undo
 }
 
 void TableDialog::show_tables() {

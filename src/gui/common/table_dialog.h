@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ class QWidget;
 
 namespace mosaicor {
 class CellTable;
+class Table_History;
 struct ByteMap;
 }
 
@@ -39,7 +41,9 @@ class EdgeAnchors;
 // - a paste refuses values that a drop-down list cell does not offer, cuts texts to their
 //   column's length and leaves out values past the last column, and names each such cell;
 // - Cancel, Escape and the title-bar close ask before discarding edits, counting the text
-//   of a cell editor still open.
+//   of a cell editor still open;
+// - Ctrl+Z / Ctrl+Y (Ctrl+Shift+Z) undo and redo each action on the tables (an edit, a
+//   paste, a row inserted or deleted, an import), up to Table_History's bound.
 class TableDialog : public QDialog, public LocalizedWindow {
   Q_OBJECT
  public:
@@ -51,6 +55,7 @@ class TableDialog : public QDialog, public LocalizedWindow {
     const char* grids[2];
   };
 
+  ~TableDialog() override;
   // Loads the tables when the window is shown.
   virtual void FormShow() = 0;
   void Btn_OKClick();
@@ -61,6 +66,10 @@ class TableDialog : public QDialog, public LocalizedWindow {
 
   // True once the tables were edited since the window was shown.
   bool is_changed() const { return changed_; }
+
+  // Ctrl+Z / Ctrl+Y: the tables one action back or forward again (false: no step).
+  bool undo();
+  bool redo();
 
  protected:
   TableDialog(const Names& names, int client_width, QWidget* parent);
@@ -103,10 +112,12 @@ class TableDialog : public QDialog, public LocalizedWindow {
   void showEvent(QShowEvent* event) override;
   // Hidden columns and widths from the tables, fresh cells, data cell (1, 1) current.
   void show_tables();
-  // Call after an edit the grids do not see (row buttons of the window, imports).
-  void mark_changed() { changed_ = true; }
-  // Call after the window saved its document itself (no edit is left to discard).
-  void mark_saved() { changed_ = false; }
+  // Call after an edit the grids do not see (row buttons of the window, imports): also one
+  // step of undo.
+  void mark_changed();
+  // Call after the window saved its document itself (no edit is left to discard, and undo
+  // goes back no further than this save).
+  void mark_saved();
   // Stores what an open cell editor holds, in both grids: before OK, Cancel or a close decides.
   void commit_open_editors();
   // Validates; on a failure shows its message, makes the cell it names current and gives false.
@@ -145,6 +156,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   const char* grid_names_[2];
   std::vector<QPushButton*> row_buttons_;
   bool changed_ = false;
+  std::unique_ptr<Table_History> history_;
+  // After undo or redo: the grids show the tables again.
+  void show_restored();
 };
 
 }  // namespace mosaicor::gui

@@ -245,6 +245,7 @@ void CellGrid::paste_text(const QString& text) {
 
 void CellGrid::paste_value(int r, int c, const QString& value) {
   if (model_->is_read_only(c)) return;
+  pasting_ = true;  // until finish_paste
   const CellTable& t = table();
   if (model_->is_check_column(c)) {
     const bool checked = is_yes(to_std(value));
@@ -293,6 +294,7 @@ void CellGrid::paste_text_at(int top, int left, const QString& text) {
 }
 
 void CellGrid::finish_paste(const QItemSelection& block, int top, int left, int bottom, int right, int rows_left_out) {
+  pasting_ = false;
   selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
   emit block_pasted(top, left, bottom, right);
   if (rows_left_out > 0) emit paste_rows_left_out(rows_left_out);

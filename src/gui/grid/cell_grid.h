@@ -89,6 +89,8 @@ class CellGrid : public QTableView {
   // What the last paste left out or cut, cell by cell, in row order; paste_values_refused
   // and paste_values_cut count these, paste_left_out_named says there are some.
   const std::vector<PasteLossCell>& paste_losses() const { return losses_; }
+  // True while a paste stores its cells (its check_box_toggled signals are part of it).
+  bool is_pasting() const { return pasting_; }
   // The same through the clipboard.
   void copy_selection();
   void paste_clipboard();
@@ -133,6 +135,7 @@ class CellGrid : public QTableView {
   bool auto_size_columns_ = false;
   CheckBoxVeto veto_;
   std::vector<PasteLossCell> losses_;
+  bool pasting_ = false;
 };
 
 }  // namespace mosaicor::gui
