@@ -222,6 +222,84 @@ TEST_F(TableWindowsTest, CtrlZUndoesEachActionAndCtrlYRedoesIt) {
   }
 }
 
+// Ctrl+D fills down (a selection from its top cell, one cell from the one above), Ctrl+F
+// finds the next cell and filters the rows without changing the table, a header's Sort
+// reorders the rows in use and says the positions stay; Ctrl+Z takes a fill or a sort back.
+TEST_F(TableWindowsTest, FillDownFindFilterAndSort) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.dialog));
+    w.dialog->activateWindow();
+    CellTable& table = w.grid->table();
+    CellGrid& grid = *w.grid;
+    const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+    grid.set_current_cell(1, w.key_col);  // typed as pastes: each one step
+    grid.paste_text(QStringLiteral("delta\nalpha\ncharlie\nbravo\n"));
+    grid.set_current_cell(1, w.position_col);
+    grid.paste_text(QStringLiteral("7"));
+
+    grid.selectionModel()->select(QItemSelection(at(1, w.position_col), at(4, w.position_col)),
+                                  QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.cell(r, w.position_col), "7") << r;
+    grid.set_current_cell(5, w.key_col);
+    QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(5, w.key_col), "bravo") << "one cell: the text of the cell above";
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(5, w.key_col), "");
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(4, w.position_col), "") << "the fill was one step";
+    EXPECT_EQ(table.cell(1, w.position_col), "7");
+
+    // Find: Ctrl+F opens the box, Enter goes to the next cell holding the text.
+    const std::string before = table.data_snapshot();
+    grid.set_current_cell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+    auto* find = control<QLineEdit>(*w.dialog, "E_Find");
+    ASSERT_TRUE(find->isVisible());
+    find->setText(QStringLiteral("AR"));  // in "charlie" only, letter case aside
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(grid.current_data_row(), 3);
+    EXPECT_EQ(grid.current_data_col(), w.key_col);
+    find->setText(QStringLiteral("a"));
+    w.dialog->set_filter(true);
+    for (int r = 1; r <= 4; ++r) EXPECT_FALSE(grid.isRowHidden(r - 1)) << r;  // every key holds an "a"
+    EXPECT_TRUE(grid.isRowHidden(5 - 1));
+    find->setText(QStringLiteral("alp"));
+    EXPECT_TRUE(grid.isRowHidden(1 - 1));
+    EXPECT_FALSE(grid.isRowHidden(2 - 1));
+    EXPECT_TRUE(table.data_snapshot() == before) << "the filter changes no cell";
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_TRUE(w.dialog->isVisible()) << "Escape in the find box closes the box only";
+    EXPECT_FALSE(find->isVisible());
+    for (int r = 1; r <= 6; ++r) EXPECT_FALSE(grid.isRowHidden(r - 1)) << r;
+    find->setText(QStringLiteral("nowhere"));
+    EXPECT_FALSE(w.dialog->find_next());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, "No cell of this table holds \"nowhere\".");
+
+    // Sort by the key column: the rows in use move whole, each with its own position.
+    boxes.shown.clear();
+    grid.set_current_cell(3, w.position_col);  // charlie's
+    grid.paste_text(QStringLiteral("12"));
+    w.dialog->sort_rows(w.key_col);
+    const char* sorted[] = {"alpha", "bravo", "charlie", "delta"};
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.cell(r, w.key_col), sorted[r - 1]) << r;
+    EXPECT_EQ(table.cell(3, w.position_col), "12");
+    EXPECT_EQ(table.cell(4, w.position_col), "7");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Rows 1 to 4 sorted by "))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("keeps its own Position")));
+    EXPECT_TRUE(w.dialog->undo());
+    EXPECT_EQ(table.cell(1, w.key_col), "delta");
+
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+  }
+}
+
 // A row typed below the first row with a blank key cell would vanish on OK: OK says so,
 // leads to that row and keeps the window open; emptied, the tables save.
 TEST_F(TableWindowsTest, OkRefusesRowsBelowTheFirstBlankKeyRowAndLeadsToThem) {

@@ -452,6 +452,13 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kPasteCell, "row %1, %2"},
     {own::kPastePastColumn, "row %1: %2 value(s) after %3"},
     {own::kPasteMore, "... and %1 more"},
+    {own::kFindPlaceholder, "Find (Enter: next cell)"},
+    {own::kFilterRows, "Matching rows only"},
+    {own::kFindNothing, "No cell of this table holds \"%1\"."},
+    {own::kSortRowsBy, "Sort rows by %1"},
+    {own::kSortedPositionsStay,
+     "Rows 1 to %1 sorted by %2. Each row keeps its own Position and Start Bit: the shared array "
+     "and the byte map stay as they were, only the row numbers change (Ctrl+Z sorts them back)."},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

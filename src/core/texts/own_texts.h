@@ -33,6 +33,11 @@ inline constexpr int kPasteColumnsLeftOut = 1210;   // %1 values past the last c
 inline constexpr int kPasteCell = 1211;             // %1 row, %2 column header
 inline constexpr int kPastePastColumn = 1212;       // %1 row, %2 values, %3 the last column
 inline constexpr int kPasteMore = 1213;             // %1 cells not named
+inline constexpr int kFindPlaceholder = 1214;       // the find box of the table windows
+inline constexpr int kFilterRows = 1215;            // its filter box
+inline constexpr int kFindNothing = 1216;           // %1 the text looked for
+inline constexpr int kSortRowsBy = 1217;            // a header's menu, %1 its column
+inline constexpr int kSortedPositionsStay = 1218;   // %1 rows, %2 the column
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

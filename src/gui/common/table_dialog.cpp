@@ -1,6 +1,10 @@
 #include "gui/common/table_dialog.h"
 
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
@@ -9,7 +13,9 @@
 #include <algorithm>
 
 #include "core/editors/row_operations.h"
+#include "core/editors/table_find.h"
 #include "core/editors/table_history.h"
+#include "core/editors/table_sort.h"
 #include "core/common/strings.h"
 #include "gui/common/edge_anchors.h"
 #include "gui/common/qt_text.h"
@@ -55,9 +61,103 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { undo(); });
   for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
     connect(new QShortcut(keys, this), &QShortcut::activated, this, [this] { redo(); });
+  connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { open_find(); });
 }
 
 TableDialog::~TableDialog() = default;
+
+void TableDialog::make_find_bar() {
+  find_bar_ = new QWidget(this);
+  find_bar_->setObjectName(QStringLiteral("P_Find"));
+  auto* row = new QHBoxLayout(find_bar_);
+  row->setContentsMargins(0, 0, 2, 0);
+  E_Find_ = new QLineEdit(find_bar_);
+  E_Find_->setObjectName(QStringLiteral("E_Find"));
+  E_Find_->setClearButtonEnabled(true);
+  E_Find_->setMinimumWidth(180);
+  E_Find_->installEventFilter(this);
+  CB_Filter_ = new QCheckBox(find_bar_);
+  CB_Filter_->setObjectName(QStringLiteral("CB_Filter"));
+  row->addWidget(E_Find_);
+  row->addWidget(CB_Filter_);
+  tabs_->setCornerWidget(find_bar_, Qt::TopRightCorner);
+  connect(E_Find_, &QLineEdit::returnPressed, this, [this] { find_next(); });
+  connect(E_Find_, &QLineEdit::textChanged, this, [this] { apply_filter(); });
+  connect(CB_Filter_, &QCheckBox::toggled, this, [this] { apply_filter(); });
+  connect(tabs_, &QTabWidget::currentChanged, this, [this] { apply_filter(); });
+  find_bar_->hide();
+}
+
+void TableDialog::open_find() {
+  if (!find_bar_) make_find_bar();
+  E_Find_->setPlaceholderText(qtr(texts::own::kFindPlaceholder));
+  CB_Filter_->setText(qtr(texts::own::kFilterRows));
+  find_bar_->show();
+  E_Find_->setFocus();
+  E_Find_->selectAll();
+}
+
+bool TableDialog::find_next() {
+  if (!E_Find_ || E_Find_->text().isEmpty()) return false;
+  CellGrid& grid = front_grid();
+  std::vector<int> columns;
+  for (int c = 1; c < grid.table().column_count(); ++c)
+    if (!grid.isColumnHidden(c - 1)) columns.push_back(c);
+  const std::string text = to_std(E_Find_->text());
+  Found_Cell found = find_next_cell(grid.table(), text, grid.current_data_row(), grid.current_data_col(), columns);
+  // Under the filter only shown rows count; they all hold the text, so the next match is shown.
+  if (found.row == 0) {
+    message_boxes().information(this, qstr(texts::tr_filled(texts::own::kFindNothing, {text})));
+    return false;
+  }
+  grid.set_current_cell(found.row, found.col);
+  return true;
+}
+
+void TableDialog::set_filter(bool on) {
+  if (!find_bar_) make_find_bar();
+  CB_Filter_->setChecked(on);
+}
+
+void TableDialog::apply_filter() {
+  const bool on = CB_Filter_ && CB_Filter_->isChecked() && find_bar_->isVisible() && !E_Find_->text().isEmpty();
+  for (int tab = 0; tab < 2; ++tab) {
+    CellGrid& grid = grid_of(tab);
+    if (!on || tab != current_tab()) {
+      grid.filter_rows({});
+      continue;
+    }
+    std::vector<int> columns;
+    for (int c = 1; c < grid.table().column_count(); ++c)
+      if (!grid.isColumnHidden(c - 1)) columns.push_back(c);
+    const std::string text = to_std(E_Find_->text());
+    grid.filter_rows([&](int row) { return row_matches(grid.table(), row, text, columns); });
+  }
+}
+
+bool TableDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == E_Find_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    // Escape closes the find box, not the window.
+    find_bar_->hide();
+    apply_filter();
+    front_grid().setFocus();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TableDialog::sort_rows(int col) {
+  commit_open_editors();
+  CellGrid& grid = front_grid();
+  const int rows = Sort_Rows(grid.table(), col, key_column(current_tab()));
+  if (rows < 2) return;
+  grid.refresh();
+  mark_changed();
+  apply_filter();
+  message_boxes().information(this, qstr(texts::tr_filled(texts::own::kSortedPositionsStay,
+                                                          {std::to_string(rows), std::string(trim(grid.table().column(col).header))})));
+}
 
 void TableDialog::mark_changed() {
   changed_ = true;
@@ -135,6 +235,7 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });
     connect(grid, &CellGrid::paste_rows_left_out, this, &TableDialog::show_rows_left_out);
     if (tab == 1) history_ = std::make_unique<Table_History>(std::vector<CellTable*>{tables[0], tables[1]});
+    connect(grid, &CellGrid::sort_requested, this, &TableDialog::sort_rows);
     connect(grid, &CellGrid::paste_left_out_named, this, [this, grid] { show_paste_losses(*grid); });
   }
 }

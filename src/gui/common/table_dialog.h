@@ -9,7 +9,9 @@
 #include "core/common/result.h"
 #include "gui/common/localized_window.h"
 
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QWidget;
@@ -43,7 +45,8 @@ class EdgeAnchors;
 // - Cancel, Escape and the title-bar close ask before discarding edits, counting the text
 //   of a cell editor still open;
 // - Ctrl+Z / Ctrl+Y (Ctrl+Shift+Z) undo and redo each action on the tables (an edit, a
-//   paste, a row inserted or deleted, an import), up to Table_History's bound.
+//   paste, a row inserted or deleted, an import, a sort, a fill), up to Table_History's
+//   bound; Ctrl+D fills down; Ctrl+F finds and filters; a header's menu sorts the rows.
 class TableDialog : public QDialog, public LocalizedWindow {
   Q_OBJECT
  public:
@@ -70,6 +73,15 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // Ctrl+Z / Ctrl+Y: the tables one action back or forward again (false: no step).
   bool undo();
   bool redo();
+  // Ctrl+F: the find box at the tabs' top right; Enter in it makes the next cell of the
+  // table in front holding its text current; with its box ticked only the rows holding it
+  // show (the table is not changed). Escape closes it and shows every row again.
+  void open_find();
+  bool find_next();
+  void set_filter(bool on);
+  // Sorts the rows in use of the table in front by column `col` (one undo step) and says
+  // that every row keeps its bytes of the shared array.
+  void sort_rows(int col);
 
  protected:
   TableDialog(const Names& names, int client_width, QWidget* parent);
@@ -157,6 +169,12 @@ class TableDialog : public QDialog, public LocalizedWindow {
   std::vector<QPushButton*> row_buttons_;
   bool changed_ = false;
   std::unique_ptr<Table_History> history_;
+  QWidget* find_bar_ = nullptr;
+  QLineEdit* E_Find_ = nullptr;
+  QCheckBox* CB_Filter_ = nullptr;
+  void make_find_bar();
+  void apply_filter();
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // After undo or redo: the grids show the tables again.
   void show_restored();
 };

@@ -5,15 +5,19 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 
 #include "core/editors/row_operations.h"
 #include "core/common/strings.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 #include "gui/common/qt_text.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/tsv_text.h"
@@ -59,6 +63,17 @@ CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
   });
   connect(model_, &CellTableModel::cell_edited, this, &CellGrid::cell_edited);
   connect(delegate_, &CellDelegate::block_paste_requested, this, &CellGrid::paste_block_from_editor);
+  // Sorting is a command of its own, asked for on a header (a click selects, as before).
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const int section = horizontalHeader()->logicalIndexAt(at);
+    if (section < 0) return;
+    QMenu menu(this);
+    const int col = section + 1;
+    menu.addAction(qstr(texts::tr_filled(texts::own::kSortRowsBy, {std::string(trim(table().column(col).header))})),
+                   this, [this, col] { emit sort_requested(col); });
+    menu.exec(horizontalHeader()->mapToGlobal(at));
+  });
 
   // The corner above the row numbers shows the header of column 0 (a click on it still
   // selects the whole table, e.g. to copy it).
@@ -142,6 +157,11 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
   }
   if (event->matches(QKeySequence::Paste)) {
     paste_clipboard();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
+    fill_down();
     event->accept();
     return;
   }
@@ -302,6 +322,40 @@ void CellGrid::finish_paste(const QItemSelection& block, int top, int left, int 
                                      [](const PasteLossCell& l) { return l.kind == PasteLoss::NotAChoice; });
   if (refused > 0) emit paste_values_refused(static_cast<int>(refused));
   if (!losses_.empty()) emit paste_left_out_named();
+}
+
+void CellGrid::fill_down() {
+  if (state() == EditingState) return;  // the editor has the keys
+  QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty() && currentIndex().isValid()) selected.append(currentIndex());
+  if (selected.isEmpty()) return;
+  // Per column, its selected rows from the top.
+  std::map<int, std::vector<int>> columns;
+  for (const QModelIndex& index : selected) columns[CellTableModel::table_col(index)].push_back(CellTableModel::table_row(index));
+  losses_.clear();
+  int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
+  for (auto& [c, rows] : columns) {
+    if (isColumnHidden(c - 1)) continue;
+    std::sort(rows.begin(), rows.end());
+    // One cell: the text comes from the cell above it.
+    if (rows.size() == 1 && rows.front() > 1) rows.insert(rows.begin(), rows.front() - 1);
+    if (rows.size() < 2) continue;
+    const QString value = model_->cell_text(rows.front(), c);
+    for (std::size_t k = 1; k < rows.size(); ++k) paste_value(rows[k], c, value);
+    top = std::min(top, rows[1]);
+    bottom = std::max(bottom, rows.back());
+    left = std::min(left, c);
+    right = std::max(right, c);
+  }
+  if (bottom == 0) return;
+  QItemSelection block;
+  for (const QModelIndex& index : selected) block.select(index, index);
+  finish_paste(block, top, left, bottom, right, 0);
+}
+
+void CellGrid::filter_rows(const std::function<bool(int row)>& shown) {
+  const CellTable& t = table();
+  for (int r = 1; r < t.row_count(); ++r) setRowHidden(r - 1, shown && !shown(r));
 }
 
 void CellGrid::paste_block_from_editor(QWidget* editor, int row, int col) {

@@ -91,6 +91,13 @@ class CellGrid : public QTableView {
   const std::vector<PasteLossCell>& paste_losses() const { return losses_; }
   // True while a paste stores its cells (its check_box_toggled signals are part of it).
   bool is_pasting() const { return pasting_; }
+  // Ctrl+D: each selected column takes the text of its top selected cell in the selected
+  // cells below it (with one cell selected, the text of the cell above), by the paste's
+  // rules; one paste as the signals go.
+  void fill_down();
+  // Shows only the rows for which `shown` is true (all rows for an empty function); the
+  // table is not changed.
+  void filter_rows(const std::function<bool(int row)>& shown);
   // The same through the clipboard.
   void copy_selection();
   void paste_clipboard();
@@ -108,6 +115,8 @@ class CellGrid : public QTableView {
   void paste_values_refused(int values);
   // After a paste that left out or cut any value: paste_losses() names them.
   void paste_left_out_named();
+  // The header's menu asked to sort the rows by column `col`.
+  void sort_requested(int col);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
