@@ -2,6 +2,9 @@
 // from the documents, the buttons on the table in front, OK with its validation box and
 // the key cell, Import EDE through the import window, the main window's step).
 #include <QHeaderView>
+#include <QUrl>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -499,6 +502,34 @@ TEST_F(BACnetImportTest, EveryFileImportStartsWithoutAnAddressAndNamesTheRowsDev
   ASSERT_FALSE(boxes.shown.empty());
   EXPECT_EQ(boxes.shown[0].kind, "error");
   EXPECT_EQ(read().cell(4, Address), "");
+  window().hide();
+}
+
+// An EDE file dragged from a file manager and dropped on the window opens the import with
+// it, as Import EDE with the file chosen does.
+TEST_F(BACnetImportTest, AnEdeFileDroppedOnTheWindowOpensTheImport) {
+  window().show();
+  const QString file = QString::fromStdString(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  CellGrid& grid = window().read_grid();
+  const QPoint middle = grid.viewport()->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  // The import opens once the drop has ended.
+  on_modal_named(QStringLiteral("TFImportEDEFile"), [this](QDialog& dialog) {
+    import_shown = true;
+    control<QLineEdit>(dialog, "E_ID_IP")->setText(QStringLiteral("12"));
+    control<QPushButton>(dialog, "Btn_OK")->click();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import_shown; }, 5000));
+  EXPECT_EQ(read().cell(1, Address), "12");
+  EXPECT_EQ(read().cell(3, ObjectType), "Multi-State Value");
   window().hide();
 }
 

@@ -1,6 +1,10 @@
 #include "gui/bacnet/bacnet_access_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -64,6 +68,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   set_widths(tables_.write, kWriteWidths);
   Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
   set_tables(tables_.read, tables_.write);
+  setAcceptDrops(true);
   // Over the NByte cell of a read row: the byte count its object type and property expect.
   read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
@@ -157,6 +162,25 @@ std::string TFBACnetAccess::delete_question(int row) const { return bacnet_delet
 void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);
   if (file.empty()) return;
+  import_ede_path(file);
+}
+
+void TFBACnetAccess::dragEnterEvent(QDragEnterEvent* event) {
+  // One local file: an EDE export dropped from a file manager.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (Btn_Import_CSV_->isEnabled() && urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TFBACnetAccess::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!Btn_Import_CSV_->isEnabled() || urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  // The import window is modal: it opens after the drop has ended.
+  const std::string file = to_std(urls.front().toLocalFile());
+  QMetaObject::invokeMethod(this, [this, file] { import_ede_path(file); }, Qt::QueuedConnection);
+}
+
+void TFBACnetAccess::import_ede_path(const std::string& file) {
   // The next import starts in this file's folder, whether or not this one goes ahead.
   ws_.ede_folder = std::filesystem::path(file).parent_path().string();
   if (!std::filesystem::exists(file)) return;

@@ -64,8 +64,13 @@ class TFBACnetAccess : public TableDialog {
   QString save_question() const override;
   Status save() override;
   std::string delete_question(int row) const override;
+  // An EDE file dropped on the window opens the import with it, as Import EDE does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // Import EDE after the file is chosen (or dropped).
+  void import_ede_path(const std::string& file);
   // The import window over an EDE file (or the objects handed to it), its chosen objects
   // appended to the tables; nothing when it is cancelled.
   std::optional<EdeImportOutcome> import_ede_file(const std::string& file, const std::string& device_address,
