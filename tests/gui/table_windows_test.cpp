@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -420,8 +421,11 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
   for (const Resizable& r : all) {
     SCOPED_TRACE(r.window->objectName().toStdString());
     r.window->show();
+    // The table windows open filling the screen, the import window at its designed size;
+    // none gets smaller than designed.
     const QSize designed = r.window->size();
-    EXPECT_EQ(r.window->minimumSize(), designed);
+    EXPECT_GE(designed.width(), r.window->minimumWidth());
+    EXPECT_GE(designed.height(), r.window->minimumHeight());
     EXPECT_GT(r.window->maximumWidth(), designed.width());
     EXPECT_TRUE(r.window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QWidget* ok = control<QPushButton>(*r.window, "Btn_OK");
@@ -437,6 +441,29 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
   }
   // The main window stays fixed.
   EXPECT_EQ(app->main_window().minimumSize(), app->main_window().maximumSize());
+}
+
+// The first showing fills the screen the window opens on; where it stood when it closed is
+// kept in the settings (window_places), written at the program's end.
+TEST_F(TableWindowsTest, WindowsOpenFillingTheScreenAndKeepTheirPlace) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    w.dialog->show();
+    const QRect room = w.dialog->screen()->availableGeometry();
+    EXPECT_GT(w.dialog->width(), room.width() * 9 / 10);
+    EXPECT_GT(w.dialog->height(), room.height() * 8 / 10);
+    EXPECT_TRUE(room.contains(w.dialog->geometry().topLeft()));  // (a screen smaller than designed: no smaller)
+    w.dialog->setGeometry(QRect(room.topLeft() + QPoint(40, 50), w.dialog->minimumSize() + QSize(100, 80)));
+    const QRect moved = w.dialog->geometry();
+    w.dialog->hide();
+    const auto& places = app->main_window().workspace().window_places;
+    const auto kept = places.find(w.dialog->objectName().toStdString());
+    ASSERT_NE(kept, places.end());
+    EXPECT_EQ(kept->second, window_geometry_text({moved.x(), moved.y(), moved.width(), moved.height()}));
+    w.dialog->show();
+    EXPECT_EQ(w.dialog->geometry(), moved) << "a later showing keeps where it was";
+    w.dialog->hide();
+  }
 }
 
 // In a longer language every button of the window still shows its whole caption (German

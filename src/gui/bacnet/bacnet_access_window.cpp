@@ -68,6 +68,7 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   set_widths(tables_.write, kWriteWidths);
   Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
   set_tables(tables_.read, tables_.write);
+  keep_place_in(ws_.window_places);
   setAcceptDrops(true);
   // Over the NByte cell of a read row: the byte count its object type and property expect.
   read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });

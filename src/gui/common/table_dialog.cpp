@@ -3,15 +3,19 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/app/workspace.h"
 #include "core/editors/row_operations.h"
 #include "core/editors/table_find.h"
 #include "core/editors/table_history.h"
@@ -240,9 +244,40 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
   }
 }
 
+void TableDialog::take_place() {
+  if (placed_ || !places_) return;
+  placed_ = true;
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  const auto kept = places_->find(to_std(objectName()));
+  if (kept != places_->end()) {
+    // Where it last closed, if that still lies on a screen now (the monitor may be gone).
+    if (const auto g = window_geometry_of(kept->second)) {
+      const QRect place(g->x, g->y, g->width, g->height);
+      for (const QScreen* s : QGuiApplication::screens())
+        if (s->availableGeometry().intersects(place)) {
+          setGeometry(place.intersected(s->availableGeometry()));
+          return;
+        }
+    }
+  }
+  // The first time: the whole screen it opens on (its title bar inside it).
+  const QMargins frame(4, 30, 4, 4);
+  setGeometry(room.marginsRemoved(frame));
+}
+
+void TableDialog::hideEvent(QHideEvent* event) {
+  QDialog::hideEvent(event);
+  if (places_ && !event->spontaneous() && !isMaximized() && !isMinimized())
+    (*places_)[to_std(objectName())] =
+        window_geometry_text({geometry().x(), geometry().y(), geometry().width(), geometry().height()});
+}
+
 void TableDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
+  take_place();
   fit_row_buttons();  // the captions of the language loaded now
   FormShow();
   mark_saved();  // as loaded: nothing to discard, nothing to undo

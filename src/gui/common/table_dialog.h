@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +68,11 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // Closes without saving, asking first when the tables were edited since the showing.
   void reject() override;
 
+  // Where the window keeps its place between starts (the workspace's window_places, saved
+  // with the settings): shown where it last closed, or, the first time, filling the screen
+  // it opens on.
+  void keep_place_in(std::map<std::string, std::string>& places) { places_ = &places; }
+
   // True once the tables were edited since the window was shown.
   bool is_changed() const { return changed_; }
 
@@ -122,6 +128,7 @@ class TableDialog : public QDialog, public LocalizedWindow {
   virtual std::string delete_question(int row) const = 0;
 
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   // Hidden columns and widths from the tables, fresh cells, data cell (1, 1) current.
   void show_tables();
   // Call after an edit the grids do not see (row buttons of the window, imports): also one
@@ -169,6 +176,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   std::vector<QPushButton*> row_buttons_;
   bool changed_ = false;
   std::unique_ptr<Table_History> history_;
+  std::map<std::string, std::string>* places_ = nullptr;
+  bool placed_ = false;  // placed once this run; later showings keep where it was
+  void take_place();
   QWidget* find_bar_ = nullptr;
   QLineEdit* E_Find_ = nullptr;
   QCheckBox* CB_Filter_ = nullptr;

@@ -37,6 +37,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWi
   set_widths(tables_.read, kReadWidths);
   set_widths(tables_.write, kWriteWidths);
   set_tables(tables_.read, tables_.write);
+  keep_place_in(ws_.window_places);
   for (SnmpTable which : {SnmpTable::Read, SnmpTable::Write}) {
     CellGrid* g = &grid(which);
     connect(g, &CellGrid::check_box_toggled, this, [this, which, g](int, int col, bool) {

@@ -122,5 +122,23 @@ TEST_F(SettingsFile, TableFlagsAreNeverSaved) {
   EXPECT_EQ(loaded.ede_folder, "/e");
 }
 
+// The windows' places are kept under a key of their own, only once there is one, and a
+// place that is not four numbers with a size is dropped.
+TEST_F(SettingsFile, WindowPlacesRoundTripAndOnlyWhenThere) {
+  AppSettings s;
+  ASSERT_TRUE(write_settings(path(), s));
+  EXPECT_EQ(read_file(path()).find("window_places"), std::string::npos);
+  s.window_places["TFBACnetAccess"] = "-10,20,1300,700";
+  s.window_places["TFSNMP_Trap_Access"] = "0,0,0,300";  // no width
+  ASSERT_TRUE(write_settings(path(), s));
+  const AppSettings back = read_settings(path());
+  EXPECT_EQ(back.window_places, (std::map<std::string, std::string>{{"TFBACnetAccess", "-10,20,1300,700"}}));
+  const auto g = window_geometry_of("-10,20,1300,700");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->x, -10);
+  EXPECT_EQ(g->height, 700);
+  for (const char* wrong : {"", "1,2,3", "a,b,c,d", "1,2,3,4,5", "1,2,-3,4"}) EXPECT_FALSE(window_geometry_of(wrong)) << wrong;
+}
+
 }  // namespace
 }  // namespace mosaicor
