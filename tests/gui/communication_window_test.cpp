@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -457,6 +458,27 @@ TEST_F(CommunicationWindowTest, CancelAndTheTitleBarCloseAskOnlyAfterAnEdit) {
   EXPECT_EQ(open([&](QDialog& d) { d.close(); }), QDialog::Rejected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(par_gen()));
+}
+
+// The SNMPv3 pass phrases are masked; the eye at the end of each box shows the phrase while
+// it is ticked, to check what was typed.
+TEST_F(CommunicationWindowTest, PassPhrasesAreMaskedUntilTheirEyeIsTicked) {
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  for (const char* name : {"E_SNMP_Auth_Pass", "E_SNMP_Priv_Pass"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* pass = edit(name);
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+    auto* eye = pass->findChild<QAction*>(QStringLiteral("A_Show_Pass"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_FALSE(eye->toolTip().isEmpty());
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Normal);
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+  }
+  EXPECT_FALSE(w.Is_Change) << "showing is no edit";
 }
 
 TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {

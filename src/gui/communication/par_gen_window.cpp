@@ -1,5 +1,6 @@
 #include "gui/communication/par_gen_window.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -90,6 +91,7 @@ void TFParGen::Set_Lang() {
   fit_label(L_SW_Desc_);
   Btn_OK_->setText(qtr(402));
   Btn_Cancel_->setText(qtr(403));
+  for (QAction* show : findChildren<QAction*>(QStringLiteral("A_Show_Pass"))) show->setToolTip(qtr(texts::own::kShowPassPhrase));
   GB_BACnet_Type_->setTitle(qtr(404));
   GB_BACnet_->setTitle(qtr(406));
   GB_BACnet_Serial_->setTitle(qtr(413));
