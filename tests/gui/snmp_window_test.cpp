@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -298,7 +300,42 @@ std::string read_row(int i, const char* enable, const char* type, const char* ti
          std::to_string(20 + i % 3) + "\" Conversion=\"" + conversion + "\" Mnemonic=\"" + mnemonic + "\"/>";
 }
 
+std::string plant_document();
+
 TEST_F(SnmpScreenshots, BothTabs) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  take("snmp-read.png");
+  show_tab(1);
+  take("snmp-write.png");
+  window().hide();
+}
+
+// The editing keys at work: Ctrl+F with its filter, Ctrl+D over a selection, then Ctrl+Z.
+TEST_F(SnmpScreenshots, FindFillDownAndUndo) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  window().activateWindow();
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  window().open_find();  // Ctrl+F
+  auto* find = control<QLineEdit>(window(), "E_Find");
+  find->setText(QStringLiteral("boiler"));
+  control<QCheckBox>(window(), "CB_Filter")->setChecked(true);
+  take("table-find.png");
+  QTest::keyClick(find, Qt::Key_Escape);
+
+  using namespace snmp_read_col;  // Ctrl+D over Conversion of rows 1-7, then Ctrl+Z
+  const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+  grid.selectionModel()->select(QItemSelection(at(1, Conversion), at(7, Conversion)), QItemSelectionModel::ClearAndSelect);
+  grid.fill_down();
+  take("table-fill-down.png");
+  window().undo();
+  take("table-undo.png");
+  window().hide();
+}
+
+// Nine read rows and five write rows of a plant room.
+std::string plant_document() {
   const char* names[] = {"Boiler flow temperature", "Boiler return temperature", "Pump P1 running",
                          "Pump P1 alarm",           "Outdoor temperature",       "Plant name",
                          "Heat meter energy",       "Valve V3 position",         "Burner hours"};
@@ -316,12 +353,7 @@ TEST_F(SnmpScreenshots, BothTabs) {
            "\" Description=\"cmd" + std::to_string(i) + "\" Conversion=\"" + (i == 1 ? "Float * 100" : "None") +
            "\" Mnemonic=\"" + setpoints[i - 1] + "\"/>";
   xml += "</SNMP_Trap_Write></SNMP_Trap>";
-  write("PROJECTS/P/SNMP_Trap.xml", xml);
-  window().show();
-  take("snmp-read.png");
-  show_tab(1);
-  take("snmp-write.png");
-  window().hide();
+  return xml;
 }
 
 }  // namespace
