@@ -91,6 +91,22 @@ TEST_F(ProjectWindowsTest, OpenWindowSelectsTheActiveConfigurationIgnoringCase) 
   window.hide();
 }
 
+// The configurations opened last stand at the top of the Open list, most recent first.
+TEST_F(ProjectWindowsTest, OpenWindowListsTheRecentConfigurationsFirst) {
+  for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) fs::create_directories(dir.path() / "PROJECTS" / name);
+  activate_project(ws(), "Gamma");
+  activate_project(ws(), "alpha");  // as typed in another case: still Alpha's place
+  activate_project(ws(), "Gone");   // a folder no longer there is left out of the list
+  activate_project(ws(), "Alpha");
+  TFOpenConf& window = app->open_conf();
+  window.show();
+  ASSERT_EQ(window.SL.size(), 4u);
+  EXPECT_EQ(window.SL[0], "Alpha");
+  EXPECT_EQ(window.SL[1], "Gamma");
+  EXPECT_EQ(control<QListWidget>(window, "ListBox1")->item(0)->text(), QStringLiteral("Alpha"));
+  window.hide();
+}
+
 TEST_F(ProjectWindowsTest, OpenConfigurationActivatesTheChosenOneAndCancelChangesNothing) {
   for (const char* name : {"Alpha", "Beta"}) fs::create_directories(dir.path() / "PROJECTS" / name);
   on_next_modal([](QDialog& dialog) {

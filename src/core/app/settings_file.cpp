@@ -23,6 +23,7 @@ void add_setting(pugi::xml_node group, const char* name, const std::string& valu
 const char* flag_text(bool on) { return on ? "1" : "0"; }
 
 constexpr const char* kWindowPlaces = "window_places";
+constexpr const char* kRecentProjectsKey = "recent_projects";
 
 }  // namespace
 
@@ -43,6 +44,9 @@ AppSettings read_settings(const std::string& settings_file) {
   s.enable_internet = setting(root, "lastinternet", "enable_internet") == "1";
   s.enable_update = setting(root, "lastinternet", "enable_update") == "1";
   if (auto v = setting(root, "EDE_File_Path", "EDE_File_Path"); v && !is_blank(*v)) s.ede_folder = *v;
+  for (pugi::xml_node project : root.child(kRecentProjectsKey).children("project"))
+    if (s.recent_projects.size() < kRecentProjects && !is_blank(project.text().get()))
+      s.recent_projects.emplace_back(project.text().get());
   for (pugi::xml_node place : root.child(kWindowPlaces).children())
     if (window_geometry_of(place.text().get())) s.window_places[place.name()] = place.text().get();
   return s;
@@ -76,6 +80,10 @@ Status write_settings(const std::string& settings_file, const AppSettings& s) {
   add_setting(internet, "enable_internet", flag_text(s.enable_internet));
   add_setting(internet, "enable_update", flag_text(s.enable_update));
   add_setting(root.append_child("EDE_File_Path"), "EDE_File_Path", s.ede_folder);
+  if (!s.recent_projects.empty()) {
+    pugi::xml_node recent = root.append_child(kRecentProjectsKey);
+    for (const std::string& name : s.recent_projects) add_setting(recent, "project", name);
+  }
   // A key no gateway setting uses; absent until a window was resized or moved and closed.
   if (!s.window_places.empty()) {
     pugi::xml_node places = root.append_child(kWindowPlaces);

@@ -1,5 +1,6 @@
 #include "core/app/workspace.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
@@ -96,7 +97,32 @@ void Set_Files(Workspace& ws) {
   for (const char* file : kOtherEditorDocuments) p.other_editors.push_back(document_path(ws.project_folder, file));
 }
 
+void note_recent_project(AppSettings& settings, const std::string& name) {
+  if (name.empty()) return;
+  std::vector<std::string>& recent = settings.recent_projects;
+  recent.erase(std::remove_if(recent.begin(), recent.end(), [&](const std::string& r) { return iequals_ascii(r, name); }),
+               recent.end());
+  recent.insert(recent.begin(), name);
+  if (recent.size() > kRecentProjects) recent.resize(kRecentProjects);
+}
+
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent) {
+  std::vector<std::string> out;
+  std::vector<bool> taken(names.size(), false);
+  for (const std::string& r : recent)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (!taken[i] && iequals_ascii(names[i], r)) {
+        out.push_back(names[i]);
+        taken[i] = true;
+        break;
+      }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!taken[i]) out.push_back(names[i]);
+  return out;
+}
+
 void activate_project(Workspace& ws, const std::string& name) {
+  note_recent_project(ws, name);
   ws.project_name = name;
   ws.project_folder = name.empty() ? std::string() : join_path(ws.projects_folder, name);
   Set_Files(ws);

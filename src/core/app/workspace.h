@@ -30,7 +30,16 @@ struct AppSettings {
   // Where the resizable windows stood when they last closed, by window name: "x,y,w,h"
   // (window_places; written only when there is one).
   std::map<std::string, std::string> window_places;
+  // The configurations opened last, most recent first (recent_projects; at most
+  // kRecentProjects, written only when there is one).
+  std::vector<std::string> recent_projects;
 };
+inline constexpr std::size_t kRecentProjects = 8;
+// Puts `name` first among the recent projects (once, letter case aside), the oldest go.
+void note_recent_project(AppSettings& settings, const std::string& name);
+// The Open list's order: the recent projects that `names` holds, most recent first, then
+// the others as they came.
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent);
 
 // A window's place on the screen as window_places keeps it.
 struct Window_Geometry {
