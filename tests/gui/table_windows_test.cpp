@@ -4,6 +4,8 @@
 #include <QClipboard>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -14,6 +16,7 @@
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
+#include "gui/message_box.h"
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
@@ -490,6 +493,34 @@ TEST_F(TableWindowsTest, ButtonCaptionsFitInEveryShippedLanguage) {
     }
   }
   texts::table().Load_Default_Texts();
+}
+
+// The message boxes' titles come from the text table: German boxes say "Fehler",
+// "Information" and "Bestätigen", not the English words.
+TEST_F(TableWindowsTest, MessageBoxTitlesFollowTheLanguage) {
+  ASSERT_TRUE(texts::table().Load_Language_File(
+      mosaicor::test::data_path("../../languages/Deutsch.lng").string()));
+  set_message_boxes(nullptr);  // the real boxes
+  QWidget parent;
+  std::vector<QString> titles;
+  const auto close_next = [&titles] {
+    QTimer::singleShot(0, [&titles] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        titles.push_back(box->windowTitle());
+        box->reject();
+      }
+    });
+  };
+  close_next();
+  message_boxes().error(&parent, QStringLiteral("e"));
+  close_next();
+  message_boxes().information(&parent, QStringLiteral("i"));
+  close_next();
+  message_boxes().question(&parent, QStringLiteral("q"));
+  set_message_boxes(&boxes);
+  texts::table().Load_Default_Texts();
+  EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Fehler"), QStringLiteral("Information"),
+                                          QString::fromUtf8("Bestätigen")}));
 }
 
 }  // namespace

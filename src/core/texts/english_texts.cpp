@@ -460,6 +460,9 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
      "Rows 1 to %1 sorted by %2. Each row keeps its own Position and Start Bit: the shared array "
      "and the byte map stay as they were, only the row numbers change (Ctrl+Z sorts them back)."},
     {own::kShowPassPhrase, "Show the pass phrase while ticked"},
+    {own::kBoxTitleError, "Error"},
+    {own::kBoxTitleInformation, "Information"},
+    {own::kBoxTitleConfirm, "Confirm"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -39,6 +39,9 @@ inline constexpr int kFindNothing = 1216;           // %1 the text looked for
 inline constexpr int kSortRowsBy = 1217;            // a header's menu, %1 its column
 inline constexpr int kSortedPositionsStay = 1218;   // %1 rows, %2 the column
 inline constexpr int kShowPassPhrase = 1219;        // the eye at the end of a pass phrase box
+inline constexpr int kBoxTitleError = 1220;         // the message boxes' titles
+inline constexpr int kBoxTitleInformation = 1221;
+inline constexpr int kBoxTitleConfirm = 1222;
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title
