@@ -118,6 +118,14 @@ TEST_F(SnmpWindowTest, EnableClickRenumbersTheRows) {
   // Another check box leaves the numbers alone.
   grid.toggle_check_box(4, On_Change);
   EXPECT_EQ(row_number(grid, 4), "2");
+  // Undo takes back each tick whole, the numbering with it.
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(row_number(grid, 4), "2");
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(read().cell(1, Enable), "Y");
+  EXPECT_EQ(row_number(grid, 1), "1");
+  EXPECT_EQ(row_number(grid, 3), "2");
+  EXPECT_FALSE(window().undo());
   window().hide();
 }
 

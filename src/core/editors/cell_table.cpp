@@ -35,10 +35,10 @@ std::string CellTable::data_snapshot() const {
   std::string out;
   std::size_t size = 0;
   for (int r = 1; r < rows_; ++r)
-    for (int c = 1; c < cols_; ++c) size += cells_[index(r, c)].size() + 1;
+    for (int c = 0; c < cols_; ++c) size += cells_[index(r, c)].size() + 1;
   out.reserve(size + 64);
   for (int r = 1; r < rows_; ++r)
-    for (int c = 1; c < cols_; ++c) {
+    for (int c = 0; c < cols_; ++c) {
       // Most cells are short: one byte of length below 255, else 255 and four bytes.
       const std::string& text = cells_[index(r, c)];
       if (text.size() < 255) {
@@ -54,7 +54,7 @@ std::string CellTable::data_snapshot() const {
 
 bool CellTable::restore_data(std::string_view snapshot) {
   std::vector<std::string> cells;
-  cells.reserve(static_cast<std::size_t>(rows_ - 1) * (cols_ - 1));
+  cells.reserve(static_cast<std::size_t>(rows_ - 1) * cols_);
   std::size_t at = 0;
   while (at < snapshot.size()) {
     std::size_t length = static_cast<unsigned char>(snapshot[at++]);
@@ -67,10 +67,10 @@ bool CellTable::restore_data(std::string_view snapshot) {
     cells.emplace_back(snapshot.substr(at, length));
     at += length;
   }
-  if (cells.size() != static_cast<std::size_t>(rows_ - 1) * (cols_ - 1)) return false;
+  if (cells.size() != static_cast<std::size_t>(rows_ - 1) * cols_) return false;
   std::size_t k = 0;
   for (int r = 1; r < rows_; ++r)
-    for (int c = 1; c < cols_; ++c) cells_[index(r, c)] = std::move(cells[k++]);
+    for (int c = 0; c < cols_; ++c) cells_[index(r, c)] = std::move(cells[k++]);
   return true;
 }
 

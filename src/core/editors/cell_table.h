@@ -45,8 +45,9 @@ class CellTable {
   // The shown data columns, in order.
   std::vector<int> shown_columns() const;
 
-  // Every data cell in one text (each cell's length, then its bytes): what undo keeps of a
-  // table. restore_data puts a snapshot of a table of the same shape back; false (and the
+  // Every cell of the data rows in one text (each cell's length, then its bytes), the row
+  // numbers of column 0 included (a table may number its rows itself): what undo keeps of a
+  // table; the header row follows the language and stays out. restore_data puts a snapshot of a table of the same shape back; false (and the
   // table unchanged) for any other text.
   std::string data_snapshot() const;
   bool restore_data(std::string_view snapshot);

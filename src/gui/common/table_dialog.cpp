@@ -232,8 +232,10 @@ void TableDialog::set_tables(CellTable& first, CellTable& second) {
     grid->set_table(tables[tab]);
     grids_[tab] = grid;
     connect(grid, &CellGrid::cell_edited, this, [this] { mark_changed(); });
-    // A paste's ticks are part of its one step (block_pasted ends it).
-    connect(grid, &CellGrid::check_box_toggled, this, [this, grid] {
+    // The window's own consequences of a tick first, then one step; a paste's ticks are part
+    // of its one step (block_pasted ends it).
+    connect(grid, &CellGrid::check_box_toggled, this, [this, grid, tab](int, int col, bool) {
+      check_box_changed(tab, col);
       if (!grid->is_pasting()) mark_changed();
     });
     connect(grid, &CellGrid::block_pasted, this, [this] { mark_changed(); });

@@ -120,6 +120,9 @@ class TableDialog : public QDialog, public LocalizedWindow {
   // own_side_rows for the map of the window's tables.
   static std::string own_side_rows_of(const ByteMap& map, CellPlace& where, int read_position_col,
                                       int write_position_col);
+  // After a check box of a table (tab 0 or 1) changed, before the change becomes an undo
+  // step: what the window does on a tick (renumbering, say).
+  virtual void check_box_changed(int tab, int col) {}
   // A question to ask before saving; empty when there is nothing to ask.
   virtual QString save_question() const { return {}; }
   // Writes the document; a failure leaves the old one.
