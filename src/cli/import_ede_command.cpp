@@ -97,6 +97,9 @@ int run_import(const ImportOptions& o) {
     std::cout << notice << "\n";
   if (const std::string notice = import_map_notice(added, tables); !notice.empty())
     std::cout << notice << "\n";
+  if (const std::size_t on = write_rows_on_read_bytes(tables, added.new_write_rows).size(); on > 0)
+    std::cout << on << " new write row(s) sit on bytes read rows fill: each sends its device the value a read row "
+                       "reads. Move them to free bytes (import-ede --free-bytes places them there as it imports).\n";
   return kExitOk;
 }
 

@@ -42,7 +42,9 @@ TEST_F(ImportEdeCli, AppendsAfterTheRowsAlreadyThereAndPassesValidation) {
   // Read and write rows count their positions apart, so the new ones meet: said, as the window does.
   EXPECT_EQ(r.out_and_err(),
             "read rows added: 3\nwrite rows added: 3\n6 of the new rows meet a row of their own side in the shared "
-            "array (a read row fills the bytes a write row sends). The Byte Map lists them.\n");
+            "array (a read row fills the bytes a write row sends). The Byte Map lists them.\n"
+            "3 new write row(s) sit on bytes read rows fill: each sends its device the value a read row reads. "
+            "Move them to free bytes (import-ede --free-bytes places them there as it imports).\n");
   r = import(example, {"--address", "192.168.0.16", "--no-write"});
   ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
   EXPECT_EQ(r.out_and_err(), "read rows added: 3\nwrite rows added: 0\n");
