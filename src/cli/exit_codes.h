@@ -20,6 +20,7 @@ enum Exit_Code : int {
   kExitDeviceError = 6,
   kExitReadBackDiffers = 7,
   kExitObjectsLeft = 8,
+  kExitWarned = 9,
 };
 
 struct Exit_Code_Meaning {
@@ -42,6 +43,7 @@ inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitReadBackDiffers, "update: what the device holds differs from what was written"},
     {kExitObjectsLeft,
      "import-ede: saved, with objects left for you (disabled rows whose size you enter, each named)"},
+    {kExitWarned, "validate --strict: every rule passes, but a warning was given"},
 };
 
 inline constexpr const char* kCommandLineCodes =

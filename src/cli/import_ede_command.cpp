@@ -1,5 +1,5 @@
 // mosaicor-cli import-ede FILE.csv PROJECT_DIR --address ADDR [--network NET --mac MAC]
-// [--no-read] [--no-write]: appends every object of an EDE file to the project's BACnet
+// [--no-read] [--no-write] [--free-bytes]: appends every object of an EDE file to the project's BACnet
 // tables as the import window does (a device behind the router at ADDR: rows that route),
 // and saves the document only when both tables then pass the window's validation.
 // An object whose size the engineer must enter (a BitString Value) becomes a disabled row
@@ -14,8 +14,10 @@
 #include "cli/device_route.h"
 #include "cli/exit_codes.h"
 #include "cli/project_folder_check.h"
+#include "core/connect/free_bytes.h"
 #include "core/editors/bacnet_validation.h"
 #include "core/project/document_saving.h"
+#include "core/editors/snmp_tables.h"
 #include "core/editors/ede_import.h"
 #include "core/project/ede_reader.h"
 #include "core/project/project_files.h"
@@ -32,6 +34,7 @@ struct ImportOptions {
   Route_Options route;
   bool no_read = false;
   bool no_write = false;
+  bool free_bytes = false;  // new write rows on bytes read rows fill go to free bytes
 };
 
 constexpr Failure_Codes kCodes = Failure_Codes::Unreadable_Apart;
@@ -103,6 +106,14 @@ int run_import(const ImportOptions& o) {
   }
   const EdeImportOutcome added =
       import_ede_variables(vars, o.address, tables, *route, Unsized_Objects::Disabled_Size_0);
+  std::string placed;
+  if (o.free_bytes) {
+    SnmpTables snmp;  // their bytes are taken too, where the document can be read
+    const bool snmp_read = static_cast<bool>(Show_SNMP_Tables(snmp, document_path(o.folder, kParGenFile),
+                                                              document_path(o.folder, kSNMPTrapFile)));
+    placed = placement_notice(place_on_free_bytes(tables, snmp_read ? &snmp : nullptr,
+                                                  write_rows_on_read_bytes(tables, added.new_write_rows)));
+  }
   CellPlace where;
   if (Status s = Controllo_dati(tables, &where); !s) {
     std::cout << refusal_message(s.error(), where, added, vars) << "\n";
@@ -113,12 +124,15 @@ int run_import(const ImportOptions& o) {
     return exit_code_for(s.error_kind(), kCodes);
   }
   std::cout << "read rows added: " << added.read_rows << "\n"
-            << "write rows added: " << added.write_rows << "\n";
+            << "write rows added: " << added.write_rows << "\n" << placed;
   if (const std::string notice = import_left_out_notice(added); !notice.empty())
     std::cout << notice << "\n";
   if (ede->windows_1252_but_utf8) std::cout << texts::tr(texts::own::kEdeReadAsWindows1252) << "\n";
   if (const std::string notice = import_map_notice(added, tables); !notice.empty())
     std::cout << notice << "\n";
+  if (const std::size_t on = write_rows_on_read_bytes(tables, added.new_write_rows).size(); on > 0)
+    std::cout << on << " new write row(s) sit on bytes read rows fill: each sends its device the value a read row "
+                       "reads. Move them to free bytes (import-ede --free-bytes places them there as it imports).\n";
   if (!added.rows_left.empty()) {
     std::cout << rows_left_text(added, vars);
     return kExitObjectsLeft;
@@ -138,6 +152,9 @@ void add_import_ede_command(CLI::App& app, int& exit_code) {
   add_network_mac_options(*cmd, o->route);
   cmd->add_flag("--no-read", o->no_read, "Make no read rows");
   cmd->add_flag("--no-write", o->no_write, "Make no write rows");
+  cmd->add_flag("--free-bytes", o->free_bytes,
+                "Place new write rows that would sit on bytes read rows fill (sending their devices what the read "
+                "rows read) on free bytes instead, as connect moves them");
   cmd->callback([o, &exit_code] { exit_code = run_import(*o); });
 }
 

@@ -42,7 +42,9 @@ TEST_F(ImportEdeCli, AppendsAfterTheRowsAlreadyThereAndPassesValidation) {
   // Read and write rows count their positions apart, so the new ones meet: said, as the window does.
   EXPECT_EQ(r.out_and_err(),
             "read rows added: 3\nwrite rows added: 3\n6 of the new rows meet a row of their own side in the shared "
-            "array (a read row fills the bytes a write row sends). The Byte Map lists them.\n");
+            "array (a read row fills the bytes a write row sends). The Byte Map lists them.\n"
+            "3 new write row(s) sit on bytes read rows fill: each sends its device the value a read row reads. "
+            "Move them to free bytes (import-ede --free-bytes places them there as it imports).\n");
   r = import(example, {"--address", "192.168.0.16", "--no-write"});
   ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
   EXPECT_EQ(r.out_and_err(), "read rows added: 3\nwrite rows added: 0\n");
@@ -104,6 +106,20 @@ TEST_F(ImportEdeCli, AFileReadAsWindows1252ThatIsValidUtf8IsNamedInTheSummary) {
   }
   test::write_file(dir.path() / "bom.csv", "\xEF\xBB\xBF" + head + "AV1;1;Temp\xC3\xA9rature;2;1;;;;;N;N;;;;;\n");
   EXPECT_EQ(import(dir.path() / "bom.csv", {"--address", "192.168.0.15"}).out.find(note), std::string::npos);
+}
+
+// --free-bytes: the new write rows that would sit on the read rows' bytes move to the first
+// free bytes after them, each move named, and nothing of one side meets any more.
+TEST_F(ImportEdeCli, FreeBytesPlacesTheNewWriteRowsOffTheReadRows) {
+  const Program_Run r = import(example, {"--address", "192.168.0.15", "--free-bytes"});
+  ASSERT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out_and_err(),
+            "read rows added: 3\nwrite rows added: 3\n"
+            "Write row 1 moved from byte 0 to byte 9 (1 byte(s))\n"
+            "Write row 2 moved from byte 1 to byte 10 (4 byte(s))\n"
+            "Write row 3 moved from byte 5 to byte 14 (4 byte(s))\n");
+  const Program_Run validate = run_cli({"validate", "--strict", dir.path()});
+  EXPECT_EQ(validate.exit_code, 0) << validate.out_and_err();
 }
 
 TEST_F(ImportEdeCli, RefusesWithoutSaving) {

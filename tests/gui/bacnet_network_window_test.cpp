@@ -20,6 +20,7 @@
 #include "gui/main/main_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/bacnet_peer.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -126,7 +127,21 @@ TEST_F(BACnetNetworkTest, DiscoveredObjectsGoThroughTheImportWindow) {
   EXPECT_TRUE(read().cell(13, Address).empty());
   // Eight of the twelve are commandable: write rows too.
   EXPECT_EQ(control<QLabel>(window(), "L_Read_Now")->text(),
-            QStringLiteral("Rows added from the device: 12 read, 8 write."));
+            QStringLiteral("Rows added for the device at 127.0.0.12: 12 read, 8 write."));
+
+  // An EDE file of a device discovery listed opens the import with that device's address.
+  const std::filesystem::path ede = dir.path() / "device1212.csv";
+  std::string text = mosaicor::test::read_file(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv"));
+  for (std::size_t at = 0; (at = text.find(",35,", at)) != std::string::npos;) text.replace(at, 4, ",1212,");
+  mosaicor::test::write_file(ede, text);
+  window().set_file_chooser([ede](QWidget*, const std::string&) { return ede.string(); });
+  QString address = QStringLiteral("unset");
+  on_modal_named(QStringLiteral("TFImportEDEFile"), [&](QDialog& import) {
+    address = control<QLineEdit>(import, "E_ID_IP")->text();
+    import.reject();
+  });
+  press("Btn_Import_CSV");
+  EXPECT_EQ(address, QStringLiteral("127.0.0.12"));
   window().hide();
 }
 

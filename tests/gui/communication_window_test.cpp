@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -416,7 +417,7 @@ TEST_F(CommunicationWindowTest, ProjectWithoutDocumentKeepsTheEarlierSNMPValues)
   EXPECT_FALSE(w.Is_Change);
 }
 
-TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) {
+TEST_F(CommunicationWindowTest, CancelAndTheTitleBarCloseAskOnlyAfterAnEdit) {
   TFParGen& w = win();
   const auto open = [&](std::function<void(QDialog&)> act) {
     on_next_modal(std::move(act));
@@ -440,16 +441,45 @@ TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) 
   EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
 
+  // The title bar's close box is Cancel: it asks after an edit (No stays), never before.
   boxes.shown.clear();
+  boxes.answers = {false, true};
   EXPECT_EQ(open([&](QDialog& d) {
               choose("CB_SNMP_Auth_Mode", 1);
               control<QCheckBox>(w, "CB_EN_GAT")->click();
               EXPECT_TRUE(w.Is_Change);
-              d.close();  // the title bar's close box
+              d.close();
+              EXPECT_TRUE(d.isVisible());
+              d.close();
             }),
             QDialog::Rejected);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
+  boxes.shown.clear();
+  EXPECT_EQ(open([&](QDialog& d) { d.close(); }), QDialog::Rejected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(par_gen()));
+}
+
+// The SNMPv3 pass phrases are masked; the eye at the end of each box shows the phrase while
+// it is ticked, to check what was typed.
+TEST_F(CommunicationWindowTest, PassPhrasesAreMaskedUntilTheirEyeIsTicked) {
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  for (const char* name : {"E_SNMP_Auth_Pass", "E_SNMP_Priv_Pass"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* pass = edit(name);
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+    auto* eye = pass->findChild<QAction*>(QStringLiteral("A_Show_Pass"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_FALSE(eye->toolTip().isEmpty());
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Normal);
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+  }
+  EXPECT_FALSE(w.Is_Change) << "showing is no edit";
 }
 
 TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {

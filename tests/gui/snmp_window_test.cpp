@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -116,6 +118,14 @@ TEST_F(SnmpWindowTest, EnableClickRenumbersTheRows) {
   // Another check box leaves the numbers alone.
   grid.toggle_check_box(4, On_Change);
   EXPECT_EQ(row_number(grid, 4), "2");
+  // Undo takes back each tick whole, the numbering with it.
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(row_number(grid, 4), "2");
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(read().cell(1, Enable), "Y");
+  EXPECT_EQ(row_number(grid, 1), "1");
+  EXPECT_EQ(row_number(grid, 3), "2");
+  EXPECT_FALSE(window().undo());
   window().hide();
 }
 
@@ -298,7 +308,42 @@ std::string read_row(int i, const char* enable, const char* type, const char* ti
          std::to_string(20 + i % 3) + "\" Conversion=\"" + conversion + "\" Mnemonic=\"" + mnemonic + "\"/>";
 }
 
+std::string plant_document();
+
 TEST_F(SnmpScreenshots, BothTabs) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  take("snmp-read.png");
+  show_tab(1);
+  take("snmp-write.png");
+  window().hide();
+}
+
+// The editing keys at work: Ctrl+F with its filter, Ctrl+D over a selection, then Ctrl+Z.
+TEST_F(SnmpScreenshots, FindFillDownAndUndo) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  window().activateWindow();
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  window().open_find();  // Ctrl+F
+  auto* find = control<QLineEdit>(window(), "E_Find");
+  find->setText(QStringLiteral("boiler"));
+  control<QCheckBox>(window(), "CB_Filter")->setChecked(true);
+  take("table-find.png");
+  QTest::keyClick(find, Qt::Key_Escape);
+
+  using namespace snmp_read_col;  // Ctrl+D over Conversion of rows 1-7, then Ctrl+Z
+  const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+  grid.selectionModel()->select(QItemSelection(at(1, Conversion), at(7, Conversion)), QItemSelectionModel::ClearAndSelect);
+  grid.fill_down();
+  take("table-fill-down.png");
+  window().undo();
+  take("table-undo.png");
+  window().hide();
+}
+
+// Nine read rows and five write rows of a plant room.
+std::string plant_document() {
   const char* names[] = {"Boiler flow temperature", "Boiler return temperature", "Pump P1 running",
                          "Pump P1 alarm",           "Outdoor temperature",       "Plant name",
                          "Heat meter energy",       "Valve V3 position",         "Burner hours"};
@@ -316,12 +361,7 @@ TEST_F(SnmpScreenshots, BothTabs) {
            "\" Description=\"cmd" + std::to_string(i) + "\" Conversion=\"" + (i == 1 ? "Float * 100" : "None") +
            "\" Mnemonic=\"" + setpoints[i - 1] + "\"/>";
   xml += "</SNMP_Trap_Write></SNMP_Trap>";
-  write("PROJECTS/P/SNMP_Trap.xml", xml);
-  window().show();
-  take("snmp-read.png");
-  show_tab(1);
-  take("snmp-write.png");
-  window().hide();
+  return xml;
 }
 
 }  // namespace

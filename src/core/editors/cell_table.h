@@ -51,6 +51,13 @@ class CellTable {
   // The shown data columns, in order.
   std::vector<int> shown_columns() const;
 
+  // Every cell of the data rows in one text (each cell's length, then its bytes), the row
+  // numbers of column 0 included (a table may number its rows itself): what undo keeps of a
+  // table; the header row follows the language and stays out. restore_data puts a snapshot of a table of the same shape back; false (and the
+  // table unchanged) for any other text.
+  std::string data_snapshot() const;
+  bool restore_data(std::string_view snapshot);
+
  private:
   std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }
   int rows_;

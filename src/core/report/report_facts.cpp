@@ -157,6 +157,7 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
   // A table the window refuses may still give a module; one that cannot is named here.
   f.validation.push_back({kMibModuleEntry, check_mib_objects(mib_objects(docs.snmp))});
+  f.warnings = validate_project(docs).warnings;
   return f;
 }
 

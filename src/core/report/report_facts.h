@@ -60,6 +60,7 @@ struct ReportFacts {
   // ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml, then whether the MIB module can
   // be written from SNMP_Trap.xml (kMibModuleEntry).
   std::vector<DocumentResult> validation;
+  std::vector<std::string> warnings;  // what validation warns of without refusing
 };
 
 // The facts of the project in `project_folder`; `date` is printed as given. A document

@@ -438,6 +438,42 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     // Saves of a project
     {own::kChangedSinceOpened, "changed by another program since it was opened: nothing saved"},
     {own::kProjectBeingSaved, "another program is saving this project: nothing saved"},
+    // The table windows' trust and editing
+    {own::kOwnSideWarning,
+     "Rows of one side meet in the shared array: the row that reads gets the value a row of its "
+     "own side fills, not one from the other side (a BACnet write row sends its device what a "
+     "BACnet read row read). Move one of each pair to free bytes, or keep it if you meant it:"},
+    {own::kOwnSideMore, "... and %1 more (the Byte Map lists them all)"},
+    {own::kConnectWhyOverlaps,
+     "its bytes meet row %1, connected just before it, whose SNMP row serves them already (an "
+     "overlap: move one of the two to free bytes)"},
+    {own::kReportWarnings, "Warnings (saved all the same)"},
+    {own::kImportOnReadBytes,
+     "%1 of the new write rows would sit on bytes that read rows fill: each would send its device "
+     "the value a read row reads from another device, not a value set over SNMP. Place them on "
+     "free bytes instead? (No leaves them where they are; the Byte Map lists them.)"},
+    {own::kImportNoFreeBytes, "%1 write row(s) found no free bytes and stayed where they were."},
+    {own::kImportRowsAddedFor, "Rows added for the device at %3: %1 read, %2 write."},
+    {own::kImportRoutedDevice, "%1 (network %2, MAC %3)"},
+    {own::kProjectNameRule,
+     "A project name is the name of one folder: letters, digits, blanks and signs, but no / or \\, "
+     "no control characters, not \".\" or \"..\", and no blank at its start or end."},
+    {own::kPasteTextsCut, "%1 texts of the pasted block were longer than their column takes and were cut:"},
+    {own::kPasteColumnsLeftOut, "%1 values of the pasted block lay past the last column and were left out:"},
+    {own::kPasteCell, "row %1, %2"},
+    {own::kPastePastColumn, "row %1: %2 value(s) after %3"},
+    {own::kPasteMore, "... and %1 more"},
+    {own::kFindPlaceholder, "Find (Enter: next cell)"},
+    {own::kFilterRows, "Matching rows only"},
+    {own::kFindNothing, "No cell of this table holds \"%1\"."},
+    {own::kSortRowsBy, "Sort rows by %1"},
+    {own::kSortedPositionsStay,
+     "Rows 1 to %1 sorted by %2. Each row keeps its own Position and Start Bit: the shared array "
+     "and the byte map stay as they were, only the row numbers change (Ctrl+Z sorts them back)."},
+    {own::kShowPassPhrase, "Show the pass phrase while ticked"},
+    {own::kBoxTitleError, "Error"},
+    {own::kBoxTitleInformation, "Information"},
+    {own::kBoxTitleConfirm, "Confirm"},
     // Handing the gateway to monitoring systems
     {own::kCsvListSeparator, ","},
     {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},

@@ -19,6 +19,8 @@
 //   1000-1039  the program on the user's system: file dialogs, opening links and files,
 //              a start from a temporary folder
 //   1120-1159  saves of a project: concurrent saves refused
+//   1200-1299  the table windows' trust and editing: own-side warnings, Connect's overlaps,
+//              imports placed on free bytes, paste notices, project names, undo, find
 namespace mosaicor::texts::own {
 
 // The main window's steps (1350-1379).
@@ -28,6 +30,31 @@ inline constexpr int kBanksWrittenTo = 1350;  // %1 the bank folder: Update Devi
 // folder's path and ": ".
 inline constexpr int kChangedSinceOpened = 1120;  // the document was replaced since it was read
 inline constexpr int kProjectBeingSaved = 1121;   // another program held the project's lock too long
+
+// The table windows' trust and editing (1200-1299). %1, %2...: put in when shown.
+inline constexpr int kOwnSideWarning = 1200;        // on OK, before the meeting lines
+inline constexpr int kOwnSideMore = 1201;           // %1 meetings not listed
+inline constexpr int kConnectWhyOverlaps = 1202;    // %1 the row connected before it
+inline constexpr int kReportWarnings = 1203;        // the report's Validation section
+inline constexpr int kImportOnReadBytes = 1204;     // %1 new write rows on bytes read rows fill
+inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free bytes
+inline constexpr int kImportRowsAddedFor = 1206;    // %1 read, %2 write rows, %3 the device
+inline constexpr int kImportRoutedDevice = 1207;    // %1 router's address, %2 network, %3 MAC
+inline constexpr int kProjectNameRule = 1208;       // after "Name project is not valid"
+inline constexpr int kPasteTextsCut = 1209;         // %1 texts cut to their column's length
+inline constexpr int kPasteColumnsLeftOut = 1210;   // %1 values past the last column
+inline constexpr int kPasteCell = 1211;             // %1 row, %2 column header
+inline constexpr int kPastePastColumn = 1212;       // %1 row, %2 values, %3 the last column
+inline constexpr int kPasteMore = 1213;             // %1 cells not named
+inline constexpr int kFindPlaceholder = 1214;       // the find box of the table windows
+inline constexpr int kFilterRows = 1215;            // its filter box
+inline constexpr int kFindNothing = 1216;           // %1 the text looked for
+inline constexpr int kSortRowsBy = 1217;            // a header's menu, %1 its column
+inline constexpr int kSortedPositionsStay = 1218;   // %1 rows, %2 the column
+inline constexpr int kShowPassPhrase = 1219;        // the eye at the end of a pass phrase box
+inline constexpr int kBoxTitleError = 1220;         // the message boxes' titles
+inline constexpr int kBoxTitleInformation = 1221;
+inline constexpr int kBoxTitleConfirm = 1222;
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -1,6 +1,8 @@
 #include "gui/communication/par_gen_window.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -89,6 +91,7 @@ void TFParGen::Set_Lang() {
   fit_label(L_SW_Desc_);
   Btn_OK_->setText(qtr(402));
   Btn_Cancel_->setText(qtr(403));
+  for (QAction* show : findChildren<QAction*>(QStringLiteral("A_Show_Pass"))) show->setToolTip(qtr(texts::own::kShowPassPhrase));
   GB_BACnet_Type_->setTitle(qtr(404));
   GB_BACnet_->setTitle(qtr(406));
   GB_BACnet_Serial_->setTitle(qtr(413));
@@ -226,6 +229,15 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TFParGen::closeEvent(QCloseEvent* event) {
+  // The title bar's close is Cancel too: it asks before edits are discarded.
+  if (isVisible() && Is_Change && !message_boxes().question(this, qtr(443))) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {

@@ -48,7 +48,7 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-  // The name is taken exactly as typed: not trimmed.
+  // The name is taken exactly as typed: blanks at either end are refused, not trimmed.
   if (const Status created = create_project(ws_, to_std(E_New_Proj_->text())); !created) {
     message_boxes().error(this, qstr(created.error()));
     return;

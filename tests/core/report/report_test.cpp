@@ -110,6 +110,12 @@ TEST_F(ReportTest, PageTellsEverySectionEscapesTheNamesAndKeepsThePassPhrasesOut
             std::string::npos);
   EXPECT_NE(html.find("Unused write: Read row 7 &quot;Spare sensor&quot; fills bytes 40-43, which no row reads"),
             std::string::npos);
+  // The Validation section names the rows of one side that meet, as validate warns of them.
+  const std::size_t validation = html.find("<section id=\"validation\">");
+  ASSERT_NE(validation, std::string::npos);
+  EXPECT_NE(html.find("Warnings (saved all the same)", validation), std::string::npos);
+  EXPECT_NE(html.find("<li>Own side: Read row 6 &quot;Outdoor temperature&quot; fills", validation), std::string::npos)
+      << html.substr(validation);
   // A mnemonic is what the user typed: it shows as text, never as markup.
   EXPECT_NE(html.find(html_escape(test::kPlantHtmlMnemonic)), std::string::npos);
   EXPECT_EQ(html.find("<to>"), std::string::npos);
