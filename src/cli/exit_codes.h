@@ -19,6 +19,7 @@ enum Exit_Code : int {
   kExitConflict = 5,
   kExitDeviceError = 6,
   kExitReadBackDiffers = 7,
+  kExitCheckoutFailed = 8,
 };
 
 struct Exit_Code_Meaning {
@@ -39,6 +40,7 @@ inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitConflict, "map: two rows or more fill the same bits"},
     {kExitDeviceError, "the device answered with an error (update: it refused an image), or not every row answered"},
     {kExitReadBackDiffers, "update: what the device holds differs from what was written"},
+    {kExitCheckoutFailed, "checkout: a point did not pass (mismatch, device or gateway silent, not comparable, skipped)"},
 };
 
 inline constexpr const char* kCommandLineCodes =
