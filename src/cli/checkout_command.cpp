@@ -159,7 +159,8 @@ int run_checkout(const Checkout_Options& o) {
   bacnet::Client client(port.link(), client_opts);
   g_cancel = false;
   client.set_cancel_flag(&g_cancel);
-  const auto previous = std::signal(SIGINT, on_interrupt);
+  const auto previous_interrupt = std::signal(SIGINT, on_interrupt);
+  const auto previous_terminate = std::signal(SIGTERM, on_interrupt);
 
   const auto started = std::chrono::system_clock::now();
   Checkout_Run run(*plan, choice);
@@ -187,7 +188,8 @@ int run_checkout(const Checkout_Options& o) {
     }
     progress(run.decided(), run.results().size());
   }
-  std::signal(SIGINT, previous);
+  std::signal(SIGINT, previous_interrupt);
+  std::signal(SIGTERM, previous_terminate);
   manager->reset();
 
   Checkout_Sheet sheet;

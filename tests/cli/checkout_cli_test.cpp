@@ -2,6 +2,10 @@
 // devices (tests/peers/checkout_device.js), each on its own 127.x.y.z; every wait bounded.
 #include <list>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 #include "tests/cli/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
@@ -30,13 +34,14 @@ class CheckoutTwin : public TwinSnmp {
   // Binary Value in bit 3 of byte 14, a set point written from SNMP with "(Int to Float) / 10"
   // at priority 8. Device B: a Multi-state Value in a byte, a Real as it is read by an SNMP
   // row with "Float * 10". One SNMP read row nothing fills.
-  void write_checkout_project(const fs::path& folder) {
+  void write_checkout_project(const fs::path& folder,
+                              const std::string& snmp_settings = "<SNMP_VERSION2>1</SNMP_VERSION2>") {
     test::write_file(folder / "ParGen.xml",
                      "<Par_Gen><BACnet_Master_Type>0</BACnet_Master_Type><BACnet_Master_Port>" + bacnet_port +
                          "</BACnet_Master_Port><BACnet_Master_Dev_Instance>4711</BACnet_Master_Dev_Instance>"
                          "<BACnet_Master_IP_Device_Name>twin</BACnet_Master_IP_Device_Name>"
                          "<BACnet_Master_TimeOut_Polling>400</BACnet_Master_TimeOut_Polling>"
-                         "<SNMP_MapType>0</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
+                         "<SNMP_MapType>0</SNMP_MapType>" + snmp_settings + "</Par_Gen>");
     const auto read = [](const std::string& device, const char* type, int instance, int position, int nbyte,
                          int start_bit, const char* conversion) {
       return "<row Enable='Y' IP_Address_Slave_ID='" + device + "' Object_Type='" + type + "' Instance='" +
@@ -177,6 +182,66 @@ TEST_F(CheckoutTwin, AWriteTestReachesTheDeviceAtTheRowsPriorityAndLeavesThePrio
   EXPECT_TRUE(contains(a->output, "write 2:3 property 85 value 12.3")) << a->output;
   EXPECT_EQ(priority_array().out, before.out);
 }
+
+TEST_F(CheckoutTwin, AGatewayOnBanksOfAnotherScaleGivesMismatchesWithExpectedAndGot) {
+  start_devices();
+  start_twin();
+  EXPECT_EQ(get_until("GATEWAY::flow.0", "125\n"), "125\n");
+  // The project now says "* 100" for the temperature; the gateway still runs "* 10".
+  std::string bacnet = test::read_file(project.path() / "BACnet_Master_Access.xml");
+  bacnet.replace(bacnet.find("(Float to Int) * 10'"), 20, "(Float to Int) * 100'");
+  test::write_file(project.path() / "BACnet_Master_Access.xml", bacnet);
+  const auto r = checkout();
+  EXPECT_EQ(r.exit_code, 8) << r.out << r.err;
+  EXPECT_TRUE(contains(line_of(r.out, "SNMP Read 1"), "mismatch\t")) << r.out;
+  EXPECT_TRUE(contains(line_of(r.out, "SNMP Read 1"), "expected 2150, got 215")) << r.out;
+  EXPECT_TRUE(contains(r.out, "4 pass, 1 mismatch")) << r.out;
+}
+
+TEST_F(CheckoutTwin, SnmpV3AuthPrivWithTheSettingsUserAndNoPassPhraseInTheOutput) {
+  write_checkout_project(project.path(),
+                         "<SNMP_VERSION2>0</SNMP_VERSION2><SNMP_VERSION3>1</SNMP_VERSION3>"
+                         "<SNMP_VER3_USER>engineer</SNMP_VER3_USER><SNMP_VER3_SECURITY_LEVEL>Auth Priv</SNMP_VER3_SECURITY_LEVEL>"
+                         "<SNMP_VER3_AUTHORITY>authpass123</SNMP_VER3_AUTHORITY><SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE>"
+                         "<SNMP_VER3_PRIVACY>privpass123</SNMP_VER3_PRIVACY><SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE>"
+                         "<SNMP_VER3_PRIVACY_HEX>0</SNMP_VER3_PRIVACY_HEX>");
+  compile(project.path());
+  start_devices();
+  start_twin();
+  std::string flow;
+  for (const auto deadline = std::chrono::steady_clock::now() + 10s;
+       (flow = get(v3("engineer"), "GATEWAY::flow.0").out) != "125\n" && std::chrono::steady_clock::now() < deadline;)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(flow, "125\n");
+  auto r = checkout({"--json", (work.path() / "sheet.json").string()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_TRUE(contains(r.out, "5 pass")) << r.out;
+  r = checkout({"--snmp-version", "2c"});
+  EXPECT_EQ(r.exit_code, 8) << "the gateway answers no v2c\n" << r.out;
+  for (const std::string& text : {r.out, r.err, test::read_file(work.path() / "sheet.json"),
+                                  test::read_file(project.path() / "Checkout_Results.tsv")}) {
+    EXPECT_FALSE(contains(text, "authpass123")) << text;
+    EXPECT_FALSE(contains(text, "privpass123")) << text;
+  }
+}
+
+#ifndef _WIN32
+TEST_F(CheckoutTwin, CancelStopsTheRunWithinASecond) {
+  start_twin();  // no device answers: every read waits for its timeout
+  auto child = platform::Child_Process::start(
+      program_path("mosaicor-cli").string(),
+      {"checkout", project.path().string(), "--gateway", agent(), "--local", local + ":0", "--timeout", "5"}, true);
+  ASSERT_TRUE(child) << child.error();
+  std::string output;
+  child->wait_for(500ms, collect(output));
+  ASSERT_FALSE(child->ended()) << output;
+  ::kill(child->pid(), SIGINT);
+  EXPECT_TRUE(child->wait_for(1s, collect(output))) << "still running a second after the cancel\n" << output;
+  if (!child->ended()) child->terminate();
+  EXPECT_EQ(child->exit_code(), 8) << output;
+  EXPECT_TRUE(contains(output, "cancelled\tSNMP Read 1")) << output;
+}
+#endif
 
 }  // namespace
 }  // namespace mosaicor
