@@ -180,7 +180,11 @@ TEST_F(CheckoutTwin, AWriteTestReachesTheDeviceAtTheRowsPriorityAndLeavesThePrio
   EXPECT_TRUE(contains(line, "set point: priority 8 relinquished")) << line;
   wait_for_output(a->child, a->output, "write 2:3 property 85 value null priority 8");
   EXPECT_TRUE(contains(a->output, "write 2:3 property 85 value 12.3")) << a->output;
+  EXPECT_TRUE(contains(a->output, "write 2:3 property 85 value 0 priority 8")) << "the gateway's own write of the old value\n"
+                                                                                 << a->output;
+  EXPECT_LT(a->output.find("value 0 priority 8"), a->output.find("value null priority 8")) << a->output;
   EXPECT_EQ(priority_array().out, before.out);
+  EXPECT_EQ(get(v2c("private"), "GATEWAY::setpoint.0").out, "0\n") << "the gateway's object is set back too";
 }
 
 TEST_F(CheckoutTwin, AGatewayOnBanksOfAnotherScaleGivesMismatchesWithExpectedAndGot) {

@@ -113,7 +113,7 @@ bool Checkout_Run::done() const {
 std::optional<Checkout_Run::Clock::time_point> Checkout_Run::wake() const {
   std::optional<Clock::time_point> at;
   for (const Point& p : points_)
-    if (p.step == Step::Pause && (!at || p.not_before < *at)) at = p.not_before;
+    if ((p.step == Step::Pause || p.step == Step::Settle_Pause) && (!at || p.not_before < *at)) at = p.not_before;
   return at;
 }
 
@@ -136,23 +136,37 @@ void Checkout_Run::ask_devices(std::size_t p, Step step, Work& work) {
         read(rec, twin::row_property(rec));
         read(rec, held_at_priority(rec));
       } else if (step == Step::Restore) {
-        // Relinquish the slot the test took, or write back the value the property had.
+        // Relinquish the slot the test took, or write back the value the property had; a
+        // slot the gateway's own row held is the gateway's again already.
+        if (point.holders[t] == Holder::Gateway) continue;
         bacnet::Write_Property w;
         w.ref = twin::row_property(rec);
-        if (has_priority(rec)) {
+        if (point.holders[t] == Holder::Free) {
           w.values = {bacnet::Value{}};
           w.priority = rec.Priority;
         } else {
           w.values = {point.first[2 * t].values.front()};
         }
-        work.device.push_back({slot(p, point.answers.size()), twin::row_device(rec, port), w.ref, w});
-        point.answers.emplace_back();
+        slots_[next_id_] = {p, t};
+        work.device.push_back({next_id_++, twin::row_device(rec, port), w.ref, w});
       } else {
         read(rec, held_at_priority(rec));
       }
     }
   }
-  point.outstanding = point.answers.size();
+  if (step == Step::Restore) point.answers.assign(plan_.writes[point.chain].targets.size(), Device_Answer{bacnet::Outcome::Ack, {}, ""});
+  point.outstanding = static_cast<std::size_t>(
+      std::count_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s.second.point == p; }));
+  if (point.outstanding == 0) ready_.push_back(p);
+}
+
+void Checkout_Run::ask_gateway(std::size_t p, Step step, std::optional<twin::Snmp_Value> set, Work& work) {
+  Point& point = points_[p];
+  const Snmp_End& snmp = point.write ? plan_.writes[point.chain].snmp : plan_.reads[point.chain].snmp;
+  point.step = step;
+  point.gateway.reset();
+  point.outstanding = 1;
+  work.snmp.push_back({slot(p, 0), snmp.oid, snmp.community, std::move(set)});
 }
 
 void Checkout_Run::start(std::size_t p, Clock::time_point now, Work& work) {
@@ -162,12 +176,21 @@ void Checkout_Run::start(std::size_t p, Clock::time_point now, Work& work) {
 
 Work Checkout_Run::next(Clock::time_point now) {
   Work work;
-  std::vector<std::size_t> ready;
-  ready.swap(ready_);
-  for (std::size_t p : ready) step_done(p, now, work);
-  for (std::size_t p = 0; p < points_.size(); ++p)
-    if (points_[p].step == Step::Pause && (cancelled_ || now >= points_[p].not_before))
-      ask_devices(p, cancelled_ ? Step::Restore : Step::Verify, work);
+  // A step that needs no answer (nothing to put back) ends at once and may start the next.
+  while (!ready_.empty()) {
+    std::vector<std::size_t> ready;
+    ready.swap(ready_);
+    for (std::size_t p : ready) step_done(p, now, work);
+  }
+  for (std::size_t p = 0; p < points_.size(); ++p) {
+    Point& point = points_[p];
+    if (point.step == Step::Pause && (cancelled_ || now >= point.not_before)) {
+      if (cancelled_) ask_gateway(p, Step::Set_Back, point.old_value, work);
+      else ask_devices(p, Step::Verify, work);
+    } else if (point.step == Step::Settle_Pause && now >= point.not_before) {
+      ask_devices(p, Step::Settle, work);
+    }
+  }
   while (!cancelled_ && next_point_ < points_.size() && under_way() < std::max<std::size_t>(choice_.window, 1))
     start(next_point_++, now, work);
   return work;
@@ -200,9 +223,7 @@ void Checkout_Run::cancel() {
   for (std::size_t p = 0; p < points_.size(); ++p) {
     Point& point = points_[p];
     // A write test that may have reached the device still puts back what was there.
-    const bool restores = point.write && (point.step == Step::Set || point.step == Step::Verify ||
-                                          point.step == Step::Pause || point.step == Step::Restore ||
-                                          point.step == Step::After);
+    const bool restores = point.write && point.step >= Step::Set && point.step < Step::Done;
     if (restores) {
       results_[p].verdict = Verdict::Cancelled;
       continue;
@@ -260,7 +281,7 @@ void Checkout_Run::choose_test_value(std::size_t p) {
     bool fits = true;
     for (std::size_t t = 0; t < chain.targets.size() && fits; ++t) {
       Result<twin::Field_Value> e = expected_bacnet_value(chain, t, v);
-      fits = e && *e != twin::field_value_of(point.first[2 * t].values.front());
+      fits = e && *e != twin::field_value_of(point.first[2 * t].values.front()) && *e != point.old_sent[t];
       if (fits) sent.push_back(*e);
     }
     if (fits) {
@@ -273,7 +294,6 @@ void Checkout_Run::choose_test_value(std::size_t p) {
 
 void Checkout_Run::step_done(std::size_t p, Clock::time_point now, Work& work) {
   Point& point = points_[p];
-  Point_Result& r = results_[p];
   if (point.step == Step::Done) return;
   if (!point.write) {
     const auto& sources = plan_.reads[point.chain].sources;
@@ -281,10 +301,7 @@ void Checkout_Run::step_done(std::size_t p, Clock::time_point now, Work& work) {
       case Step::First_Read:
         if (auto f = device_failure(point.answers, sources, 1)) return finish(p, f->first, f->second, now);
         point.first = point.answers;
-        point.step = Step::Gateway;
-        point.outstanding = 1;
-        work.snmp.push_back({slot(p, 0), plan_.reads[point.chain].snmp.oid, plan_.reads[point.chain].snmp.community, {}});
-        return;
+        return ask_gateway(p, Step::Gateway, std::nullopt, work);
       case Step::Gateway:
         if (point.gateway->kind == Snmp_Answer::Kind::Silent) return finish(p, Verdict::Gateway_Silent, "no answer", now);
         if (point.gateway->kind == Snmp_Answer::Kind::Refused)
@@ -296,68 +313,111 @@ void Checkout_Run::step_done(std::size_t p, Clock::time_point now, Work& work) {
       default: return;
     }
   }
+  step_done_write(p, now, work);
+}
+
+void Checkout_Run::step_done_write(std::size_t p, Clock::time_point now, Work& work) {
+  Point& point = points_[p];
+  Point_Result& r = results_[p];
   const Write_Chain& chain = plan_.writes[point.chain];
   const auto& targets = chain.targets;
+  // Every target shows `values` at the row's priority (or in its property).
+  const auto shows = [&](const std::vector<twin::Field_Value>& values) {
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      const Device_Answer& a = point.answers[t];
+      if (a.outcome != bacnet::Outcome::Ack || a.values.empty() || twin::field_value_of(a.values.front()) != values[t]) return false;
+    }
+    return true;
+  };
   switch (point.step) {
-    case Step::Before: {
+    case Step::Before:
       if (auto f = device_failure(point.answers, targets, 2)) return finish(p, f->first, f->second, now);
-      for (std::size_t t = 0; t < targets.size(); ++t)
-        if (has_priority(targets[t].rec) && !is_null(point.answers[2 * t + 1]))
-          return finish(p, Verdict::Skipped,
-                        targets[t].name + ": priority " + std::to_string(targets[t].rec.Priority) +
-                            " is held by another writer (" + values_text(point.answers[2 * t + 1]) + ")",
-                        now);
       point.first = point.answers;
+      // The object's value now, to put back on the gateway's side afterwards.
+      return ask_gateway(p, Step::Gateway_Before, std::nullopt, work);
+    case Step::Gateway_Before: {
+      if (point.gateway->kind == Snmp_Answer::Kind::Silent) return finish(p, Verdict::Gateway_Silent, "no answer", now);
+      if (point.gateway->kind == Snmp_Answer::Kind::Refused)
+        return finish(p, Verdict::Not_Comparable,
+                      "the gateway does not show the object's value (" + point.gateway->problem + "): it could not be put back",
+                      now);
+      point.old_value = point.gateway->value;
+      point.old_sent.clear();
+      point.holders.clear();
+      for (std::size_t t = 0; t < targets.size(); ++t) {
+        Result<twin::Field_Value> old = expected_bacnet_value(chain, t, *point.old_value);
+        if (!old) return finish(p, Verdict::Not_Comparable, targets[t].name + ": " + old.error(), now);
+        point.old_sent.push_back(*old);
+        const BACnet_Record& rec = targets[t].rec;
+        const Device_Answer& slot_before = point.first[2 * t + 1];
+        if (!has_priority(rec)) point.holders.push_back(Holder::No_Priority);
+        else if (is_null(slot_before)) point.holders.push_back(Holder::Free);
+        else if (twin::field_value_of(slot_before.values.front()) == *old) point.holders.push_back(Holder::Gateway);
+        else
+          return finish(p, Verdict::Skipped,
+                        targets[t].name + ": priority " + std::to_string(rec.Priority) + " is held by another writer (" +
+                            values_text(slot_before) + ")",
+                        now);
+      }
       choose_test_value(p);
       if (!point.test_value) return finish(p, Verdict::Not_Comparable, "no test value that the rows carry", now);
       r.expected.clear();
       for (std::size_t t = 0; t < point.sent.size(); ++t) r.expected += (t ? ", " : "") + twin::value_text(point.sent[t]);
       r.note = "set " + twin::value_text(*point.test_value);
-      point.step = Step::Set;
-      point.outstanding = 1;
-      work.snmp.push_back({slot(p, 0), chain.snmp.oid, chain.snmp.community, point.test_value});
-      return;
+      return ask_gateway(p, Step::Set, point.test_value, work);
     }
     case Step::Set:
       if (point.gateway->kind == Snmp_Answer::Kind::Refused)
         return finish(p, Verdict::Not_Comparable, "the gateway refused the set: " + point.gateway->problem, now);
       if (point.gateway->kind == Snmp_Answer::Kind::Silent || cancelled_) {
         if (!cancelled_) r.verdict = Verdict::Gateway_Silent;
-        return ask_devices(p, Step::Restore, work);
+        return ask_gateway(p, Step::Set_Back, point.old_value, work);
       }
       point.verify_until = now + choice_.write_wait;
       return ask_devices(p, Step::Verify, work);
     case Step::Verify: {
-      bool reached = true;
+      const bool reached = shows(point.sent);
       r.got.clear();
-      for (std::size_t t = 0; t < targets.size(); ++t) {
-        const Device_Answer& a = point.answers[t];
-        reached = reached && a.outcome == bacnet::Outcome::Ack && !a.values.empty() &&
-                  twin::field_value_of(a.values.front()) == point.sent[t];
-        r.got += (t ? ", " : "") + values_text(a);
-      }
+      for (std::size_t t = 0; t < targets.size(); ++t) r.got += (t ? ", " : "") + values_text(point.answers[t]);
       if (reached || cancelled_ || now >= point.verify_until) {
         if (!cancelled_) r.verdict = reached ? Verdict::Pass : Verdict::Mismatch;
-        return ask_devices(p, Step::Restore, work);
+        return ask_gateway(p, Step::Set_Back, point.old_value, work);
       }
       point.step = Step::Pause;
       point.not_before = now + choice_.write_poll;
       return;
     }
-    case Step::Restore: {
+    case Step::Set_Back:
+      if (point.gateway->kind != Snmp_Answer::Kind::Value)
+        r.note += "; the gateway did not take " + twin::value_text(*point.old_value) + " back (" +
+                  (point.gateway->problem.empty() ? "no answer" : point.gateway->problem) + ")";
+      else r.note += "; " + twin::value_text(*point.old_value) + " set back";
+      point.verify_until = now + choice_.write_wait;
+      return ask_devices(p, Step::Settle, work);
+    case Step::Settle:
+      // The gateway passes the old value on before the slot is given back, so that its own
+      // write cannot land after the relinquish.
+      if (shows(point.old_sent) || now >= point.verify_until) return ask_devices(p, Step::Restore, work);
+      point.step = Step::Settle_Pause;
+      point.not_before = now + choice_.write_poll;
+      return;
+    case Step::Restore:
       for (std::size_t t = 0; t < targets.size(); ++t)
         if (point.answers[t].outcome != bacnet::Outcome::Ack)
           r.note += "; " + targets[t].name + ": could not be put back: " + point.answers[t].problem;
       return ask_devices(p, Step::After, work);
-    }
     case Step::After: {
       for (std::size_t t = 0; t < targets.size(); ++t) {
         const BACnet_Record& rec = targets[t].rec;
         const Device_Answer& a = point.answers[t];
-        const bool as_before = has_priority(rec) ? a.outcome == bacnet::Outcome::Ack && is_null(a)
-                                                 : values_text(a) == values_text(point.first[2 * t]);
-        const std::string what = has_priority(rec) ? "priority " + std::to_string(rec.Priority) + " relinquished"
-                                                   : "old value " + values_text(point.first[2 * t]) + " written back";
+        const std::string before = values_text(point.first[2 * t + (has_priority(rec) ? 1 : 0)]);
+        const bool as_before = a.outcome == bacnet::Outcome::Ack && values_text(a) == before;
+        std::string what;
+        switch (point.holders[t]) {
+          case Holder::Free: what = "priority " + std::to_string(rec.Priority) + " relinquished"; break;
+          case Holder::Gateway: what = "priority " + std::to_string(rec.Priority) + " back to the gateway's " + before; break;
+          case Holder::No_Priority: what = "old value " + before + " written back"; break;
+        }
         r.note += "; " + targets[t].name + ": " + what + (as_before ? "" : ", but it reads " + values_text(a));
       }
       const Verdict v = r.verdict == Verdict::Pending ? Verdict::Mismatch : r.verdict;

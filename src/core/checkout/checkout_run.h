@@ -92,7 +92,13 @@ class Checkout_Run {
   std::size_t decided() const;
 
  private:
-  enum class Step : std::uint8_t { Idle, First_Read, Gateway, Second_Read, Before, Set, Verify, Pause, Restore, After, Done };
+  enum class Step : std::uint8_t {
+    Idle, First_Read, Gateway, Second_Read,                                                // a read point
+    Before, Gateway_Before, Set, Verify, Pause, Set_Back, Settle, Settle_Pause, Restore, After,  // a write test
+    Done
+  };
+  // What a write test found at a target's priority before it began.
+  enum class Holder : std::uint8_t { Free, Gateway, No_Priority };
   struct Point {
     bool write = false;
     std::size_t chain = 0;
@@ -102,8 +108,9 @@ class Checkout_Run {
     std::vector<Device_Answer> answers;  // of the step under way, by slot
     std::vector<Device_Answer> first;    // reads: the first readings; writes: the values before
     std::optional<Snmp_Answer> gateway;
-    std::optional<twin::Snmp_Value> test_value;
-    std::vector<twin::Field_Value> sent;  // writes: what each target must get
+    std::optional<twin::Snmp_Value> test_value, old_value;  // writes: the SET, and the object's value before
+    std::vector<twin::Field_Value> sent, old_sent;  // writes: what each target must get for them
+    std::vector<Holder> holders;
   };
   struct Slot {
     std::size_t point = 0, index = 0;
@@ -114,6 +121,8 @@ class Checkout_Run {
   void step_done(std::size_t p, Clock::time_point now, Work& work);
   void decide_read(std::size_t p);
   void choose_test_value(std::size_t p);
+  void step_done_write(std::size_t p, Clock::time_point now, Work& work);
+  void ask_gateway(std::size_t p, Step step, std::optional<twin::Snmp_Value> set, Work& work);
   void finish(std::size_t p, Verdict v, std::string note, Clock::time_point now);
   std::size_t slot(std::size_t p, std::size_t index);
   std::size_t under_way() const;

@@ -90,40 +90,75 @@ TEST_F(CheckoutRun, SilenceOnEitherSideIsNamed) {
   for (const Point_Result& r : silent_gateway.results()) EXPECT_EQ(r.verdict, Verdict::Gateway_Silent) << r.key;
 }
 
-TEST_F(CheckoutRun, AWriteTestSetsAValueSeesItAtTheRowsPriorityAndRelinquishesIt) {
+// A gateway and a device as the write test meets them: the gateway passes each SET on to
+// priority 8 after a while (`delay` reads of the slot), and starts with `object` set.
+struct Passing_Gateway {
+  std::int32_t object = 0;
+  std::optional<Value> slot8;
+  std::optional<std::int32_t> pending;
+  int delay = 2;
+  int reads = 0;
+  std::vector<std::int32_t> sets;
+  bool relinquished = false;
+
+  Device_Answer device(const Device_Request& d) {
+    if (d.write) {
+      EXPECT_EQ(d.write->priority, 8);
+      EXPECT_EQ(d.write->values.at(0).tag, bacnet::App_Tag::Null) << "the slot is relinquished";
+      slot8.reset();
+      relinquished = true;
+      return {bacnet::Outcome::Ack, {}, ""};
+    }
+    if (d.read.property == bacnet::property::kPriorityArray) {
+      EXPECT_EQ(d.read.index, 8u);
+      if (pending && ++reads >= delay) {
+        slot8 = Value::of_real(static_cast<float>(*pending) / 10);
+        pending.reset();
+        reads = 0;
+      }
+      return {bacnet::Outcome::Ack, {slot8.value_or(Value{})}, ""};
+    }
+    return {bacnet::Outcome::Ack, {Value::of_real(20.0f)}, ""};
+  }
+  Snmp_Answer snmp(const Snmp_Request& s) {
+    if (s.set) {
+      object = std::get<std::int32_t>(*s.set);
+      sets.push_back(object);
+      pending = object;
+    }
+    return {Snmp_Answer::Kind::Value, object, ""};
+  }
+};
+
+TEST_F(CheckoutRun, AWriteTestSetsAValueSeesItAtTheRowsPriorityAndPutsBothSidesBack) {
   Checkout_Run run(plan, {.only = {"SNMP Write 1"}, .write_rows = {1}});
-  std::optional<Value> slot8;  // the device's priority 8
-  std::optional<twin::Snmp_Value> set;
-  int verify_reads = 0;
-  drive(run,
-        [&](const Device_Request& d) {
-          if (d.write) {
-            EXPECT_EQ(d.write->priority, 8);
-            EXPECT_EQ(d.write->values.at(0).tag, bacnet::App_Tag::Null) << "the slot is relinquished";
-            slot8.reset();
-            return Device_Answer{bacnet::Outcome::Ack, {}, ""};
-          }
-          if (d.read.property == bacnet::property::kPriorityArray) {
-            EXPECT_EQ(d.read.index, 8u);
-            // The gateway passes the set on after a while.
-            if (set && ++verify_reads == 3) slot8 = Value::of_real(12.3f);
-            return ack(slot8.value_or(Value{}));
-          }
-          return ack(Value::of_real(20.0f));
-        },
-        [&](const Snmp_Request& s) {
-          set = s.set;
-          return s.set ? Snmp_Answer{Snmp_Answer::Kind::Value, *s.set, ""} : value(0);
-        });
+  Passing_Gateway g;
+  g.object = 55;
+  drive(run, [&](const Device_Request& d) { return g.device(d); }, [&](const Snmp_Request& s) { return g.snmp(s); });
   ASSERT_EQ(run.results().size(), 1u);
   const Point_Result& r = run.results()[0];
   EXPECT_EQ(r.verdict, Verdict::Pass) << r.note;
-  ASSERT_TRUE(set);
-  EXPECT_EQ(*set, twin::Snmp_Value{std::int32_t{123}});
+  EXPECT_EQ(g.sets, (std::vector<std::int32_t>{123, 55})) << "the test value, then the object's value before";
   EXPECT_EQ(r.expected, "12.3");
+  EXPECT_TRUE(contains(r.note, "55 set back")) << r.note;
   EXPECT_TRUE(contains(r.note, "set point: priority 8 relinquished")) << r.note;
   EXPECT_FALSE(contains(r.note, "but")) << r.note;
-  EXPECT_FALSE(slot8);
+  EXPECT_TRUE(g.relinquished);
+  EXPECT_FALSE(g.slot8) << "the gateway's write of the old value came before the relinquish";
+}
+
+TEST_F(CheckoutRun, ASlotTheGatewaysOwnRowHoldsIsTestedAndLeftToTheGateway) {
+  Checkout_Run run(plan, {.only = {"SNMP Write 1"}, .write_rows = {1}});
+  Passing_Gateway g;
+  g.object = 55;
+  g.slot8 = Value::of_real(5.5f);  // what the row sent for 55
+  drive(run, [&](const Device_Request& d) { return g.device(d); }, [&](const Snmp_Request& s) { return g.snmp(s); });
+  const Point_Result& r = run.results()[0];
+  EXPECT_EQ(r.verdict, Verdict::Pass) << r.note;
+  EXPECT_FALSE(g.relinquished);
+  ASSERT_TRUE(g.slot8);
+  EXPECT_EQ(g.slot8->real, 5.5f);
+  EXPECT_TRUE(contains(r.note, "priority 8 back to the gateway's 5.5")) << r.note;
 }
 
 TEST_F(CheckoutRun, AWriteTestLeavesASlotOfAnotherWriterAlone) {
@@ -131,12 +166,15 @@ TEST_F(CheckoutRun, AWriteTestLeavesASlotOfAnotherWriterAlone) {
   drive(run,
         [&](const Device_Request& d) {
           EXPECT_FALSE(d.write);
-          return ack(d.read.property == bacnet::property::kPriorityArray ? Value::of_real(19.0f) : Value::of_real(19.0f));
+          return ack(Value::of_real(19.0f));
         },
-        [&](const Snmp_Request&) { return value(0); });
+        [&](const Snmp_Request& s) {
+          EXPECT_FALSE(s.set);
+          return value(0);
+        });
   EXPECT_EQ(run.results()[0].verdict, Verdict::Skipped);
   EXPECT_TRUE(contains(run.results()[0].note, "priority 8 is held by another writer (19)")) << run.results()[0].note;
-  EXPECT_TRUE(snmp_log.empty());
+  EXPECT_EQ(snmp_log.size(), 1u) << "the object's value only, no SET";
 }
 
 TEST_F(CheckoutRun, CancelEndsEveryPointNotDecided) {
