@@ -7,25 +7,25 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <thread>
 
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/output_file.h"
 #include "cli/project_folder_check.h"
-#include "cli/snmp_manager.h"
 #include "core/checkout/checkout_sheet.h"
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
 #include "core/common/integer_text.h"
 #include "core/common/paths.h"
 #include "core/common/text_decoding.h"
+#include "platform/checkout_driver.h"
 
 namespace mosaicor::cli {
 namespace {
 
 using namespace checkout;
-using Clock = std::chrono::steady_clock;
+using platform::Snmp_Manager;
+using platform::Snmp_Manager_Options;
 
 struct Checkout_Options {
   std::string project;
@@ -68,40 +68,13 @@ std::optional<Snmp_Manager_Options::Version> snmp_version(const std::string& tex
   return access.v2c ? V::V2c : access.v1 ? V::V1 : V::V3;
 }
 
-Device_Answer device_answer(const bacnet::Property_Read& r) {
-  Device_Answer a{r.outcome, r.values, ""};
-  if (r.outcome != bacnet::Outcome::Ack) a.problem = printable(bacnet::outcome_text(r.outcome, r.error, r.reason, r.message));
-  for (bacnet::Value& v : a.values)
-    if (v.tag == bacnet::App_Tag::Character_String) v.bytes = printable(v.bytes);
-  return a;
-}
-
-// The devices' side of one round: the reads pipelined, the writes (of write tests) in turn.
-void ask_devices(bacnet::Client& client, Checkout_Run& run, const std::vector<Device_Request>& requests) {
-  std::vector<std::pair<bacnet::Device_Address, bacnet::Property_Ref>> reads;
-  std::vector<std::size_t> read_ids;
-  for (const Device_Request& d : requests) {
-    if (d.write) {
-      const bacnet::Confirmed_Result r = client.write_property(d.to, *d.write);
-      Device_Answer a{r.outcome, {}, ""};
-      if (r.outcome != bacnet::Outcome::Ack) a.problem = printable(bacnet::outcome_text(r.outcome, r.error, r.reason, r.message));
-      run.answer(d.id, a, Clock::now());
-      continue;
-    }
-    reads.emplace_back(d.to, d.read);
-    read_ids.push_back(d.id);
-  }
-  if (reads.empty()) return;
-  const std::vector<bacnet::Property_Read> answers = client.read_properties(reads);
-  for (std::size_t i = 0; i < answers.size(); ++i) run.answer(read_ids[i], device_answer(answers[i]), Clock::now());
-}
-
 void print_sheet(const Checkout_Sheet& sheet) {
   for (const Point_Result& p : sheet.points) {
+    // Values and messages from devices and the gateway: made safe for a terminal.
     std::cout << verdict_name(p.verdict) << "\t" << p.key << (p.write_test ? " (write test)" : "") << "\t" << p.object << "\t"
               << p.bacnet << " at " << p.device;
-    if (!p.expected.empty() || !p.got.empty()) std::cout << "\texpected " << p.expected << ", got " << p.got;
-    if (!p.note.empty()) std::cout << "\t" << p.note;
+    if (!p.expected.empty() || !p.got.empty()) std::cout << "\texpected " << printable(p.expected) << ", got " << printable(p.got);
+    if (!p.note.empty()) std::cout << "\t" << printable(p.note);
     std::cout << "\n";
   }
   for (const Unchecked_Row& u : sheet.unchecked)
@@ -158,7 +131,6 @@ int run_checkout(const Checkout_Options& o) {
   client_opts.max_in_flight = static_cast<int>(std::min<std::size_t>(choice.window, 64));
   bacnet::Client client(port.link(), client_opts);
   g_cancel = false;
-  client.set_cancel_flag(&g_cancel);
   const auto previous_interrupt = std::signal(SIGINT, on_interrupt);
   const auto previous_terminate = std::signal(SIGTERM, on_interrupt);
 
@@ -166,26 +138,7 @@ int run_checkout(const Checkout_Options& o) {
   Checkout_Run run(*plan, choice);
   {
     Progress_Line progress("checkout");
-    bool cancelled = false;
-    while (!run.done()) {
-      if (g_cancel && !cancelled) {
-        cancelled = true;
-        run.cancel();
-        // The write tests under way still put back what they took.
-        client.set_cancel_flag(nullptr);
-      }
-      const Work work = run.next(Clock::now());
-      if (work.empty()) {
-        const auto until = std::min(run.wake().value_or(Clock::now() + std::chrono::milliseconds(20)),
-                                    Clock::now() + std::chrono::milliseconds(100));
-        std::this_thread::sleep_until(until);
-        continue;
-      }
-      ask_devices(client, run, work.device);
-      if (!work.snmp.empty())
-        for (const auto& [id, answer] : (*manager)->run(work.snmp, cancelled ? nullptr : &g_cancel)) run.answer(id, answer, Clock::now());
-      progress(run.decided(), run.results().size());
-    }
+    platform::drive_checkout(run, client, **manager, g_cancel, [&] { progress(run.decided(), run.results().size()); });
     progress(run.decided(), run.results().size());
   }
   std::signal(SIGINT, previous_interrupt);

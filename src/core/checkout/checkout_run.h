@@ -58,6 +58,10 @@ struct Snmp_Answer {
   std::string problem;  // Refused: the agent's error or exception ("noSuchObject")
 };
 
+// What a build without an SNMP manager (net-snmp) says.
+inline constexpr const char* kNoSnmpManager =
+    "the checkout needs the SNMP manager of the Linux build (net-snmp); this build has none";
+
 struct Work {
   std::vector<Device_Request> device;
   std::vector<Snmp_Request> snmp;

@@ -15,7 +15,7 @@
 #include "core/common/result.h"
 #include "core/twin/snmp_access.h"
 
-namespace mosaicor::cli {
+namespace mosaicor::platform {
 
 struct Snmp_Manager_Options {
   std::string host;
@@ -39,4 +39,4 @@ class Snmp_Manager {
                                                                          const std::atomic<bool>* cancel) = 0;
 };
 
-}  // namespace mosaicor::cli
+}  // namespace mosaicor::platform

@@ -7,9 +7,9 @@
 #include <net-snmp/net-snmp-config.h>
 #include <net-snmp/net-snmp-includes.h>
 
-#include "cli/snmp_manager.h"
+#include "platform/snmp_manager.h"
 
-namespace mosaicor::cli {
+namespace mosaicor::platform {
 namespace {
 
 using checkout::Snmp_Answer;
@@ -208,4 +208,4 @@ Result<std::unique_ptr<Snmp_Manager>> Snmp_Manager::open(const Snmp_Manager_Opti
   return std::unique_ptr<Snmp_Manager>(std::move(manager));
 }
 
-}  // namespace mosaicor::cli
+}  // namespace mosaicor::platform
