@@ -65,7 +65,7 @@ std::optional<Snmp_Manager_Options::Version> snmp_version(const std::string& tex
   if (text == "2c") return V::V2c;
   if (text == "3") return V::V3;
   if (!text.empty()) return std::nullopt;
-  return access.v2c ? V::V2c : access.v1 ? V::V1 : V::V3;
+  return platform::default_snmp_version(access);
 }
 
 void print_sheet(const Checkout_Sheet& sheet) {

@@ -27,6 +27,13 @@ struct Snmp_Manager_Options {
   std::size_t max_in_flight = 16;
 };
 
+// The version a checkout asks the gateway with unless told: the first of v2c, v1 and v3 that
+// the settings enable.
+inline Snmp_Manager_Options::Version default_snmp_version(const twin::Snmp_Access& access) {
+  using V = Snmp_Manager_Options::Version;
+  return access.v2c ? V::V2c : access.v1 ? V::V1 : V::V3;
+}
+
 class Snmp_Manager {
  public:
   // A manager for the gateway, or why there is none (no net-snmp in this build, a v3 user
