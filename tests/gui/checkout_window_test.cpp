@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/checkout/checkout_sheet.h"
@@ -96,6 +97,24 @@ TEST_F(CheckoutWindowTest, CancelEndsTheRunAndAWrongAddressIsRefused) {
   w.cancel_button()->click();
   QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 3000);
   EXPECT_EQ(cell(w, 0, 5), "cancelled");
+}
+
+// docs/screenshots/checkout-window.png (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR):
+// a checkout with failures, the gateway not running yet.
+class CheckoutScreenshots : public CheckoutWindowTest {};
+
+TEST_F(CheckoutScreenshots, WithFailures) {
+  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  TFCheckout w(ws);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.gateway()->setText(QStringLiteral("127.0.0.15:%1").arg(mosaicor::test::free_udp_port("127.0.0.15")));
+  w.start_button()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 20000);
+  QTest::qWait(100);
+  const auto file = std::filesystem::path(out) / "checkout-window.png";
+  ASSERT_TRUE(w.grab().save(QString::fromStdString(file.string())));
 }
 
 }  // namespace

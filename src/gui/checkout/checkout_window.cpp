@@ -263,6 +263,7 @@ void TFCheckout::finished() {
   Btn_Cancel_->setEnabled(false);
   if (sheet_.points.empty()) return;  // the run could not start: the summary says why
   Btn_Save_->setEnabled(true);
+  T_Points_->resizeColumnsToContents();
   const auto passed = std::count_if(sheet_.points.begin(), sheet_.points.end(),
                                     [](const checkout::Point_Result& p) { return p.verdict == Verdict::Pass; });
   L_Summary_->setText(qtr(own::kCheckoutSummary).arg(passed).arg(sheet_.points.size()));
