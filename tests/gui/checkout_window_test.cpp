@@ -13,8 +13,11 @@
 #include "core/checkout/checkout_sheet.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/checkout/checkout_window.h"
+#include "gui/common/qt_text.h"
+#include "platform/process_start.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/bacnet_peer.h"
+#include "tests/support/program_run.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -115,6 +118,43 @@ TEST_F(CheckoutScreenshots, WithFailures) {
   QTest::qWait(100);
   const auto file = std::filesystem::path(out) / "checkout-window.png";
   ASSERT_TRUE(w.grab().save(QString::fromStdString(file.string())));
+}
+
+// docs/screenshots/checkout-window-passed.png: the same project without the missing device,
+// against the gateway twin (gw48153-sim --run) on its compiled banks.
+TEST_F(CheckoutScreenshots, AllPassed) {
+  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  const std::string access = mosaicor::test::read_file(std::filesystem::path(ws.project_folder) / "BACnet_Master_Access.xml");
+  write_project_file("BACnet_Master_Access.xml", std::string(access).replace(access.find("127.0.0.14"), 10, "127.0.0.13"));
+  const auto compiled = mosaicor::test::run_cli({"compile", ws.project_folder});
+  ASSERT_EQ(compiled.exit_code, 0) << compiled.err;
+  mosaicor::test::TempDir store;
+  const std::string snmp_port = std::to_string(mosaicor::test::free_udp_port("127.0.0.16"));
+  auto twin = platform::Child_Process::start(
+      mosaicor::test::program_path("gw48153-sim").string(),
+      {"--address", "127.0.0.16", "--port", "2007", "--store", store.str(), "--lifetime", "60", "--run", "--banks",
+       (std::filesystem::path(ws.project_folder) / "bin").string(), "--snmp-port", snmp_port},
+      true);
+  ASSERT_TRUE(twin) << twin.error();
+  std::string output;
+  const auto collect = [&](platform::Output_Stream, std::string_view line) { output += std::string(line) + "\n"; };
+  for (int i = 0; i < 200 && output.find("SNMP agent on") == std::string::npos; ++i)
+    if (twin->wait_for(std::chrono::milliseconds(50), collect)) break;
+  ASSERT_NE(output.find("SNMP agent on"), std::string::npos) << output;
+  twin->wait_for(std::chrono::milliseconds(1500), collect);  // the twin's first polls
+
+  TFCheckout w(ws);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.gateway()->setText(QStringLiteral("127.0.0.16:%1").arg(qstr(snmp_port)));
+  w.start_button()->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!w.running(), 20000);
+  EXPECT_EQ(w.findChild<QLabel*>("L_Summary")->text(), "2 of 2 points passed");
+  QTest::qWait(100);
+  const auto file = std::filesystem::path(out) / "checkout-window-passed.png";
+  ASSERT_TRUE(w.grab().save(QString::fromStdString(file.string())));
+  twin->terminate();
 }
 
 }  // namespace
