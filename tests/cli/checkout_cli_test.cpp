@@ -12,6 +12,39 @@
 namespace mosaicor {
 namespace {
 
+// What checkout refuses before it sends anything.
+TEST(CheckoutCli, RefusesWhatItCannotRunWithTheReason) {
+  test::TempDir project;
+  fs::copy(test::data_path("projects/Plant"), project.path(), fs::copy_options::recursive);
+  const std::string folder = project.path().string();
+  struct Case {
+    std::vector<std::string> args;
+    int exit_code;
+    const char* message;
+  } cases[] = {
+      {{"checkout", folder + "/none", "--gateway", "127.0.0.9"}, 1, "Not a project folder"},
+      {{"checkout", folder, "--gateway", "gateway.local"}, 1, "--gateway"},
+      {{"checkout", folder, "--gateway", "127.0.0.9", "--write-test", "2-1"}, 1, "no list of Write rows"},
+      {{"checkout", folder, "--gateway", "127.0.0.9", "--only-failed"}, 1, "run checkout without --only-failed first"},
+  };
+  for (const Case& c : cases) {
+    const auto r = test::run_cli(c.args);
+    EXPECT_EQ(r.exit_code, c.exit_code) << c.message << "\n" << r.err;
+    EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+  }
+  test::write_file(project.path() / "Checkout_Results.tsv", "not results\n");
+  const auto damaged = test::run_cli({"checkout", folder, "--gateway", "127.0.0.9", "--only-failed"});
+  EXPECT_EQ(damaged.exit_code, 2) << damaged.err;
+  EXPECT_TRUE(contains(damaged.err, "Checkout_Results.tsv, line 1")) << damaged.err;
+}
+
+TEST(CheckoutCli, TheWindowsBuildSaysItHasNoSnmpManager) {
+  if (!test::kOnWindows) GTEST_SKIP() << "the Linux build has net-snmp's manager";
+  const auto r = test::run_cli({"checkout", test::data_path("projects/Plant").string(), "--gateway", "127.0.0.9"});
+  EXPECT_EQ(r.exit_code, 1) << r.err;
+  EXPECT_TRUE(contains(r.err, "the checkout needs the SNMP manager of the Linux build")) << r.err;
+}
+
 class CheckoutTwin : public TwinSnmp {
  protected:
   void SetUp() override {
