@@ -21,6 +21,7 @@ enum Exit_Code : int {
   kExitReadBackDiffers = 7,
   kExitObjectsLeft = 8,
   kExitWarned = 9,
+  kExitCheckoutFailed = 10,
 };
 
 struct Exit_Code_Meaning {
@@ -44,6 +45,7 @@ inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitObjectsLeft,
      "import-ede: saved, with objects left for you (disabled rows whose size you enter, each named)"},
     {kExitWarned, "validate --strict: every rule passes, but a warning was given"},
+    {kExitCheckoutFailed, "checkout: a point did not pass (mismatch, device or gateway silent, not comparable, skipped)"},
 };
 
 inline constexpr const char* kCommandLineCodes =

@@ -280,4 +280,37 @@ inline constexpr int kPlaceWriteTable = 2897;
 inline constexpr int kPlaceSnmpReadTable = 2898;
 inline constexpr int kPlaceSnmpWriteTable = 2899;
 
+// The point-to-point checkout (1400-1449). The verdicts follow the order of
+// checkout::Verdict from Pass on.
+inline constexpr int kCheckoutButton = 1400;
+inline constexpr int kCheckoutButtonHint = 1401;
+inline constexpr int kCheckoutTitle = 1402;
+inline constexpr int kCheckoutGateway = 1403;
+inline constexpr int kCheckoutStart = 1404;
+inline constexpr int kCheckoutCancel = 1405;
+inline constexpr int kCheckoutSave = 1406;
+inline constexpr int kCheckoutClose = 1407;
+inline constexpr int kCheckoutColWriteTest = 1408;
+inline constexpr int kCheckoutColPoint = 1409;
+inline constexpr int kCheckoutColObject = 1410;
+inline constexpr int kCheckoutColBacnet = 1411;
+inline constexpr int kCheckoutColDevice = 1412;
+inline constexpr int kCheckoutColResult = 1413;
+inline constexpr int kCheckoutColExpected = 1414;
+inline constexpr int kCheckoutColGot = 1415;
+inline constexpr int kCheckoutColTime = 1416;
+inline constexpr int kCheckoutColNote = 1417;
+inline constexpr int kCheckoutBadGateway = 1418;
+inline constexpr int kCheckoutSummary = 1419;
+inline constexpr int kCheckoutNotCheckable = 1420;
+inline constexpr int kCheckoutPass = 1421;
+inline constexpr int kCheckoutMismatch = 1422;
+inline constexpr int kCheckoutDeviceSilent = 1423;
+inline constexpr int kCheckoutGatewaySilent = 1424;
+inline constexpr int kCheckoutNotComparable = 1425;
+inline constexpr int kCheckoutSkipped = 1426;
+inline constexpr int kCheckoutCancelled = 1427;
+inline constexpr int kCheckoutRunning = 1428;
+inline constexpr int kCheckoutSaveFilter = 1429;
+
 }  // namespace mosaicor::texts::own
