@@ -104,7 +104,7 @@ int run_checkout(const Checkout_Options& o) {
   choice.write_wait = std::chrono::milliseconds(static_cast<long>(o.write_wait_seconds * 1000));
   std::optional<Checkout_Sheet> earlier;
   if (o.only_failed) {
-    Result<std::string> text = read_file_bytes(results_path);
+    Result<std::string> text = read_file_bytes(results_path, kCheckoutResultsLimit);
     if (!text) return std::cerr << "No checkout results in " << o.project << " yet: run checkout without --only-failed first\n", kExitFailed;
     Result<Checkout_Sheet> read = read_results_file(*text);
     if (!read) return std::cerr << read.error() << "\n", kExitUnreadable;
@@ -154,7 +154,7 @@ int run_checkout(const Checkout_Options& o) {
   print_sheet(sheet);
   if (Status s = write_file_atomically(results_path, results_file_text(sheet)); !s)
     return std::cerr << results_path << ": " << s.error() << "\n", kExitUnreadable;
-  const std::string name = file_path(o.project).filename().string();
+  const std::string name = path_text(file_path(o.project).filename());
   for (const auto& [path, text] : {std::pair{o.json, checkout_json(sheet)}, std::pair{o.csv, checkout_csv(sheet)},
                                    std::pair{o.html, checkout_html(sheet, name)}})
     if (!path.empty())

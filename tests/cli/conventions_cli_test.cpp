@@ -68,7 +68,8 @@ TEST(CliConventions, EachCommandsHelpListsTheCodesItCanGive) {
   std::set<int> table;
   for (const auto& e : cli::kExitCodes) table.insert(e.code);
   const std::map<std::string, std::set<int>> expected{
-      {"update", {0, 1, 2, 3, 4, 6, 7}}, {"map", {0, 1, 5}}, {"validate", {0, 1, 2, 8}}, {"mib", {0, 1}}};
+      {"update", {0, 1, 2, 3, 4, 6, 7}}, {"map", {0, 1, 5}}, {"validate", {0, 1, 2, 9}}, {"mib", {0, 1}},
+      {"import-ede", {0, 1, 2, 8}}, {"checkout", {0, 1, 2, 10}}};
   for (const char* command : kCommands) {
     SCOPED_TRACE(command);
     const Program_Run r = test::run_cli({command, "--help"});

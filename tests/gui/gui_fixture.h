@@ -11,7 +11,7 @@
 
 #include "core/app/workspace.h"
 #include "gui/main/application.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {

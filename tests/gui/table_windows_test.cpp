@@ -16,7 +16,7 @@
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"

@@ -12,7 +12,7 @@ every other subfolder of a folder (`src/gui/*/`), one file's .h and .cpp
 last slash; inside a layer a room of the same layer may go by its last part (`common` in a
 core row is `core/common`); a folder's name stands for its subfolders too, but a file's room
 only for itself. A room may always use its own files and the files at its layer's root
-(`core/build_settings.h`, `gui/message_box.h`).
+(`core/build_settings.h`).
 
 Every `#include "X/..."` whose X is a folder of src/ must run along an allowed edge; an
 include of tests/, bench/ or fuzz/ from src/ never does. Exit 0 when every include is allowed,

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/text_decoding.h"
 #include "core/checkout/checkout_plan.h"
 #include "core/checkout/checkout_run.h"
 #include "core/common/result.h"
@@ -14,6 +15,8 @@ namespace mosaicor::checkout {
 
 // The results of the last checkout, in the project folder.
 inline constexpr const char* kCheckoutResultsFile = "Checkout_Results.tsv";
+// The most a results file is read of: 1,024 points of a few hundred bytes each, many times over.
+inline constexpr File_Limit kCheckoutResultsLimit{16u * 1024u * 1024u, "a checkout results file of this program"};
 
 struct Checkout_Sheet {
   std::string date;     // iso8601_local of the start

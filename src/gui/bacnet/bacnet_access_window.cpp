@@ -33,7 +33,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {

@@ -20,7 +20,7 @@
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "platform/bacnet_port.h"
 #include "platform/checkout_driver.h"
 
@@ -276,7 +276,7 @@ void TFCheckout::Btn_SaveClick() {
   const std::string path = choose_file ? choose_file(this) : std::string();
   if (path.empty()) return;
   const bool csv = path.size() >= 4 && upper_ascii(path.substr(path.size() - 4)) == ".CSV";
-  const std::string name = file_path(ws_.project_folder).filename().string();
+  const std::string name = path_text(file_path(ws_.project_folder).filename());
   if (Status s = write_file_atomically(path, csv ? checkout::checkout_csv(sheet_) : checkout::checkout_html(sheet_, name)); !s)
     message_boxes().error(this, qstr(path + ": " + s.error()));
 }

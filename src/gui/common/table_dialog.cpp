@@ -25,7 +25,7 @@
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/mapping/byte_map_text.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"

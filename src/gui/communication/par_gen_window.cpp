@@ -25,7 +25,7 @@
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 #include "gui/communication/window_style.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 

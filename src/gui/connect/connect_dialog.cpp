@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {

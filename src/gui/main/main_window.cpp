@@ -19,7 +19,7 @@
 #include "gui/common/identity.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"

@@ -4,7 +4,7 @@
 #include "core/texts/text_table.h"
 #include "gui/common/qt_text.h"
 #include "gui/main/main_window.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 

@@ -6,7 +6,7 @@
 
 #include "core/app/workspace.h"
 #include "core/common/paths.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/mib/snmp_mib.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"

@@ -15,7 +15,7 @@
 #include "core/app/workspace.h"
 #include "core/common/paths.h"
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/monitoring/monitoring_files.h"
 #include "core/monitoring/monitoring_points.h"
 #include "core/texts/text_table.h"

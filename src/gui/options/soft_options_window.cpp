@@ -16,7 +16,7 @@
 #include "gui/common/click_label.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/options/language_list.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"

@@ -7,7 +7,7 @@
 
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 

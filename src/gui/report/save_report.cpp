@@ -8,7 +8,7 @@
 #include "core/app/workspace.h"
 #include "core/common/paths.h"
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/report/report_file.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"

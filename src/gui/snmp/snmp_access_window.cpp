@@ -9,7 +9,7 @@
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/project/par_gen.h"
 
 namespace mosaicor::gui {

@@ -1,4 +1,4 @@
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 #include <QMessageBox>
 
