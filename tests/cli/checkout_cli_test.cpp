@@ -275,7 +275,7 @@ TEST_F(CheckoutTwin, CancelStopsTheRunWithinASecond) {
   ::kill(child->pid(), SIGINT);
   EXPECT_TRUE(child->wait_for(1s, collect(output))) << "still running a second after the cancel\n" << output;
   if (!child->ended()) child->terminate();
-  EXPECT_EQ(child->exit_code(), 8) << output;
+  EXPECT_EQ(child->exit_code(), 10) << output;
   EXPECT_TRUE(contains(output, "cancelled\tSNMP Read 1")) << output;
 }
 #endif
