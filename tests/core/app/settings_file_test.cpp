@@ -128,7 +128,7 @@ TEST_F(SettingsFile, TableFlagsAreNeverSaved) {
 // kRecentProjects, kept in the settings under a key of their own.
 TEST_F(SettingsFile, RecentProjectsComeFirstOnceEachAndRoundTrip) {
   AppSettings s;
-  for (int k = 0; k < 10; ++k) note_recent_project(s, "P" + std::to_string(k));
+  for (int k = 0; k < 10; ++k) note_recent_project(s, std::string("P").append(std::to_string(k)));
   note_recent_project(s, "p3");
   ASSERT_EQ(s.recent_projects.size(), kRecentProjects);
   EXPECT_EQ(s.recent_projects[0], "p3");
