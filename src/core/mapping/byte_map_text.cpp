@@ -136,8 +136,9 @@ std::string own_side_warning(const ByteMap& map, int* first) {
   if (first) *first = meetings.front().reader;
   std::string text = texts::tr(own::kOwnSideWarning);
   const std::size_t shown = std::min<std::size_t>(meetings.size(), kShownOwnSideLines);
-  for (std::size_t k = 0; k < shown; ++k) text += "\n" + own_side_text(map, meetings[k]);
-  if (meetings.size() > shown) text += "\n" + tr_filled(own::kOwnSideMore, {std::to_string(meetings.size() - shown)});
+  // Appended piece by piece: "\n" + string trips GCC 12's false -Wrestrict at -O3 (MinGW build).
+  for (std::size_t k = 0; k < shown; ++k) (text += '\n') += own_side_text(map, meetings[k]);
+  if (meetings.size() > shown) (text += '\n') += tr_filled(own::kOwnSideMore, {std::to_string(meetings.size() - shown)});
   return text;
 }
 

@@ -457,8 +457,9 @@ void TableDialog::show_paste_losses(const CellGrid& grid) {
     const int title = kind == Loss::NotAChoice ? kPasteValuesRefused : kind == Loss::Cut ? kPasteTextsCut : kPasteColumnsLeftOut;
     if (!text.empty()) text += "\n\n";
     text += texts::tr_filled(title, {std::to_string(values)});
-    for (std::size_t k = 0; k < cells.size() && k < kShownCells; ++k) text += "\n" + cells[k];
-    if (cells.size() > kShownCells) text += "\n" + texts::tr_filled(kPasteMore, {std::to_string(cells.size() - kShownCells)});
+    // Appended piece by piece: "\n" + string trips GCC 12's false -Wrestrict at -O3 (MinGW build).
+    for (std::size_t k = 0; k < cells.size() && k < kShownCells; ++k) (text += '\n') += cells[k];
+    if (cells.size() > kShownCells) (text += '\n') += texts::tr_filled(kPasteMore, {std::to_string(cells.size() - kShownCells)});
   }
   message_boxes().information(this, qstr(text));
 }
