@@ -15,6 +15,7 @@
 #include "gui/grid/cell_grid.h"
 #include "gui/grid/cell_table_model.h"
 #include "gui/grid/tsv_text.h"
+#include "tests/gui/qt_wait.h"
 
 namespace mosaicor::gui::test {
 namespace {

@@ -12,6 +12,7 @@
 #include "core/app/workspace.h"
 #include "gui/main/application.h"
 #include "gui/common/message_box.h"
+#include "tests/gui/qt_wait.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
