@@ -18,12 +18,11 @@
 //   1350-1379  the main window's steps
 //   1000-1039  the program on the user's system: file dialogs, opening links and files,
 //              a start from a temporary folder
+//   1120-1159  saves of a project: concurrent saves refused
 namespace mosaicor::texts::own {
 
 // The main window's steps (1350-1379).
 inline constexpr int kBanksWrittenTo = 1350;  // %1 the bank folder: Update Device without the update window
-//   1120-1159  saves of a project: concurrent saves refused
-namespace mosaicor::texts::own {
 
 // 1120-1159: saves of a project (project/document_saving.h); each follows a file's or
 // folder's path and ": ".
