@@ -10,7 +10,11 @@ bool starts_formula(std::string_view text) {
 }  // namespace
 
 std::string formula_safe(std::string_view text) {
-  return starts_formula(text) ? "'" + std::string(text) : std::string(text);
+  // Appended rather than "'" + string: MinGW's GCC 12 sees a false overlap there (-Wrestrict).
+  std::string out;
+  if (starts_formula(text)) out += '\'';
+  out += text;
+  return out;
 }
 
 std::string csv_cell(std::string_view text, char separator) {
