@@ -62,3 +62,5 @@ kill -TERM "$twin_pid"
 wait "$twin_pid" || echo "the twin ended with status $?"
 echo "twin's standard error, the most frequent lines (net-snmp's complaints about the datagrams):"
 grep -v 'more SNMP library messages left out' "$work/twin.err" | sort | uniq -c | sort -rn | head -20
+# A sanitizer build's findings, whole.
+grep -A40 -E 'ERROR: [A-Za-z]+Sanitizer|runtime error' "$work/twin.err" || echo "no sanitizer finding"
