@@ -142,7 +142,7 @@ Status write_in_place(const fs::path& file, std::string_view bytes, const std::s
 class Save_Folder {
  public:
   explicit Save_Folder(const fs::path& file)
-      : handle_(hooks().open_folder(file.has_parent_path() ? file.parent_path() : fs::path("."))) {}
+      : handle_(hooks().open_folder(file.has_parent_path() ? file.parent_path() : file_path("."))) {}
   ~Save_Folder() {
     if (handle_) hooks().close_folder(handle_);
   }
