@@ -8,7 +8,7 @@ Report) and, where the user's pass phrases are given, a right HMAC-SHA-96 and AE
 the scoped PDU inside is decoded too.
 
   snmp_datagrams.py HOST PORT COUNT PID [--rate N] [--seed N] [--user U --auth P --priv P]
-                    [--oid OID ...]
+                    [--community C ...] [--oid OID ...]
 
 Sends COUNT datagrams at up to N a second (default 4000), drains the answers as it goes and
 prints the answers counted, and the resident memory of process PID at the start, every
@@ -17,7 +17,6 @@ quarter and at the end. Only 127.0.0.0/8 may be the target.
 import argparse
 import hashlib
 import hmac
-import os
 import random
 import socket
 import struct
