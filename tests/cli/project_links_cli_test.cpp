@@ -1,6 +1,7 @@
-// Links planted in a project folder (projects travel as zip files): the commands that write
-// the project follow a document's link only while it stays inside the folder, and the bin
-// folder no link at all, so no file outside the project is ever replaced or created.
+// Links planted in a project folder (projects travel as zip files): the commands follow a
+// document's link only while it stays inside the folder, to read it as to write it, and the
+// bin folder no link at all, so no file outside the project is ever read as one of its
+// documents, replaced or created.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -68,8 +69,40 @@ TEST_F(ProjectLinks, CompileFollowsNoLinkInTheBinFolder) {
   EXPECT_EQ(r.exit_code, 0) << r.out_and_err();
 }
 
+TEST_F(ProjectLinks, ADocumentLinkThatLeadsOutOfTheProjectIsNotRead) {
+  // Each document a link to a document of this program elsewhere: what the commands read
+  // would be another project's (or, by a link to any file, another file's first bytes in the
+  // messages). A link to a file inside the project is read as before.
+  for (const char* name : {kParGenFile, kBACnetAccessFile, kSNMPTrapFile}) {
+    SCOPED_TRACE(name);
+    const fs::path document = project / name;
+    const fs::path elsewhere = outside / name;
+    fs::rename(document, elsewhere);
+    fs::create_symlink(elsewhere, document);
+    for (const char* command : {"validate", "compile", "map"}) {
+      const Program_Run r = run_cli({command, project});
+      EXPECT_NE(r.exit_code, 0) << command << ": " << r.out_and_err();
+      EXPECT_TRUE(contains(r.out_and_err(),
+                           "Cannot read " + document.string() + ": it is a link that leads out of the project folder"))
+          << command << ": " << r.out_and_err();
+      EXPECT_FALSE(fs::exists(project / "bin" / kBank1File)) << command;
+    }
+    EXPECT_EQ(run_cli({"validate", project}).exit_code, 2);
+
+    fs::create_directories(project / "tables");
+    fs::remove(document);
+    fs::rename(elsewhere, project / "tables" / name);
+    fs::create_symlink(fs::path("tables") / name, document);
+    const Program_Run r = run_cli({"validate", project});
+    EXPECT_EQ(r.exit_code, 0) << r.out_and_err();
+    fs::remove(document);
+    fs::rename(project / "tables" / name, document);
+  }
+}
+
 TEST_F(ProjectLinks, ImportEdeWritesThroughADocumentLinkOnlyInsideTheProject) {
-  // A document of this program elsewhere, which the import would read and then replace.
+  // A document of this program elsewhere, which the import would read and then replace: it
+  // is neither read nor replaced.
   const fs::path document = project / kBACnetAccessFile;
   const fs::path elsewhere = outside / "bacnet.xml";
   fs::rename(document, elsewhere);

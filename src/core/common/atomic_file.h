@@ -56,7 +56,8 @@ struct File_Saving_Hooks {
   std::error_code (*replace)(const std::filesystem::path& from, const std::filesystem::path& to);
   // Holds the folder of a save open, so that a temporary file left by a failed save is
   // removed from that folder even when the folder was moved meanwhile (POSIX: a descriptor
-  // and unlinkat). Null: none, the temporary file is removed by its path.
+  // and unlinkat; Windows: a folder handle and NtOpenFile relative to it). Null: none, the
+  // temporary file is removed by its path.
   void* (*open_folder)(const std::filesystem::path& folder);
   std::error_code (*remove_in_folder)(void* folder, const std::filesystem::path& name);
   void (*close_folder)(void* folder);

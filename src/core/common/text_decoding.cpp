@@ -151,7 +151,7 @@ Result<std::string> read_file_bytes(const std::string& path, File_Limit limit) {
   const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec);
   if (!ec && size > limit.max_bytes) return too_large(path, limit);
   std::ifstream in(file_path(path), std::ios::binary);
-  if (!in) return R::failure("Cannot open " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
+  if (!in) return R::failure("Cannot read " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
   try {
     // The file's size is read straight into the string; whatever follows (a file that grew,
     // a file swapped meanwhile) in pieces, one byte past the limit at most.

@@ -31,19 +31,41 @@ Status changed_since_opened(const std::string& document_path) {
 
 }  // namespace
 
-Status check_stays_inside(const std::string& path, const std::string& folder) {
+namespace {
+
+// Where path leads when that is out of folder (links followed, a dangling one to where it
+// points); nullopt when it stays inside. A path the system cannot resolve gives its error.
+Result<std::optional<std::filesystem::path>> outside_target(const std::string& path, const std::string& folder) {
   namespace fs = std::filesystem;
+  using R = Result<std::optional<fs::path>>;
   std::error_code ec;
-  // weakly_canonical follows every link on the way, a dangling one to where it points.
   const fs::path target = fs::weakly_canonical(fs::absolute(file_path(path), ec), ec);
   const fs::path inside = ec ? fs::path() : fs::weakly_canonical(fs::absolute(file_path(folder), ec), ec);
-  if (ec) return Status::failure("Cannot save " + path + ": " + ec.message(), Error_Kind::Cannot_Write);
+  if (ec) return R::failure(ec.message(), Error_Kind::Cannot_Read);  // the caller says which kind
   const fs::path relative = target.lexically_relative(inside);
-  if (relative.empty() || *relative.begin() == "..")
-    return Status::failure("Cannot save " + path + ": it is a link that leads out of the project folder " + folder +
-                               " (" + path_text(target) + "): nothing saved",
-                           Error_Kind::Cannot_Write);
-  return {};
+  if (relative.empty() || *relative.begin() == "..") return R(std::optional<fs::path>(target));
+  return R(std::optional<fs::path>());
+}
+
+// A link's refusal: `what` done ("Cannot save"), and how it ends ("nothing saved").
+Status link_check(const std::string& path, const std::string& folder, const char* what, const char* end,
+                  Error_Kind kind) {
+  const auto outside = outside_target(path, folder);
+  if (!outside) return Status::failure(std::string(what) + " " + path + ": " + outside.error(), kind);
+  if (!*outside) return {};
+  return Status::failure(std::string(what) + " " + path + ": it is a link that leads out of the project folder " +
+                             folder + " (" + path_text(**outside) + "): " + end,
+                         kind);
+}
+
+}  // namespace
+
+Status check_stays_inside(const std::string& path, const std::string& folder) {
+  return link_check(path, folder, "Cannot save", "nothing saved", Error_Kind::Cannot_Write);
+}
+
+Status check_document_read(const std::string& document_path) {
+  return link_check(document_path, folder_of(document_path), "Cannot read", "not read", Error_Kind::Cannot_Read);
 }
 
 Status check_no_link(const std::string& path) {

@@ -33,6 +33,10 @@ class Project_Save_Lock {
 // stays inside, or no link at all, passes. (Output files the user names on the command line
 // or in a file dialog are no project files: they follow their links as before.)
 Status check_stays_inside(const std::string& path, const std::string& folder);
+// Reads likewise: a project document (ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml,
+// whose folder is the project's) whose link leads out of its folder is not read: the
+// documents' readers refuse it with a message (Cannot_Read).
+Status check_document_read(const std::string& document_path);
 // The bin folder and the bank files follow no link at all: a link there is refused.
 Status check_no_link(const std::string& path);
 

@@ -5,6 +5,7 @@
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/common/paths.h"
+#include "core/project/document_saving.h"
 
 namespace mosaicor {
 
@@ -60,6 +61,7 @@ Result<ParGen_Document> ParGen_Document::load(const std::string& path) {
   ParGen_Document d;
   std::error_code ec;
   if (!std::filesystem::exists(file_path(path), ec)) return d;
+  if (Status s = check_document_read(path); !s) return Result<ParGen_Document>::failure(s);
   auto loaded = XmlDocument::load_file(path);
   if (!loaded) return Result<ParGen_Document>::failure(loaded);
   d.doc_ = std::move(*loaded);

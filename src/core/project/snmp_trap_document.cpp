@@ -5,6 +5,7 @@
 #include "core/common/xml_document.h"
 #include "core/common/paths.h"
 #include "core/common/strings.h"
+#include "core/project/document_saving.h"
 
 namespace mosaicor {
 namespace {
@@ -74,6 +75,7 @@ std::span<const SnmpAttr> snmp_table_attrs(SnmpTable t) {
 Result<SnmpTrapDocument> read_snmp_trap_document(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(file_path(path), ec)) return SnmpTrapDocument{};
+  if (Status s = check_document_read(path); !s) return Result<SnmpTrapDocument>::failure(s);
   auto xml = XmlDocument::load_file(path);
   if (!xml) return Result<SnmpTrapDocument>::failure(xml);
   return read_tables(*xml, path);

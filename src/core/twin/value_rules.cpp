@@ -89,6 +89,14 @@ std::optional<double> as_number(const Field_Value& v) {
   return std::nullopt;
 }
 
+// What a value that is no number is, for the messages that refuse it.
+std::string value_kind(const Field_Value& v) {
+  if (std::holds_alternative<Null_Value>(v)) return "a Null (a relinquished value)";
+  if (std::holds_alternative<Bit_List>(v)) return "a bit string";
+  if (std::holds_alternative<std::string>(v)) return "a string, date, time or object identifier";
+  return "a number";
+}
+
 // Whether a value counts as "on" for a bit row.
 bool is_set(const Field_Value& v) {
   if (auto n = as_number(v)) return *n != 0;
@@ -169,7 +177,7 @@ Result<Stored> store_bacnet_read(Shared_Array& array, const BACnet_Record& rec, 
   std::string bytes;
   if (rec.Conversion != 0) {
     const std::optional<double> v = as_number(value);
-    if (!v) return fail("a string or bit string cannot be converted from Float to Int");
+    if (!v) return fail(value_kind(value) + " cannot be converted from Float to Int");
     const std::int64_t i = clipped_integer(*v * conversion_factor(rec.Conversion), n, stored.clipped);
     bytes = le_bytes(static_cast<std::uint64_t>(i), n);
   } else if (auto* f = std::get_if<float>(&value)) {

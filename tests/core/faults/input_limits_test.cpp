@@ -171,8 +171,9 @@ TEST(InputLimits, DevicesPipesAndOversizedFilesAreRefusedAtOnce) {
     Status status;
     const char* says;
   } cases[] = {
-      {"document linked to /dev/zero", status_of(BACnetAccessDocument::load_file(zero_link.string())),
-       "not a regular file"},
+      {"document linked to /dev/zero", status_of(XmlDocument::load_file(zero_link.string())), "not a regular file"},
+      {"project document linked to /dev/zero", status_of(BACnetAccessDocument::load_file(zero_link.string())),
+       "it is a link that leads out of the project folder"},
       {"language file that is a FIFO", status_of(texts::read_language_file(fifo.string())), "not a regular file"},
       {"language file past its limit", status_of(texts::read_language_file(large.string())),
        "larger than 4 MB: it is not a language file"},

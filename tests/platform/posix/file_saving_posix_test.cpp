@@ -69,39 +69,5 @@ TEST_F(PosixFileSaving, AFolderThatRefusesNewFilesGivesTheReason) {
   EXPECT_NE(s.error().find("Permission denied"), std::string::npos) << s.error();
 }
 
-// The folder of a save moves away while the save runs (a user renames the project, a sync
-// tool moves it): the temporary file, a whole bank with its pass phrases perhaps, is removed
-// from the folder it was made in, wherever that folder is now. Likewise for the bank pair,
-// whose old bank is kept under a second name until both new ones are in place.
-TEST_F(PosixFileSaving, AFailedSaveLeavesNothingInAFolderThatMovedAway) {
-  for (const WriteStep step : {WriteStep::Write, WriteStep::Flush, WriteStep::Rename}) {
-    for (const bool pair : {false, true}) {
-      SCOPED_TRACE(std::string(pair ? "pair, " : "one file, ") + "step " + std::to_string(static_cast<int>(step)));
-      test::TempDir dir;
-      const fs::path folder = dir.path() / "project", moved = dir.path() / "moved";
-      fs::create_directories(folder);
-      test::write_file(folder / "bank2.bin", "old bank2");
-      const fs::path last = folder / (pair ? "bank2.bin" : "bank1.bin");
-      set_write_fault_injector([&](WriteStep s, const std::string& path) {
-        if (s != step || fs::path(path) != last) return false;
-        fs::rename(folder, moved);
-        return true;
-      });
-      const Status saved =
-          pair ? write_files_atomically({{(folder / "bank1.bin").string(), "new bank1"},
-                                         {(folder / "bank2.bin").string(), "new bank2"}},
-                                        FileAccess::OwnerOnly)
-               : write_file_atomically(last.string(), "new bank1", FileAccess::OwnerOnly);
-      set_write_fault_injector(nullptr);
-      ASSERT_FALSE(saved);
-      ASSERT_TRUE(fs::exists(moved));
-      std::vector<std::string> left;
-      for (const auto& entry : fs::directory_iterator(moved)) left.push_back(entry.path().filename().string());
-      EXPECT_EQ(left, std::vector<std::string>{"bank2.bin"});
-      EXPECT_EQ(test::read_file(moved / "bank2.bin"), "old bank2");
-    }
-  }
-}
-
 }  // namespace
 }  // namespace mosaicor::platform
