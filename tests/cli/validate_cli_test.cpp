@@ -22,8 +22,8 @@ TEST(ValidateCli, ABacnetDocumentThatLeadsNowhereIsNoMissingOne) {
   };
   const Case cases[] = {
       {"absent", [](const fs::path&) {}, 0, "bacnet: OK\n"},
-      {"a link to itself", [](const fs::path& d) { fs::create_symlink(d.filename(), d); }, 2, "bacnet: Cannot open "},
-      {"a dangling link", [](const fs::path& d) { fs::create_symlink("gone.xml", d); }, 2, "bacnet: Cannot open "},
+      {"a link to itself", [](const fs::path& d) { fs::create_symlink(d.filename(), d); }, 2, "bacnet: Cannot read "},
+      {"a dangling link", [](const fs::path& d) { fs::create_symlink("gone.xml", d); }, 2, "bacnet: Cannot read "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
