@@ -215,6 +215,7 @@ class Client {
   Confirmed_Result write_property(const Device_Address& to, const Write_Property& write);
 
  private:
+  class Transaction;  // one transact: the requests' slots, sending, matching answers, retries
   std::uint8_t next_invoke_id(const std::vector<bool>& in_use);
   Sender_Rule sender_rule() const;
   static std::string distribution_refusal(const Datagram& d, const Sender_Rule& rule);

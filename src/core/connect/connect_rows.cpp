@@ -132,6 +132,162 @@ class Free_Bytes {
 
 bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
+// What Connect knows before it places a row (the map of the tables as they were, the bits in
+// use, the names taken, the next free SNMP rows), and the step that places one read or write
+// row; each row connected or left goes into the outcome.
+class Connect_Plan {
+ public:
+  Connect_Plan(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options, Connect_Outcome& out)
+      : bacnet_(bacnet), snmp_(snmp), options_(options), out_(out), before_(tables_map(bacnet, snmp)),
+        snmp_converts_(bacnet.map_type == 1), traps_(!is_blank(options.traps_to)),
+        trap_address_(traps_ ? std::string(trim(options.traps_to)) : kNoTrapAddress) {
+    ArrayBits used;
+    for (const MapRow& row : before_.rows) {
+      used.set(row.bits);
+      switch (row.table) {
+        case MapTable::Read: bacnet_filled_.set(row.bits); reads_.push_back(&row); break;
+        case MapTable::Write: writes_.push_back(&row); break;
+        case MapTable::SnmpRead: snmp_read_.set(row.bits); break;
+        case MapTable::SnmpWrite: snmp_filled_.set(row.bits); break;
+      }
+    }
+    free_bytes_ = Free_Bytes(used);
+    for (const CellTable* t : {&snmp.read, &snmp.write})
+      for (int r = 1; r < t->row_count(); ++r)
+        if (const int col = t == &snmp.read ? int{snmp_read_col::Description} : int{snmp_write_col::Description};
+            !is_blank(t->cell(r, col)))
+          names_.reserve(trim(t->cell(r, col)));
+    next_read_ = first_free_snmp_row(snmp.read);
+    next_write_ = first_free_snmp_row(snmp.write);
+    if (!options.all_rows) {
+      note_absent(reads_, options.read_rows, MapTable::Read);
+      note_absent(writes_, options.write_rows, MapTable::Write);
+    }
+  }
+
+  // The enabled rows of the tables in use, in the map's order.
+  const std::vector<const MapRow*>& reads() const { return reads_; }
+  const std::vector<const MapRow*>& writes() const { return writes_; }
+
+  void read_row(const MapRow& m) {
+    CellTable& read = bacnet_.read;
+    const int r = m.row;
+    const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
+    if (!to_connect(m, options_.read_rows, snmp_read_, nbyte, next_read_)) return;
+
+    const Snmp_Shape shape = shape_of(nbyte, m.first_bit % 8);
+    const std::string conversion =
+        place_scale(read, r, read_col::Conversion, shape.is_int && is_analog(read.cell(r, read_col::ObjectType), kReadTable),
+                    nbyte, snmp_converts_, kReadConversionItems, snmp_.read.column(snmp_read_col::Conversion).items,
+                    options_.scale);
+    const std::string name = names_.take(row_base_name(read.cell(r, read_col::Mnemonic),
+                                                       read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
+    CellTable& s = snmp_.read;
+    const int k = next_read_;
+    using namespace snmp_read_col;
+    s.set_cell(k, Enable, "Y");
+    s.set_cell(k, Community_Name, options_.read_community);
+    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
+    s.set_cell(k, On_Change, traps_ ? "Y" : "N");
+    s.set_cell(k, On_Command, "N");
+    s.set_cell(k, On_Timer, "N");
+    s.set_cell(k, Time, "");
+    s.set_cell(k, Position, std::to_string(m.first_bit / 8));
+    s.set_cell(k, Bit, std::to_string(shape.bit));
+    s.set_cell(k, NumBits, std::to_string(shape.size));
+    s.set_cell(k, Description, name);
+    s.set_cell(k, IP_Address, trap_address_);
+    s.set_cell(k, Conversion, conversion);
+    s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
+    snmp_read_.set(m.bits);
+    out_.connected.push_back({MapTable::Read, r, k, name});
+    next_read_ = first_free_snmp_row(snmp_.read);
+  }
+
+  void write_row(const MapRow& m) {
+    CellTable& write = bacnet_.write;
+    const int r = m.row;
+    const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
+    if (!to_connect(m, options_.write_rows, snmp_filled_, nbyte, next_write_)) return;
+
+    int position = m.first_bit / 8;
+    BitSpan bits = m.bits;
+    if (bacnet_filled_.any_in(bits)) {
+      const int bytes = std::max(nbyte, 1);
+      const int to = free_bytes_.take(bytes);
+      if (to < 0) return out_.left.push_back({m.table, r, Not_Connected::No_Free_Bytes});
+      out_.moves.push_back({r, position, to, bytes});
+      position = to;
+      write.set_cell(r, write_col::Position, std::to_string(to));
+      bits = array_part(to * 8 + (nbyte == 0 ? m.first_bit % 8 : 0), m.bit_count);
+    }
+    const Snmp_Shape shape = shape_of(nbyte, m.first_bit % 8);
+    const std::string conversion =
+        place_scale(write, r, write_col::Conversion, shape.is_int && is_analog(write.cell(r, write_col::ObjectType), kWriteTable),
+                    nbyte, snmp_converts_, kWriteConversionItems, snmp_.write.column(snmp_write_col::Conversion).items,
+                    options_.scale);
+    // A write row that is neither written on change nor on a timer never reaches its device.
+    write.set_cell(r, write_col::OnChange, "Y");
+    const std::string name = names_.take(row_base_name(write.cell(r, write_col::Mnemonic),
+                                                       write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
+                                         "Set");
+    CellTable& s = snmp_.write;
+    const int k = next_write_;
+    using namespace snmp_write_col;
+    s.set_cell(k, Enable, "Y");
+    s.set_cell(k, Community_Name, options_.write_community);
+    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
+    s.set_cell(k, Position, std::to_string(position));
+    s.set_cell(k, Bit, std::to_string(shape.bit));
+    s.set_cell(k, NumBits, std::to_string(shape.size));
+    s.set_cell(k, Description, name);
+    s.set_cell(k, Conversion, conversion);
+    s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
+    snmp_filled_.set(bits);
+    out_.connected.push_back({MapTable::Write, r, k, name});
+    next_write_ = first_free_snmp_row(snmp_.write);
+  }
+
+ private:
+  // The rows asked for by number that are not enabled rows of the tables in use.
+  void note_absent(const std::vector<const MapRow*>& rows, const std::vector<int>& asked, MapTable table) {
+    for (int r : asked)
+      if (std::none_of(rows.begin(), rows.end(), [&](const MapRow* m) { return m->row == r; }))
+        out_.left.push_back({table, r, Not_Connected::Not_A_Row});
+  }
+
+  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
+  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
+  // A row that is not says why in the outcome (rows already served only when asked for).
+  bool to_connect(const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
+                  int next_snmp_row) {
+    if (!options_.all_rows && !chosen(asked, m.row)) return false;
+    std::optional<Not_Connected> why;
+    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (m.past_end()) why = Not_Connected::Past_End;
+    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
+    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
+    if (why && (*why != Not_Connected::Already_Connected || !options_.all_rows))
+      out_.left.push_back({m.table, m.row, *why});
+    return !why;
+  }
+
+  BACnetAccessTables& bacnet_;
+  SnmpTables& snmp_;
+  const Connect_Options& options_;
+  Connect_Outcome& out_;
+  const ByteMap before_;  // the rows below point into it
+  const bool snmp_converts_;
+  const bool traps_;
+  const std::string trap_address_;
+  ArrayBits bacnet_filled_, snmp_read_, snmp_filled_;
+  std::vector<const MapRow*> reads_, writes_;
+  Free_Bytes free_bytes_{ArrayBits{}};
+  Mib_Name_Pool names_;
+  int next_read_ = 0;
+  int next_write_ = 0;
+};
+
 }  // namespace
 
 int Connect_Outcome::read_count() const {
@@ -187,140 +343,9 @@ Status check_connect_options(const Connect_Options& options) {
 
 Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options) {
   Connect_Outcome out;
-  const ByteMap before = tables_map(bacnet, snmp);
-  const bool snmp_converts = bacnet.map_type == 1;
-
-  ArrayBits bacnet_filled, snmp_read, snmp_filled, used;
-  std::vector<const MapRow*> reads, writes;
-  for (const MapRow& row : before.rows) {
-    used.set(row.bits);
-    switch (row.table) {
-      case MapTable::Read: bacnet_filled.set(row.bits); reads.push_back(&row); break;
-      case MapTable::Write: writes.push_back(&row); break;
-      case MapTable::SnmpRead: snmp_read.set(row.bits); break;
-      case MapTable::SnmpWrite: snmp_filled.set(row.bits); break;
-    }
-  }
-  Free_Bytes free_bytes(used);
-
-  Mib_Name_Pool names;
-  for (const CellTable* t : {&snmp.read, &snmp.write})
-    for (int r = 1; r < t->row_count(); ++r)
-      if (const int col = t == &snmp.read ? int{snmp_read_col::Description} : int{snmp_write_col::Description};
-          !is_blank(t->cell(r, col)))
-        names.reserve(trim(t->cell(r, col)));
-
-  int next_read = first_free_snmp_row(snmp.read);
-  int next_write = first_free_snmp_row(snmp.write);
-  const bool traps = !is_blank(options.traps_to);
-  const std::string trap_address = traps ? std::string(trim(options.traps_to)) : kNoTrapAddress;
-
-  // The rows asked for by number that are not enabled rows of the tables in use.
-  const auto absent = [&](const std::vector<const MapRow*>& rows, const std::vector<int>& asked, MapTable table) {
-    for (int r : asked)
-      if (std::none_of(rows.begin(), rows.end(), [&](const MapRow* m) { return m->row == r; }))
-        out.left.push_back({table, r, Not_Connected::Not_A_Row});
-  };
-  if (!options.all_rows) {
-    absent(reads, options.read_rows, MapTable::Read);
-    absent(writes, options.write_rows, MapTable::Write);
-  }
-  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
-  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
-  // A row that is not says why in the outcome (rows already served only when asked for).
-  const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
-                              int next_snmp_row) {
-    if (!options.all_rows && !chosen(asked, m.row)) return false;
-    std::optional<Not_Connected> why;
-    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
-    else if (m.past_end()) why = Not_Connected::Past_End;
-    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
-    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
-    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows)) out.left.push_back({m.table, m.row, *why});
-    return !why;
-  };
-
-  CellTable& read = bacnet.read;
-  for (const MapRow* m : reads) {
-    const int r = m->row;
-    const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
-    if (!to_connect(*m, options.read_rows, snmp_read, nbyte, next_read)) continue;
-
-    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    const std::string conversion =
-        place_scale(read, r, read_col::Conversion, shape.is_int && is_analog(read.cell(r, read_col::ObjectType), kReadTable),
-                    nbyte, snmp_converts, kReadConversionItems, snmp.read.column(snmp_read_col::Conversion).items,
-                    options.scale);
-    const std::string name = names.take(row_base_name(read.cell(r, read_col::Mnemonic),
-                                                      read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
-    CellTable& s = snmp.read;
-    const int k = next_read;
-    using namespace snmp_read_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options.read_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, On_Change, traps ? "Y" : "N");
-    s.set_cell(k, On_Command, "N");
-    s.set_cell(k, On_Timer, "N");
-    s.set_cell(k, Time, "");
-    s.set_cell(k, Position, std::to_string(m->first_bit / 8));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, IP_Address, trap_address);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
-    snmp_read.set(m->bits);
-    out.connected.push_back({MapTable::Read, r, k, name});
-    next_read = first_free_snmp_row(snmp.read);
-  }
-
-  CellTable& write = bacnet.write;
-  for (const MapRow* m : writes) {
-    const int r = m->row;
-    const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
-    if (!to_connect(*m, options.write_rows, snmp_filled, nbyte, next_write)) continue;
-
-    int position = m->first_bit / 8;
-    BitSpan bits = m->bits;
-    if (bacnet_filled.any_in(bits)) {
-      const int bytes = std::max(nbyte, 1);
-      const int to = free_bytes.take(bytes);
-      if (to < 0) {
-        out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
-        continue;
-      }
-      out.moves.push_back({r, position, to, bytes});
-      position = to;
-      write.set_cell(r, write_col::Position, std::to_string(to));
-      bits = array_part(to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
-    }
-    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    const std::string conversion =
-        place_scale(write, r, write_col::Conversion, shape.is_int && is_analog(write.cell(r, write_col::ObjectType), kWriteTable),
-                    nbyte, snmp_converts, kWriteConversionItems, snmp.write.column(snmp_write_col::Conversion).items,
-                    options.scale);
-    // A write row that is neither written on change nor on a timer never reaches its device.
-    write.set_cell(r, write_col::OnChange, "Y");
-    const std::string name = names.take(row_base_name(write.cell(r, write_col::Mnemonic),
-                                                      write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
-                                        "Set");
-    CellTable& s = snmp.write;
-    const int k = next_write;
-    using namespace snmp_write_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options.write_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, Position, std::to_string(position));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
-    snmp_filled.set(bits);
-    out.connected.push_back({MapTable::Write, r, k, name});
-    next_write = first_free_snmp_row(snmp.write);
-  }
+  Connect_Plan plan(bacnet, snmp, options, out);
+  for (const MapRow* m : plan.reads()) plan.read_row(*m);
+  for (const MapRow* m : plan.writes()) plan.write_row(*m);
   Index_Row_Build(snmp.read);
   Index_Row_Build(snmp.write);
   return out;

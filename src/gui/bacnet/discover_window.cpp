@@ -43,6 +43,13 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   setWindowTitle(qtr(own::kDiscoverTitle));
   resize(720, 420);
 
+  make_controls(bacnet_port);
+  lay_out();
+  connect_controls();
+  set_busy(false);
+}
+
+void TFDiscoverBACnet::make_controls(int bacnet_port) {
   E_Address_ = new QLineEdit(qstr(remembered_.address), this);
   E_Address_->setObjectName(QStringLiteral("E_Address"));
   CB_Broadcast_ = new QCheckBox(qtr(own::kDiscoverBroadcast), this);
@@ -84,7 +91,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   Btn_Read_Objects_ = button(this, "Btn_Read_Objects", own::kDiscoverReadObjects);
   Btn_Cancel_ = button(this, "Btn_Cancel", own::kDiscoverCancel);
   Btn_Close_ = button(this, "Btn_Close", own::kDiscoverClose);
+}
 
+void TFDiscoverBACnet::lay_out() {
   auto* address_row = new QHBoxLayout;
   auto* address_label = new QLabel(qtr(own::kDiscoverAddress), this);
   address_row->addWidget(address_label);
@@ -119,7 +128,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   layout->addWidget(PB_Progress_);
   layout->addWidget(L_Status_);
   layout->addLayout(buttons);
+}
 
+void TFDiscoverBACnet::connect_controls() {
   connect(Btn_WhoIs_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_WhoIsClick);
   connect(Btn_Clear_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_ClearClick);
   // Remembered as typed or ticked, whether or not a Who-Is follows.
@@ -132,7 +143,6 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
   connect(TW_Devices_, &QTableWidget::itemSelectionChanged, this, [this] { set_busy(busy()); });
-  set_busy(false);
 }
 
 TFDiscoverBACnet::~TFDiscoverBACnet() = default;

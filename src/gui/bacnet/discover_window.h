@@ -58,6 +58,9 @@ class TFDiscoverBACnet : public QDialog {
   bool busy() const;
 
  private:
+  void make_controls(int bacnet_port);
+  void lay_out();
+  void connect_controls();
   void set_busy(bool busy);
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
