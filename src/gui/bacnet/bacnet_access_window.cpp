@@ -18,7 +18,7 @@
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
 #include "core/project/ede_reader.h"
-#include "core/project/ede_writer.h"
+#include "core/project/discovered_objects.h"
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/live_read.h"
