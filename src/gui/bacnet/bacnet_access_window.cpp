@@ -131,7 +131,7 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
 }
 
 QString TFBACnetAccess::save_question() const {
-  if (shown_.document_unreadable)
+  if (!shown_.document)
     return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
     return qstr(texts::tr_filled(texts::own::kSaveWithoutRowsLeftOut, {std::to_string(shown_.rows_left_out)}));
