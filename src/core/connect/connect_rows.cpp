@@ -106,6 +106,36 @@ std::string place_scale(CellTable& table, int row, int conversion_col, bool scal
   return conversion_of(snmp_items, scale);
 }
 
+// The columns both SNMP tables have, where each has them.
+struct Snmp_Columns {
+  int enable, community, type, position, bit, num_bits, description, conversion, mnemonic;
+};
+constexpr Snmp_Columns kSnmpReadColumns{snmp_read_col::Enable,   snmp_read_col::Community_Name,
+                                        snmp_read_col::Type,     snmp_read_col::Position,
+                                        snmp_read_col::Bit,      snmp_read_col::NumBits,
+                                        snmp_read_col::Description, snmp_read_col::Conversion,
+                                        snmp_read_col::Mnemonic};
+constexpr Snmp_Columns kSnmpWriteColumns{snmp_write_col::Enable,   snmp_write_col::Community_Name,
+                                         snmp_write_col::Type,     snmp_write_col::Position,
+                                         snmp_write_col::Bit,      snmp_write_col::NumBits,
+                                         snmp_write_col::Description, snmp_write_col::Conversion,
+                                         snmp_write_col::Mnemonic};
+
+// Row `k` of an SNMP table as the object of a BACnet row at byte `position`: the cells both
+// tables have.
+void fill_snmp_row(CellTable& s, int k, const Snmp_Columns& c, const std::string& community, const Snmp_Shape& shape,
+                   int position, const std::string& name, const std::string& conversion, std::string_view mnemonic) {
+  s.set_cell(k, c.enable, "Y");
+  s.set_cell(k, c.community, community);
+  s.set_cell(k, c.type, shape.is_int ? "Int" : "String");
+  s.set_cell(k, c.position, std::to_string(position));
+  s.set_cell(k, c.bit, std::to_string(shape.bit));
+  s.set_cell(k, c.num_bits, std::to_string(shape.size));
+  s.set_cell(k, c.description, name);
+  s.set_cell(k, c.conversion, conversion);
+  s.set_cell(k, c.mnemonic, std::string(trim(mnemonic)));
+}
+
 // Whole free bytes of the array, taken first fit.
 class Free_Bytes {
  public:
@@ -184,21 +214,13 @@ class Connect_Plan {
                                                        read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
     CellTable& s = snmp_.read;
     const int k = next_read_;
-    using namespace snmp_read_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options_.read_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, On_Change, traps_ ? "Y" : "N");
-    s.set_cell(k, On_Command, "N");
-    s.set_cell(k, On_Timer, "N");
-    s.set_cell(k, Time, "");
-    s.set_cell(k, Position, std::to_string(m.first_bit / 8));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, IP_Address, trap_address_);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
+    fill_snmp_row(s, k, kSnmpReadColumns, options_.read_community, shape, m.first_bit / 8, name, conversion,
+                  read.cell(r, read_col::Mnemonic));
+    s.set_cell(k, snmp_read_col::On_Change, traps_ ? "Y" : "N");
+    s.set_cell(k, snmp_read_col::On_Command, "N");
+    s.set_cell(k, snmp_read_col::On_Timer, "N");
+    s.set_cell(k, snmp_read_col::Time, "");
+    s.set_cell(k, snmp_read_col::IP_Address, trap_address_);
     snmp_read_.set(m.bits);
     out_.connected.push_back({MapTable::Read, r, k, name});
     next_read_ = first_free_snmp_row(snmp_.read);
@@ -231,18 +253,9 @@ class Connect_Plan {
     const std::string name = names_.take(row_base_name(write.cell(r, write_col::Mnemonic),
                                                        write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
                                          "Set");
-    CellTable& s = snmp_.write;
     const int k = next_write_;
-    using namespace snmp_write_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options_.write_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, Position, std::to_string(position));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
+    fill_snmp_row(snmp_.write, k, kSnmpWriteColumns, options_.write_community, shape, position, name, conversion,
+                  write.cell(r, write_col::Mnemonic));
     snmp_filled_.set(bits);
     out_.connected.push_back({MapTable::Write, r, k, name});
     next_write_ = first_free_snmp_row(snmp_.write);
