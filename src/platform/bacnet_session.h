@@ -44,7 +44,6 @@ class Bacnet_Session {
   std::optional<Session_Failure> open(const Session_Setup& setup, const std::atomic<bool>* cancel = nullptr);
   bacnet::Datagram_Port& link();
   bool registered() const { return foreign_ != nullptr; }
-  const Bacnet_Udp_Port& port() const { return *udp_; }
   // Removes the registration and waits for its Result; once.
   Session_End close();
   // Without close(), the removal is sent without waiting for its Result.
