@@ -25,63 +25,70 @@ void add_in_flight_option(CLI::App& cmd, Network_Options& o) {
       ->check(CLI::Range(1, bacnet::kMaxInFlight));
 }
 
-std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
+namespace {
+
+std::optional<bacnet::Ip_Endpoint> local_endpoint(const Network_Options& o) {
   const Result<bacnet::Ip_Endpoint> local = platform::parse_endpoint(o.local, bacnet::kDefaultPort, true);
   if (!local) {
     std::cerr << local.error() << "\n";
     return std::nullopt;
   }
-  const std::string host = local->host_text();
-  Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(host, local->port);
+  return *local;
+}
+
+void say_port_failure(const std::string& why, const bacnet::Ip_Endpoint& local) {
+  std::cerr << why << " (--local " << local.host_text() << ":0 lets the system choose a free port)\n";
+}
+
+}  // namespace
+
+std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
+  const std::optional<bacnet::Ip_Endpoint> local = local_endpoint(o);
+  if (!local) return std::nullopt;
+  Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(local->host_text(), local->port);
   if (!port) {
-    std::cerr << port.error() << " (--local " << host << ":0 lets the system choose a free port)\n";
+    say_port_failure(port.error(), *local);
     return std::nullopt;
   }
   return std::move(*port);
 }
 
 bacnet::Client_Options client_options(const Network_Options& o) {
-  bacnet::Client_Options c;
-  // The wait covers one attempt and two retries.
-  c.timeout = std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000 / 3));
-  c.retries = 2;
-  c.max_in_flight = o.in_flight;
-  return c;
+  return bacnet::client_options_for(std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000)),
+                                    o.in_flight);
 }
 
 std::optional<int> Network_Port::open(const Network_Options& o) {
-  std::optional<bacnet::Ip_Endpoint> bbmd;
+  platform::Session_Setup setup;
   if (o.bbmd) {
     const auto parsed = platform::parse_endpoint(*o.bbmd, bacnet::kDefaultPort);
     if (!parsed) return std::cerr << "--bbmd: " << parsed.error() << "\n", kExitFailed;
-    bbmd = *parsed;
+    setup.bbmd = *parsed;
   }
-  std::optional<platform::Bacnet_Udp_Port> port = open_port(o);
-  if (!port) return kExitFailed;
-  udp_ = std::make_unique<platform::Bacnet_Udp_Port>(std::move(*port));
-  if (!bbmd) return std::nullopt;
-  const bacnet::Client_Options c = client_options(o);
-  platform::Foreign_Registration r = platform::register_foreign_device(*udp_, *bbmd, o.ttl_seconds, c.timeout, c.retries);
-  foreign_ = std::move(r.port);
-  if (foreign_) return std::nullopt;
-  std::cerr << r.outcome.message << "\n";
+  const std::optional<bacnet::Ip_Endpoint> local = local_endpoint(o);
+  if (!local) return kExitFailed;
+  setup.local_address = local->host_text();
+  setup.local_port = local->port;
+  setup.ttl_seconds = o.ttl_seconds;
+  setup.client = client_options(o);
+  ttl_seconds_ = o.ttl_seconds;
+  const std::optional<platform::Session_Failure> failed = session_.open(setup);
+  if (!failed) return std::nullopt;
+  if (!failed->registration) return say_port_failure(failed->port, *local), kExitFailed;
+  std::cerr << failed->registration->message << "\n";
   using O = bacnet::Registration::Outcome;
-  const O outcome = r.outcome.outcome;
+  const O outcome = failed->registration->outcome;
   return outcome == O::Refused ? kExitDeviceError : outcome == O::No_Answer ? kExitNoAnswer : kExitFailed;
 }
 
-bacnet::Datagram_Port& Network_Port::link() {
-  if (foreign_) return *foreign_;
-  return *udp_;
-}
+bacnet::Datagram_Port& Network_Port::link() { return session_.link(); }
 
 Network_Port::~Network_Port() {
-  if (!foreign_) return;
-  if (!foreign_->renewal_failure().empty()) std::cerr << "warning: " << foreign_->renewal_failure() << "\n";
-  const bacnet::Registration r = foreign_->unregister();
-  if (!r.ok())
-    std::cerr << "warning: " << r.message << "; the registration ends by itself after "
-              << foreign_->options().ttl_seconds << " s\n";
+  const platform::Session_End end = session_.close();
+  if (!end.renewal_failure.empty()) std::cerr << "warning: " << end.renewal_failure << "\n";
+  if (end.unregistered && !end.unregistered->ok())
+    std::cerr << "warning: " << end.unregistered->message << "; the registration ends by itself after "
+              << ttl_seconds_ << " s\n";
 }
 
 }  // namespace mosaicor::cli

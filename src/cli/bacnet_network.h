@@ -15,6 +15,7 @@
 #include "cli/exit_codes.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
+#include "platform/bacnet_session.h"
 
 namespace mosaicor::cli {
 
@@ -35,8 +36,9 @@ void add_in_flight_option(CLI::App& cmd, Network_Options& o);
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
 
-// What a command talks through: the bound port, registered with a BBMD as a foreign device
-// when --bbmd names one, and unregistered again when the command ends.
+// What a command talks through: the session (platform/bacnet_session.h) over the port of
+// --local, registered with a BBMD as a foreign device when --bbmd names one, and unregistered
+// again when the command ends.
 class Network_Port {
  public:
   // nullopt once open (and registered); else the exit code, after printing why.
@@ -46,8 +48,8 @@ class Network_Port {
   ~Network_Port();
 
  private:
-  std::unique_ptr<platform::Bacnet_Udp_Port> udp_;
-  std::unique_ptr<bacnet::Foreign_Device_Port> foreign_;
+  platform::Bacnet_Session session_;
+  std::uint16_t ttl_seconds_ = 0;
 };
 
 }  // namespace mosaicor::cli

@@ -84,8 +84,8 @@ int run_import(const ImportOptions& o) {
   BACnetAccessTables tables;
   const BACnetShowOutcome shown = Show_BACnet_Tables(tables, document_path(o.folder, kParGenFile),
                                                       document_path(o.folder, kBACnetAccessFile));
-  if (shown.document_unreadable) {
-    std::cerr << shown.messages.back() << "\n";
+  if (!shown.document) {
+    std::cerr << shown.document.error() << "\n";
     return kExitUnreadable;
   }
   for (const std::string& m : shown.messages) std::cerr << m << "\n";  // the BACnet type note

@@ -39,7 +39,7 @@ void put_content(std::string& out, App_Tag tag, std::string_view content) {
 
 std::string four(std::uint32_t v) {
   std::string s;
-  put_u32(s, v);
+  put_be32(s, v);
   return s;
 }
 

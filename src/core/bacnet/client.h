@@ -83,10 +83,11 @@
 //   entry, which `Bacnet_Udp_Port::seen_from(bbmd)` gives). Broadcasts sent through it go to the
 //   BBMD as Distribute-Broadcast-To-Network, and every send and receive renews the registration at
 //   half its time to live, taking the BBMD's Results itself; forwarded I-Ams give their original
-//   sender (`decode_message`), believed as `sender_rule.h` says. Both front ends register through
-//   `platform::register_foreign_device` (`platform/bacnet_port.h`: the address the BBMD sees, the
-//   port, the outcome): `mosaicor-cli`'s `Network_Port` (`cli/bacnet_network.h`, `--bbmd`/`--ttl`
-//   of discover, objects and read) and the Discover window's Who-Is put the client over it.
+//   sender (`decode_message`), believed as `sender_rule.h` says. Both front ends talk through one
+//   `platform::Bacnet_Session` (`platform/bacnet_session.h`: the port, the registration, its
+//   removal at the end, a refused renewal kept), with the client of `client_options_for` their
+//   wait: `mosaicor-cli`'s `Network_Port` (`cli/bacnet_network.h`, `--bbmd`/`--ttl` of discover,
+//   objects and read), the Discover window and the live read (`gui/bacnet/network_job.h`).
 // - `discovery.h`, what both front ends do: `discover_devices` (Who-Is to each target, to the
 //   global network and for the target's instance range, the I-Ams, the names read in parallel
 //   within `name_phase_bound`), `read_device_objects` (list then details within
@@ -105,6 +106,16 @@ struct Client_Options {
   int max_in_flight = kDefaultInFlight;     // requests waiting for an answer at once
   std::uint8_t max_apdu_code = 5;           // 1476 bytes, the BACnet/IP maximum
 };
+
+// The front ends' client for a wait they are given (--timeout, the windows' 3 s): the wait
+// covers one attempt and two retries.
+inline Client_Options client_options_for(std::chrono::milliseconds wait, int in_flight = kDefaultInFlight) {
+  Client_Options c;
+  c.timeout = wait / 3;
+  c.retries = 2;
+  c.max_in_flight = in_flight;
+  return c;
+}
 
 // How a confirmed request ended.
 // Bad_Answer: the device answered, but with nothing usable (`message` says what was wrong).
@@ -204,6 +215,7 @@ class Client {
   Confirmed_Result write_property(const Device_Address& to, const Write_Property& write);
 
  private:
+  class Transaction;  // one transact: the requests' slots, sending, matching answers, retries
   std::uint8_t next_invoke_id(const std::vector<bool>& in_use);
   Sender_Rule sender_rule() const;
   static std::string distribution_refusal(const Datagram& d, const Sender_Rule& rule);

@@ -31,14 +31,14 @@ std::string bbmd_message(const char* before, const Ip_Endpoint& bbmd, const std:
 
 std::string encode_register_foreign_device(std::uint16_t ttl_seconds) {
   std::string ttl;
-  put_u16(ttl, ttl_seconds);
+  put_be16(ttl, ttl_seconds);
   return encode_bvlc(Bvlc_Function::Register_Foreign_Device, ttl);
 }
 
 std::string encode_delete_foreign_device_entry(const Ip_Endpoint& entry) {
   std::string address;
-  put_u32(address, entry.address);
-  put_u16(address, entry.port);
+  put_be32(address, entry.address);
+  put_be16(address, entry.port);
   return encode_bvlc(Bvlc_Function::Delete_Foreign_Device_Table_Entry, address);
 }
 

@@ -31,7 +31,7 @@
 //   count)` feed `mosaicor-cli dump` (JSON array text; empty string leaves the entry out).
 // - `compiler/text_field.h`: `Text_Field_Bytes(text, width)`, a text as one byte per character cut
 //   at its field's width, for every text field of the banks.
-// - `common/little_endian.h`: `put_u16`, `put_u32`, `put_text`, `get_u16`, `get_u32` for every
+// - `common/little_endian.h`: `put_le16`, `put_le32`, `put_text`, `get_le16`, `get_le32` for every
 //   number and text written into or read from a bank.
 // - `compiler/settings_block.h`: the block's layout; `Put_Settings_Block` writes it,
 //   `Get_Settings_Block` (a `Settings_Block`: the values, the table counts and addresses, the

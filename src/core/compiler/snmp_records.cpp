@@ -88,28 +88,28 @@ TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table) {
 }
 
 void put_snmp_record(const TSNMP_Rec& rec, std::uint8_t* out) {
-  put_u16(out + 0, rec.Position);
-  put_u16(out + 2, rec.Bit);
-  put_u16(out + 4, rec.NumBits);
+  put_le16(out + 0, rec.Position);
+  put_le16(out + 2, rec.Bit);
+  put_le16(out + 4, rec.NumBits);
   out[6] = rec.Conversion;
   out[7] = rec.Flags;
-  put_u32(out + 8, rec.Time);
+  put_le32(out + 8, rec.Time);
   std::copy(rec.Community_Name.begin(), rec.Community_Name.end(), out + 12);
   std::copy(rec.Description.begin(), rec.Description.end(), out + 28);
-  put_u32(out + 44, rec.IP_Address);
+  put_le32(out + 44, rec.IP_Address);
 }
 
 TSNMP_Rec get_snmp_record(const std::uint8_t* in) {
   TSNMP_Rec rec;
-  rec.Position = get_u16(in + 0);
-  rec.Bit = get_u16(in + 2);
-  rec.NumBits = get_u16(in + 4);
+  rec.Position = get_le16(in + 0);
+  rec.Bit = get_le16(in + 2);
+  rec.NumBits = get_le16(in + 4);
   rec.Conversion = in[6];
   rec.Flags = in[7];
-  rec.Time = get_u32(in + 8);
+  rec.Time = get_le32(in + 8);
   std::copy(in + 12, in + 28, rec.Community_Name.begin());
   std::copy(in + 28, in + 44, rec.Description.begin());
-  rec.IP_Address = get_u32(in + 44);
+  rec.IP_Address = get_le32(in + 44);
   return rec;
 }
 

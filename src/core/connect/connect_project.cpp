@@ -32,7 +32,7 @@ Result<Connect_Project_Outcome> connect_project(const std::string& project_folde
   Connect_Project_Outcome result;
   BACnetAccessTables bacnet;
   const BACnetShowOutcome shown = Show_BACnet_Tables(bacnet, par_gen_path, bacnet_path);
-  if (shown.document_unreadable) return R::failure(shown.messages.back(), Error_Kind::Malformed);
+  if (!shown.document) return R::failure(shown.document.error(), Error_Kind::Malformed);
   result.notes = shown.messages;
   if (shown.rows_left_out > 0)
     return R::failure(texts::tr_filled(texts::own::kBACnetRowsLeftOut, {std::to_string(shown.rows_left_out)}),

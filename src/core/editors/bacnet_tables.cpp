@@ -192,7 +192,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_D
 
   if (!docs.bacnet_read) {
     outcome.messages.push_back(docs.bacnet_read.error());
-    outcome.document_unreadable = true;
+    outcome.document = docs.bacnet_read;
     return outcome;
   }
   if (docs.bacnet) outcome.rows_left_out = load_bacnet_tables(*docs.bacnet, tables);

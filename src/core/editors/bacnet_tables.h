@@ -57,8 +57,8 @@ int table_length(const CellTable& table, int bacnet_type);
 void Check_Map_type(BACnetAccessTables& tables, int map_type);
 
 struct BACnetShowOutcome {
-  std::vector<std::string> messages;  // error boxes to show, in order
-  bool document_unreadable = false;   // the document exists but is not well-formed XML
+  std::vector<std::string> messages;  // error boxes to show, in order (the document's failure last)
+  Status document;                    // a failure: the document exists but cannot be read (as Project_Documents says)
   int rows_left_out = 0;              // document rows beyond row 512 of a table
 };
 // Show: empties both tables (Enable "Y"), reads the BACnet type and the map type from

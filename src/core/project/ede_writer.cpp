@@ -42,12 +42,6 @@ std::string ede_text(std::uint32_t device_instance, const std::vector<bacnet::Ob
   return out;
 }
 
-EdeFile ede_variables_of(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects) {
-  std::string text = ede_text(device_instance, objects, {});
-  text.erase(0, 3);  // the byte-order mark belongs to the file, not to the text
-  return parse_ede_text(std::move(text));
-}
-
 Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,
                      const std::vector<bacnet::Object_Info>& objects) {
   return write_file_atomically(path, ede_text(device_instance, objects, iso8601_local_now()));

@@ -24,7 +24,7 @@
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
 #include "core/project/ede_reader.h"
-#include "core/project/ede_writer.h"
+#include "core/project/discovered_objects.h"
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/live_read.h"
@@ -139,7 +139,7 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
 }
 
 QString TFBACnetAccess::save_question() const {
-  if (shown_.document_unreadable)
+  if (!shown_.document)
     return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
     return qstr(texts::tr_filled(texts::own::kSaveWithoutRowsLeftOut, {std::to_string(shown_.rows_left_out)}));

@@ -14,13 +14,12 @@
 #include <memory>
 #include <optional>
 
-#include "core/bacnet/foreign_device.h"
 #include "core/bacnet/network_route.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/common/integer_text.h"
+#include "core/project/par_gen.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
-#include "core/project/bacnet_vocabulary.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
@@ -44,6 +43,13 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   setWindowTitle(qtr(own::kDiscoverTitle));
   resize(720, 420);
 
+  make_controls(bacnet_port);
+  lay_out();
+  connect_controls();
+  set_busy(false);
+}
+
+void TFDiscoverBACnet::make_controls(int bacnet_port) {
   E_Address_ = new QLineEdit(qstr(remembered_.address), this);
   E_Address_->setObjectName(QStringLiteral("E_Address"));
   CB_Broadcast_ = new QCheckBox(qtr(own::kDiscoverBroadcast), this);
@@ -85,7 +91,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   Btn_Read_Objects_ = button(this, "Btn_Read_Objects", own::kDiscoverReadObjects);
   Btn_Cancel_ = button(this, "Btn_Cancel", own::kDiscoverCancel);
   Btn_Close_ = button(this, "Btn_Close", own::kDiscoverClose);
+}
 
+void TFDiscoverBACnet::lay_out() {
   auto* address_row = new QHBoxLayout;
   auto* address_label = new QLabel(qtr(own::kDiscoverAddress), this);
   address_row->addWidget(address_label);
@@ -120,7 +128,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   layout->addWidget(PB_Progress_);
   layout->addWidget(L_Status_);
   layout->addLayout(buttons);
+}
 
+void TFDiscoverBACnet::connect_controls() {
   connect(Btn_WhoIs_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_WhoIsClick);
   connect(Btn_Clear_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_ClearClick);
   // Remembered as typed or ticked, whether or not a Who-Is follows.
@@ -133,7 +143,6 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
   connect(TW_Devices_, &QTableWidget::itemSelectionChanged, this, [this] { set_busy(busy()); });
-  set_busy(false);
 }
 
 TFDiscoverBACnet::~TFDiscoverBACnet() = default;
@@ -155,9 +164,9 @@ void TFDiscoverBACnet::set_busy(bool busy) {
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
   if (busy()) return;
-  const auto port = read_integer(E_Port_->text().trimmed().toStdString());
-  const auto to = platform::parse_endpoint(E_Address_->text().trimmed().toStdString(),
-                                           static_cast<std::uint16_t>(port && *port > 0 && *port < 65536 ? *port : 47808));
+  const std::optional<std::int32_t> port = read_integer(to_std(E_Port_->text().trimmed()));
+  const auto to = platform::parse_endpoint(to_std(E_Address_->text().trimmed()),
+                                           static_cast<std::uint16_t>(bacnet_network_port(port.value_or(0))));
   if (!to) {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
     return;
@@ -178,67 +187,57 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
   }
   L_Status_->setText(bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text())) : qtr(own::kDiscoverWaiting));
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
-  struct Outcome {
-    std::string failure;
-    std::optional<bacnet::Registration> registration;  // not made
-    bacnet::Discovery found;
-    bool cancelled = false;
-  };
-  auto out = std::make_shared<Outcome>();
-  const bool broadcast = CB_Broadcast_->isChecked();
-  const auto wait = answer_wait_;
-  Network_Job* job = job_;
-  job_->start(
-      [out, to = *to, broadcast, range = *range, bbmd, wait, job, this](const std::atomic<bool>& cancel) {
-        auto port = open_bacnet_port();
-        if (!port) return void(out->failure = port.error());
-        std::unique_ptr<bacnet::Foreign_Device_Port> foreign;
-        if (bbmd) {
-          const bacnet::Client_Options c;
-          platform::Foreign_Registration r = platform::register_foreign_device(
-              *port, *bbmd, bacnet::kDefaultForeignDeviceTtl, c.timeout, c.retries, &cancel);
-          foreign = std::move(r.port);
-          if (!foreign) {
-            out->cancelled = r.outcome.outcome == bacnet::Registration::Outcome::Cancelled;
-            return void(out->registration = std::move(r.outcome));
-          }
-          job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
-        }
-        bacnet::Client client(foreign ? static_cast<bacnet::Datagram_Port&>(*foreign) : *port,
-                              bacnet::discovery_options({}));
-        client.set_cancel_flag(&cancel);
-        auto names = [job, this](std::size_t done, std::size_t total) {
-          job->post([this, done, total] {
-            PB_Progress_->setRange(0, static_cast<int>(total));
-            PB_Progress_->setValue(static_cast<int>(done));
-            L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
-          });
-        };
-        Result<bacnet::Discovery> found = bacnet::discover_devices(client, std::vector<bacnet::Who_Is_Target>{{to, broadcast, range}}, wait, names);
-        if (!found) return void(out->failure = found.error());
-        out->found = std::move(*found);
-        out->cancelled = cancel;
-        // A cancel sends the removal without waiting for its Result (the port's destructor).
-        if (foreign && !cancel) (void)foreign->unregister();
-      },
-      [this, out, bbmd] {
-        PB_Progress_->setRange(0, 1);
-        PB_Progress_->setValue(0);
-        add_devices(out->found.devices);
-        using R = bacnet::Registration::Outcome;
-        const R registration = out->registration ? out->registration->outcome : R::Done;
-        if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
-        else if (out->cancelled) L_Status_->setText(qtr(own::kDiscoverCancelled));
-        else if (registration == R::Refused) L_Status_->setText(qtr(own::kDiscoverBbmdRefused).arg(qstr(bbmd->text())));
-        else if (registration == R::No_Answer) L_Status_->setText(qtr(own::kDiscoverBbmdNoAnswer).arg(qstr(bbmd->text())));
-        else if (registration != R::Done) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->registration->message)));
-        else if (devices_.empty()) L_Status_->setText(qtr(own::kDiscoverNoDevice));
-        else if (out->found.names_unread > 0)
-          L_Status_->setText(qtr(own::kDiscoverNamesUnread).arg(out->found.names_unread).arg(devices_.size()));
-        else L_Status_->setText(qtr(own::kDiscoverDevicesFound).arg(devices_.size()));
-        set_busy(false);
-      });
+  auto out = std::make_shared<Who_Is_Outcome>();
+  if (bbmd) out->bbmd = bbmd->text();
+  auto found = std::make_shared<bacnet::Discovery>();
+  const bacnet::Who_Is_Target target{*to, CB_Broadcast_->isChecked(), *range};
+  job_->start([out, found, target, bbmd, wait = answer_wait_, this](
+                  const std::atomic<bool>& cancel) { who_is(target, bbmd, wait, cancel, *out, *found); },
+              [this, out, found] {
+                PB_Progress_->setRange(0, 1);
+                PB_Progress_->setValue(0);
+                add_devices(found->devices);
+                out->devices = devices_.size();
+                out->names_unread = found->names_unread;
+                show_status(who_is_status(*out));
+                set_busy(false);
+              });
   set_busy(true);
+}
+
+// On the job's thread.
+void TFDiscoverBACnet::who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
+                              std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
+                              bacnet::Discovery& found) {
+  platform::Bacnet_Session session;
+  if (const auto failed = session.open(window_session(bbmd), &cancel)) {
+    out.failure = failed->port;
+    out.registration = failed->registration;
+    return;
+  }
+  Network_Job* job = job_;
+  if (bbmd) job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+  bacnet::Client client(session.link(), bacnet::discovery_options(window_client_options()));
+  client.set_cancel_flag(&cancel);
+  auto names = [job, this](std::size_t done, std::size_t total) {
+    job->post([this, done, total] {
+      PB_Progress_->setRange(0, static_cast<int>(total));
+      PB_Progress_->setValue(static_cast<int>(done));
+      L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
+    });
+  };
+  Result<bacnet::Discovery> read = bacnet::discover_devices(client, {target}, wait, names);
+  if (!read) return void(out.failure = read.error());
+  found = std::move(*read);
+  out.cancelled = cancel;
+  // A cancel sends the removal without waiting for its Result (the session's destructor).
+  if (!cancel) (void)session.close();
+}
+
+void TFDiscoverBACnet::show_status(const Status_Text& status) {
+  QString text = qtr(status.text);
+  for (const std::string& a : status.args) text = text.arg(qstr(a));
+  L_Status_->setText(text);
 }
 
 void TFDiscoverBACnet::Btn_ClearClick() {
@@ -298,9 +297,9 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
   Network_Job* job = job_;
   job_->start(
       [out, device, job, this](const std::atomic<bool>& cancel) {
-        auto port = open_bacnet_port();
-        if (!port) return void(out->failure = port.error());
-        bacnet::Client client(*port);
+        platform::Bacnet_Session session;
+        if (const auto failed = session.open(window_session())) return void(out->failure = failed->port);
+        bacnet::Client client(session.link(), window_client_options());
         client.set_cancel_flag(&cancel);
         auto progress = [job, this](int text) {
           return [job, this, text](std::size_t done, std::size_t total) {
@@ -319,24 +318,10 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
       [this, out] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
-        const bacnet::Object_List_Read& list = out->read.list;
-        if (!out->failure.empty()) {
-          L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
-        } else if (list.outcome == bacnet::Outcome::Cancelled) {
-          L_Status_->setText(qtr(own::kDiscoverCancelled));
-        } else if (list.outcome != bacnet::Outcome::Ack) {
-          L_Status_->setText(qtr(own::kDiscoverListFailed)
-                                 .arg(qstr(bacnet::outcome_text(list.outcome, list.error, list.reason, list.message))));
-        } else if (out->read.stopped) {
-          L_Status_->setText(qtr(own::kDiscoverListFailed).arg(qstr(*out->read.stopped)));
-        } else if (std::none_of(out->read.objects.begin(), out->read.objects.end(),
-                                [](const bacnet::Object_Info& o) { return is_known_ede_object_type(o.id.type); })) {
-          L_Status_->setText(qtr(own::kDiscoverNoKnownObjects));
-        } else {
-          PB_Progress_->setValue(1);
-          objects_ = std::move(out->read.objects);
-          accept();
-        }
+        if (const std::optional<Status_Text> failed = objects_status(out->failure, out->read)) return show_status(*failed);
+        PB_Progress_->setValue(1);
+        objects_ = std::move(out->read.objects);
+        accept();
       });
   set_busy(true);
 }

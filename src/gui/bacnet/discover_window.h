@@ -1,11 +1,15 @@
 #pragma once
 #include <QDialog>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "core/bacnet/discovery.h"
+#include "core/editors/discover_status.h"
+#include "gui/bacnet/network_job.h"
 
 class QCheckBox;
 class QLabel;
@@ -15,8 +19,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace mosaicor::gui {
-
-class Network_Job;
 
 // What the window remembers from one opening to the next while the program runs.
 struct Discover_Choices {
@@ -56,11 +58,18 @@ class TFDiscoverBACnet : public QDialog {
   bool busy() const;
 
  private:
+  void make_controls(int bacnet_port);
+  void lay_out();
+  void connect_controls();
   void set_busy(bool busy);
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
+  void who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
+              std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
+              bacnet::Discovery& found);
+  void show_status(const Status_Text& status);
 
-  std::chrono::milliseconds answer_wait_{3000};
+  std::chrono::milliseconds answer_wait_ = kWindowWait;
   Discover_Choices& remembered_;
   std::vector<bacnet::Discovered_Device> devices_;
   bacnet::Found_Device device_;

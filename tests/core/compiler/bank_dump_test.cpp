@@ -31,7 +31,7 @@ class BankDump : public ::testing::Test {
     const auto at = std::search(bank1_.begin(), bank1_.end(), contact.begin(), contact.end());
     ASSERT_NE(at, bank1_.end());
     *(at + static_cast<std::ptrdiff_t>(contact.size()) - 1) = 0x01;
-    put_u32(bank1_.data() + settings_offset::Checksum,
+    put_le32(bank1_.data() + settings_offset::Checksum,
             Settings_Checksum(std::span<const std::uint8_t>(bank1_).first(kSettingsBlockSize)));
     bank2_.assign(state_->Bank2.begin(), state_->Bank2.begin() + state_->Bank2_Length);
   }

@@ -38,8 +38,8 @@ class SettingsBlock : public ::testing::Test {
   Bytes bytes(std::size_t offset, std::size_t n) const {
     return Bytes(state_->Bank1.begin() + offset, state_->Bank1.begin() + offset + n);
   }
-  std::uint32_t u32(std::size_t offset) const { return get_u32(state_->Bank1.data() + offset); }
-  std::uint16_t u16(std::size_t offset) const { return get_u16(state_->Bank1.data() + offset); }
+  std::uint32_t u32(std::size_t offset) const { return get_le32(state_->Bank1.data() + offset); }
+  std::uint16_t u16(std::size_t offset) const { return get_le16(state_->Bank1.data() + offset); }
   std::string text(std::size_t offset, std::size_t n) const {
     const auto b = bytes(offset, n);
     return std::string(b.begin(), b.end());
