@@ -21,6 +21,7 @@
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/message_box.h"
+#include "platform/bacnet_session.h"
 #include "platform/bacnet_port.h"
 #include "platform/checkout_driver.h"
 
@@ -220,14 +221,15 @@ void TFCheckout::Btn_StartClick() {
   job_->start(
       [this, plan, choice, snmp, results](const std::atomic<bool>& cancel) {
         checkout::Checkout_Run run(*plan, choice);
-        auto port = open_bacnet_port();
+        platform::Bacnet_Session session;
+        const std::optional<platform::Session_Failure> failed = session.open(window_session());
         auto manager = platform::Snmp_Manager::open(snmp);
-        if (!port || !manager) {
-          const std::string why = !port ? port.error() : manager.error();
+        if (failed || !manager) {
+          const std::string why = failed ? failed->port : manager.error();
           job_->post([this, why] { L_Summary_->setText(qstr(why)); });
           return;
         }
-        bacnet::Client client(*port, {std::chrono::milliseconds(1000), 1, 32, 5});
+        bacnet::Client client(session.link(), {std::chrono::milliseconds(1000), 1, 32, 5});
         platform::drive_checkout(run, client, **manager, cancel, [&] {
           std::vector<checkout::Point_Result> now = run.results();
           job_->post([this, now] { show_results(now); });
