@@ -229,11 +229,11 @@ TEST_F(BACnetNetworkTest, WhoIsThroughABbmdListsItsDevicesAndSaysWhyWhenRefused)
   EXPECT_EQ(choices.bbmd, bbmd.endpoint());
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 class BACnetNetworkScreenshots : public BACnetNetworkTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetNetworkTest::SetUp();
   }
@@ -268,6 +268,7 @@ TEST_F(BACnetNetworkScreenshots, Windows) {
   take(window(), "bacnet-read-now.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -103,11 +103,11 @@ TEST_F(BACnetRoutedTest, ARangeListsRoutedDevicesWhoseObjectsImportAsRoutedRows)
   window().hide();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 class BACnetRoutedScreenshots : public BACnetRoutedTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetRoutedTest::SetUp();
   }
@@ -134,6 +134,7 @@ TEST_F(BACnetRoutedScreenshots, DiscoverListsRoutedDevices) {
   EXPECT_TRUE(taken);
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

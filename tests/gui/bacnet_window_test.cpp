@@ -455,14 +455,14 @@ TEST_F(BACnetImportTest, ImportPlacesNoRowPastTheArrayAndReportsOwnSideMeetings)
   window().hide();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures for docs/screenshots (scripts/screenshots.sh runs them under Xvfb with
 // MOSAICOR_SCREENSHOT_DIR set; without it they are skipped): both tabs with the objects of
 // a real EDE export imported for two devices, and the import window.
 class BACnetScreenshots : public BACnetImportTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetImportTest::SetUp();
   }
@@ -496,6 +496,7 @@ TEST_F(BACnetScreenshots, Windows) {
   take(window(), "bacnet-resized.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -376,10 +376,12 @@ TEST_F(BootTcpFromMainWindow, UpdateDeviceOpensTheWindowWithTheCompiledBankType)
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures of both pages for docs/screenshots (scripts/screenshots.sh runs this under Xvfb).
-TEST_F(BootTcpWindowTest, Screenshots) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+class BootTcpScreenshots : public BootTcpWindowTest {};
+
+TEST_F(BootTcpScreenshots, BothPagesAndARun) {
+  const std::string out = screenshot_folder();
   const auto take = [&](const std::string& file) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win()));
     QTest::qWait(100);
@@ -403,6 +405,7 @@ TEST_F(BootTcpWindowTest, Screenshots) {
   click("Btn_Update");
   take("update-options-output.png");
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -215,12 +215,12 @@ TEST_F(ByteMapWindowTest, ADocumentThatCannotBeReadShowsItsMessageAndNoWindow) {
   EXPECT_TRUE(boxes.shown[0].text.startsWith("SNMP_Trap.xml: ")) << boxes.shown[0].text.toStdString();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // docs/screenshots/byte-map.png (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
 class ByteMapScreenshots : public ByteMapWindowTest {};
 
 TEST_F(ByteMapScreenshots, Window) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  const std::string out = screenshot_folder();
   // A plant room: boilers, a chiller and 24 zones polled over BACnet and served over SNMP,
   // with the usual commissioning slips: two rows on the same bytes, a setpoint nobody
   // sends, a text nobody fills, zones nobody reads.
@@ -252,6 +252,7 @@ TEST_F(ByteMapScreenshots, Window) {
   const auto file = std::filesystem::path(out) / "byte-map.png";
   ASSERT_TRUE(window.grab().save(QString::fromStdString(file.string())));
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

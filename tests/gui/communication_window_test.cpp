@@ -560,12 +560,12 @@ TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
   EXPECT_FALSE(opened);
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures for docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
 class CommunicationScreenshots : public CommunicationWindowTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     CommunicationWindowTest::SetUp();
   }
@@ -624,6 +624,7 @@ TEST_F(CommunicationScreenshots, DynamicMapOnA1600x1000Screen) {
   const QPixmap screen = w.screen()->grabWindow(0);
   ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1600x1000-dynamic-map.png").string())));
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

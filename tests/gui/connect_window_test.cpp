@@ -109,10 +109,12 @@ TEST_F(ConnectWindowTest, WrongOptionsAreRefusedInTheDialogAndNothingIsSaved) {
   window().hide();
 }
 
-// docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR; skipped without it).
-TEST_F(ConnectWindowTest, Screenshots) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
+// docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
+class ConnectScreenshots : public ConnectWindowTest {};
+
+TEST_F(ConnectScreenshots, DialogAndSummary) {
+  const std::string out = screenshot_folder();
   const auto take = [out](QWidget& w, const char* name) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(100);
@@ -128,6 +130,7 @@ TEST_F(ConnectWindowTest, Screenshots) {
       [&](QDialog& s) { take(s, "connect-summary.png"); });
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -93,6 +93,10 @@ class WorkspaceFixture : public GuiFixture {
   Workspace ws;
 };
 
+// The folder the picture producers of gui_screenshots write into: MOSAICOR_SCREENSHOT_DIR
+// (its main refuses to run without it).
+inline std::string screenshot_folder() { return qEnvironmentVariable("MOSAICOR_SCREENSHOT_DIR").toStdString(); }
+
 // Runs `act` on the modal dialog that the next exec() opens, from inside its event loop.
 void on_next_modal(std::function<void(QDialog&)> act);
 // Runs `act` on the modal dialog named `name` once it is open (bounded: 20 s).

@@ -271,13 +271,13 @@ TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
 namespace mosaicor::gui::test {
 namespace {
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures of both tabs for docs/screenshots (scripts/screenshots.sh runs this under Xvfb
 // with MOSAICOR_SCREENSHOT_DIR set; without it the test is skipped).
 class SnmpScreenshots : public SnmpWindowTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     SnmpWindowTest::SetUp();
   }
@@ -323,6 +323,7 @@ TEST_F(SnmpScreenshots, BothTabs) {
   take("snmp-write.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test
