@@ -37,20 +37,16 @@ constexpr const char* kDocument =
     "Description=\"setpoint\" Conversion=\"None\" Mnemonic=\"Set point\"/>"
     "</SNMP_Trap_Write></SNMP_Trap>";
 
-class SnmpWindowTest : public ShellFixture {
+// The SNMP table window over a workspace whose configuration "P" is active; the copied row
+// is the buffer the program's table windows share.
+class SnmpWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFSNMP_Trap_Access& window() {
-    auto* found = main().findChild<TFSNMP_Trap_Access*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFSNMP_Trap_Access& window() { return snmp_window; }
   CellTable& read() { return window().tables().read; }
   CellTable& write_table() { return window().tables().write; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
@@ -59,6 +55,9 @@ class SnmpWindowTest : public ShellFixture {
   QString row_number(CellGrid& grid, int row) {
     return grid.model()->headerData(row - 1, Qt::Vertical).toString();
   }
+
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(SnmpWindowTest, ShowingStartsAgainFromTheDocument) {
@@ -178,7 +177,7 @@ TEST_F(SnmpWindowTest, PasteNeedsACopyInTheSameTableDuringTheShowing) {
   window().grid(SnmpTable::Read).set_current_cell(5, Type);
   press("Btn_PasteRow");
   EXPECT_EQ(boxes.shown.back().text, "Error!!! Copy a valid row before Paste it");
-  EXPECT_FALSE(main().copied_row().empty());
+  EXPECT_FALSE(copied_row.empty());
   window().hide();
 }
 
@@ -249,7 +248,24 @@ TEST_F(SnmpWindowTest, EqualDescriptionsLeadToTheSecondRow) {
   window().hide();
 }
 
-TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
+// The window as the main window's step opens it.
+class SnmpFromMainWindow : public ShellFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    start();
+    activate_project(main().workspace(), "P");
+    write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFSNMP_Trap_Access& window() {
+    auto* found = main().findChild<TFSNMP_Trap_Access*>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+};
+
+TEST_F(SnmpFromMainWindow, MainWindowStepOpensTheWindowWithTheTableOptions) {
   main().workspace().jump_next_field = true;
   bool opened = false;
   on_next_modal([&](QDialog& dialog) {
