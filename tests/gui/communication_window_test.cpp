@@ -45,28 +45,23 @@ const char* const kAuthPrivDocument =
     "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY>abcd</SNMP_VER3_PRIVACY>"
     "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX></Par_Gen>";
 
-class CommunicationWindowTest : public ShellFixture {
+// The communication window's helpers over either fixture: `win()` and `workspace()` say where
+// the window and its workspace are.
+template <typename Fixture>
+class CommunicationFixture : public Fixture {
  protected:
-  void SetUp() override {
-    start();
-    open_project("Plant");
-  }
   void TearDown() override {
     set_write_fault_injector(nullptr);
-    if (app) win().hide();
+    win().hide();
   }
+  virtual TFParGen& win() = 0;
+  virtual Workspace& workspace() = 0;
 
   void open_project(const std::string& name) {
-    fs::create_directories(dir.path() / "PROJECTS" / name);
-    activate_project(main().workspace(), name);
+    fs::create_directories(this->dir.path() / "PROJECTS" / name);
+    activate_project(workspace(), name);
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFParGen& win() {
-    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
-  std::string par_gen() { return main().workspace().paths.par_gen; }
+  std::string par_gen() { return workspace().paths.par_gen; }
   void write_par_gen(const std::string& text) { mosaicor::test::write_file(par_gen(), text); }
   // The saved document's key (nullopt: no document or no key).
   std::optional<std::string> saved(ParGen_Key key) {
@@ -75,9 +70,9 @@ class CommunicationWindowTest : public ShellFixture {
     return doc.ok() ? doc->key(key) : std::nullopt;
   }
 
-  QLineEdit* edit(const char* name) { return control<QLineEdit>(win(), name); }
-  QComboBox* list(const char* name) { return control<QComboBox>(win(), name); }
-  QWidget* widget(const char* name) { return control<QWidget>(win(), name); }
+  QLineEdit* edit(const char* name) { return this->template control<QLineEdit>(win(), name); }
+  QComboBox* list(const char* name) { return this->template control<QComboBox>(win(), name); }
+  QWidget* widget(const char* name) { return this->template control<QWidget>(win(), name); }
   bool shown(const char* name) { return widget(name)->isVisibleTo(&win()); }
   // The user picks an entry (the list's own signal, as a click raises it).
   void choose(const char* name, int index) {
@@ -92,8 +87,34 @@ class CommunicationWindowTest : public ShellFixture {
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, text);
   }
-  void click(const char* name) { control<QAbstractButton>(win(), name)->click(); }
+  void click(const char* name) { this->template control<QAbstractButton>(win(), name)->click(); }
   QRect geometry(const char* name) { return widget(name)->geometry(); }
+};
+
+// The window alone over a workspace whose configuration "Plant" is active.
+class CommunicationWindowTest : public CommunicationFixture<WorkspaceFixture> {
+ protected:
+  void SetUp() override { open_project("Plant"); }
+  TFParGen& win() override { return window; }
+  Workspace& workspace() override { return ws; }
+
+  TFParGen window{ws};
+};
+
+// The window as the main window's step opens it, over the program.
+class CommunicationThroughMainWindow : public CommunicationFixture<ShellFixture> {
+ protected:
+  void SetUp() override {
+    start();
+    open_project("Plant");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFParGen& win() override {
+    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  Workspace& workspace() override { return main().workspace(); }
 };
 
 TEST_F(CommunicationWindowTest, CreationStateCaptionsAndTypingLimits) {
@@ -363,7 +384,7 @@ TEST_F(CommunicationWindowTest, AddressBoxesTakeAnAddressAsTyped) {
   w.hide();
 }
 
-TEST_F(CommunicationWindowTest, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
+TEST_F(CommunicationThroughMainWindow, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
   TFParGen& w = win();
   ASSERT_TRUE(w.FormShow());
   click("Btn_SNMP_Collapse");
@@ -462,7 +483,7 @@ TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) 
   EXPECT_FALSE(fs::exists(par_gen()));
 }
 
-TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
+TEST_F(CommunicationThroughMainWindow, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
   TFParGen& w = win();
   w.show();
   ASSERT_TRUE(w.FormShow());
