@@ -6,7 +6,7 @@
 #include <signal.h>
 #endif
 
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
 namespace mosaicor {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "platform/process_start.h"
 #include "tests/support/bacnet_peer.h"
 #include "tests/support/program_run.h"

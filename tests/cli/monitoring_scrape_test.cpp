@@ -4,7 +4,7 @@
 // without an error. Every wait is bounded; everything stays on 127.0.0.0/8.
 #include <gtest/gtest.h>
 
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 
 namespace mosaicor {
 namespace {

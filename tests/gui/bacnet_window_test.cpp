@@ -55,12 +55,13 @@ const std::string kDocument =
     "StartBit=\"0\" Mnemonic=\"Set point\"/>"
     "</BACnet_Write></BACnet_Master_Access>";
 
-class BACnetWindowTest : public ShellFixture {
+// The BACnet table window (with its import window) over a workspace whose configuration
+// "P" is active.
+class BACnetWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
     par_gen(1, 0);
   }
   void par_gen(int bacnet_type, int map_type) {
@@ -68,12 +69,7 @@ class BACnetWindowTest : public ShellFixture {
                                        "</BACnet_Master_Type><SNMP_MapType>" + std::to_string(map_type) +
                                        "</SNMP_MapType></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() {
-    auto* found = main().findChild<TFBACnetAccess*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFBACnetAccess& window() { return access; }
   CellTable& read() { return window().tables().read; }
   CellTable& write_table() { return window().tables().write; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
@@ -83,6 +79,9 @@ class BACnetWindowTest : public ShellFixture {
   static QString tooltip(CellGrid& grid, int row, int col) {
     return grid.model()->data(grid.cell_model()->cell_index(row, col), Qt::ToolTipRole).toString();
   }
+
+  TFImportEDEFile import_window;
+  TFBACnetAccess access{ws, import_window};
 };
 
 TEST_F(BACnetWindowTest, ShowingStartsAgainFromTheDocuments) {
@@ -298,13 +297,19 @@ TEST_F(BACnetWindowTest, DocumentThatCouldNotBeShownIsReplacedOnlyAfterAsking) {
   EXPECT_NE(document(), before);
 }
 
-TEST_F(BACnetWindowTest, MainWindowStepOpensTheWindow) {
+// The main window's step opens it.
+TEST_F(ShellFixture, MainWindowStepOpensTheBACnetWindow) {
+  std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+  start();
+  TFMosaicoreFirmWare& main = app->main_window();
+  activate_project(main.workspace(), "P");
+  write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>0</SNMP_MapType></ParGen>");
   bool opened = false;
   on_next_modal([&](QDialog& dialog) {
     opened = dialog.objectName() == "TFBACnetAccess";
     dialog.reject();
   });
-  main().Btn_Click(control<QPushButton>(main(), "Btn_Set_BACnet_Access"));
+  main.Btn_Click(control<QPushButton>(main, "Btn_Set_BACnet_Access"));
   EXPECT_TRUE(opened);
 }
 
@@ -333,7 +338,7 @@ class BACnetImportTest : public BACnetWindowTest {
 TEST_F(BACnetImportTest, ChosenObjectsAreAppendedAfterTheFilledRows) {
   write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);  // MS/TP slave IDs
   const auto fixture = mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv");
-  main().workspace().ede_folder = "/start/here";
+  ws.ede_folder = "/start/here";
   window().show();
   choose(fixture.string());
   answer_import(QStringLiteral("12"));
@@ -341,7 +346,7 @@ TEST_F(BACnetImportTest, ChosenObjectsAreAppendedAfterTheFilledRows) {
   EXPECT_TRUE(import_shown);
   ASSERT_EQ(start_folders.size(), 1u);
   EXPECT_EQ(start_folders[0], "/start/here");
-  EXPECT_EQ(main().workspace().ede_folder, fixture.parent_path().string());
+  EXPECT_EQ(ws.ede_folder, fixture.parent_path().string());
 
   // The fixture's Binary Value 1 goes after the three filled read rows, its position after
   // the largest Position + NByte in use (row 3: 30 + 4).
@@ -382,14 +387,14 @@ TEST_F(BACnetImportTest, WrongAddressKeepsTheImportWindowOpen) {
 
 TEST_F(BACnetImportTest, CancelledOrMissingFileImportsNothing) {
   window().show();
-  main().workspace().ede_folder = "/start/here";
+  ws.ede_folder = "/start/here";
   choose("");
   press("Btn_Import_CSV");
-  EXPECT_EQ(main().workspace().ede_folder, "/start/here");
+  EXPECT_EQ(ws.ede_folder, "/start/here");
   // A file that is gone: the folder is remembered, no import window opens.
   choose(folder("EDE/gone.csv"));
   press("Btn_Import_CSV");
-  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(ws.ede_folder, folder("EDE"));
   EXPECT_EQ(read().cell(1, Address), "");
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -414,7 +419,7 @@ TEST_F(BACnetImportTest, FileThatIsNoEdeExportIsRefusedWithTheMessage) {
   EXPECT_EQ(boxes.shown[0].kind, "error");
   EXPECT_EQ(boxes.shown[0].text, QString::fromStdString(folder("EDE/plant_StateTexts.csv")) +
                                      ": no \"mandatory\" line, so no objects: not an EDE file");
-  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(ws.ede_folder, folder("EDE"));
   EXPECT_EQ(read().cell(1, Address), "");
   window().hide();
 }
@@ -433,7 +438,7 @@ TEST_F(BACnetImportTest, NamesBeyondAsciiAreImported) {
   press("Btn_Import_CSV");
   EXPECT_TRUE(import_shown);
   EXPECT_EQ(read().cell(1, ObjectType), "Binary Value");
-  EXPECT_EQ(main().workspace().ede_folder, path_text(folder));
+  EXPECT_EQ(ws.ede_folder, path_text(folder));
   for (const auto& box : boxes.shown) EXPECT_NE(box.kind, "error") << box.text.toStdString();
   window().hide();
 }
@@ -571,14 +576,14 @@ TEST_F(BACnetImportTest, ImportPlacesNewWriteRowsOnFreeBytesWhenAsked) {
   window().hide();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures for docs/screenshots (scripts/screenshots.sh runs them under Xvfb with
 // MOSAICOR_SCREENSHOT_DIR set; without it they are skipped): both tabs with the objects of
 // a real EDE export imported for two devices, and the import window.
 class BACnetScreenshots : public BACnetImportTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetImportTest::SetUp();
   }
@@ -612,6 +617,7 @@ TEST_F(BACnetScreenshots, Windows) {
   take(window(), "bacnet-resized.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

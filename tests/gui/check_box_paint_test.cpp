@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "gui/bacnet/bacnet_access_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
 
@@ -52,20 +52,26 @@ struct Window {
   int second_box;
 };
 
-class CheckBoxPaintTest : public ShellFixture {
+// Both table windows over a workspace whose configuration "P" is active.
+class CheckBoxPaintTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(app->main_window().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   std::vector<Window> windows() {
-    auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
-    auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
+    auto* bacnet = &bacnet_window;
+    auto* snmp = &snmp_window;
     return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Enable, read_col::EnDest},
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Enable, snmp_read_col::On_Change}};
   }
+
+  // Both table windows (the BACnet one with its import window), as the program creates them.
+  TFImportEDEFile import_window;
+  TFBACnetAccess bacnet_window{ws, import_window};
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 // A box drawn alone by `style` over `background`, checked or not, as the grid's cell draws it.

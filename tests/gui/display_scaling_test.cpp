@@ -12,7 +12,7 @@
 
 #include "core/common/paths.h"
 #include "gui/bacnet/bacnet_access_window.h"
-#include "gui/main/main_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/program_run.h"
@@ -22,7 +22,7 @@ namespace {
 
 constexpr const char* kChildVariable = "MOSAICOR_SCALING_CHILD";
 
-class TableWindowsScaled : public ShellFixture {};
+class TableWindowsScaled : public WorkspaceFixture {};
 
 // In the child process: every visible button of both table windows clear of the others,
 // inside its window, and wide enough for its caption.
@@ -33,11 +33,13 @@ TEST_F(TableWindowsScaled, ButtonsKeepClearOfEachOther) {
   ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
   EXPECT_EQ(QGuiApplication::primaryScreen()->geometry().width(), qEnvironmentVariableIntValue(kChildVariable));
   std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-  start();
-  activate_project(app->main_window().workspace(), "P");
+  TFImportEDEFile import_window;
+  TFBACnetAccess bacnet_window(ws, import_window);
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window(ws, copied_row);
+  activate_project(ws, "P");
   write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
-  for (QDialog* window : std::initializer_list<QDialog*>{app->main_window().findChild<TFBACnetAccess*>(),
-                                                         app->main_window().findChild<TFSNMP_Trap_Access*>()}) {
+  for (QDialog* window : std::initializer_list<QDialog*>{&bacnet_window, &snmp_window}) {
     SCOPED_TRACE(window->objectName().toStdString());
     window->show();
     std::vector<QPushButton*> buttons;

@@ -19,13 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveReportTest : public ShellFixture {
+// Save_Report over a workspace with "Plant A" active and a recording browser.
+class SaveReportTest : public WorkspaceFixture {
  protected:
-  // The program with "Plant A" active, its documents saved.
+  // "Plant A" active again, its documents saved.
   Workspace& start_with_plant() {
     mosaicor::test::write_plant_project(dir.path() / "PROJECTS" / "Plant A");
-    start();
-    Workspace& ws = app->main_window().workspace();
     activate_project(ws, "Plant A");
     return ws;
   }
@@ -38,6 +37,8 @@ class SaveReportTest : public ShellFixture {
       return browser_opens;
     };
   }
+  std::vector<std::string> opened_urls;
+  bool browser_opens = true;  // what the fake browser answers
 };
 
 TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
@@ -103,7 +104,18 @@ TEST_F(SaveReportTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
   EXPECT_TRUE(opened_urls.empty());
 }
 
-TEST_F(SaveReportTest, MainWindowButtonNeedsAConfigurationThenAsksWhereToSave) {
+// The main window's Report button, over the program.
+class SaveReportFromMainWindow : public ShellFixture {
+ protected:
+  // The program with "Plant A" active, its documents saved.
+  void start_with_plant() {
+    mosaicor::test::write_plant_project(dir.path() / "PROJECTS" / "Plant A");
+    start();
+    activate_project(app->main_window().workspace(), "Plant A");
+  }
+};
+
+TEST_F(SaveReportFromMainWindow, MainWindowButtonNeedsAConfigurationThenAsksWhereToSave) {
   start();
   auto* button = control<QPushButton>(app->main_window(), "Btn_Report");
   EXPECT_EQ(button->text(), qtr(texts::own::kReportButton));

@@ -39,20 +39,16 @@ constexpr const char* kDocument =
     "Description=\"setpoint\" Conversion=\"None\" Mnemonic=\"Set point\"/>"
     "</SNMP_Trap_Write></SNMP_Trap>";
 
-class SnmpWindowTest : public ShellFixture {
+// The SNMP table window over a workspace whose configuration "P" is active; the copied row
+// is the buffer the program's table windows share.
+class SnmpWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFSNMP_Trap_Access& window() {
-    auto* found = main().findChild<TFSNMP_Trap_Access*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFSNMP_Trap_Access& window() { return snmp_window; }
   CellTable& read() { return window().tables().read; }
   CellTable& write_table() { return window().tables().write; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
@@ -61,6 +57,9 @@ class SnmpWindowTest : public ShellFixture {
   QString row_number(CellGrid& grid, int row) {
     return grid.model()->headerData(row - 1, Qt::Vertical).toString();
   }
+
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(SnmpWindowTest, ShowingStartsAgainFromTheDocument) {
@@ -188,7 +187,7 @@ TEST_F(SnmpWindowTest, PasteNeedsACopyInTheSameTableDuringTheShowing) {
   window().grid(SnmpTable::Read).set_current_cell(5, Type);
   press("Btn_PasteRow");
   EXPECT_EQ(boxes.shown.back().text, "Error!!! Copy a valid row before Paste it");
-  EXPECT_FALSE(main().copied_row().empty());
+  EXPECT_FALSE(copied_row.empty());
   window().hide();
 }
 
@@ -259,7 +258,24 @@ TEST_F(SnmpWindowTest, EqualDescriptionsLeadToTheSecondRow) {
   window().hide();
 }
 
-TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
+// The window as the main window's step opens it.
+class SnmpFromMainWindow : public ShellFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    start();
+    activate_project(main().workspace(), "P");
+    write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFSNMP_Trap_Access& window() {
+    auto* found = main().findChild<TFSNMP_Trap_Access*>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+};
+
+TEST_F(SnmpFromMainWindow, MainWindowStepOpensTheWindowWithTheTableOptions) {
   main().workspace().jump_next_field = true;
   bool opened = false;
   on_next_modal([&](QDialog& dialog) {
@@ -281,13 +297,13 @@ TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
 namespace mosaicor::gui::test {
 namespace {
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures of both tabs for docs/screenshots (scripts/screenshots.sh runs this under Xvfb
 // with MOSAICOR_SCREENSHOT_DIR set; without it the test is skipped).
 class SnmpScreenshots : public SnmpWindowTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     SnmpWindowTest::SetUp();
   }
@@ -363,6 +379,7 @@ std::string plant_document() {
   xml += "</SNMP_Trap_Write></SNMP_Trap>";
   return xml;
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -39,17 +39,17 @@ struct Window {
   int position_col;  // a drop-down list of 0..1023, followed by the start bit's list 0..7
 };
 
-class TableWindowsTest : public ShellFixture {
+// Both table windows over a workspace whose configuration "P" is active.
+class TableWindowsTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(app->main_window().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   std::vector<Window> windows() {
-    auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
-    auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
+    auto* bacnet = &bacnet_window;
+    auto* snmp = &snmp_window;
     return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Address, 512, read_col::Position},
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Community_Name, 256, snmp_read_col::Position}};
   }
@@ -58,6 +58,12 @@ class TableWindowsTest : public ShellFixture {
     static const FakeMessageBoxes::Box none{"none", {}};
     return boxes.shown.empty() ? none : boxes.shown.back();
   }
+
+  // Both table windows (the BACnet one with its import window), as the program creates them.
+  TFImportEDEFile import_window;
+  TFBACnetAccess bacnet_window{ws, import_window};
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(TableWindowsTest, FullTableRefusesInsertRowAndAPasteSaysWhatItLeftOut) {
@@ -412,7 +418,7 @@ TEST_F(TableWindowsTest, PasteFillsASelectionAndNamesWhatItCutOrLeftOut) {
 // Resized or maximised, the grid takes the room and every button keeps its distance from
 // the edges it stands at; the EDE import window does the same.
 TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
-  auto* ede = app->main_window().findChild<TFImportEDEFile*>();
+  auto* ede = &import_window;
   struct Resizable {
     QDialog* window;
     QWidget* grid;
@@ -442,7 +448,11 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
     EXPECT_EQ(left->geometry(), left_before.translated(0, 200));
     r.window->hide();
   }
-  // The main window stays fixed.
+}
+
+// The main window stays fixed.
+TEST_F(ShellFixture, TheMainWindowKeepsItsSize) {
+  start();
   EXPECT_EQ(app->main_window().minimumSize(), app->main_window().maximumSize());
 }
 

@@ -1,5 +1,6 @@
-// Pictures of the windows for docs/screenshots (scripts/screenshots.sh runs this under
-// Xvfb with MOSAICOR_SCREENSHOT_DIR set; without it the test is skipped).
+// Pictures of the program's own windows for docs/screenshots: producers of gui_screenshots,
+// which scripts/screenshots.sh runs under Xvfb with MOSAICOR_SCREENSHOT_DIR set.
+#ifdef MOSAICOR_SCREENSHOTS
 #include <QImage>
 #include <QPushButton>
 #include <QTabWidget>
@@ -20,9 +21,7 @@ namespace {
 class Screenshots : public ShellFixture {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
-    out_ = out;
+    out_ = screenshot_folder();
     std::filesystem::create_directories(out_);
   }
   void take(QWidget& window, const std::string& file) {
@@ -96,3 +95,4 @@ TEST_F(Screenshots, ShippedLanguages) {
 
 }  // namespace
 }  // namespace mosaicor::gui::test
+#endif

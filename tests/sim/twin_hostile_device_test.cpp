@@ -12,7 +12,7 @@
 #include "core/bacnet/message.h"
 #include "core/bacnet/npdu.h"
 #include "core/bacnet/services.h"
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "platform/udp_socket.h"
 
 namespace mosaicor {

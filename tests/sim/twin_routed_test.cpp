@@ -2,7 +2,7 @@
 // (`objects --device`), imported with the device's network and MAC, connected to SNMP rows
 // and compiled; the twin polls those rows through the router (tests/peers bacnet_router.js)
 // and serves their values over SNMP, and an SNMP set is written to the device through it.
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
 namespace mosaicor {

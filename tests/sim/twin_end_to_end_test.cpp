@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "core/build_settings.h"
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
 namespace mosaicor {
