@@ -469,7 +469,7 @@ TEST_F(TableWindowsTest, WindowsOpenFillingTheScreenAndKeepTheirPlace) {
     w.dialog->setGeometry(QRect(room.topLeft() + QPoint(40, 50), w.dialog->minimumSize() + QSize(100, 80)));
     const QRect moved = w.dialog->geometry();
     w.dialog->hide();
-    const auto& places = app->main_window().workspace().window_places;
+    const auto& places = ws.window_places;
     const auto kept = places.find(w.dialog->objectName().toStdString());
     ASSERT_NE(kept, places.end());
     EXPECT_EQ(kept->second, window_geometry_text({moved.x(), moved.y(), moved.width(), moved.height()}));
