@@ -38,10 +38,18 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   c.timeout = std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000 / 3));
   c.retries = 2;
   c.max_in_flight = 5;
+  if (o.mstp.used()) c.max_apdu_code = mstp::kMstpMaxApduCode;
   return c;
 }
 
 std::optional<int> Network_Port::open(const Network_Options& o) {
+  if (o.mstp.used()) {
+    if (!o.bbmd.empty()) return std::cerr << "--bbmd is for BACnet/IP, not with --mstp\n", kExitFailed;
+    Result<std::unique_ptr<Mstp_Link>> link = Mstp_Link::open(o.mstp);
+    if (!link) return std::cerr << link.error() << "\n", link.error_kind() == Error_Kind::Network ? kExitNoAnswer : kExitFailed;
+    mstp_ = std::move(*link);
+    return std::nullopt;
+  }
   std::optional<bacnet::Ip_Endpoint> bbmd;
   if (!o.bbmd.empty()) {
     const auto parsed = platform::parse_endpoint(o.bbmd, bacnet::kDefaultPort);
@@ -63,11 +71,13 @@ std::optional<int> Network_Port::open(const Network_Options& o) {
 }
 
 bacnet::Datagram_Port& Network_Port::link() {
+  if (mstp_) return mstp_->port();
   if (foreign_) return *foreign_;
   return *udp_;
 }
 
 Network_Port::~Network_Port() {
+  if (mstp_ && !mstp_->failure().empty()) std::cerr << "warning: " << mstp_->failure() << "\n";
   if (!foreign_) return;
   if (!foreign_->renewal_failure().empty()) std::cerr << "warning: " << foreign_->renewal_failure() << "\n";
   const bacnet::Registration r = foreign_->unregister();

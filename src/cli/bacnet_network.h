@@ -12,6 +12,7 @@
 #include "core/bacnet/client.h"
 #include "core/bacnet/foreign_device.h"
 #include "cli/exit_codes.h"
+#include "cli/mstp_network.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
 
@@ -22,6 +23,7 @@ struct Network_Options {
   double timeout_seconds = 3.0;
   std::string bbmd;  // empty: no foreign-device registration
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
+  Mstp_Options mstp;  // a serial port: MS/TP in place of BACnet/IP (added by add_mstp_options)
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
 void add_network_options(CLI::App& cmd, Network_Options& o);
@@ -31,7 +33,8 @@ std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
 
 // What a command talks through: the bound port, registered with a BBMD as a foreign device
-// when --bbmd names one, and unregistered again when the command ends.
+// when --bbmd names one, and unregistered again when the command ends; or with --mstp the
+// MS/TP trunk on a serial port, once this station holds the token.
 class Network_Port {
  public:
   // nullopt once open (and registered); else the exit code, after printing why.
@@ -43,6 +46,7 @@ class Network_Port {
  private:
   std::unique_ptr<platform::Bacnet_Udp_Port> udp_;
   std::unique_ptr<bacnet::Foreign_Device_Port> foreign_;
+  std::unique_ptr<Mstp_Link> mstp_;
 };
 
 // A text from a device made safe for a terminal line: control characters (escape

@@ -4,13 +4,15 @@
 // device at NET and MAC behind it) and prints its value and data type. Object types and
 // properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer (of
 // the device or the BBMD), 6 the device answered with an error (class and code printed) or the
-// BBMD refused the registration, 1 a local error.
+// BBMD refused the registration, 1 a local error. With --mstp PORT --own-mac OWN
+// --mac-of-device N and no ADDRESS: the device at MAC N of the MS/TP trunk on that port.
 #include <iostream>
 #include <memory>
 
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/device_route.h"
+#include "core/common/integer_text.h"
 #include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
@@ -19,16 +21,33 @@ namespace {
 struct ReadOptions {
   std::string address;
   std::string type;
-  std::uint32_t instance = 0;
+  std::string instance;
   std::string property;
   std::optional<std::uint32_t> index;
   Route_Options route;
   Network_Options network;
 };
 
-int run_read(const ReadOptions& o) {
-  const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
+// Over MS/TP the device is --mac-of-device and ADDRESS is left out: the words given fill
+// ADDRESS, OBJECT-TYPE and INSTANCE, and move up one here.
+ReadOptions without_address(ReadOptions o) {
+  if (o.network.mstp.used() && o.property.empty()) {
+    o.property = std::move(o.instance);
+    o.instance = std::move(o.type);
+    o.type = std::move(o.address);
+    o.address.clear();
+  }
+  return o;
+}
+
+int run_read(const ReadOptions& given) {
+  const ReadOptions o = without_address(given);
+  if (o.property.empty()) return std::cerr << "give ADDRESS OBJECT-TYPE INSTANCE PROPERTY\n", kExitFailed;
+  const auto to = device_endpoint(o.address, o.network.mstp);
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
+  const std::optional<std::int64_t> instance = read_integer64(o.instance);
+  if (!instance || *instance < 0 || *instance > 4194303)
+    return std::cerr << "INSTANCE: '" << o.instance << "' is no object instance (0 to 4194303)\n", kExitFailed;
   const auto type = bacnet::object_type_named(o.type);
   if (!type) return std::cerr << "'" << o.type << "' is no object type of the BACnet tables nor a number\n", kExitFailed;
   const auto prop = bacnet::property_named(o.property);
@@ -45,7 +64,7 @@ int run_read(const ReadOptions& o) {
                                          std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000))))
       address = found->address;
   const bacnet::Property_Read r = client.read_property(
-      address, {{*type, o.instance}, *prop, o.index.value_or(bacnet::kWholeArray)});
+      address, {{*type, static_cast<std::uint32_t>(*instance)}, *prop, o.index.value_or(bacnet::kWholeArray)});
   switch (r.outcome) {
     case bacnet::Outcome::Ack:
       for (const bacnet::Value& v : r.values)
@@ -53,7 +72,7 @@ int run_read(const ReadOptions& o) {
       if (r.values.empty()) std::cout << "(empty list)\n";
       return kExitOk;
     case bacnet::Outcome::No_Answer:
-      std::cerr << "no answer from " << address.text() << "\n";
+      std::cerr << "no answer from " << station_text(address) << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";
@@ -71,13 +90,15 @@ void add_read_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("read", "Read one property of a BACnet/IP device");
   cmd->footer(exit_code_help({{kExitOk, "the value was read"}, {kExitFailed, "a local error: a bad address, object type or property, the port in use"}, {kExitNoAnswer, "the device (or the BBMD of --bbmd) does not answer"}, {kExitDeviceError, "the device answered with an error (class and code printed), or the BBMD refused the registration"}}));
   auto o = std::make_shared<ReadOptions>();
+  // ADDRESS is left out with --mstp and --mac-of-device (without_address).
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();
-  cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(CLI::Range(0, 4194303));
-  cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85")->required();
+  cmd->add_option("INSTANCE", o->instance, "Object instance")->required();
+  cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85");
   cmd->add_option("--index", o->index, "Array index (0: the length)");
   add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   add_network_options(*cmd, o->network);
+  add_mstp_options(*cmd, o->network.mstp, "--own-mac", true);
   cmd->callback([o, &exit_code] { exit_code = run_read(*o); });
 }
 

@@ -27,7 +27,11 @@ std::string Mstp_Port::failure() const {
 }
 
 bool Mstp_Port::joined() const {
-  return failure().empty() && node_.counts().tokens_received + node_.counts().tokens_generated > 0;
+  // Held the token once and found its successor (or is alone): from now on the token comes
+  // round at the ring's pace, and what is queued goes out within a round.
+  const Node_Counts& c = node_.counts();
+  return failure().empty() && c.tokens_received + c.tokens_generated > 0 &&
+         (node_.next_station() != node_.settings().mac || node_.sole_master());
 }
 
 Status Mstp_Port::send(std::string_view bytes, const bacnet::Ip_Endpoint& to) {

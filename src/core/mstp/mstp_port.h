@@ -45,7 +45,7 @@ class Mstp_Port final : public bacnet::Datagram_Port {
   std::optional<bacnet::Datagram> receive(std::chrono::milliseconds timeout) override;
 
   // Runs the node until it has held the token once (joined the ring, or made one on a
-  // silent line), `bound` has passed, the port failed or `cancel` is set. True when it
+  // silent line) and knows its successor (or is the sole master), `bound` has passed, the port failed or `cancel` is set. True when it
   // held the token and nothing failed.
   bool join(std::chrono::milliseconds bound, const std::atomic<bool>* cancel = nullptr);
   bool joined() const;
