@@ -34,17 +34,15 @@ Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
   if (*o.own_mac > o.max_master)
     return R::failure("--mac " + std::to_string(*o.own_mac) + " is above --max-master " + std::to_string(o.max_master),
                       Error_Kind::Refused);
-  Result<platform::Serial_Port> serial = platform::Serial_Port::open(o.port, o.baud);
+  const mstp::Node_Settings s =
+      mstp::adapter_node_settings(static_cast<std::uint8_t>(*o.own_mac), o.baud, static_cast<std::uint8_t>(o.max_master),
+                                  static_cast<std::uint8_t>(o.max_info_frames));
+  Result<std::unique_ptr<platform::Mstp_Serial_Link>> serial = platform::Mstp_Serial_Link::open(o.port, o.baud, s);
   if (!serial) return R::failure(serial.error(), Error_Kind::System);  // a local fault, not the trunk's
-  mstp::Node_Settings s;
-  s.mac = static_cast<std::uint8_t>(*o.own_mac);
-  s.max_master = static_cast<std::uint8_t>(o.max_master);
-  s.max_info_frames = static_cast<std::uint8_t>(o.max_info_frames);
-  // A USB adapter hands octets over in bursts: the longest usage time-out the standard allows.
-  s.timing = mstp::timing_for_baud(o.baud, std::chrono::milliseconds(100));
-  std::unique_ptr<Mstp_Link> link(new Mstp_Link(std::move(*serial), s));
-  if (!link->mstp_->join(std::chrono::milliseconds(static_cast<long>(o.join_seconds * 1000)))) {
-    if (link->mstp_->node().duplicate_mac()) return R::failure(link->failure(), Error_Kind::Refused);
+  std::unique_ptr<Mstp_Link> link(new Mstp_Link(std::move(*serial)));
+  mstp::Mstp_Port& port = link->link_->port();
+  if (!port.join(std::chrono::milliseconds(static_cast<long>(o.join_seconds * 1000)))) {
+    if (port.node().duplicate_mac()) return R::failure(link->failure(), Error_Kind::Refused);
     if (std::string why = link->failure(); !why.empty()) return R::failure(why, Error_Kind::Network);
     return R::failure("the token did not come to MAC " + std::to_string(*o.own_mac) + " on " + o.port + " within " +
                           std::to_string(static_cast<long>(o.join_seconds)) +
@@ -63,11 +61,6 @@ Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Ms
   if (!address.empty()) return R::failure("with --mstp give the device as --mac-of-device N, not an address", Error_Kind::Refused);
   if (!o.device_mac) return R::failure("give --mac-of-device N with --mstp: the device's MAC on the trunk", Error_Kind::Refused);
   return mstp::mac_endpoint(static_cast<std::uint8_t>(*o.device_mac));
-}
-
-std::string station_text(const bacnet::Device_Address& address) {
-  if (const std::optional<std::uint8_t> mac = mstp::mac_of(address.ip)) return "MAC " + std::to_string(*mac);
-  return address.text();
 }
 
 }  // namespace mosaicor::cli

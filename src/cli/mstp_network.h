@@ -14,7 +14,7 @@
 #include "core/bacnet/message.h"
 #include "core/common/result.h"
 #include "core/mstp/mstp_port.h"
-#include "platform/serial_port.h"
+#include "platform/mstp_link.h"
 
 namespace mosaicor::cli {
 
@@ -39,20 +39,17 @@ class Mstp_Link {
   // when the token did not come or the adapter failed, else a local fault (the port, the
   // settings, another station with this MAC).
   static Result<std::unique_ptr<Mstp_Link>> open(const Mstp_Options& o);
-  bacnet::Datagram_Port& port() { return *mstp_; }
+  bacnet::Datagram_Port& port() { return link_->port(); }
   // Why the link failed while in use (another station with the own MAC, the adapter gone); empty if not.
-  std::string failure() const { return mstp_->failure(); }
+  std::string failure() const { return link_->port().failure(); }
 
  private:
-  Mstp_Link(platform::Serial_Port serial, const mstp::Node_Settings& s)
-      : serial_(std::move(serial)), mstp_(std::make_unique<mstp::Mstp_Port>(serial_, s)) {}
-  platform::Serial_Port serial_;
-  std::unique_ptr<mstp::Mstp_Port> mstp_;
+  explicit Mstp_Link(std::unique_ptr<platform::Mstp_Serial_Link> link) : link_(std::move(link)) {}
+  std::unique_ptr<platform::Mstp_Serial_Link> link_;
 };
 
 // The device a command reads: ADDRESS[:PORT] over BACnet/IP, or --mac-of-device over MS/TP.
 Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o);
-// "MAC 12" for an MS/TP station, else the address as Device_Address::text writes it.
-std::string station_text(const bacnet::Device_Address& address);
+using mstp::station_text;
 
 }  // namespace mosaicor::cli

@@ -16,6 +16,21 @@ std::optional<std::uint8_t> mac_of(const bacnet::Ip_Endpoint& endpoint) {
   return static_cast<std::uint8_t>(endpoint.address);
 }
 
+std::string station_text(const bacnet::Device_Address& address) {
+  if (const std::optional<std::uint8_t> mac = mac_of(address.ip)) return "MAC " + std::to_string(*mac);
+  return address.text();
+}
+
+Node_Settings adapter_node_settings(std::uint8_t mac, std::uint32_t baud, std::uint8_t max_master,
+                                    std::uint8_t max_info_frames) {
+  Node_Settings s;
+  s.mac = mac;
+  s.max_master = max_master;
+  s.max_info_frames = max_info_frames;
+  s.timing = timing_for_baud(baud, milliseconds(100));
+  return s;
+}
+
 Mstp_Port::Mstp_Port(Byte_Link& link, const Node_Settings& settings) : link_(link), node_(settings, link.now()) {}
 
 std::string Mstp_Port::failure() const {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/bacnet/datagram_port.h"
+#include "core/bacnet/message.h"
 #include "core/common/result.h"
 #include "core/mstp/master_node.h"
 
@@ -36,6 +37,13 @@ bacnet::Ip_Endpoint mac_endpoint(std::uint8_t mac);
 std::optional<std::uint8_t> mac_of(const bacnet::Ip_Endpoint& endpoint);
 // The largest APDU a device on MS/TP takes (480 octets: Max-APDU code 3).
 inline constexpr std::uint8_t kMstpMaxApduCode = 3;
+// "MAC 12" for an MS/TP station, else the address as Device_Address::text writes it.
+std::string station_text(const bacnet::Device_Address& address);
+
+// The node of a laptop on a trunk through a USB-RS485 adapter: the standard's times at
+// `baud`, with the longest usage time-out it allows (an adapter hands octets over in bursts).
+Node_Settings adapter_node_settings(std::uint8_t mac, std::uint32_t baud, std::uint8_t max_master = kMaxMasterMac,
+                                    std::uint8_t max_info_frames = 1);
 
 class Mstp_Port final : public bacnet::Datagram_Port {
  public:

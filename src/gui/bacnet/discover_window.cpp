@@ -1,6 +1,8 @@
 #include "gui/bacnet/discover_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,10 +21,12 @@
 #include "core/bacnet/network_route.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/common/integer_text.h"
+#include "core/mstp/mstp_port.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
 #include "core/project/bacnet_vocabulary.h"
 #include "core/texts/own_texts.h"
+#include "platform/mstp_link.h"
 
 namespace mosaicor::gui {
 
@@ -61,6 +66,28 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   E_BBMD_ = new QLineEdit(qstr(remembered_.bbmd), this);
   E_BBMD_->setObjectName(QStringLiteral("E_BBMD"));
   E_BBMD_->setToolTip(qtr(own::kDiscoverBbmdHint));
+  RB_Ip_ = new QRadioButton(qtr(own::kDiscoverLinkIp), this);
+  RB_Ip_->setObjectName(QStringLiteral("RB_Ip"));
+  RB_Mstp_ = new QRadioButton(qtr(own::kDiscoverLinkMstp), this);
+  RB_Mstp_->setObjectName(QStringLiteral("RB_Mstp"));
+  auto* link_group = new QButtonGroup(this);
+  link_group->addButton(RB_Ip_);
+  link_group->addButton(RB_Mstp_);
+  (remembered_.mstp ? RB_Mstp_ : RB_Ip_)->setChecked(true);
+  CB_Serial_Port_ = new QComboBox(this);
+  CB_Serial_Port_->setObjectName(QStringLiteral("CB_Serial_Port"));
+  CB_Serial_Port_->setEditable(true);  // a port the system does not list can be typed
+  for (const std::string& name : platform::serial_port_names()) CB_Serial_Port_->addItem(qstr(name));
+  CB_Serial_Port_->setEditText(qstr(remembered_.serial_port));
+  CB_Serial_Port_->setMinimumWidth(160);
+  CB_Baud_ = new QComboBox(this);
+  CB_Baud_->setObjectName(QStringLiteral("CB_Baud"));
+  for (const char* baud : {"9600", "19200", "38400", "57600", "76800", "115200"}) CB_Baud_->addItem(QString::fromLatin1(baud));
+  CB_Baud_->setCurrentText(qstr(remembered_.baud));
+  E_Own_Mac_ = new QLineEdit(qstr(remembered_.own_mac), this);
+  E_Own_Mac_->setObjectName(QStringLiteral("E_Own_Mac"));
+  E_Own_Mac_->setToolTip(qtr(own::kDiscoverOwnMacHint));
+  E_Own_Mac_->setMaximumWidth(60);
   Btn_WhoIs_ = button(this, "Btn_WhoIs", own::kDiscoverWhoIs);
   Btn_Clear_ = button(this, "Btn_Clear", own::kDiscoverClear);
 
@@ -86,6 +113,17 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   Btn_Cancel_ = button(this, "Btn_Cancel", own::kDiscoverCancel);
   Btn_Close_ = button(this, "Btn_Close", own::kDiscoverClose);
 
+  auto* link_row = new QHBoxLayout;
+  link_row->addWidget(RB_Ip_);
+  link_row->addWidget(RB_Mstp_);
+  link_row->addWidget(new QLabel(qtr(own::kDiscoverSerialPort), this));
+  link_row->addWidget(CB_Serial_Port_, 1);
+  link_row->addWidget(new QLabel(qtr(own::kDiscoverBaud), this));
+  link_row->addWidget(CB_Baud_);
+  auto* own_mac_label = new QLabel(qtr(own::kDiscoverOwnMac), this);
+  own_mac_label->setToolTip(qtr(own::kDiscoverOwnMacHint));
+  link_row->addWidget(own_mac_label);
+  link_row->addWidget(E_Own_Mac_);
   auto* address_row = new QHBoxLayout;
   auto* address_label = new QLabel(qtr(own::kDiscoverAddress), this);
   address_row->addWidget(address_label);
@@ -113,6 +151,7 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   buttons->addStretch(1);
   buttons->addWidget(Btn_Close_);
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(link_row);
   layout->addLayout(address_row);
   layout->addLayout(range_row);
   layout->addLayout(bbmd_row);
@@ -129,6 +168,13 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   connect(E_Low_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.low = to_std(t); });
   connect(E_High_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.high = to_std(t); });
   connect(E_BBMD_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.bbmd = to_std(t); });
+  connect(RB_Mstp_, &QRadioButton::toggled, this, [this](bool on) {
+    remembered_.mstp = on;
+    set_busy(busy());
+  });
+  connect(CB_Serial_Port_, &QComboBox::editTextChanged, this, [this](const QString& t) { remembered_.serial_port = to_std(t); });
+  connect(CB_Baud_, &QComboBox::currentTextChanged, this, [this](const QString& t) { remembered_.baud = to_std(t); });
+  connect(E_Own_Mac_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.own_mac = to_std(t); });
   connect(Btn_Read_Objects_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_Read_ObjectsClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
@@ -145,19 +191,66 @@ void TFDiscoverBACnet::set_busy(bool busy) {
   Btn_Clear_->setEnabled(!busy && !devices_.empty());
   Btn_Read_Objects_->setEnabled(!busy && TW_Devices_->currentRow() >= 0 && !devices_.empty());
   Btn_Cancel_->setEnabled(busy);
-  E_Address_->setEnabled(!busy);
-  CB_Broadcast_->setEnabled(!busy);
-  E_Port_->setEnabled(!busy);
+  const bool mstp = RB_Mstp_->isChecked();
+  RB_Ip_->setEnabled(!busy);
+  RB_Mstp_->setEnabled(!busy);
+  CB_Serial_Port_->setEnabled(!busy && mstp);
+  CB_Baud_->setEnabled(!busy && mstp);
+  E_Own_Mac_->setEnabled(!busy && mstp);
+  E_Address_->setEnabled(!busy && !mstp);
+  CB_Broadcast_->setEnabled(!busy && !mstp);
+  E_Port_->setEnabled(!busy && !mstp);
   E_Low_->setEnabled(!busy);
   E_High_->setEnabled(!busy);
-  E_BBMD_->setEnabled(!busy);
+  E_BBMD_->setEnabled(!busy && !mstp);
 }
+
+std::optional<TFDiscoverBACnet::Mstp_Choice> TFDiscoverBACnet::mstp_choice() {
+  const std::string port = to_std(CB_Serial_Port_->currentText().trimmed());
+  const std::optional<std::int32_t> baud = read_integer(to_std(CB_Baud_->currentText()));
+  const std::optional<std::int32_t> mac = read_integer(to_std(E_Own_Mac_->text()));
+  if (port.empty() || !baud || !mstp::valid_mstp_baud(static_cast<std::uint32_t>(*baud)) || !mac || *mac < 0 ||
+      *mac > mstp::kMaxMasterMac) {
+    L_Status_->setText(qtr(own::kDiscoverBadMstp));
+    return std::nullopt;
+  }
+  return Mstp_Choice{port, static_cast<std::uint32_t>(*baud), static_cast<std::uint8_t>(*mac)};
+}
+
+namespace {
+
+// The MS/TP link of a job, in the ring; else why not, set in the job's outcome.
+struct Serial_Outcome {
+  std::string failure;       // the port cannot be opened, the adapter failed, a duplicate MAC
+  bool no_token = false;
+};
+std::unique_ptr<platform::Mstp_Serial_Link> join_trunk(const std::string& port, std::uint32_t baud, std::uint8_t mac,
+                                                       const std::atomic<bool>& cancel, Serial_Outcome& out) {
+  auto link = platform::Mstp_Serial_Link::open(port, baud, mstp::adapter_node_settings(mac, baud));
+  if (!link) return out.failure = link.error(), nullptr;
+  if ((*link)->port().join(std::chrono::seconds(30), &cancel)) return std::move(*link);
+  out.failure = (*link)->port().failure();
+  out.no_token = out.failure.empty() && !cancel;
+  return nullptr;
+}
+
+// What the window says of a serial link that did not come up; empty when it did.
+QString serial_status(const Serial_Outcome& s, const std::string& port, std::uint8_t mac) {
+  if (!s.failure.empty()) return qtr(own::kDiscoverSerialFailed).arg(qstr(s.failure));
+  if (s.no_token) return qtr(own::kDiscoverNoToken).arg(mac).arg(qstr(port));
+  return {};
+}
+
+}  // namespace
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
   if (busy()) return;
+  std::optional<Mstp_Choice> mstp;
+  if (RB_Mstp_->isChecked() && !(mstp = mstp_choice())) return;
   const auto port = read_integer(E_Port_->text().trimmed().toStdString());
-  const auto to = platform::parse_endpoint(E_Address_->text().trimmed().toStdString(),
-                                           static_cast<std::uint16_t>(port && *port > 0 && *port < 65536 ? *port : 47808));
+  const auto to = mstp ? Result<bacnet::Ip_Endpoint>(mstp::mac_endpoint(mstp::kBroadcastMac))
+                       : platform::parse_endpoint(E_Address_->text().trimmed().toStdString(),
+                                                  static_cast<std::uint16_t>(port && *port > 0 && *port < 65536 ? *port : 47808));
   if (!to) {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
     return;
@@ -168,7 +261,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     return;
   }
   std::optional<bacnet::Ip_Endpoint> bbmd;
-  if (const QString text = E_BBMD_->text().trimmed(); !text.isEmpty()) {
+  if (const QString text = E_BBMD_->text().trimmed(); !mstp && !text.isEmpty()) {
     const auto parsed = platform::parse_endpoint(to_std(text), bacnet::kDefaultPort);
     if (!parsed) {
       L_Status_->setText(qtr(own::kDiscoverBadBbmd).arg(text));
@@ -176,27 +269,41 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     }
     bbmd = *parsed;
   }
-  L_Status_->setText(bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text())) : qtr(own::kDiscoverWaiting));
+  L_Status_->setText(mstp   ? qtr(own::kDiscoverJoining).arg(qstr(mstp->port))
+                     : bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text()))
+                            : qtr(own::kDiscoverWaiting));
+  mstp_ = mstp;
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
   struct Outcome {
     std::string failure;
     std::optional<bacnet::Registration> registration;  // not made
     bacnet::Discovery found;
     bool cancelled = false;
+    Serial_Outcome serial;
   };
   auto out = std::make_shared<Outcome>();
-  const bool broadcast = CB_Broadcast_->isChecked();
+  const bool broadcast = mstp || CB_Broadcast_->isChecked();
   const auto wait = answer_wait_;
   Network_Job* job = job_;
   job_->start(
-      [out, to = *to, broadcast, range = *range, bbmd, wait, job, this](const std::atomic<bool>& cancel) {
-        auto port = open_bacnet_port();
-        if (!port) return void(out->failure = port.error());
+      [out, to = *to, broadcast, range = *range, bbmd, mstp, wait, job, this](const std::atomic<bool>& cancel) {
+        std::unique_ptr<platform::Mstp_Serial_Link> trunk;
+        if (mstp) {
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
+          if (!trunk) return void(out->cancelled = cancel.load());
+          job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+        }
+        std::optional<platform::Bacnet_Udp_Port> udp;
+        if (!trunk) {
+          auto port = open_bacnet_port();
+          if (!port) return void(out->failure = port.error());
+          udp.emplace(std::move(*port));
+        }
         std::unique_ptr<bacnet::Foreign_Device_Port> foreign;
         if (bbmd) {
           const bacnet::Client_Options c;
           platform::Foreign_Registration r = platform::register_foreign_device(
-              *port, *bbmd, bacnet::kDefaultForeignDeviceTtl, c.timeout, c.retries, &cancel);
+              *udp, *bbmd, bacnet::kDefaultForeignDeviceTtl, c.timeout, c.retries, &cancel);
           foreign = std::move(r.port);
           if (!foreign) {
             out->cancelled = r.outcome.outcome == bacnet::Registration::Outcome::Cancelled;
@@ -204,8 +311,12 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
           }
           job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
         }
-        bacnet::Client client(foreign ? static_cast<bacnet::Datagram_Port&>(*foreign) : *port,
-                              bacnet::discovery_options({}));
+        bacnet::Client_Options options;
+        if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
+        bacnet::Client client(trunk     ? static_cast<bacnet::Datagram_Port&>(trunk->port())
+                              : foreign ? static_cast<bacnet::Datagram_Port&>(*foreign)
+                                        : *udp,
+                              bacnet::discovery_options(options));
         client.set_cancel_flag(&cancel);
         auto names = [job, this](std::size_t done, std::size_t total) {
           job->post([this, done, total] {
@@ -221,13 +332,15 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
         // A cancel sends the removal without waiting for its Result (the port's destructor).
         if (foreign && !cancel) (void)foreign->unregister();
       },
-      [this, out, bbmd] {
+      [this, out, bbmd, mstp] {
         PB_Progress_->setRange(0, 1);
         PB_Progress_->setValue(0);
         add_devices(out->found.devices);
         using R = bacnet::Registration::Outcome;
         const R registration = out->registration ? out->registration->outcome : R::Done;
-        if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
+        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty())
+          L_Status_->setText(serial);
+        else if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
         else if (out->cancelled) L_Status_->setText(qtr(own::kDiscoverCancelled));
         else if (registration == R::Refused) L_Status_->setText(qtr(own::kDiscoverBbmdRefused).arg(qstr(bbmd->text())));
         else if (registration == R::No_Answer) L_Status_->setText(qtr(own::kDiscoverBbmdNoAnswer).arg(qstr(bbmd->text())));
@@ -272,7 +385,7 @@ void TFDiscoverBACnet::show_devices() {
   TW_Devices_->setRowCount(static_cast<int>(devices_.size()));
   for (std::size_t i = 0; i < devices_.size(); ++i) {
     const bacnet::Found_Device& d = devices_[i].found;
-    const QString cells[] = {qstr(d.address.text()), QString::number(d.i_am.device_instance),
+    const QString cells[] = {qstr(mstp::station_text(d.address)), QString::number(d.i_am.device_instance),
                              QString::number(d.i_am.vendor_id), QString::number(d.i_am.max_apdu),
                              qstr(std::string(bacnet::segmentation_text(d.i_am.segmentation))),
                              qstr(devices_[i].name)};
@@ -292,15 +405,29 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
   struct Outcome {
     std::string failure;
     bacnet::Device_Objects read;
+    Serial_Outcome serial;
   };
   auto out = std::make_shared<Outcome>();
   const bacnet::Found_Device device = device_;
+  // A device listed by MAC is read over the trunk it was found on.
+  const std::optional<Mstp_Choice> mstp = mstp::mac_of(device.address.ip) ? mstp_ : std::nullopt;
   Network_Job* job = job_;
   job_->start(
-      [out, device, job, this](const std::atomic<bool>& cancel) {
-        auto port = open_bacnet_port();
-        if (!port) return void(out->failure = port.error());
-        bacnet::Client client(*port);
+      [out, device, mstp, job, this](const std::atomic<bool>& cancel) {
+        std::unique_ptr<platform::Mstp_Serial_Link> trunk;
+        if (mstp) {
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
+          if (!trunk) return void(out->read.list.outcome = bacnet::Outcome::Cancelled);
+        }
+        std::optional<platform::Bacnet_Udp_Port> udp;
+        if (!trunk) {
+          auto port = open_bacnet_port();
+          if (!port) return void(out->failure = port.error());
+          udp.emplace(std::move(*port));
+        }
+        bacnet::Client_Options options;
+        if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
+        bacnet::Client client(trunk ? static_cast<bacnet::Datagram_Port&>(trunk->port()) : *udp, options);
         client.set_cancel_flag(&cancel);
         auto progress = [job, this](int text) {
           return [job, this, text](std::size_t done, std::size_t total) {
@@ -316,11 +443,13 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
                                                 progress(own::kDiscoverReadingObjects));
         if (cancel) out->read.list.outcome = bacnet::Outcome::Cancelled;
       },
-      [this, out] {
+      [this, out, mstp] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
         const bacnet::Object_List_Read& list = out->read.list;
-        if (!out->failure.empty()) {
+        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty()) {
+          L_Status_->setText(serial);
+        } else if (!out->failure.empty()) {
           L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
         } else if (list.outcome == bacnet::Outcome::Cancelled) {
           L_Status_->setText(qtr(own::kDiscoverCancelled));

@@ -2,13 +2,16 @@
 #include <QDialog>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bacnet/discovery.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -24,13 +27,20 @@ struct Discover_Choices {
   bool broadcast = true;
   std::string low, high;  // the instance range; blank: every device
   std::string bbmd;       // empty: no foreign-device registration
+  // "Serial (MS/TP)": the trunk on a serial port, at a baud rate, this station at own_mac.
+  bool mstp = false;
+  std::string serial_port;
+  std::string baud = "38400";
+  std::string own_mac;
 };
 
 // "Discover BACnet Devices": Who-Is to a device or a broadcast address (for a range of
 // instances when one is given; through a BBMD, registered with as a foreign device for the
 // Who-Is and the names, when one is given), the devices that answered (behind a router: with
 // their network and MAC beside the router's address), then the chosen device's objects read
-// with a progress bar. Each Who-Is adds
+// with a progress bar. With "Serial (MS/TP)" the same over an MS/TP trunk on a serial port:
+// each Who-Is and each object read joins the token ring first (as a master at the own MAC),
+// and the devices are listed by MAC. Each Who-Is adds
 // to the list (a device that answers again keeps its one row, by instance) until Clear.
 // Accepted once the objects are read: the BACnet access window passes them to the EDE
 // import window. The network work runs off the window's thread; Cancel stops it within a
@@ -57,6 +67,14 @@ class TFDiscoverBACnet : public QDialog {
 
  private:
   void set_busy(bool busy);
+  // The MS/TP link's settings as given, or nullopt after saying what is missing.
+  struct Mstp_Choice {
+    std::string port;
+    std::uint32_t baud;
+    std::uint8_t own_mac;
+  };
+  std::optional<Mstp_Choice> mstp_choice();
+  std::optional<Mstp_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
 
@@ -73,6 +91,11 @@ class TFDiscoverBACnet : public QDialog {
   QLineEdit* E_Low_;
   QLineEdit* E_High_;
   QLineEdit* E_BBMD_;
+  QRadioButton* RB_Ip_;
+  QRadioButton* RB_Mstp_;
+  QComboBox* CB_Serial_Port_;
+  QComboBox* CB_Baud_;
+  QLineEdit* E_Own_Mac_;
   QPushButton* Btn_WhoIs_;
   QPushButton* Btn_Clear_;
   QTableWidget* TW_Devices_;
