@@ -12,8 +12,9 @@ namespace {
 
 // The program as station 10 of a trunk whose masters poll up to 15 (a short poll round).
 Program_Run mstp_cli(const Mstp_Trunk_Peer& trunk, const std::string& command, Args more,
-                     const std::string& own_mac_option = "--own-mac") {
-  Args args{command, "--mstp", trunk.path(), "--baud", "38400", own_mac_option, "10", "--max-master", "15",
+                     const std::string& own_mac_option = "--own-mac", const std::string& own_mac = "10",
+                     const std::string& max_master = "15") {
+  Args args{command, "--mstp", trunk.path(), "--baud", "38400", own_mac_option, own_mac, "--max-master", max_master,
             "--join-timeout", "20"};
   args.insert(args.end(), more.begin(), more.end());
   return run_cli(args, std::chrono::seconds(90));
@@ -34,6 +35,21 @@ TEST(MstpCli, DiscoverListsTheTrunksDevicesWithTheirMacs) {
   EXPECT_EQ(json.exit_code, 0) << json.err;
   EXPECT_TRUE(contains(json.out, "\"mstp_mac\": 3")) << json.out;
   EXPECT_FALSE(contains(json.out, "\"address\"")) << json.out;
+}
+
+TEST(MstpCli, ATrunkOf32MastersAnd10Slaves) {
+  Mstp_Trunk_Peer trunk({"--masters", "32", "--slaves", "10", "--max-master", "40"});
+  ASSERT_MSTP_TRUNK(trunk);
+  const Program_Run r = mstp_cli(trunk, "discover", {"--json"}, "--mac", "33", "40");
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  for (int mac = 1; mac <= 32; ++mac)
+    EXPECT_TRUE(contains(r.out, "\"mstp_mac\": " + std::to_string(mac) + ",")) << mac << "\n" << r.out;
+  // Slaves send nothing of their own (no I-Am): they are read by MAC.
+  EXPECT_FALSE(contains(r.out, "\"mstp_mac\": 131,")) << r.out;
+  const Program_Run slave = mstp_cli(trunk, "read", {"--mac-of-device", "131", "8", "2504", "77"},
+                                     "--own-mac", "33", "40");
+  EXPECT_EQ(slave.exit_code, 0) << slave.err;
+  EXPECT_EQ(slave.out, "MSTP-2504\tCharacter String\n");
 }
 
 TEST(MstpCli, ObjectsAndReadOfOneDeviceOnTheTrunk) {

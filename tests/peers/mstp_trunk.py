@@ -11,7 +11,8 @@ Prints "ready PATH" (the terminal the program under test opens), then one line p
 worth a test's look ("token-to N", "pfm-to N", "duplicate-seen N", ...). Ends after
 --lifetime seconds.
 
-Hostile stations, by MAC: --postpone (answers a request with Reply-Postponed and sends the
+--slaves N adds slave stations from MAC 128 (--first-slave): they answer a request at once
+and send nothing else. Hostile stations, by MAC: --postpone (answers a request with Reply-Postponed and sends the
 answer when it holds the token), --keeps-token (once it holds the token it never sends
 again), --pfm-only (answers Poll-For-Master, then ignores the token and everything else),
 --duplicate (a master at that MAC: meant to be the program's own), --noise (garbage, a frame
@@ -234,6 +235,9 @@ class Trunk:
         for n in range(args.masters):
             mac = args.first_mac + n
             self.stations[mac] = Station(mac, args.instance + n, args.objects)
+        for n in range(args.slaves):  # slaves answer requests at once, and nothing else
+            mac = args.first_slave + n
+            self.stations[mac] = Station(mac, args.instance + 500 + n, args.objects, master=False)
         for m in args.postpone: self.stations[m].mode.add("postpone")
         for m in args.keeps_token: self.stations[m].mode.add("keeps-token")
         for m in args.pfm_only: self.stations[m].mode.add("pfm-only")
@@ -301,12 +305,16 @@ class Trunk:
         if "pfm-only" in st.mode:
             return False
         if ftype == TOKEN:
+            if not st.master:
+                return False
             self.holder = st
             return True
         if ftype in (DER, DNER):
             reply = self.deliver(st, data, src, expecting_reply=ftype == DER)
             if ftype == DER:
-                if reply is None:
+                if not st.master and reply is not None:  # a slave answers at once, always
+                    self.send(st, frame(DNER, src, dst, reply))
+                elif reply is None:
                     self.send(st, frame(POSTPONED, src, dst))
                 elif "postpone" in st.mode:
                     self.send(st, frame(POSTPONED, src, dst))
@@ -368,7 +376,7 @@ class Trunk:
 
     def poll(self, st, target):
         """PFM to target; True when it answered (it is then the next station and has the token)."""
-        if target in self.stations and target != st.mac and not self.stations[target].dead:
+        if target in self.stations and target != st.mac and not self.stations[target].dead and self.stations[target].master:
             other = self.stations[target]
             self.send(st, frame(PFM, target, st.mac))
             self.send(other, frame(REPLY_PFM, st.mac, target))
@@ -404,7 +412,7 @@ class Trunk:
     def pass_token(self, st):
         ns = st.ns
         other = self.stations.get(ns)
-        if other is not None and not other.dead and "pfm-only" not in other.mode:
+        if other is not None and not other.dead and "pfm-only" not in other.mode and other.master:
             self.send(st, frame(TOKEN, ns, st.mac))
             self.holder = other
             return
@@ -446,6 +454,8 @@ def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument("--masters", type=int, default=3, help="master stations of the trunk")
     p.add_argument("--first-mac", type=int, default=1)
+    p.add_argument("--slaves", type=int, default=0, help="slave stations (they answer requests only)")
+    p.add_argument("--first-slave", type=int, default=128)
     p.add_argument("--instance", type=int, default=2001, help="the first device's instance")
     p.add_argument("--objects", type=int, default=4, help="analog inputs of each device")
     p.add_argument("--max-master", type=int, default=127)
