@@ -12,7 +12,7 @@ mkdir -p "$out"
 # Leak reports of the X libraries are not ours; the widget tests check leaks offscreen.
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1280x1024x24 -dpi 96" \
-  "$build/bin/gui_tests" --gtest_filter='Screenshots.*:CommunicationScreenshots.Windows:SnmpScreenshots.*:BootTcpWindowTest.Screenshots:BACnetScreenshots.*:ByteMapScreenshots.*:BACnetNetworkScreenshots.*:BACnetRoutedScreenshots.*:ConnectWindowTest.Screenshots'
+  "$build/bin/gui_tests" --gtest_filter='Screenshots.*:CommunicationScreenshots.Windows:SnmpScreenshots.*:BootTcpWindowTest.Screenshots:BACnetScreenshots.*:ByteMapScreenshots.*:BACnetNetworkScreenshots.*:BACnetRoutedScreenshots.*:DiscoverMstpTest.Screenshot:ConnectWindowTest.Screenshots'
 # The communication window on a common laptop screen.
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \

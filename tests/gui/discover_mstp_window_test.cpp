@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "gui/bacnet/discover_window.h"
 #include "tests/gui/gui_fixture.h"
@@ -81,6 +83,27 @@ TEST_F(DiscoverMstpTest, APortThatCannotBeOpenedIsSaid) {
   EXPECT_TRUE(control<QLabel>(dialog, "L_Status")->text().startsWith(
       QStringLiteral("The serial port cannot be used: no serial port /dev/ttyUSB-no-such-port")))
       << control<QLabel>(dialog, "L_Status")->text().toStdString();
+}
+
+// The picture of the window listing a trunk (scripts/screenshots.sh).
+TEST_F(DiscoverMstpTest, Screenshot) {
+  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  Mstp_Trunk_Peer trunk({"--masters", "6", "--first-mac", "10", "--instance", "77010", "--max-master", "127"});
+  ASSERT_MSTP_TRUNK(trunk);
+  Discover_Choices choices;
+  choices.mstp = true;
+  choices.serial_port = trunk.path();
+  choices.own_mac = "16";
+  TFDiscoverBACnet dialog(47808, choices);
+  dialog.show();
+  auto* who_is = control<QPushButton>(dialog, "Btn_WhoIs");
+  who_is->click();
+  QTRY_VERIFY_WITH_TIMEOUT(who_is->isEnabled(), 60000);
+  ASSERT_EQ(control<QTableWidget>(dialog, "TW_Devices")->rowCount(), 6);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTest::qWait(100);
+  EXPECT_TRUE(dialog.grab().save(QString::fromStdString((std::filesystem::path(out) / "bacnet-discover-mstp.png").string())));
 }
 
 }  // namespace
