@@ -52,14 +52,16 @@ Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
   return link;
 }
 
-Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o) {
+Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o, bool by_instance) {
   using R = Result<bacnet::Ip_Endpoint>;
   if (!o.used()) {
     if (address.empty()) return R::failure("give the device's ADDRESS (or --mstp PORT with --mac-of-device N)", Error_Kind::Refused);
     return platform::parse_endpoint(address, bacnet::kDefaultPort);
   }
   if (!address.empty()) return R::failure("with --mstp give the device as --mac-of-device N, not an address", Error_Kind::Refused);
-  if (!o.device_mac) return R::failure("give --mac-of-device N with --mstp: the device's MAC on the trunk", Error_Kind::Refused);
+  if (!o.device_mac && by_instance) return mstp::mac_endpoint(mstp::kBroadcastMac);
+  if (!o.device_mac)
+    return R::failure("give --mac-of-device N (or --device INSTANCE) with --mstp: the device on the trunk", Error_Kind::Refused);
   return mstp::mac_endpoint(static_cast<std::uint8_t>(*o.device_mac));
 }
 

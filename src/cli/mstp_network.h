@@ -48,8 +48,10 @@ class Mstp_Link {
   std::unique_ptr<platform::Mstp_Serial_Link> link_;
 };
 
-// The device a command reads: ADDRESS[:PORT] over BACnet/IP, or --mac-of-device over MS/TP.
-Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o);
+// The device a command reads: ADDRESS[:PORT] over BACnet/IP, or --mac-of-device over MS/TP;
+// with `by_instance` (--device N) and no MAC, the whole trunk (MAC 255), where
+// locate_device finds the device's MAC.
+Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o, bool by_instance);
 using mstp::station_text;
 
 }  // namespace mosaicor::cli

@@ -47,7 +47,7 @@ std::string object_json(const bacnet::Object_Info& x) {
 }
 
 int run_objects(const ObjectsOptions& o) {
-  const auto to = device_endpoint(o.address, o.network.mstp);
+  const auto to = device_endpoint(o.address, o.network.mstp, o.route.device.has_value());
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   const auto route = route_of(o.route);
   if (!route) return std::cerr << route.error() << "\n", kExitFailed;
@@ -64,7 +64,7 @@ int run_objects(const ObjectsOptions& o) {
     address = found->address;
     instance = found->i_am.device_instance;
     max_apdu = found->i_am.max_apdu;
-  } else if (o.route.device) {
+  } else if (o.route.device && mstp::mac_of(*to) != mstp::kBroadcastMac) {
     // A device that does not answer Who-Is is read where it was told to be.
     instance = *o.route.device;
   } else {

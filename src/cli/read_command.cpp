@@ -43,7 +43,7 @@ ReadOptions without_address(ReadOptions o) {
 int run_read(const ReadOptions& given) {
   const ReadOptions o = without_address(given);
   if (o.property.empty()) return std::cerr << "give ADDRESS OBJECT-TYPE INSTANCE PROPERTY\n", kExitFailed;
-  const auto to = device_endpoint(o.address, o.network.mstp);
+  const auto to = device_endpoint(o.address, o.network.mstp, o.route.device.has_value());
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   const std::optional<std::int64_t> instance = read_integer64(o.instance);
   if (!instance || *instance < 0 || *instance > 4194303)
@@ -63,6 +63,8 @@ int run_read(const ReadOptions& given) {
     if (const auto found = locate_device(client, *to, o.route, *route,
                                          std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000))))
       address = found->address;
+  if (mstp::mac_of(address.ip) == mstp::kBroadcastMac)  // asked the whole trunk: nobody answered
+    return std::cerr << "device " << *o.route.device << " did not answer on the trunk\n", kExitNoAnswer;
   const bacnet::Property_Read r = client.read_property(
       address, {{*type, static_cast<std::uint32_t>(*instance)}, *prop, o.index.value_or(bacnet::kWholeArray)});
   switch (r.outcome) {

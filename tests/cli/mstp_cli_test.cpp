@@ -63,6 +63,13 @@ TEST(MstpCli, ObjectsAndReadOfOneDeviceOnTheTrunk) {
   const Program_Run read = mstp_cli(trunk, "read", {"--mac-of-device", "3", "Analog Input", "2", "Present Value (85)"});
   EXPECT_EQ(read.exit_code, 0) << read.err;
   EXPECT_EQ(read.out, "22.5\tReal\n");
+  // Found by its instance: the Who-Is goes to the whole trunk, the I-Am gives its MAC.
+  const Program_Run by_instance = mstp_cli(trunk, "objects", {"--device", "2003", "--json"});
+  EXPECT_EQ(by_instance.exit_code, 0) << by_instance.err;
+  EXPECT_TRUE(contains(by_instance.out, "\"device\": 2003")) << by_instance.out;
+  const Program_Run nobody = mstp_cli(trunk, "read", {"--device", "4040", "--timeout", "1", "Analog Input", "1", "85"});
+  EXPECT_EQ(nobody.exit_code, 4) << nobody.err;
+  EXPECT_TRUE(contains(nobody.err, "device 4040 did not answer on the trunk")) << nobody.err;
   const Program_Run missing = mstp_cli(trunk, "read", {"--mac-of-device", "3", "Analog Input", "9", "85"});
   EXPECT_EQ(missing.exit_code, 6) << missing.err;
   EXPECT_TRUE(contains(missing.out, "unknown-object")) << missing.out;
@@ -113,7 +120,7 @@ TEST(MstpCli, ADuplicateMacAndLocalFaultsSayWhy) {
       {{"discover", "--mstp", empty.path(), "--mac", "10", "--target", "127.0.0.2"}, 1, "no --target or --broadcast"},
       {{"discover", "--mstp", empty.path()}, 1, "give --mac OWN"},
       {{"discover", "--mstp", empty.path(), "--mac", "20", "--max-master", "15"}, 1, "above --max-master 15"},
-      {{"objects", "--mstp", empty.path(), "--own-mac", "10"}, 1, "give --mac-of-device N"},
+      {{"objects", "--mstp", empty.path(), "--own-mac", "10"}, 1, "give --mac-of-device N (or --device INSTANCE)"},
       {{"objects", "127.0.0.2", "--mstp", empty.path(), "--own-mac", "10", "--mac-of-device", "3"}, 1, "not an address"},
       {{"objects"}, 1, "give the device's ADDRESS"},
       {{"discover", "--baud", "38400"}, 107, "--baud requires --mstp"},
