@@ -38,7 +38,12 @@ bacnet::Client_Options client_options(const Network_Options& o) {
   c.timeout = std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000 / 3));
   c.retries = 2;
   c.max_in_flight = 5;
-  if (o.mstp.used()) c.max_apdu_code = mstp::kMstpMaxApduCode;
+  if (o.mstp.used()) {
+    c.max_apdu_code = mstp::kMstpMaxApduCode;
+    // No more waiting than one token sends: a request queued behind others would spend its
+    // time-out waiting for the token, and go again.
+    c.max_in_flight = o.mstp.max_info_frames;
+  }
   return c;
 }
 

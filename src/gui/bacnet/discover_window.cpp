@@ -313,6 +313,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
         }
         bacnet::Client_Options options;
         if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
+        if (trunk) options.max_in_flight = 1;  // one frame per token (Max Info Frames 1)
         bacnet::Client client(trunk     ? static_cast<bacnet::Datagram_Port&>(trunk->port())
                               : foreign ? static_cast<bacnet::Datagram_Port&>(*foreign)
                                         : *udp,
@@ -427,6 +428,7 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
         }
         bacnet::Client_Options options;
         if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
+        if (trunk) options.max_in_flight = 1;  // one frame per token (Max Info Frames 1)
         bacnet::Client client(trunk ? static_cast<bacnet::Datagram_Port&>(trunk->port()) : *udp, options);
         client.set_cancel_flag(&cancel);
         auto progress = [job, this](int text) {
