@@ -55,13 +55,25 @@ std::optional<Transmission> Master_Node::take_transmission(Clock::time_point now
   if (tx_.empty() || tx_.front().at > now) return std::nullopt;
   Transmission t = std::move(tx_.front());
   tx_.pop_front();
+  if (now > echo_until_) echo_.clear();
+  echo_ += t.octets;
+  echo_until_ = line_free_ + settings_.timing.frame_abort;
   return t;
 }
 
 void Master_Node::receive(std::string_view octets, Clock::time_point at) {
   for (char ch : octets) {
     run(at);
-    ++event_count_;
+    if (at > echo_until_) echo_.clear();
+    if (!echo_.empty() && echo_.front() == ch) {
+      echo_.erase(0, 1);
+      ++echo_run_;
+    } else {
+      // Another station's octets: those held back as a possible echo count after all.
+      event_count_ += static_cast<int>(echo_run_) + 1;
+      echo_run_ = 0;
+      echo_.clear();
+    }
     silence_from_ = std::max(at, silence_from_);
     switch (receiver_.feed(static_cast<std::uint8_t>(ch), at)) {
       case Receive_Event::Valid_Frame: on_frame(receiver_.frame(), at); break;
@@ -79,6 +91,9 @@ void Master_Node::deliver(const Frame& f) {
 }
 
 void Master_Node::on_frame(const Frame& f, Clock::time_point at) {
+  const bool echo = f.source == ts_ && echo_run_ >= kHeaderSize + (f.data.empty() ? 0 : f.data.size() + 2);
+  echo_run_ = 0;
+  if (echo) return;  // this node's own frame, given back by the adapter
   heard_[f.source] = true;
   if (f.source == ts_) {
     // Another station has this MAC: answering would break both; this node falls silent.

@@ -100,6 +100,7 @@ class Master_Node {
   std::uint8_t next_station() const { return ns_; }
   bool sole_master() const { return sole_master_; }
   // Another station sent with this station's MAC: this node then stays silent for good.
+  // (The echo of its own frames, where the adapter gives them back, is recognised as such.)
   bool duplicate_mac() const { return counts_.duplicate_mac > 0; }
   // Stations heard sending (masters and slaves answering).
   bool heard(std::uint8_t mac) const { return heard_[mac]; }
@@ -135,6 +136,12 @@ class Master_Node {
   std::deque<Frame> out_;
   std::deque<Received_Npdu> in_;
   std::deque<Transmission> tx_;
+  // What an adapter that hears its own sending gives back: the octets handed out, until a
+  // frame-abort time after the line is free. Octets that follow them in order are not
+  // counted as another station's, and a whole frame of them is no duplicate MAC.
+  std::string echo_;
+  std::size_t echo_run_ = 0;  // octets just received that followed echo_
+  Clock::time_point echo_until_{};
   std::array<bool, 256> heard_{};
   Node_Counts counts_;
 };

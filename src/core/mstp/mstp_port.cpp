@@ -37,7 +37,7 @@ std::string Mstp_Port::failure() const {
   if (!link_error_.empty()) return link_error_;
   if (node_.duplicate_mac())
     return "another MS/TP station sends with MAC " + std::to_string(node_.settings().mac) +
-           " (this station's own): choose a free MAC (or the adapter echoes what it sends)";
+           " (this station's own): choose a free MAC";
   return {};
 }
 

@@ -23,6 +23,7 @@ struct Line {
   Master_Node node;
   std::vector<Sent> sent;
   Receiver decoder;
+  bool echo = false;  // the adapter gives back what the node sends
 
   explicit Line(Node_Settings s) : node(s, now) {}
   const Timing& timing() const { return node.settings().timing; }
@@ -32,6 +33,7 @@ struct Line {
       for (char ch : t->octets)
         if (decoder.feed(static_cast<std::uint8_t>(ch), t->at) == Receive_Event::Valid_Frame)
           sent.push_back({t->at, decoder.frame()});
+      if (echo) node.receive(t->octets, t->at + timing().octet_time() * static_cast<long>(t->octets.size()));
     }
   }
   // Lets time run to `t`, each timer on its time.
@@ -232,6 +234,19 @@ TEST(MstpMasterNode, ADataRequestGetsReplyPostponedAndGoesUp) {
   EXPECT_TRUE(b->broadcast);
   EXPECT_EQ(b->npdu, "broadcast");
   EXPECT_FALSE(line.node.take_received());
+}
+
+TEST(MstpMasterNode, AnAdapterThatEchoesItsFramesIsNoDuplicateNorATokenUser) {
+  Line line(settings(3));
+  line.echo = true;
+  join_ring_after_1(line);
+  EXPECT_FALSE(line.node.duplicate_mac());
+  // The echo of the token passed is not station 1 using it: the pass is retried on silence.
+  const Clock::time_point passed = line.sent.back().at;
+  ASSERT_TRUE(line.run_until_sent(1));
+  EXPECT_EQ(line.last(), token(3, 1));
+  EXPECT_GE(line.sent.back().at - passed, line.timing().usage_timeout);
+  EXPECT_EQ(line.node.counts().duplicate_mac, 0u);
 }
 
 TEST(MstpMasterNode, AFrameFromItsOwnMacSilencesIt) {
