@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 // The reads of `mosaicor-cli objects` done with @bacnet-js/client as the client, for the
-// side-by-side timing of scripts/bench-bacnet-vs-node.sh: the whole object list (refused by
+// side-by-side timing of bench/bacnet_vs_node.sh: the whole object list (refused by
 // a device without segmentation), its length, the elements in ReadPropertyMultiple batches,
 // then name, description, units and priority array of five objects per request; at most 5
 // requests in flight. Usage: bacnet_objects_client.js DEVICE_IP PORT INSTANCE LOCAL_IP

@@ -3,7 +3,7 @@
 // Target: Compile_Banks under 2 ms, as the programs run it (BM_CompileBanksProgramHeap).
 //
 // With MOSAICOR_BENCH_PROJECT=<folder> in the environment the program first writes that
-// project into <folder> and keeps it (scripts/bench-compile-vs-xmllint.sh uses it).
+// project into <folder> and keeps it (bench/compile_vs_xmllint.sh uses it).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

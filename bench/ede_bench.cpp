@@ -1,6 +1,6 @@
 // Reading an EDE file of 10,000 objects (22 fields a line, as exported by the tools met in
 // the field). Targets: the file reads in under 10 ms, and at least 5 times faster than
-// Python's csv module splitting the same file (scripts/bench-ede-vs-python.sh).
+// Python's csv module splitting the same file (bench/ede_vs_python.sh).
 //
 // With MOSAICOR_EDE_BENCH_FILE=<path> in the environment the program writes the file there
 // and keeps it, so the script can time Python on the very same bytes.

@@ -9,6 +9,7 @@
 
 #include "core/editors/cell_table.h"
 #include "core/editors/row_operations.h"
+#include "core/editors/table_history.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/grid/tsv_text.h"
 
@@ -95,6 +96,33 @@ void BM_GridPasteWholeTable(benchmark::State& s) {
   if (g.table.cell(kRows, kCols) != "pasted 511") s.SkipWithError("paste did not reach the last cell");
 }
 BENCHMARK(BM_GridPasteWholeTable)->Unit(benchmark::kMillisecond);
+
+// Ctrl+Z after a paste of all 512 rows: the tables' step restored and the grid refreshed and
+// repainted (target: under 50 ms). The paste and the redo that prepare each round are not timed.
+void BM_GridUndoPaste512Rows(benchmark::State& s) {
+  FullGrid g;
+  Table_History history({&g.table});
+  QList<QStringList> rows;
+  for (int r = 0; r < kRows; ++r) {
+    QStringList row;
+    for (int c = 0; c < kCols; ++c) row.append(c % 6 == 0 ? QStringLiteral("N") : QStringLiteral("undo %1").arg(r));
+    rows.append(row);
+  }
+  g.grid.set_current_cell(1, 1);
+  g.grid.paste_text(gui::format_tsv(rows));
+  history.note_change();
+  for (auto _ : s) {
+    if (!history.undo()) s.SkipWithError("nothing to undo");
+    g.grid.refresh();
+    g.grid.viewport()->repaint();
+    s.PauseTiming();
+    history.redo();
+    g.grid.refresh();
+    s.ResumeTiming();
+  }
+  if (g.table.cell(kRows, kCols) != "undo 511") s.SkipWithError("redo did not restore the paste");
+}
+BENCHMARK(BM_GridUndoPaste512Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace mosaicor

@@ -127,14 +127,18 @@ rm -rf "$work"/rows-* "$work"/empty-rows-* "$work"/names-* "$work"/nesting-*
 gen <<'PY'
 import sys, os
 work = sys.argv[1]
-with open(os.path.join(work, "big.lng"), "w", encoding="cp1252") as f:
-    size, i = 0, 0
-    while size < 10 * 1024 * 1024:
-        line = "STR%04d = Testo tradotto numero %d, con accenti \u00e0\u00e8\u00ec \u00b6 /#/ nota\r\n" % (i % 2900, i)
-        f.write(line); size += len(line); i += 1
+# 10 MB is past the 4 MB a language file may have (refused before it is read); the other
+# stays just below it.
+for name, most in (("big.lng", 10 * 1024 * 1024), ("limit.lng", 4 * 1024 * 1024 - 200)):
+    with open(os.path.join(work, name), "w", encoding="cp1252") as f:
+        size, i = 0, 0
+        while size < most:
+            line = "STR%04d = Testo tradotto numero %d, con accenti \u00e0\u00e8\u00ec \u00b6 /#/ nota\r\n" % (i % 2900, i)
+            f.write(line); size += len(line); i += 1
 with open(os.path.join(work, "long-texts.lng"), "w", encoding="cp1252") as f:
-    for i in range(2900):
+    for i in range(400):  # 400 of them fill the 4 MB
         f.write("STR%04d = %s\r\n" % (i, "x" * 10000))
 PY
 measure "language file 10 MB (texts --file)" "$cli" texts --file "$work/big.lng"
-measure "language file, 2,900 texts of 10,000 chars" "$cli" texts --file "$work/long-texts.lng"
+measure "language file just below 4 MB (texts --file)" "$cli" texts --file "$work/limit.lng"
+measure "language file, 400 texts of 10,000 chars" "$cli" texts --file "$work/long-texts.lng"

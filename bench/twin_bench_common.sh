@@ -3,12 +3,13 @@
 #   twin_bench_prologue BIN_DIR NAME
 # sets `bin` to BIN_DIR (default build/release/bin, gw48153-sim and mosaicor-cli built with
 # the release preset when missing) and `work` to a fresh /tmp/mosaicor-NAME.XXXXXX; every
-# process id added to `pids` is ended, and the work folder removed, when the script exits.
+# process id added to `pids` is ended, and the work folder removed (kept with KEEP_WORK=1, for
+# a look at the twin's log), when the script exits.
 
 twin_bench_cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 
 twin_bench_prologue() {

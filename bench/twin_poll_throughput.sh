@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Poll throughput of the gateway twin: 1,024 BACnet read records (Poll Time 0: each asked again
-# as soon as its answer is in) against fake devices of tests/peers, for a number of seconds;
-# prints the reads a second the twin's status counts.
-#   bench/twin_poll_throughput.sh [BIN_DIR] [SECONDS] [DEVICES]
+# Poll throughput of the gateway twin: 512 BACnet read records (a full read table) (Poll Time 0: each asked again
+# as soon as its answer is in) against fake devices of tests/peers, beside one write record on
+# Timer every 500 ms, for a number of seconds; prints the reads a second the twin's status
+# counts, how many of the read rows were polled at all, and the writes sent (and due).
+#   bench/twin_poll_throughput.sh [BIN_DIR] [SECONDS] [DEVICES] [DELAY_MS]
 # BIN_DIR holds gw48153-sim and mosaicor-cli (default build/release/bin, built when missing);
-# SECONDS of polling (default 10); DEVICES fake devices sharing the records (default 4).
+# SECONDS of polling (default 10); DEVICES fake devices sharing the records (default 4);
+# DELAY_MS how late the devices answer each read (default 0).
 # Needs the test peers (scripts/install-peers.sh). Everything stays on 127.0.0.0/8.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,7 +14,8 @@ source bench/twin_bench_common.sh
 
 seconds=${2:-10}
 devices=${3:-4}
-records=1024
+delay=${4:-0}
+records=512
 twin_bench_prologue "${1:-}" poll-bench
 [ -d tests/peers/node_modules ] || scripts/install-peers.sh
 
@@ -29,14 +32,17 @@ rows = "".join(
     f"<row Enable='Y' IP_Address_Slave_ID='127.0.0.{81 + i // per}' Object_Type='Analog Value' Instance='{i % per + 1}' "
     f"Property='Present Value (85)' NumByte='1' Enable_Destination='N' PollTime='0' MaxError='0' Position='{i}' "
     f"StartBit='0' ConvertFrom='Float to Int' Mnemonic=''/>" for i in range(n))
+write = ("<row Enable='Y' IP_Address_Slave_ID='127.0.0.81' Object_Type='Analog Value' Data_Type='Real' Instance='1' "
+         "Property='Present Value (85)' Priority='0' NumByte='2' Enable_Destination='N' OnChange='N' OnTimer='Y' "
+         "PollTime='500' MaxError='0' Position='0' StartBit='0' ConvertFrom='Int to Float' Mnemonic=''/>")
 open(os.path.join(folder, "BACnet_Master_Access.xml"), "w").write(
-    f"<BACnet_Master_Access><BACnet_Read>{rows}</BACnet_Read><BACnet_Write></BACnet_Write></BACnet_Master_Access>")
+    f"<BACnet_Master_Access><BACnet_Read>{rows}</BACnet_Read><BACnet_Write>{write}</BACnet_Write></BACnet_Master_Access>")
 PY
 "$bin/mosaicor-cli" compile "$work/project" >/dev/null
 
 for d in $(seq 0 $((devices - 1))); do
   node tests/peers/twin_device.js --interface "127.0.0.$((81 + d))" --port "$port" --analog-values "$per_device" \
-    --lifetime $((seconds + 60)) >"$work/device$d.log" 2>&1 &
+    --delay "$delay" --lifetime $((seconds + 60)) >"$work/device$d.log" 2>&1 &
   pids+=($!)
 done
 for d in $(seq 0 $((devices - 1))); do
@@ -51,12 +57,15 @@ import json, sys
 lines = [l for l in open(sys.argv[1]) if l.startswith('{"time"')]
 if len(lines) < 3:
     sys.exit("the twin printed no status: " + open(sys.argv[1]).read()[-2000:])
-def polls(line):
+def counts(line):
     s = json.loads(line)
     reads = [r for r in s["rows"] if r["table"] == "Read"]
-    return s["time"], sum(r["polls"] for r in reads), sum(1 for r in reads if r["error"])
-t0, p0, _ = polls(lines[1])   # from the second status on: the devices have all been reached
-t1, p1, failing = polls(lines[-1])
+    writes = [r for r in s["rows"] if r["table"] == "Write"]
+    return (float(s["time"]), sum(r["polls"] for r in reads), sum(1 for r in reads if r["error"]),
+            sum(1 for r in reads if r["polls"] > 0), sum(r["writes"] for r in writes))
+t0, p0, _, _, _ = counts(lines[1])   # from the second status on: the devices have all been reached
+t1, p1, failing, polled, writes = counts(lines[-1])
 print(f"{int(sys.argv[2])} read records: {(p1 - p0) / (t1 - t0):.0f} reads a second over {t1 - t0:.0f} s "
-      f"({p1} polls in all, {failing} rows with a problem at the end)")
+      f"({p1} polls in all, {failing} rows with a problem at the end); {polled} of {int(sys.argv[2])} rows polled; "
+      f"{writes} Timer writes sent of {int(t1 * 2)} due (one every 500 ms)")
 PY

@@ -2,7 +2,9 @@
 # for Linux only): pugixml from its Debian source package (scripts/install-windows-deps.sh),
 # CLI11's headers copied out of /usr/include (never the whole Linux include folder),
 # GoogleTest from Debian's googletest sources, and Qt built from Debian's qt6-base source
-# package by scripts/install-windows-qt.sh (static, with the host's Qt tools).
+# package by scripts/install-windows-qt.sh (static, with the host's Qt tools), and net-snmp's
+# SNMP and agent libraries from Debian's net-snmp source package by
+# scripts/install-windows-netsnmp.sh (static, for the simulator's twin).
 set(MOSAICOR_PUGIXML_SOURCE_DIR /usr/local/src/pugixml CACHE PATH "pugixml's source tree")
 set(MOSAICOR_CLI11_INCLUDE_DIR /usr/include/CLI CACHE PATH "CLI11's header folder")
 set(MOSAICOR_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's source tree")
@@ -20,6 +22,20 @@ if(MOSAICOR_BUILD_GUI)
                    "builds it): the desktop program and its tests are left out")
     set(MOSAICOR_BUILD_GUI OFF)
   endif()
+endif()
+
+set(MOSAICOR_WINDOWS_NETSNMP_PREFIX /opt/mosaicor-netsnmp-mingw64 CACHE PATH
+    "net-snmp for Windows (scripts/install-windows-netsnmp.sh)")
+if(EXISTS ${MOSAICOR_WINDOWS_NETSNMP_PREFIX}/mosaicor-netsnmp-stamp)
+  add_library(netsnmp_agent INTERFACE)
+  target_include_directories(netsnmp_agent SYSTEM INTERFACE ${MOSAICOR_WINDOWS_NETSNMP_PREFIX}/include)
+  # The order the static libraries need, then the system's libraries they call.
+  set(netsnmp_lib ${MOSAICOR_WINDOWS_NETSNMP_PREFIX}/lib)
+  target_link_libraries(netsnmp_agent INTERFACE ${netsnmp_lib}/libnetsnmpmibs.a ${netsnmp_lib}/libnetsnmpagent.a
+                        ${netsnmp_lib}/libnetsnmp.a netapi32 ws2_32 iphlpapi snmpapi)
+else()
+  message(STATUS "No net-snmp for Windows in ${MOSAICOR_WINDOWS_NETSNMP_PREFIX} (scripts/install-windows-netsnmp.sh "
+                 "builds it): gw48153-sim.exe keeps the boot port only, --run refuses")
 endif()
 
 if(NOT EXISTS ${MOSAICOR_PUGIXML_SOURCE_DIR}/src/pugixml.cpp)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/compiler/compile_state.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "core/editors/communication_form.h"
 #include "core/editors/communication_validation.h"

@@ -81,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string rec = in.take(kRecordSize);
     std::copy(rec.begin(), rec.end(), bank1.begin() + kSettingsBlockSize + kSNMPTableBytes + i * kRecordSize);
   }
-  put_u32(b1 + settings_offset::BACnet_Record_Count, static_cast<std::uint32_t>(bacnet));
-  put_u32(b1 + settings_offset::SNMP_Read_Count, static_cast<std::uint32_t>(reads));
-  put_u32(b1 + settings_offset::SNMP_Write_Count, static_cast<std::uint32_t>(writes));
-  put_u32(b1 + settings_offset::Checksum, Settings_Checksum({b1, kSettingsBlockSize}));
+  put_le32(b1 + settings_offset::BACnet_Record_Count, static_cast<std::uint32_t>(bacnet));
+  put_le32(b1 + settings_offset::SNMP_Read_Count, static_cast<std::uint32_t>(reads));
+  put_le32(b1 + settings_offset::SNMP_Write_Count, static_cast<std::uint32_t>(writes));
+  put_le32(b1 + settings_offset::Checksum, Settings_Checksum({b1, kSettingsBlockSize}));
 
   Result<Twin_Banks> banks = read_twin_banks(bank1, bank2);
   FUZZ_CHECK(banks.ok());

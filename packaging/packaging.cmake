@@ -22,9 +22,27 @@ if(WIN32)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/windows/README.txt DESTINATION .)
   # Where the README tells the user to put the firmware images.
   install(DIRECTORY DESTINATION MASTER)
-  set(CPACK_GENERATOR ZIP)
+  set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME "mosaicor-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/windows/cpack_generator_options.cmake)
+
+  # The installer (CPack's NSIS generator, our own script: packaging/windows/nsis): for this
+  # user by default, for all users with /ALLUSERS; the per-user workspace marker in the
+  # program folder, so an installed copy never writes there.
+  list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/windows/nsis)
+  set(CPACK_NSIS_PACKAGE_NAME Mosaicor)
+  set(CPACK_NSIS_URL_INFO_ABOUT "${MOSAICOR_HOMEPAGE}")
+  set(CPACK_NSIS_MOSAICOR_ICON ${CMAKE_CURRENT_LIST_DIR}/windows/mosaicor.ico)
+  set(CPACK_NSIS_MOSAICOR_MARKER ${CMAKE_CURRENT_LIST_DIR}/windows/per_user_workspace.txt)
+  set(CPACK_NSIS_MOSAICOR_FILE_VERSION "${PROJECT_VERSION}.0.0")
+
+  # Signing (scripts/sign-windows.sh, when MOSAICOR_SIGN_PFX names a certificate): the staged
+  # programs before they are packed, the installer's uninstaller when makensis writes it, and
+  # the installer once made.
+  set(CPACK_MOSAICOR_SIGN_SCRIPT ${CMAKE_SOURCE_DIR}/scripts/sign-windows.sh)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/sign_programs.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/windows/sign_packages.cmake)
 else()
   # One program folder under /usr/lib (a package's private programs), so the programs find
   # each other and LANGUAGE beside them; links in /usr/bin put them on the path. The marker

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs what the Windows cross build and its tests under Wine need: the MinGW-w64 compiler,
 # Wine, GoogleTest's sources, pugixml's Debian source package unpacked into
-# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and, when asked, Qt for Windows built from
-# Debian's qt6-base source package (scripts/install-windows-qt.sh: once per machine, about half
-# an hour on two cores). Run as root or with sudo.
+# /usr/local/src/pugixml (Debian ships pugixml for Linux only), and Qt for Windows built from
+# Debian's qt6-base source package (scripts/install-windows-qt.sh: once per machine) where the
+# machine's cores make a cold test run fit well inside CI's limit (below). Run as root or with
+# sudo.
 set -euo pipefail
 
 # The host's Qt tools and dpkg-source serve the Qt build; Xvfb and the fonts the desktop
 # program's tests under Wine.
 packages=(g++-mingw-w64-x86-64 mingw-w64 wine wine64 googletest libcli11-dev unzip
-          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file)
+          qt6-base-dev qt6-base-dev-tools dpkg-dev xvfb xauth fonts-dejavu-core file
+          nsis osslsigncode)
 pugixml_dir=/usr/local/src/pugixml
 
 sudo_cmd=()
@@ -35,12 +37,32 @@ if [ ! -f "$pugixml_dir/src/pugixml.cpp" ]; then
   echo "pugixml sources in $pugixml_dir"
 fi
 
-# Qt for Windows (the desktop program's .exe and its widget tests) is built only when asked,
-# MOSAICOR_WINDOWS_QT=1: its half hour would take a fresh machine's test run past an hour. A
-# machine that has it keeps it, and the Windows build and tests then take the desktop program in.
-if [ "${MOSAICOR_WINDOWS_QT:-0}" = 1 ]; then
+# net-snmp for Windows (the simulator's twin): about a minute, so always.
+"$(dirname "$0")/install-windows-netsnmp.sh"
+
+# Qt for Windows (the desktop program's .exe and its widget tests). A cold test run costs about
+# 128 core-minutes: the Qt build about 62 (31 min on 2 cores, 5 on 15) and the rest of
+# scripts/test.sh about 66 (33 min on 2 cores; the whole cold run took 8 min on 15). So it takes
+# about 128/cores minutes; Qt is built by default where that stays within 60 % of CI's 90
+# minutes (54 min), from 3 cores on. On 2 cores the run would take about 64 min, too close to the
+# limit on a runner slower than the one measured. MOSAICOR_WINDOWS_QT=1 builds it anyway,
+# MOSAICOR_WINDOWS_QT=0 leaves it out; a machine that has it keeps it.
+cores=$(nproc)
+estimate=$(( (128 + cores - 1) / cores ))
+case "${MOSAICOR_WINDOWS_QT:-}" in
+  1) build_qt=1; why="MOSAICOR_WINDOWS_QT=1" ;;
+  0) build_qt=0; why="MOSAICOR_WINDOWS_QT=0" ;;
+  *) if [ "$cores" -ge 3 ]; then
+       build_qt=1; why="$cores cores: a cold test run takes about $estimate min, well inside CI's 90"
+     else
+       build_qt=0; why="$cores cores: a cold test run with it would take about $estimate min, too close to CI's 90 (MOSAICOR_WINDOWS_QT=1 builds it anyway)"
+     fi ;;
+esac
+if "$(dirname "$0")/install-windows-qt.sh" --check >/dev/null; then
+  "$(dirname "$0")/install-windows-qt.sh"  # says which one is there
+elif [ "$build_qt" = 1 ]; then
+  echo "Qt for Windows: building it ($why)"
   "$(dirname "$0")/install-windows-qt.sh"
-elif ! "$(dirname "$0")/install-windows-qt.sh" --check; then
-  echo "The Windows programs are built and tested without the desktop program" \
-       "(MOSAICOR_WINDOWS_QT=1 scripts/install-windows-deps.sh builds Qt for Windows, about half an hour)"
+else
+  echo "Qt for Windows: not built ($why); the Windows programs are built and tested without the desktop program"
 fi

@@ -42,7 +42,7 @@ chmod 755 "$work"
 dpkg-source -x "$work/qt6-base_$qt_source_version.dsc" "$work/src" > /dev/null
 # Debian's source leaves out the Wintab header (tablet support is built only when it is
 # there), and with Direct2D off the DirectWrite font database is not compiled, so it is not used.
-patch -d "$work/src" -p1 < "$here/qt6-base-windows-static.patch"
+patch -d "$work/src" -p1 < "$here/windows/qt6-base-windows-static.patch"
 
 # The toolchain stays in the prefix: Qt's installed CMake files name it by its path.
 "${sudo_cmd[@]}" mkdir -p "$prefix"

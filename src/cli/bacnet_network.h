@@ -11,30 +11,37 @@
 
 #include "core/bacnet/client.h"
 #include "core/bacnet/foreign_device.h"
+#include "core/common/strings.h"  // printable: device texts on a terminal
 #include "cli/exit_codes.h"
 #include "cli/mstp_network.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
+#include "platform/bacnet_session.h"
 
 namespace mosaicor::cli {
 
 struct Network_Options {
   std::string local = "0.0.0.0:47808";
   double timeout_seconds = 3.0;
-  std::string bbmd;  // empty: no foreign-device registration
+  std::optional<std::string> bbmd;  // none: no foreign-device registration (an empty one is refused)
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
+  int in_flight = bacnet::kDefaultInFlight;
   Mstp_Options mstp;  // a serial port: MS/TP in place of BACnet/IP (added by add_mstp_options)
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
 void add_network_options(CLI::App& cmd, Network_Options& o);
+// --in-flight N: requests waiting for answers at once (1 to bacnet::kMaxInFlight), for the
+// commands that send many (objects, discover).
+void add_in_flight_option(CLI::App& cmd, Network_Options& o);
 
 // The bound port, or nullopt after printing why (exit 1).
 std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
 
-// What a command talks through: the bound port, registered with a BBMD as a foreign device
-// when --bbmd names one, and unregistered again when the command ends; or with --mstp the
-// MS/TP trunk on a serial port, once this station holds the token.
+// What a command talks through: the session (platform/bacnet_session.h) over the port of
+// --local, registered with a BBMD as a foreign device when --bbmd names one, and unregistered
+// again when the command ends; or with --mstp the MS/TP trunk on a serial port, once this
+// station holds the token.
 class Network_Port {
  public:
   // nullopt once open (and registered); else the exit code, after printing why.
@@ -44,13 +51,9 @@ class Network_Port {
   ~Network_Port();
 
  private:
-  std::unique_ptr<platform::Bacnet_Udp_Port> udp_;
-  std::unique_ptr<bacnet::Foreign_Device_Port> foreign_;
+  platform::Bacnet_Session session_;
+  std::uint16_t ttl_seconds_ = 0;
   std::unique_ptr<Mstp_Link> mstp_;
 };
-
-// A text from a device made safe for a terminal line: control characters (escape
-// sequences, tabs, line breaks) become '?'.
-std::string printable(std::string text);
 
 }  // namespace mosaicor::cli

@@ -5,6 +5,7 @@
 // callback it installs sets `exit_code` (a code of cli/exit_codes.h).
 namespace mosaicor::cli {
 
+void add_checkout_command(CLI::App& app, int& exit_code);
 void add_compile_command(CLI::App& app, int& exit_code);
 void add_connect_command(CLI::App& app, int& exit_code);
 void add_discover_command(CLI::App& app, int& exit_code);

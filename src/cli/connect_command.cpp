@@ -1,8 +1,10 @@
 // mosaicor-cli connect PROJECT_DIR [--scale none|10|100] [--read-community C]
-// [--write-community C] [--traps-to ADDRESS] [--rows LIST]: adds the SNMP rows that serve the
-// project's BACnet rows (every row not yet connected, or the rows of LIST such as r1-20,w3),
-// moving write rows off bytes that read rows fill, and saves both tables when they pass
-// validation. Prints what was added, moved and left out. Exit 0 saved (or nothing to do),
+// [--write-community C] [--traps-to ADDRESS] [--rows LIST] [--heartbeat LIST]: adds the SNMP
+// rows that serve the project's BACnet rows (every row not yet connected, or the rows of LIST
+// such as r1-20,w3), moving write rows off bytes that read rows fill, and saves both tables
+// when they pass validation; the read rows of --heartbeat (r5,r12: one per device) are marked
+// as the devices' heartbeats for the monitoring side. Prints what was added, moved, left out
+// and marked. Exit 0 saved (or nothing to do),
 // 1 refused (an option, the tables' validation), 2 a document cannot be read or written.
 #include <iostream>
 #include <memory>
@@ -10,6 +12,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "core/common/strings.h"
 #include "cli/project_folder_check.h"
 #include "core/connect/connect_project.h"
 
@@ -19,7 +22,8 @@ namespace {
 struct Connect_Args {
   std::string folder;
   std::string scale = "none";
-  std::string rows;
+  std::optional<std::string> rows;  // an empty one names no row: refused
+  std::optional<std::string> heartbeat;  // read rows only
   Connect_Options options;
 };
 
@@ -33,11 +37,23 @@ int run_connect(Connect_Args args) {
     return kExitFailed;
   }
   args.options.scale = *scale;
-  if (!args.rows.empty())
-    if (Status s = parse_connect_rows(args.rows, args.options); !s) {
+  if (args.rows && is_blank(*args.rows)) {
+    std::cerr << "--rows: no row named (write r1-20 for read rows, w3 for a write row)\n";
+    return kExitFailed;
+  }
+  if (args.rows)
+    if (Status s = parse_connect_rows(*args.rows, args.options); !s) {
       std::cerr << s.error() << "\n";
       return kExitFailed;
     }
+  if (args.heartbeat) {
+    const Status s = is_blank(*args.heartbeat) ? Status::failure("no row named", Error_Kind::Refused)
+                                               : parse_heartbeat_rows(*args.heartbeat, args.options);
+    if (!s) {
+      std::cerr << "--heartbeat: " << s.error() << "\n";
+      return kExitFailed;
+    }
+  }
   const auto done = connect_project(args.folder, args.options);
   if (!done) {
     std::cerr << done.error() << "\n";
@@ -45,6 +61,7 @@ int run_connect(Connect_Args args) {
   }
   for (const std::string& note : done->notes) std::cerr << note << "\n";
   std::cout << connect_summary(done->outcome);
+  std::cout << heartbeat_summary(done->heartbeats);
   return kExitOk;
 }
 
@@ -59,6 +76,9 @@ void add_connect_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--write-community", args->options.write_community, "Community of the SNMP write rows (default Private)");
   cmd->add_option("--traps-to", args->options.traps_to, "Send On Change traps of the read rows to this IPv4 address");
   cmd->add_option("--rows", args->rows, "BACnet rows to connect, such as r1-20,w3 (default: every row not yet connected)");
+  cmd->add_option("--heartbeat", args->heartbeat,
+                  "Read rows whose values move on a live device (r5,r12: a clock, a counter; one per device), "
+                  "marked for the alert rules of monitoring");
   cmd->callback([args, &exit_code] { exit_code = run_connect(*args); });
 }
 

@@ -1,4 +1,5 @@
 #include "cli/device_route.h"
+#include "cli/number_option.h"
 
 #include <iostream>
 
@@ -9,12 +10,12 @@ namespace mosaicor::cli {
 
 void add_network_mac_options(CLI::App& cmd, Route_Options& o) {
   cmd.add_option("--network", o.network, "Network number of a device behind the router at the address (with --mac)")
-      ->check(CLI::Range(1, 65534));
+      ->check(number_in(1, 65534));
   cmd.add_option("--mac", o.mac, "MAC address of that device on its network: 0x0C, 0x0A0B or 12 (with --network)");
 }
 
 void add_route_options(CLI::App& cmd, Route_Options& o, const std::string& device_help) {
-  cmd.add_option("--device", o.device, device_help)->check(CLI::Range(0, 4194302));
+  cmd.add_option("--device", o.device, device_help)->check(number_in(0, 4194302));
   add_network_mac_options(cmd, o);
 }
 

@@ -16,6 +16,7 @@
 #include "core/editors/bacnet_table_names.h"
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/number_option.h"
 #include "core/common/json_writer.h"
 
 namespace mosaicor::cli {
@@ -76,7 +77,8 @@ int run_discover(const DiscoverOptions& o) {
     return bacnet::discover_devices(client, targets, std::chrono::milliseconds(static_cast<long>(o.network.timeout_seconds * 1000)),
                                     std::ref(progress));
   }();
-  if (!found) return std::cerr << found.error() << "\n", kExitFailed;
+  if (!found)
+    return std::cerr << found.error() << "\n", found.error_kind() == Error_Kind::Refused ? kExitDeviceError : kExitFailed;
   const std::vector<bacnet::Discovered_Device>& devices = found->devices;
   if (found->names_unread > 0)
     std::cerr << found->names_unread << " of " << devices.size()
@@ -104,16 +106,17 @@ int run_discover(const DiscoverOptions& o) {
 
 void add_discover_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("discover", "Find BACnet/IP devices with Who-Is");
-  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered, or the BBMD did not answer the registration"}, {kExitDeviceError, "the BBMD refused the registration"}}));
+  cmd->footer(exit_code_help({{kExitOk, "a device answered"}, {kExitFailed, "a local error: a bad address, the port in use"}, {kExitNoAnswer, "no device answered, or the BBMD did not answer the registration"}, {kExitDeviceError, "the BBMD refused the registration or the distribution of the Who-Is"}}));
   auto o = std::make_shared<DiscoverOptions>();
   cmd->add_option("--target", o->targets, "A device to ask, ADDRESS[:PORT] (repeatable)");
   cmd->add_option("--broadcast", o->broadcast, "Broadcast address to ask (default 255.255.255.255)");
   cmd->add_option("--port", o->port, "BACnet UDP port of targets without one (default 47808)")
-      ->check(CLI::Range(1, 65535));
-  cmd->add_option("--low", o->low, "Lowest device instance asked for (with --high)")->check(CLI::Range(0, 4194303));
-  cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(CLI::Range(0, 4194303));
+      ->check(number_in(1, 65535));
+  cmd->add_option("--low", o->low, "Lowest device instance asked for (with --high)")->check(number_in(0, 4194303));
+  cmd->add_option("--high", o->high, "Highest device instance asked for (with --low)")->check(number_in(0, 4194303));
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
+  add_in_flight_option(*cmd, o->network);
   add_mstp_options(*cmd, o->network.mstp, "--mac,--own-mac", false);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });
 }

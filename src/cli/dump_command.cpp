@@ -24,14 +24,14 @@ std::span<const std::uint8_t> bytes_of(const std::string& s) {
 }
 
 int run_dump(const Dump_Args& args) {
-  const auto bank1 = read_file_bytes(args.bank1);
+  const auto bank1 = read_file_bytes(args.bank1, kImageFileLimit);
   if (!bank1) {
     std::cerr << bank1.error() << "\n";
     return exit_code_for(bank1.error_kind(), Failure_Codes::Unreadable_Apart);
   }
   std::optional<Result<std::string>> bank2;
   if (!args.bank2.empty()) {
-    bank2 = read_file_bytes(args.bank2);
+    bank2 = read_file_bytes(args.bank2, kImageFileLimit);
     if (!*bank2) {
       std::cerr << bank2->error() << "\n";
       return exit_code_for(bank2->error_kind(), Failure_Codes::Unreadable_Apart);

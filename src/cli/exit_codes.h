@@ -19,6 +19,9 @@ enum Exit_Code : int {
   kExitConflict = 5,
   kExitDeviceError = 6,
   kExitReadBackDiffers = 7,
+  kExitObjectsLeft = 8,
+  kExitWarned = 9,
+  kExitCheckoutFailed = 10,
 };
 
 struct Exit_Code_Meaning {
@@ -39,6 +42,10 @@ inline constexpr Exit_Code_Meaning kExitCodes[] = {
     {kExitConflict, "map: two rows or more fill the same bits"},
     {kExitDeviceError, "the device answered with an error (update: it refused an image), or not every row answered"},
     {kExitReadBackDiffers, "update: what the device holds differs from what was written"},
+    {kExitObjectsLeft,
+     "import-ede: saved, with objects left for you (disabled rows whose size you enter, each named)"},
+    {kExitWarned, "validate --strict: every rule passes, but a warning was given"},
+    {kExitCheckoutFailed, "checkout: a point did not pass (mismatch, device or gateway silent, not comparable, skipped)"},
 };
 
 inline constexpr const char* kCommandLineCodes =

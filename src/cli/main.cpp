@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
   int exit_code = mosaicor::cli::kExitOk;
   // The commands in the order --help lists them; help last, as it names the others.
   using namespace mosaicor::cli;
-  for (auto add : {add_compile_command, add_connect_command, add_discover_command, add_dump_command, add_import_ede_command,
-                   add_map_command, add_mib_command, add_monitoring_command, add_objects_command, add_read_command,
+  for (auto add : {add_checkout_command, add_compile_command, add_connect_command, add_discover_command,
+                   add_dump_command, add_import_ede_command, add_map_command, add_mib_command, add_monitoring_command, add_objects_command, add_read_command,
                    add_report_command, add_texts_command, add_update_command, add_validate_command})
     add(app, exit_code);
   add_help_command(app);

@@ -1,6 +1,6 @@
 // mosaicor-cli mib PROJECT_DIR OUT.mib: the MIB module of the project's SNMP tables, as the
 // main window's "SNMP MIB" button writes it. Exit 1, and no file, when SNMP_Trap.xml cannot
-// be read or the module cannot be written.
+// be read, a Description would break the module or the module cannot be written.
 #include <iostream>
 #include <memory>
 
@@ -21,6 +21,10 @@ int run_mib(const std::string& folder, const std::string& out_file) {
     std::cerr << "mosaicor-cli mib: " << objects.error() << "\n";
     return kExitFailed;
   }
+  if (const Status s = check_mib_objects(*objects); !s) {
+    std::cerr << "mosaicor-cli mib: " << s.error() << ": nothing written\n";
+    return kExitFailed;
+  }
   if (const Status s = write_output(out_file, mib_module_text(*objects)); !s) {
     std::cerr << "mosaicor-cli mib: " << s.error() << "\n";
     return kExitFailed;
@@ -32,7 +36,7 @@ int run_mib(const std::string& folder, const std::string& out_file) {
 
 void add_mib_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("mib", "Write the MIB module of the project's SNMP tables");
-  cmd->footer(exit_code_help({{kExitOk, "the MIB is written"}, {kExitFailed, "the folder or SNMP_Trap.xml cannot be read, or the MIB cannot be written (no file then)"}}));
+  cmd->footer(exit_code_help({{kExitOk, "the MIB is written"}, {kExitFailed, "the folder or SNMP_Trap.xml cannot be read, a Description cannot name a MIB object, or the MIB cannot be written (no file then)"}}));
   auto folder = std::make_shared<std::string>();
   auto out = std::make_shared<std::string>();
   cmd->add_option("PROJECT_DIR", *folder, "Project folder")->required();

@@ -129,6 +129,7 @@ void add_objects_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file (- for standard output, in place of the list)");
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);
+  add_in_flight_option(*cmd, o->network);
   add_mstp_options(*cmd, o->network.mstp, "--own-mac", true);
   cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });
 }

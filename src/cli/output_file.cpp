@@ -5,8 +5,8 @@
 
 namespace mosaicor::cli {
 
-Status write_output(const std::string& path, std::string_view bytes) {
-  if (path != kStandardOutput) return write_file_atomically(path, bytes);
+Status write_output(const std::string& path, std::string_view bytes, FileAccess access) {
+  if (path != kStandardOutput) return write_file_atomically(path, bytes, access);
   if (platform::write_standard_output(bytes)) return {};
   return Status::failure("Cannot write to standard output", Error_Kind::Cannot_Write);
 }

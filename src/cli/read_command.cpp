@@ -1,7 +1,8 @@
 // mosaicor-cli read ADDRESS[:PORT] OBJECT-TYPE INSTANCE PROPERTY [--index N] [--device N]
 // [--network NET --mac MAC] [--local ...] [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]:
 // reads one property (of device N found at ADDRESS or behind the router there, or of the
-// device at NET and MAC behind it) and prints its value and data type. Object types and
+// device at NET and MAC behind it) and prints its value and data type; a structured value
+// (a schedule, a property reference) as its tagged items, one a line; --json the same. Object types and
 // properties as the BACnet tables name them, or their numbers. Exit 0 read, 4 no answer (of
 // the device or the BBMD), 6 the device answered with an error (class and code printed) or the
 // BBMD refused the registration, 1 a local error. With --mstp PORT --own-mac OWN
@@ -12,7 +13,9 @@
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
 #include "cli/device_route.h"
+#include "cli/number_option.h"
 #include "core/common/integer_text.h"
+#include "core/common/json_writer.h"
 #include "core/editors/bacnet_table_names.h"
 
 namespace mosaicor::cli {
@@ -24,6 +27,7 @@ struct ReadOptions {
   std::string instance;
   std::string property;
   std::optional<std::uint32_t> index;
+  bool json = false;
   Route_Options route;
   Network_Options network;
 };
@@ -69,12 +73,24 @@ int run_read(const ReadOptions& given) {
       address, {{*type, static_cast<std::uint32_t>(*instance)}, *prop, o.index.value_or(bacnet::kWholeArray)});
   switch (r.outcome) {
     case bacnet::Outcome::Ack:
-      for (const bacnet::Value& v : r.values)
-        std::cout << printable(bacnet::value_text(v)) << "\t" << bacnet::data_type_name(v.tag) << "\n";
-      if (r.values.empty()) std::cout << "(empty list)\n";
+      if (o.json) {
+        std::vector<std::string> items;
+        if (!r.items.empty())
+          for (const bacnet::Element& e : r.items) items.push_back(bacnet::element_json(e));
+        else
+          for (const bacnet::Value& v : r.values) items.push_back(bacnet::value_json(v));
+        std::cout << Json_Object().add("values", json_array_block(items, 2)).block(0) << "\n";
+      } else if (!r.items.empty()) {  // a structured value: its tagged items, one a line
+        for (const bacnet::Element& e : r.items)
+          std::cout << printable(bacnet::element_text(e)) << "\t" << bacnet::element_kind_text(e) << "\n";
+      } else {
+        for (const bacnet::Value& v : r.values)
+          std::cout << printable(bacnet::value_text(v)) << "\t" << bacnet::data_type_name(v.tag) << "\n";
+        if (r.values.empty()) std::cout << "(empty list)\n";
+      }
       return kExitOk;
     case bacnet::Outcome::No_Answer:
-      std::cerr << "no answer from " << station_text(address) << "\n";
+      std::cerr << "no answer from " << station_text(address) << (r.message.empty() ? "" : ": " + r.message) << "\n";
       return kExitNoAnswer;
     case bacnet::Outcome::Send_Failed:
       std::cerr << r.message << "\n";
@@ -95,9 +111,11 @@ void add_read_command(CLI::App& app, int& exit_code) {
   // ADDRESS is left out with --mstp and --mac-of-device (without_address).
   cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
   cmd->add_option("OBJECT-TYPE", o->type, "\"Analog Value\" or 2")->required();
-  cmd->add_option("INSTANCE", o->instance, "Object instance")->required();
+  // INSTANCE is checked in run_read: over MS/TP without ADDRESS it holds the object type.
+  cmd->add_option("INSTANCE", o->instance, "Object instance")->required()->check(finite_if_number());
   cmd->add_option("PROPERTY", o->property, "\"Present Value (85)\" or 85");
-  cmd->add_option("--index", o->index, "Array index (0: the length)");
+  cmd->add_option("--index", o->index, "Array index (0: the length)")->check(number_in(0LL, 4294967295LL));
+  cmd->add_flag("--json", o->json, "Print the value as JSON: its items, a structured value's as its tagged structure");
   add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   add_network_options(*cmd, o->network);
   add_mstp_options(*cmd, o->network.mstp, "--own-mac", true);

@@ -43,9 +43,9 @@ int run_report(const Report_Args& args) {
   if (!facts) return fail(facts.error());
   // Both files tell the same facts.
   if (!args.html.empty())
-    if (const Status s = write_output(args.html, report_html(*facts)); !s) return fail(s.error());
+    if (const Status s = write_output(args.html, report_html(*facts), FileAccess::OwnerOnly); !s) return fail(s.error());
   if (!args.json.empty())
-    if (const Status s = write_output(args.json, report_json(*facts)); !s) return fail(s.error());
+    if (const Status s = write_output(args.json, report_json(*facts), FileAccess::OwnerOnly); !s) return fail(s.error());
   return kExitOk;
 }
 

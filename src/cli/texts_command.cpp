@@ -2,6 +2,7 @@
 // translator can see what a language file changes.
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cli/commands.h"
@@ -12,10 +13,14 @@
 namespace mosaicor::cli {
 namespace {
 
-int print_texts(const std::string& file) {
+int print_texts(const std::optional<std::string>& file) {
   texts::TextTable table;  // the built-in English texts
-  if (!file.empty()) {
-    auto entries = texts::read_language_file(file);
+  if (file && file->empty()) {
+    std::cerr << "mosaicor-cli texts: --file: no file named\n";
+    return kExitFailed;
+  }
+  if (file) {
+    auto entries = texts::read_language_file(*file);
     if (!entries) {
       std::cerr << "mosaicor-cli texts: cannot read the language file: " << entries.error() << "\n";
       return kExitFailed;
@@ -33,7 +38,7 @@ int print_texts(const std::string& file) {
 void add_texts_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("texts", "Print the 2,900 texts as INDEX<TAB>TEXT");
   cmd->footer(exit_code_help({{kExitOk, "the table is printed"}, {kExitFailed, "the language file cannot be read"}}));
-  auto file = std::make_shared<std::string>();
+  auto file = std::make_shared<std::optional<std::string>>();
   cmd->add_option("--file", *file, "Language file (.lng) laid over the built-in English texts");
   cmd->callback([file, &exit_code] { exit_code = print_texts(*file); });
 }

@@ -24,6 +24,12 @@ std::optional<bacnet::Datagram> Bacnet_Udp_Port::receive(std::chrono::millisecon
   return bacnet::Datagram{std::move(d->bytes), {d->from.address, d->from.port}};
 }
 
+bacnet::Sender_Rule Bacnet_Udp_Port::sender_rule() const {
+  bacnet::Sender_Rule rule;
+  if (local_.address != 0) rule.self = local_;
+  return rule;
+}
+
 Result<bacnet::Ip_Endpoint> Bacnet_Udp_Port::seen_from(const bacnet::Ip_Endpoint& peer) const {
   using R = Result<bacnet::Ip_Endpoint>;
   if (local_.address != 0) return local_;

@@ -20,6 +20,8 @@ class Bacnet_Udp_Port final : public bacnet::Datagram_Port {
 
   Status send(std::string_view bytes, const bacnet::Ip_Endpoint& to) override;
   std::optional<bacnet::Datagram> receive(std::chrono::milliseconds timeout) override;
+  // Its own endpoint is no device, when bound to one address.
+  bacnet::Sender_Rule sender_rule() const override;
   bacnet::Ip_Endpoint local() const { return local_; }
   // This port as `peer` sees it: the bound address, or for a port bound to every local
   // address (0.0.0.0) the one the system sends from toward `peer`; the bound port.

@@ -4,6 +4,20 @@
 
 namespace mosaicor::platform {
 
+Child_Process::Child_Process(Child_Process&& o) noexcept
+    : pid_(o.pid_),
+      out_fd_(o.out_fd_),
+      err_fd_(o.err_fd_),
+      process_handle_(o.process_handle_),
+      out_partial_(std::move(o.out_partial_)),
+      err_partial_(std::move(o.err_partial_)),
+      ended_(o.ended_),
+      exit_code_(o.exit_code_) {
+  o.pid_ = -1;
+  o.out_fd_ = o.err_fd_ = -1;
+  o.process_handle_ = 0;
+}
+
 // Each system reads the pipes and asks for the end its own way; the waiting is the same.
 bool Child_Process::wait_for(std::chrono::milliseconds limit, const Line_Callback& on_line,
                              const std::function<void()>& between_polls) {
@@ -20,7 +34,6 @@ bool Child_Process::wait_for(std::chrono::milliseconds limit, const Line_Callbac
     if (between_polls) between_polls();
   }
 }
-
 
 Start_Outcome Start_Program(const std::string& program, const std::vector<std::string>& args,
                             const Start_Options& options) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "core/app/workspace_place.h"
 
@@ -19,5 +20,14 @@ std::string user_data_folder();
 // this system's answers. Every program that resolves MASTER, PROJECTS, LANGUAGE or
 // Mosaicor.xml starts here.
 Workspace_Place workspace_place();
+
+// The system's folders for temporary files where a zip opened in place runs its programs
+// (Windows: GetTempPath, as given and in its long form). POSIX: none (no file manager there
+// runs a program from inside an archive through a temporary copy the program could tell).
+std::vector<std::string> temporary_folders();
+
+// Whether this run started inside one of them: the core's rule (inside_temporary_folder)
+// with this system's answers.
+bool started_from_temporary_folder();
 
 }  // namespace mosaicor::platform

@@ -24,6 +24,10 @@ class Udp_Socket {
  public:
   // Listens on address:port; the address is a dotted IPv4 address.
   static Result<Udp_Socket> bind(const std::string& address, std::uint16_t port);
+  // Listens on address:port beside the other sockets that bind it this way, in this program or
+  // another (SO_REUSEADDR): a broadcast address that several programs on one machine share,
+  // each receiving every broadcast to it.
+  static Result<Udp_Socket> bind_shared(const std::string& address, std::uint16_t port);
   // Talks to address:port only: datagrams from anyone else are not received.
   static Result<Udp_Socket> connect(const std::string& address, std::uint16_t port);
 
@@ -48,9 +52,15 @@ class Udp_Socket {
 
  private:
   explicit Udp_Socket(int fd) : fd_(fd) {}
-  static Result<Udp_Socket> open(const std::string& address, std::uint16_t port, bool listen);
+  static Result<Udp_Socket> open(const std::string& address, std::uint16_t port, bool listen, bool shared = false);
   int fd_ = -1;
 };
+
+// The broadcast address of the network a local address is on (the address of the interface
+// whose network holds it, with every host bit set: 127.255.255.255 for 127.0.0.5 on a
+// loopback of 127.0.0.1/8); nullopt when no interface's network holds it, or the system
+// does not say.
+std::optional<std::uint32_t> broadcast_address_of(std::uint32_t local);
 
 // A dotted IPv4 address (parse_ipv4_literal); anything else is "not an IPv4 address".
 Result<std::uint32_t> resolve_ipv4(const std::string& host);

@@ -4,27 +4,23 @@
 #include "core/bacnet/apdu.h"
 #include "core/bacnet/client.h"
 #include "core/bacnet/message.h"
+#include "core/bacnet/network_route.h"
 #include "core/bacnet/services.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/twin/bacnet_values.h"
+#include "core/twin/device_object.h"
 
 namespace mosaicor::sim {
 namespace {
 
 using namespace std::chrono_literals;
 
-// Requests waiting for an answer at once (invoke ids are one byte).
-constexpr std::size_t kMaxPending = 200;
-
-// Error classes and codes the twin's device object answers with.
-constexpr bacnet::Error_Info kUnknownObject{1, 31};
-constexpr bacnet::Error_Info kUnknownProperty{2, 32};
-constexpr std::uint32_t kObjectIdentifier = 75, kObjectType = 79;
-constexpr std::uint32_t kVendorId = 999;
-
 // The largest answer the twin takes (code 5: 1476 bytes, the BACnet/IP maximum); its
 // requests say so.
 constexpr std::uint8_t kMaxApduCode = 5;
+
+constexpr bacnet::Error_Info kUnknownObject{1, 31};
+constexpr std::uint8_t kAbortSegmentationNotSupported = 4;
 
 bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
 
@@ -40,11 +36,32 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
   Result<platform::Udp_Socket> socket = platform::Udp_Socket::bind(address, port);
   if (!socket) return Result<std::unique_ptr<Bacnet_Side>>::failure("BACnet side: " + socket.error(),
                                                                     socket.error_kind());
-  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(*socket)));
+  bacnet::Sender_Rule senders;
+  if (const Result<platform::Udp_Peer> self = socket->local_peer(); self && self->address != 0) senders.self = endpoint(*self);
+  std::unique_ptr<Bacnet_Side> side(new Bacnet_Side(engine, std::move(*socket), std::move(senders)));
+  const std::optional<std::uint32_t> ip = parse_ipv4_literal(address);
+  if (ip && *ip != 0) {  // bound to every address, the socket receives broadcasts itself
+    const std::optional<std::uint32_t> broadcast = platform::broadcast_address_of(*ip);
+    Result<platform::Udp_Socket> shared =
+        broadcast ? platform::Udp_Socket::bind_shared(Ip_Endpoint{*broadcast, 0}.host_text(), port)
+                  : Result<platform::Udp_Socket>::failure("no interface's network holds " + address,
+                                                          Error_Kind::Network);
+    if (const Result<platform::Udp_Peer> own = side->socket_.local_peer(); own) side->own_ = *own;
+    if (broadcast) side->senders_.broadcasts.push_back(*broadcast);
+    if (shared) side->broadcast_socket_ = std::move(*shared);
+    else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
+  }
+  return side;
 }
 
-Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket)
-    : engine_(engine), socket_(std::move(socket)) {}
+std::vector<int> Bacnet_Side::native_handles() const {
+  std::vector<int> handles{socket_.native_handle()};
+  if (broadcast_socket_) handles.push_back(broadcast_socket_->native_handle());
+  return handles;
+}
+
+Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders)
+    : engine_(engine), socket_(std::move(socket)), senders_(std::move(senders)) {}
 
 bool Bacnet_Side::send(const std::string& datagram, std::uint32_t address, std::uint16_t port) {
   return static_cast<bool>(socket_.send_to(datagram, platform::Udp_Peer{address, port}));
@@ -89,40 +106,73 @@ void Bacnet_Side::tick(twin::Time now) {
   }
   const twin::Twin_Settings& settings = engine_.banks().settings;
   const auto deadline = now + twin::answer_timeout(settings);
-  for (int row : engine_.due_reads(now, kMaxPending - pending_.size())) {
-    const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
-    ask(false, row,
-        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
-         bacnet::encode_read_property(twin::row_property(rec))},
-        deadline, now);
-  }
-  for (const twin::Twin_Engine::Write_Job& job : engine_.due_writes(now, kMaxPending - pending_.size())) {
+  // Writes first; the reads take turns in the slots left (twin/twin_engine.h).
+  const twin::Twin_Engine::Due_Requests due = engine_.due_requests(now, twin::kMaxRequestsInFlight - pending_.size());
+  for (const twin::Twin_Engine::Write_Job& job : due.writes) {
     const BACnet_Record& rec = engine_.banks().bacnet_writes[static_cast<std::size_t>(job.row)];
     ask(true, job.row,
         {twin::row_device(rec, settings.bacnet_port), bacnet::service::kWriteProperty,
          bacnet::encode_write_property(twin::row_write(rec, job.value))},
         deadline, now);
   }
+  for (int row : due.reads) {
+    const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
+    ask(false, row,
+        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
+         bacnet::encode_read_property(twin::row_property(rec))},
+        deadline, now);
+  }
 }
 
 void Bacnet_Side::receive(twin::Time now) {
   while (std::optional<platform::Udp_Datagram> d = socket_.receive(0ms)) {
+    if (const auto rejected = bacnet::decode_router_rejection(d->bytes)) {
+      router_rejected(*rejected, endpoint(d->from), now);
+      continue;
+    }
     const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
     if (!m) continue;
     const bacnet::Pdu_Type type = m->apdu.type;
     if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
-      answer_as_device(d->bytes, d->from);
+      answer_as_device(*m, d->from);
       continue;
     }
     take_answer(*m, now);
   }
+  receive_broadcasts();
 }
 
-// An answer is taken exactly as the client takes it (bacnet/answer_check.h): a late, foreign
-// or misdirected one is dropped and the request waits on for its own.
+// Broadcasts are requests to every device: only unconfirmed ones (Who-Is) are taken, and none
+// the twin sent itself.
+void Bacnet_Side::receive_broadcasts() {
+  if (!broadcast_socket_) return;
+  while (std::optional<platform::Udp_Datagram> d = broadcast_socket_->receive(0ms)) {
+    if (d->from == own_) continue;
+    const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
+    if (m && m->apdu.type == bacnet::Pdu_Type::Unconfirmed_Request) answer_as_device(*m, d->from);
+  }
+}
+
+// A router that cannot reach a network: every request waiting for a device there fails now.
+void Bacnet_Side::router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now) {
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const bacnet::Device_Address& to = it->second.asked.to;
+    if (!(to.ip == router) || !to.routed || to.routed->network != r.network) {
+      ++it;
+      continue;
+    }
+    const std::string why = bacnet::router_rejection_text(r, router);
+    if (it->second.write) engine_.write_failed(it->second.row, why, now);
+    else engine_.read_failed(it->second.row, why, now);
+    it = pending_.erase(it);
+  }
+}
+
+// An answer is taken exactly as the client takes it (bacnet/sender_rule.h, answer_check.h): a
+// forged, late, foreign or misdirected one is dropped and the request waits on for its own.
 void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
   auto it = pending_.find(m.apdu.invoke_id);
-  if (it == pending_.end()) return;
+  if (it == pending_.end() || !bacnet::untrusted_sender(m, senders_).empty()) return;
   Pending& p = it->second;
   if (const std::string mismatch = bacnet::answer_mismatch(m, p.asked, bacnet::object_type_text); !mismatch.empty()) {
     if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;
@@ -146,48 +196,47 @@ void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
   else engine_.read_failed(done.row, failure_text(read.outcome, read.error, read.reason, read.message), now);
 }
 
-// The twin as a BACnet device: Who-Is answered with I-Am, ReadProperty of its device object.
-void Bacnet_Side::answer_as_device(const std::string& datagram, const platform::Udp_Peer& from) {
-  const std::optional<bacnet::Message> m = bacnet::decode_message(datagram, endpoint(from));
-  if (!m) return;
+// The twin as a BACnet device: Who-Is answered with I-Am, ReadProperty and
+// ReadPropertyMultiple of its Device object.
+void Bacnet_Side::answer_as_device(const bacnet::Message& m, const platform::Udp_Peer& from) {
   const twin::Twin_Settings& s = engine_.banks().settings;
-  const bacnet::Apdu& a = m->apdu;
-  const auto reply = [&](const bacnet::Apdu& apdu) { send(bacnet::encode_message(apdu, m->from.routed), from.address, from.port); };
+  const bacnet::Apdu& a = m.apdu;
+  const auto reply = [&](const bacnet::Apdu& apdu) { send(bacnet::encode_message(apdu, m.from.routed), from.address, from.port); };
   if (a.type == bacnet::Pdu_Type::Unconfirmed_Request) {
     if (a.service != bacnet::service::kWhoIs) return;
     const std::optional<bacnet::Who_Is> w = bacnet::decode_who_is(a.service_data);
     if (!w || (w->low && (s.device_instance < *w->low || s.device_instance > *w->high))) return;
     bacnet::I_Am i;
     i.device_instance = s.device_instance;
-    i.max_apdu = 1476;
+    i.max_apdu = twin::kTwinMaxApdu;
     i.segmentation = static_cast<std::uint8_t>(bacnet::Segmentation::None);
-    i.vendor_id = kVendorId;
+    i.vendor_id = twin::kTwinVendorIdentifier;
     reply(bacnet::unconfirmed_request(bacnet::service::kIAm, bacnet::encode_i_am(i)));
     return;
   }
-  if (a.service != bacnet::service::kReadProperty) {
-    reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
-    return;
+  answer_property(a, reply);
+}
+
+void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<void(const bacnet::Apdu&)>& reply) {
+  const twin::Twin_Settings& s = engine_.banks().settings;
+  if (a.service == bacnet::service::kReadPropertyMultiple) {
+    const std::optional<std::vector<bacnet::Read_Access>> specs = bacnet::decode_read_property_multiple(a.service_data);
+    if (!specs) return reply(bacnet::reject_pdu(a.invoke_id, 0));
+    const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *specs));
+    // Without segmentation an answer larger than an APDU is refused as the standard says.
+    if (ack.size() + 3 > twin::kTwinMaxApdu) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
+    return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));
   }
+  if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
   const std::optional<bacnet::Property_Ref> ref = bacnet::decode_read_property(a.service_data);
-  if (!ref) {
-    reply(bacnet::reject_pdu(a.invoke_id, 0));
-    return;
-  }
-  const bacnet::Object_Id self{bacnet::kDeviceType, s.device_instance};
-  const bool is_self = ref->object.type == bacnet::kDeviceType &&
-                       (ref->object.instance == s.device_instance || ref->object.instance == bacnet::kAnyInstance);
-  std::optional<bacnet::Value> value;
-  if (is_self && ref->property == kObjectIdentifier) value = bacnet::Value::of_object(self);
-  if (is_self && ref->property == bacnet::property::kObjectName) value = bacnet::Value::of_text(s.device_name);
-  if (is_self && ref->property == kObjectType) value = bacnet::Value::of_enumerated(bacnet::kDeviceType);
-  if (!value) {
-    reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(is_self ? kUnknownProperty : kUnknownObject)));
-    return;
-  }
+  if (!ref) return reply(bacnet::reject_pdu(a.invoke_id, 0));
+  if (!twin::is_twin_device(s, ref->object))
+    return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(kUnknownObject)));
+  const twin::Device_Answer answer = twin::read_device_property(s, ref->property, ref->index);
+  if (answer.error) return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(*answer.error)));
   bacnet::Property_Ref answered = *ref;
-  answered.object = self;
-  reply(bacnet::complex_ack(a.invoke_id, a.service, bacnet::encode_read_property_ack(answered, {*value})));
+  answered.object = {bacnet::kDeviceType, s.device_instance};
+  reply(bacnet::complex_ack(a.invoke_id, a.service, bacnet::encode_read_property_ack(answered, answer.values)));
 }
 
 }  // namespace mosaicor::sim

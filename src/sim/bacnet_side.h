@@ -1,9 +1,14 @@
 #pragma once
+#include <functional>
 #include <map>
+#include <optional>
+#include <vector>
 #include <memory>
 #include <string>
 
 #include "core/bacnet/client.h"
+#include "core/bacnet/network_route.h"
+#include "core/bacnet/sender_rule.h"
 #include "core/common/result.h"
 #include "platform/udp_socket.h"
 #include "core/twin/twin_engine.h"
@@ -13,20 +18,26 @@ namespace mosaicor::sim {
 // The twin's BACnet/IP side on one UDP socket: as a master it sends the engine's due
 // ReadProperty and WriteProperty requests to the rows' devices and hands the answers back
 // (each request waits at most the answer time-out; a row is asked again at its next poll);
-// as a device it answers Who-Is and ReadProperty of its own device object. Runs on the
-// event loop's thread; never blocks.
+// as a device it answers Who-Is, ReadProperty and ReadPropertyMultiple of its own Device
+// object (twin/device_object.h). A Who-Is broadcast on its network arrives on a second socket,
+// bound shared to that network's broadcast address so that several twins on one machine each
+// get it; every answer leaves from the twin's own address. Runs on the event loop's thread;
+// never blocks.
 class Bacnet_Side {
  public:
   static Result<std::unique_ptr<Bacnet_Side>> open(twin::Twin_Engine& engine, const std::string& address,
                                                    std::uint16_t port);
-  int native_handle() const { return socket_.native_handle(); }
-  // Handles every datagram waiting on the socket.
+  // The sockets the event loop waits on.
+  std::vector<int> native_handles() const;
+  // What the opening could not do (no broadcast socket), for the log.
+  const std::vector<std::string>& notes() const { return notes_; }
+  // Handles every datagram waiting on the sockets.
   void receive(twin::Time now);
   // Sends what is due and gives up on requests whose time is over.
   void tick(twin::Time now);
 
  private:
-  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket);
+  Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders);
   struct Pending {
     bool write = false;
     int row = 0;
@@ -34,14 +45,21 @@ class Bacnet_Side {
     bacnet::Confirmed_Request asked;
     std::string ignored;  // why the asked device's last answer under this invoke id was not taken
   };
-  void answer_as_device(const std::string& datagram, const platform::Udp_Peer& from);
+  void answer_as_device(const bacnet::Message& m, const platform::Udp_Peer& from);
+  void answer_property(const bacnet::Apdu& a, const std::function<void(const bacnet::Apdu&)>& reply);
+  void receive_broadcasts();
   void take_answer(const bacnet::Message& m, twin::Time now);
+  void router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now);
   void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);
   bool send(const std::string& datagram, std::uint32_t address, std::uint16_t port);
   int free_invoke_id();
 
   twin::Twin_Engine& engine_;
   platform::Udp_Socket socket_;
+  bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
+  std::optional<platform::Udp_Socket> broadcast_socket_;
+  platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken
+  std::vector<std::string> notes_;
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;
 };

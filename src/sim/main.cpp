@@ -84,17 +84,22 @@ int main(int argc, char** argv) {
   app.add_option("--silent-after", o.boot.silent_after, "stop answering after this many replies");
   app.add_option("--lifetime", o.lifetime, "end after this many seconds (0: run until stopped)")
       ->capture_default_str();
-  app.add_flag("--run", run, "run the stored configuration: SNMP agent and shared array (docs/gateway-twin.md)");
-  app.add_option("--banks", o.banks_folder, "with --run: folder with bank1.bin and bank2.bin to store and run");
-  app.add_option("--snmp-port", o.snmp_port, "with --run: UDP port of the SNMP agent")
-      ->capture_default_str()->check(CLI::Range(1, 65535));
-  app.add_option("--trap-port", o.trap_port, "with --run: UDP port the traps go to")
-      ->capture_default_str()->check(CLI::Range(1, 65535));
-  app.add_option("--bacnet-port", o.bacnet_port, "with --run: UDP port of the twin's BACnet side (default: the settings' port)")
-      ->check(CLI::Range(1, 65535));
-  app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
-  app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
-               "(0: every row answered, 6: not)");
+  if (!sim::twin_available()) {
+    // Hidden: --run only says that this build keeps the boot port.
+    app.add_flag("--run", run)->group("");
+  } else {
+    app.add_flag("--run", run, "run the stored configuration: SNMP agent and shared array (docs/gateway-twin.md)");
+    app.add_option("--banks", o.banks_folder, "with --run: folder with bank1.bin and bank2.bin to store and run");
+    app.add_option("--snmp-port", o.snmp_port, "with --run: UDP port of the SNMP agent")
+        ->capture_default_str()->check(CLI::Range(1, 65535));
+    app.add_option("--trap-port", o.trap_port, "with --run: UDP port the traps go to")
+        ->capture_default_str()->check(CLI::Range(1, 65535));
+    app.add_option("--bacnet-port", o.bacnet_port, "with --run: UDP port of the twin's BACnet side (default: the settings' port)")
+        ->check(CLI::Range(1, 65535));
+    app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
+    app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
+                 "(0: every row answered, 6: not)");
+  }
   CLI11_PARSE(app, start.argc(), start.argv());
   if (!run && (o.banks_folder || o.status_json || o.once)) {
     std::cerr << "gw48153-sim: --banks, --status-json and --once need --run" << std::endl;

@@ -4,21 +4,24 @@
 #include <net-snmp/net-snmp-includes.h>
 #include <net-snmp/agent/net-snmp-agent-includes.h>
 
-#include <arpa/inet.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/build_settings.h"
+#include "core/common/ip_endpoint.h"
+#include "core/common/strings.h"
 #include "core/compiler/snmp_records.h"
 #include "core/mib/mib_tree.h"
 
-// Modules of net-snmp's MIB library that the agent needs for access control and SNMPv3 users.
+// Modules of net-snmp's MIB library that the agent needs for access control, SNMPv3 users
+// and MIB-II's system group.
 extern "C" {
 void init_vacm_vars(void);
 void init_usmUser(void);
 void init_snmp_mib(void);
+void init_system_mib(void);
 }
 
 namespace mosaicor::sim {
@@ -48,6 +51,14 @@ void remember(const std::string& line) {
   std::vector<char> buf(line.begin(), line.end());
   buf.push_back('\0');
   netsnmp_config_remember(buf.data());
+}
+
+// A text of the settings as one line of net-snmp's configuration: control characters as
+// blanks, the ends trimmed.
+std::string config_text(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  return trim_copy(text);
 }
 
 void set_integer(netsnmp_request_info* r, long v) {
@@ -124,7 +135,9 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   using R = Result<std::unique_ptr<Snmp_Agent>>;
   std::unique_ptr<Snmp_Agent> agent(new Snmp_Agent(engine, options));
   // No configuration files, no MIB files: everything comes from the banks.
-  setenv("MIBS", "", 1);
+#ifndef _WIN32
+  setenv("MIBS", "", 1);  // the Windows build of net-snmp has no MIB loading at all
+#endif
   netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DONT_READ_CONFIGS, 1);
   netsnmp_ds_set_boolean(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_DISABLE_PERSISTENT_LOAD, 0);
   netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, options.state_folder.c_str());
@@ -145,6 +158,7 @@ Result<std::unique_ptr<Snmp_Agent>> Snmp_Agent::start(twin::Twin_Engine& engine,
   init_vacm_vars();
   init_usmUser();
   init_snmp_mib();
+  init_system_mib();
   if (Status s = agent->register_objects(); !s) return R::failure(s);
   if (Status s = agent->configure(); !s) return R::failure(s);
   init_snmp(kAppName);
@@ -180,6 +194,19 @@ Status Snmp_Agent::register_objects() {
 // keys, reaching every object.
 Status Snmp_Agent::configure() {
   const std::string all = oid_text(mib::enterprise_oid());
+  // MIB-II's system group, as managers find a device (LibreNMS, Zabbix's templates): the
+  // settings' names, set here and so read-only, and the gateway under the module's tree.
+  const twin::Twin_Settings& settings = engine_.banks().settings;
+  remember("sysdescr " + config_text(std::string("GW48153 BACnet Master / SNMP - Converter, gateway twin of Mosaicor ") +
+                                     build::kSoftwareVersion));
+  mib::Oid object_id = mib::enterprise_oid();
+  object_id.push_back(mib::kGateway);
+  remember("sysobjectid " + oid_text(object_id));
+  remember("sysservices 72");  // applications (64) and end-to-end (8), as RFC 1213 counts
+  for (const auto& [token, value] : {std::pair{"sysname", &settings.system_name}, {"syscontact", &settings.contact},
+                                     {"syslocation", &settings.location}})
+    if (!config_text(*value).empty()) remember(std::string(token) + " " + config_text(*value));
+  const std::string system_group = "1.3.6.1.2.1.1";
   std::string write_all;
   for (std::size_t k = 0; k < access_.communities.size(); ++k) {
     const twin::Community_Access& c = access_.communities[k];
@@ -187,6 +214,7 @@ Status Snmp_Agent::configure() {
     remember("com2sec sec" + n + " default " + quoted(c.community));
     if (access_.v1) remember("group grp" + n + " v1 sec" + n);
     if (access_.v2c) remember("group grp" + n + " v2c sec" + n);
+    remember("view r" + n + " included " + system_group);
     for (const mib::Oid& o : c.readable) remember("view r" + n + " included " + oid_text(o));
     for (const mib::Oid& o : c.writable) remember("view w" + n + " included " + oid_text(o));
     remember("access grp" + n + " \"\" any noauth exact r" + n + " " + (c.writable.empty() ? "none" : "w" + n) + " none");
@@ -200,6 +228,7 @@ Status Snmp_Agent::configure() {
     remember(line);
     remember("group grpv3 usm " + quoted(u.name));
     remember("view rv3 included " + all);
+    remember("view rv3 included " + system_group);
     remember("view wv3 included " + oid_text(mib::write_values_oid()));
     const char* level = u.level == L::Priv ? "priv" : u.level == L::Auth ? "auth" : "noauth";
     remember(std::string("access grpv3 \"\" usm ") + level + " exact rv3 wv3 none");
@@ -207,12 +236,23 @@ Status Snmp_Agent::configure() {
   return {};
 }
 
+// net-snmp calls an object's handler with that object's values of a request; the counters
+// count requests, so a request counts at the first object it reaches.
+bool Snmp_Agent::Request_Mark::first_time(const void* session, long request_id) {
+  if (session == this->session && request_id == this->request_id) return false;
+  this->session = session;
+  this->request_id = request_id;
+  return true;
+}
+
 int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* requests_ptr) {
   auto* reqinfo = static_cast<netsnmp_agent_request_info*>(reqinfo_ptr);
+  const long request_id = reqinfo->asp && reqinfo->asp->pdu ? reqinfo->asp->pdu->reqid : -1;
+  if (reqinfo->mode == MODE_GET && last_get_.first_time(reqinfo->asp, request_id)) ++count_in;
+  if (reqinfo->mode == MODE_SET_COMMIT && last_set_.first_time(reqinfo->asp, request_id)) ++count_out;
   for (auto* r = static_cast<netsnmp_request_info*>(requests_ptr); r; r = r->next) {
     switch (reqinfo->mode) {
       case MODE_GET: {
-        ++count_in;
         switch (object.kind) {
           case Snmp_Object_Kind::HelloString: set_octets(r, engine_.banks().settings.system_name); break;
           case Snmp_Object_Kind::CountIn: set_integer(r, count_in); break;
@@ -245,7 +285,6 @@ int Snmp_Agent::answer(const Snmp_Object& object, void* reqinfo_ptr, void* reque
       case MODE_SET_COMMIT: {
         const twin::Snmp_Value v = *set_value(r->requestvb);
         engine_.snmp_set(object.index, v);
-        ++count_out;
         engine_.snmp_command();
         break;
       }
@@ -281,9 +320,7 @@ std::string Snmp_Agent::send_trap(int row, const twin::Snmp_Value& value) {
   const std::string community = twin::field_text(rec.Community_Name);
   if (!twin::is_plain_name(community)) return "community cannot be used";
   const std::uint32_t ip = rec.IP_Address;
-  const std::string peer = "udp:" + std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
-                           std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF) + ":" +
-                           std::to_string(options_.trap_port);
+  const std::string peer = "udp:" + ipv4_text(ip) + ":" + std::to_string(options_.trap_port);
   const bool v1_only = access_.v1 && !access_.v2c && !access_.v3;
   const std::string key = peer + " " + community + (v1_only ? " v1" : " v2c");
   auto& slot = trap_sessions_[key];
@@ -315,9 +352,10 @@ std::string Snmp_Agent::send_trap(int row, const twin::Snmp_Value& value) {
     pdu->trap_type = SNMP_TRAP_ENTERPRISESPECIFIC;
     pdu->specific_type = row + 1;
     pdu->time = uptime;
-    in_addr a{};
-    inet_pton(AF_INET, options_.address.c_str(), &a);
-    std::memcpy(pdu->agent_addr, &a, 4);
+    const std::uint32_t a = parse_ipv4_literal(options_.address).value_or(0);
+    const unsigned char agent_addr[4] = {static_cast<unsigned char>(a >> 24), static_cast<unsigned char>(a >> 16),
+                                         static_cast<unsigned char>(a >> 8), static_cast<unsigned char>(a)};
+    std::memcpy(pdu->agent_addr, agent_addr, 4);
   } else {
     pdu = snmp_pdu_create(SNMP_MSG_TRAP2);
     static const oid kSysUpTime[] = {1, 3, 6, 1, 2, 1, 1, 3, 0};

@@ -1,5 +1,9 @@
 #pragma once
+#ifdef _WIN32
+#include <winsock2.h>  // fd_set, timeval, select()
+#else
 #include <sys/select.h>
+#endif
 
 #include <cstdint>
 #include <map>
@@ -17,7 +21,7 @@ struct Agent_Options {
   std::string address;        // the agent's and the traps' source address
   std::uint16_t port = 161;
   std::uint16_t trap_port = 162;  // where traps go on each row's IP address
-  std::string state_folder;   // net-snmp's persistent state (engine ID, boots)
+  std::string state_folder;   // net-snmp's persistent state (engine ID, boots); absolute
 };
 
 // The twin's SNMP agent, net-snmp's agent library embedded: serves the objects of the
@@ -58,9 +62,19 @@ class Snmp_Agent {
   std::vector<std::unique_ptr<Handler_Context>> contexts_;
   std::map<std::string, void*> trap_sessions_;  // by destination, community and version
  public:
-  // Served by the fixed objects: GET values served, SET values accepted.
+  // Served by the fixed objects: GET requests served (a walk's GETNEXTs each, a GETBULK once),
+  // SET requests accepted, whatever the number of values each carries.
   std::int32_t count_in = 0;
   std::int32_t count_out = 0;
+
+ private:
+  // The request last counted: its session and request id.
+  struct Request_Mark {
+    const void* session = nullptr;
+    long request_id = -1;
+    bool first_time(const void* session, long request_id);
+  };
+  Request_Mark last_get_, last_set_;
 };
 
 }  // namespace mosaicor::sim

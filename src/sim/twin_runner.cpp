@@ -1,10 +1,16 @@
 #include "sim/twin_runner.h"
 
+#ifdef _WIN32
+#include <winsock2.h>  // select() on sockets
+#else
 #include <sys/select.h>
+#endif
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
+#include "core/common/ip_endpoint.h"
 #include "core/common/paths.h"
 #include "sim/bacnet_side.h"
 #include "core/common/text_decoding.h"
@@ -32,9 +38,9 @@ void complain(std::string_view line) { std::cerr << "gw48153-sim: " << line << s
 
 // The banks of a folder, checked as the gateway checks them, into the store as one pair.
 Status store_banks_from(const std::string& folder, const std::string& store) {
-  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File));
+  Result<std::string> bank1 = read_file_bytes(join_path(folder, kBank1File), kImageFileLimit);
   if (!bank1) return bank1.status();
-  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File));
+  Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File), kImageFileLimit);
   if (!bank2) return bank2.status();
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return b.status();
   Result<update::Image_Store> kept = update::Image_Store::open(store);
@@ -42,75 +48,73 @@ Status store_banks_from(const std::string& folder, const std::string& store) {
   return kept->save_configuration(*bank1, *bank2);
 }
 
-std::string dotted(const Ipv4Bytes& ip) {
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
-}
-
-}  // namespace
-
-Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
-  if (options.banks_folder) {
-    if (Status s = store_banks_from(*options.banks_folder, options.boot.store); !s) {
-      complain(*options.banks_folder + ": " + s.error());
-      return Run_End::Failed;
-    }
-  }
-  bool new_configuration = false;
-  Result<std::unique_ptr<Boot_Port>> boot = Boot_Port::open(options.boot, say, [&] { new_configuration = true; });
-  if (!boot) {
-    complain(boot.error());
-    return Run_End::Failed;
-  }
-  say("gw48153-sim listening on " + options.boot.address + ":" + std::to_string(options.boot.port) +
-      ", storing in " + options.boot.store);
-
-  const twin::Time start = twin::Clock::now();
+// What runs of the stored configuration: nothing while there is none.
+struct Running_Twin {
   std::unique_ptr<twin::Twin_Engine> engine;
   std::unique_ptr<Snmp_Agent> agent;
   std::unique_ptr<Bacnet_Side> bacnet;
+};
+
+// Where net-snmp keeps its state in the store: absolute, since net-snmp makes the folders of
+// its state from the root, so a relative one would land at /STORE/snmp-state.
+Result<std::string> snmp_state_folder(const std::string& store) {
+  std::error_code absolute_failed;
+  const std::filesystem::path state_path =
+      std::filesystem::absolute(file_path(join_path(store, "snmp-state")), absolute_failed);
+  if (absolute_failed) return Result<std::string>::failure(store + ": " + absolute_failed.message(), Error_Kind::Cannot_Write);
+  const std::string state = path_text(state_path.lexically_normal());
+  if (Status s = update::make_owner_only_folder(state); !s) return Result<std::string>::failure(s);
+  return state;
+}
+
+// The stored configuration's engine, SNMP agent and BACnet side started (none without a
+// configuration); false after saying why one could not start.
+bool start_configuration(const Run_Options& options, twin::Time start, Running_Twin& twin) {
   Result<update::Image_Store> kept = update::Image_Store::open(options.boot.store);
   Result<update::Image_Store::Pair> pair = kept ? kept->configuration() : Result<update::Image_Store::Pair>::failure(kept);
   Result<twin::Twin_Banks> banks =
       pair ? twin::read_twin_banks(pair->bank1, pair->bank2) : Result<twin::Twin_Banks>::failure(pair);
   if (!banks) {
     say("no configuration to run (" + banks.error() + "): waiting for one on the boot port");
-  } else {
-    const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
-    const twin::BACnet_Side side = banks->settings.bacnet;
-    engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
-    const std::string state = join_path(options.boot.store, "snmp-state");
-    if (Status s = update::make_owner_only_folder(state); !s) {
-      complain(s.error());
-      return Run_End::Failed;
-    }
-    Result<std::unique_ptr<Snmp_Agent>> started = Snmp_Agent::start(
-        *engine, {options.boot.address, static_cast<std::uint16_t>(options.snmp_port),
-                  static_cast<std::uint16_t>(options.trap_port), state});
-    if (!started) {
-      complain(started.error());
-      return Run_End::Failed;
-    }
-    agent = std::move(*started);
-    for (const std::string& line : update::configuration_summary(pair->bank1))
-      say("  " + line);
-    for (const std::string& note : agent->notes()) say("SNMP: " + note);
-    say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
-    if (side == twin::BACnet_Side::MSTP) {
-      say("BACnet MS/TP: the serial side is not simulated; running the SNMP side only");
-    } else if (side == twin::BACnet_Side::IP) {
-      const int port = options.bacnet_port.value_or(engine->banks().settings.bacnet_port);
-      Result<std::unique_ptr<Bacnet_Side>> opened =
-          Bacnet_Side::open(*engine, options.boot.address, static_cast<std::uint16_t>(port));
-      if (!opened) {
-        complain(opened.error());
-        return Run_End::Failed;
-      }
-      bacnet = std::move(*opened);
-      say("BACnet/IP device " + std::to_string(engine->banks().settings.device_instance) + " on " +
-          options.boot.address + ":" + std::to_string(port) + " (the settings name " + dotted(bacnet_ip) +
-          "); devices reached on port " + std::to_string(engine->banks().settings.bacnet_port));
-    }
+    return true;
   }
+  const Ipv4Bytes bacnet_ip = banks->settings.bacnet_ip;
+  const twin::BACnet_Side side = banks->settings.bacnet;
+  twin.engine = std::make_unique<twin::Twin_Engine>(std::move(*banks), start);
+  const Result<std::string> state = snmp_state_folder(options.boot.store);
+  if (!state) return complain(state.error()), false;
+  Result<std::unique_ptr<Snmp_Agent>> started = Snmp_Agent::start(
+      *twin.engine, {options.boot.address, static_cast<std::uint16_t>(options.snmp_port),
+                     static_cast<std::uint16_t>(options.trap_port), *state});
+  if (!started) return complain(started.error()), false;
+  twin.agent = std::move(*started);
+  for (const std::string& line : update::configuration_summary(pair->bank1)) say("  " + line);
+  for (const std::string& note : twin.agent->notes()) say("SNMP: " + note);
+  say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
+  if (side == twin::BACnet_Side::MSTP) {
+    say("BACnet MS/TP: the serial side is not simulated; running the SNMP side only");
+  } else if (side == twin::BACnet_Side::IP) {
+    const twin::Twin_Engine& engine = *twin.engine;
+    const int port = options.bacnet_port.value_or(engine.banks().settings.bacnet_port);
+    Result<std::unique_ptr<Bacnet_Side>> opened =
+        Bacnet_Side::open(*twin.engine, options.boot.address, static_cast<std::uint16_t>(port));
+    if (!opened) return complain(opened.error()), false;
+    twin.bacnet = std::move(*opened);
+    for (const std::string& note : twin.bacnet->notes()) say("BACnet: " + note);
+    say("BACnet/IP device " + std::to_string(engine.banks().settings.device_instance) + " on " +
+        options.boot.address + ":" + std::to_string(port) + " (the settings name " + ipv4_text(bacnet_ip) +
+        "); devices reached on port " + std::to_string(engine.banks().settings.bacnet_port));
+  }
+  return true;
+}
+
+// Serves the boot port and the running twin until `stop`, the lifetime, a new configuration
+// (`new_configuration`, set by the boot port) or, with `once`, every read row tried.
+Run_End serve(const Run_Options& options, Boot_Port& boot, const bool& new_configuration, Running_Twin& twin,
+              twin::Time start, const std::atomic<bool>& stop) {
+  twin::Twin_Engine* engine = twin.engine.get();
+  Snmp_Agent* agent = twin.agent.get();
+  Bacnet_Side* bacnet = twin.bacnet.get();
   const auto print_status = [&] {
     const double seconds = std::chrono::duration<double>(twin::Clock::now() - start).count();
     std::cout << (options.status_json ? twin::status_json_line(engine->status(), seconds)
@@ -132,19 +136,24 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
     }
     fd_set readable;
     FD_ZERO(&readable);
-    const int boot_fd = (*boot)->native_handle();
+    const int boot_fd = boot.native_handle();
     FD_SET(boot_fd, &readable);
     int max_fd = boot_fd + 1;
     timeval timeout{0, std::chrono::duration_cast<std::chrono::microseconds>(kTick).count()};
-    if (bacnet) {
-      FD_SET(bacnet->native_handle(), &readable);
-      max_fd = std::max(max_fd, bacnet->native_handle() + 1);
-    }
+    if (bacnet)
+      for (int fd : bacnet->native_handles()) {
+        FD_SET(fd, &readable);
+        max_fd = std::max(max_fd, fd + 1);
+      }
     if (agent) agent->prepare(max_fd, readable, timeout);
     const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
-    if (bacnet && ready > 0 && FD_ISSET(bacnet->native_handle(), &readable)) {
-      bacnet->receive(twin::Clock::now());
-      FD_CLR(bacnet->native_handle(), &readable);
+    if (bacnet && ready > 0) {
+      bool waiting = false;
+      for (int fd : bacnet->native_handles()) {
+        waiting = waiting || FD_ISSET(fd, &readable);
+        FD_CLR(fd, &readable);
+      }
+      if (waiting) bacnet->receive(twin::Clock::now());
     }
     if (bacnet) bacnet->tick(twin::Clock::now());
     if (options.once && engine && engine->every_read_tried()) {
@@ -152,7 +161,7 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
       return engine->every_read_answered() ? Run_End::AllAnswered : Run_End::NotAllAnswered;
     }
     if (ready > 0 && FD_ISSET(boot_fd, &readable)) {
-      (*boot)->serve(0ms);
+      boot.serve(0ms);
       last_boot = twin::Clock::now();
       FD_CLR(boot_fd, &readable);
     }
@@ -167,5 +176,30 @@ Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
   say("gw48153-sim: stopped");
   return Run_End::Stopped;
 }
+
+}  // namespace
+
+Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop) {
+  if (options.banks_folder) {
+    if (Status s = store_banks_from(*options.banks_folder, options.boot.store); !s) {
+      complain(*options.banks_folder + ": " + s.error());
+      return Run_End::Failed;
+    }
+  }
+  bool new_configuration = false;
+  Result<std::unique_ptr<Boot_Port>> boot = Boot_Port::open(options.boot, say, [&] { new_configuration = true; });
+  if (!boot) {
+    complain(boot.error());
+    return Run_End::Failed;
+  }
+  say("gw48153-sim listening on " + options.boot.address + ":" + std::to_string(options.boot.port) +
+      ", storing in " + options.boot.store);
+  const twin::Time start = twin::Clock::now();
+  Running_Twin twin;
+  if (!start_configuration(options, start, twin)) return Run_End::Failed;
+  return serve(options, **boot, new_configuration, twin, start, stop);
+}
+
+bool twin_available() { return true; }
 
 }  // namespace mosaicor::sim

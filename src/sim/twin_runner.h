@@ -26,4 +26,8 @@ enum class Run_End { Stopped, NewConfiguration, Failed, AllAnswered, NotAllAnswe
 // BACnet read row has been asked once.
 Run_End run_twin(const Run_Options& options, const std::atomic<bool>& stop);
 
+// Whether this build has the twin: without it the help leaves out --run and its options (and
+// --run alone says why).
+bool twin_available();
+
 }  // namespace mosaicor::sim

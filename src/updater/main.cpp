@@ -44,7 +44,7 @@ int fail(int status, const std::string& message) {
 
 // Reads a file the job needs; the message names the file and the reason.
 bool read_into(const std::string& path, const char* what, std::string& bytes, std::string& error) {
-  Result<std::string> r = read_file_bytes(path);
+  Result<std::string> r = read_file_bytes(path, kImageFileLimit);
   if (!r) {
     error = std::string("cannot read the ") + what + " " + path + ": " + r.error();
     return false;

@@ -220,5 +220,48 @@ TEST(BacnetRead, ValuesAndErrors) {
   }
 }
 
+// Structured values as an independent stack's demo device answered them
+// (tests/peers/structured_device.js, written from the standard's encoding): printed as the
+// tagged structure they are, an element of such an array read alone, and the same as JSON.
+TEST(BacnetRead, StructuredValuesShowTheirTaggedStructure) {
+  const std::string at = "127.0.0.23";
+  const std::uint16_t port = free_udp_port(at);
+  Node_Peer d({MOSAICOR_PEERS_DIR "/structured_device.js", "--interface", at, "--port", std::to_string(port)});
+  ASSERT_TRUE(d.ready()) << d.error();
+  const std::string endpoint = at + ":" + std::to_string(port);
+  const std::string day = "[0] {}\tConstructed\n";
+  const std::string first_event =
+      "[0] {[1] {****-01-01 (Date), ****-12-31 (Date)}}\tConstructed\n[2] {}\tConstructed\n[3] 0x10 (16)\tContext\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"17", "1", "123"}, day + day + day + day + day + day + day},
+      {{"17", "1", "123", "--index", "0"}, "7\tUnsigned Int\n"},
+      {{"17", "1", "123", "--index", "3"}, day},
+      {{"17", "1", "38"},
+       first_event + "[1] 0x01800001 (25165825)\tContext\n[2] {08:00:00.00 (Time), 21 (Real)}\tConstructed\n"
+                     "[3] 0x08 (8)\tContext\n"},
+      {{"17", "1", "38", "--index", "1"}, first_event},
+      {{"17", "1", "32"}, "****-01-01\tDate\n****-12-31\tDate\n"},
+      {{"17", "1", "54"}, "[0] 0x00800001 (8388609)\tContext\n[1] 0x55 (85)\tContext\n"},
+      {{"20", "1", "142"}, "2023-01-03\tDate\n12:00:00.00\tTime\n"},
+      {{"17", "1", "123", "--index", "3", "--json"},
+       "{\n  \"values\": [\n    {\"constructed\": 0, \"items\": []}\n  ]\n}\n"},
+      {{"17", "1", "38", "--index", "1", "--json"},
+       "{\n  \"values\": [\n    {\"constructed\": 0, \"items\": [{\"constructed\": 1, \"items\": [{\"type\": \"Date\", "
+       "\"value\": \"****-01-01\"}, {\"type\": \"Date\", \"value\": \"****-12-31\"}]}]},\n"
+       "    {\"constructed\": 2, \"items\": []},\n    {\"context\": 3, \"hex\": \"10\"}\n  ]\n}\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"read", endpoint, "--timeout", "5"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.args[2] + (c.args.size() > 3 ? " " + c.args[3] + " " + c.args[4] : ""));
+    const Program_Run r = cli(args);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor::test

@@ -80,6 +80,11 @@ TEST(BacnetRouted, ObjectsAndReadReachADeviceBehindTheRouter) {
       // No device 9 behind the router: the router drops the request.
       {{"read", at, "Analog Input", "1", "85", "--network", "5", "--mac", "0x09", "--timeout", "0.6"}, 4, "",
        "no answer from 127.0.0.31:" + std::to_string(router.port()) + " net 5 mac 0x09"},
+      // No network 9 behind it: the router says so (Reject-Message-To-Network), and the read
+      // ends with its reason instead of waiting out the 20 s.
+      {{"read", at, "Analog Input", "1", "85", "--network", "9", "--mac", "1", "--timeout", "20"}, 4, "",
+       "no answer from 127.0.0.31:" + std::to_string(router.port()) + " net 9 mac 0x01: the router at 127.0.0.31:" +
+           std::to_string(router.port()) + " rejected the message to network 9 (no route to the network)"},
       {{"objects", at, "--network", "5"}, 1, "", "give --network and --mac together"},
       {{"read", at, "0", "1", "85", "--network", "5", "--mac", "0xZZ"}, 1, "", "'0xZZ' is no MAC address"},
       // 65535 is every network, no device's.

@@ -102,7 +102,35 @@ TEST_F(CliCompile, ValidateWarnsOfARowPastTheEndAndKeepsItsExitCode) {
   EXPECT_EQ(r.exit_code, 0) << r.out_and_err();
   EXPECT_EQ(r.out, "communication: OK\nbacnet: OK\nsnmp: OK\n");
   EXPECT_EQ(r.err, "warning: Write row 1 \"Boiler setpoint\" runs past byte 1023, the end of the shared array "
-                   "(1 row(s) in all).\n");
+                   "(1 row(s) in all).\n"
+                   "warning: Own side: Read row 2 \"Pump P1 running\" fills byte 1023 bit 0, which Write row 1 "
+                   "\"Boiler setpoint\" reads\n");
+}
+
+// A write row on the bytes a read row fills (the write row would send its device what the
+// read row read): one warning line after the verdicts, exit 0, and 8 with --strict; a
+// refusal keeps its own code with --strict.
+TEST_F(CliCompile, ValidateWarnsOfRowsOfOneSideThatMeetAndStrictStopsThere) {
+  fs::copy(test::data_path("projects/Plant"), dir_.path() / "Plant");
+  const fs::path plant = dir_.path() / "Plant";
+  const fs::path doc = plant / "BACnet_Master_Access.xml";
+  std::string text = test::read_file(doc);
+  text.replace(text.find("Position=\"20\""), 13, "Position=\"0\"");
+  test::write_file(doc, text);
+
+  Program_Run r = run_cli({"validate", plant});
+  EXPECT_EQ(r.exit_code, 0) << r.out_and_err();
+  EXPECT_EQ(r.out, "communication: OK\nbacnet: OK\nsnmp: OK\n");
+  EXPECT_EQ(r.err, "warning: Own side: Read row 1 \"Boiler flow temperature\" fills bytes 0-3, which Write row 1 "
+                   "\"Boiler setpoint\" reads\n");
+  r = run_cli({"validate", "--strict", plant});
+  EXPECT_EQ(r.exit_code, 9) << r.out_and_err();
+  EXPECT_EQ(r.out, "communication: OK\nbacnet: OK\nsnmp: OK\n");
+
+  fs::copy(test::data_path("projects/Plant"), dir_.path() / "Clean");
+  EXPECT_EQ(run_cli({"validate", "--strict", dir_.path() / "Clean"}).exit_code, 0);
+  test::write_file(plant / "ParGen.xml", par_gen("<BACnet_Master_Port>10000</BACnet_Master_Port>"));
+  EXPECT_EQ(run_cli({"validate", "--strict", plant}).exit_code, 1);
 }
 
 TEST_F(CliCompile, DumpReportsWhatItFinds) {

@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "tests/cli/twin_fixture.h"
+#include "tests/sim/twin_fixture.h"
 #include "platform/process_start.h"
 #include "tests/support/bacnet_peer.h"
 #include "tests/support/program_run.h"
@@ -113,7 +113,8 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   step(test::Args{"compile", project.path()});
   const fs::path yml = work.path() / "snmp.yml";
   const fs::path csv = work.path() / "points.csv";
-  step(test::Args{"monitoring", project.path(), "--prometheus", yml, "--csv", csv, "--ede", ede});
+  step(test::Args{"monitoring", project.path(), "--prometheus", yml, "--csv", csv, "--ede", ede, "--module", "gw48153",
+                  "--exporter-layout", "0.21"});
   ASSERT_TRUE(fs::exists(yml));
   EXPECT_EQ(fs::status(yml).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none);
   if (HasFailure()) return;

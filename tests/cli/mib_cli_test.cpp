@@ -58,6 +58,17 @@ TEST_F(SnmpCli, MibFailsWithoutWritingWhenTheDocumentCannotBeRead) {
   EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(SnmpCli, MibRefusesADescriptionThatWouldBreakTheModule) {
+  test::write_file(doc(), "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y' Type='Int' Description='a&#10;b &quot;c'/>"
+                          "</SNMP_Trap_Read><SNMP_Trap_Write/></SNMP_Trap>");
+  const fs::path out = dir.path() / "gateway.mib";
+  const Program_Run r = run_cli({"mib", dir.path(), out});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.err, "mosaicor-cli mib: SNMP read row 1: the Description \"a?b \"c\" cannot name an object of the MIB "
+                   "module (ASCII letters, digits and hyphens, a lower-case letter first): nothing written\n");
+  EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(SnmpCli, ValidateReportsTheSnmpRule) {
   test::write_file(doc(), kProjectDocument);
   Program_Run r = run_cli({"validate", dir.path()});

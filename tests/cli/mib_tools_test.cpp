@@ -2,6 +2,8 @@
 // resolves its objects, smilint finds no errors. Skipped where the tools are not installed.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <regex>
 #include <set>
 
@@ -105,6 +107,46 @@ TEST_F(SnmpMibTools, NumericOidsAndNamesAreWhatNetSnmpResolves) {
   }
   EXPECT_EQ(mib_object_name(MibBranch::ReadValues, 3, ""), "bufferinval3");
   EXPECT_EQ(mib_object_name(MibBranch::WriteValues, 4, ""), "bufferoutval4");
+}
+
+// Tables the window accepts, drawn at random (a fixed seed): Descriptions of 1 to 15
+// letters and digits or empty, both types, up to 256 rows. net-snmp reads every module
+// without a complaint and defines each object under its own name.
+TEST_F(SnmpMibTools, EveryValidTableGivesAModuleNetSnmpReadsWhole) {
+  if (const std::string why = test::unusable_tool("snmptranslate", "package snmp"); !why.empty()) GTEST_SKIP() << why;
+  std::mt19937 random(48153);
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  for (int project = 0; project < 12; ++project) {
+    MibObjects objects;
+    std::set<std::string> used;
+    const std::size_t rows = project == 0 ? 256 : 1 + random() % 40;
+    for (std::size_t i = 0; i < rows; ++i) {
+      std::string name;
+      if (random() % 8 != 0) {
+        name = std::string(1, static_cast<char>('a' + random() % 26));
+        for (std::size_t k = random() % 15; k > 0; --k) name += letters[random() % letters.size()];
+      }
+      if (!name.empty() && (is_template_name(name) || !used.insert(name).second)) continue;
+      (random() % 2 ? objects.read : objects.write).push_back({name, random() % 2 == 0, static_cast<int>(i) + 1});
+    }
+    ASSERT_TRUE(check_mib_objects(objects));
+    ASSERT_TRUE(Write_MIB_File(objects, (mibs / "GATEWAY").string()));
+    // -Tz: every label the module defines with its OID ("name"<tabs>"oid"), in one run.
+    const Program_Run r = snmptranslate({"-Tz"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    // Nothing on standard error but net-snmp's note on its first run.
+    EXPECT_EQ(std::regex_replace(r.err, std::regex("Created directory: [^\n]*\n"), ""), "") << "project " << project;
+    std::map<std::string, std::string> defined;
+    const std::regex entry("\"([^\"]+)\"\t+\"([0-9.]+)\"");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), entry); it != std::sregex_iterator(); ++it)
+      defined[(*it)[1]] = (*it)[2];
+    for (const auto& [list, branch] : {std::pair{&objects.read, MibBranch::ReadValues}, {&objects.write, MibBranch::WriteValues}})
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        const std::string name = mib_object_name(branch, i + 1, (*list)[i].description);
+        EXPECT_EQ(defined[name], mib_object_oid(branch, i + 1)) << "project " << project << ": " << name;
+      }
+    if (HasFailure()) return;
+  }
 }
 
 TEST_F(SnmpMibTools, SmilintFindsNoErrorsOnlyWarnings) {

@@ -12,14 +12,16 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/main/main_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/bacnet_peer.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -27,14 +29,15 @@ namespace {
 using namespace read_col;
 using mosaicor::test::Bacnet_Peer;
 
-class BACnetNetworkTest : public ShellFixture {
+class BACnetNetworkTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     ASSERT_BACNET_PEER(peer_);
     bacnet_local() = {"127.0.0.1", false};
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    import_window = std::make_unique<TFImportEDEFile>();
+    access = std::make_unique<TFBACnetAccess>(ws, *import_window);
+    activate_project(ws, "P");
     par_gen(0);
   }
   void TearDown() override { bacnet_local() = {}; }
@@ -43,12 +46,14 @@ class BACnetNetworkTest : public ShellFixture {
                                        "</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType><BACnet_Master_Port>" +
                                        std::to_string(peer_.port()) + "</BACnet_Master_Port></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() { return *main().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return *access; }
   CellTable& read() { return window().tables().read; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
 
   Bacnet_Peer peer_{{.address = "127.0.0.12", .instance = 1212, .objects = 12}};
+  // The BACnet table window and its import window, as the program creates them.
+  std::unique_ptr<TFImportEDEFile> import_window;
+  std::unique_ptr<TFBACnetAccess> access;
 };
 
 TEST_F(BACnetNetworkTest, ReadNowShowsTheValueOrTheErrorAndLeavesTheTable) {
@@ -126,7 +131,21 @@ TEST_F(BACnetNetworkTest, DiscoveredObjectsGoThroughTheImportWindow) {
   EXPECT_TRUE(read().cell(13, Address).empty());
   // Eight of the twelve are commandable: write rows too.
   EXPECT_EQ(control<QLabel>(window(), "L_Read_Now")->text(),
-            QStringLiteral("Rows added from the device: 12 read, 8 write."));
+            QStringLiteral("Rows added for the device at 127.0.0.12: 12 read, 8 write."));
+
+  // An EDE file of a device discovery listed opens the import with that device's address.
+  const std::filesystem::path ede = dir.path() / "device1212.csv";
+  std::string text = mosaicor::test::read_file(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv"));
+  for (std::size_t at = 0; (at = text.find(",35,", at)) != std::string::npos;) text.replace(at, 4, ",1212,");
+  mosaicor::test::write_file(ede, text);
+  window().set_file_chooser([ede](QWidget*, const std::string&) { return ede.string(); });
+  QString address = QStringLiteral("unset");
+  on_modal_named(QStringLiteral("TFImportEDEFile"), [&](QDialog& import) {
+    address = control<QLineEdit>(import, "E_ID_IP")->text();
+    import.reject();
+  });
+  press("Btn_Import_CSV");
+  EXPECT_EQ(address, QStringLiteral("127.0.0.12"));
   window().hide();
 }
 
@@ -229,11 +248,11 @@ TEST_F(BACnetNetworkTest, WhoIsThroughABbmdListsItsDevicesAndSaysWhyWhenRefused)
   EXPECT_EQ(choices.bbmd, bbmd.endpoint());
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 class BACnetNetworkScreenshots : public BACnetNetworkTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetNetworkTest::SetUp();
   }
@@ -268,6 +287,7 @@ TEST_F(BACnetNetworkScreenshots, Windows) {
   take(window(), "bacnet-read-now.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

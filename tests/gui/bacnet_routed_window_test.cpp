@@ -11,12 +11,13 @@
 #include <QTimer>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/main/main_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/bacnet_peer.h"
 
@@ -27,22 +28,22 @@ using namespace read_col;
 using mosaicor::test::Bacnet_Peer;
 using mosaicor::test::Bacnet_Router_Peer;
 
-class BACnetRoutedTest : public ShellFixture {
+class BACnetRoutedTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     ASSERT_BACNET_PEER(router_);
     bacnet_local() = {"127.0.0.1", false};
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    import_window = std::make_unique<TFImportEDEFile>();
+    access = std::make_unique<TFBACnetAccess>(ws, *import_window);
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType>"
                                    "<BACnet_Master_Port>" + std::to_string(router_.port()) +
                                        "</BACnet_Master_Port></ParGen>");
     window().set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(1500)); });
   }
   void TearDown() override { bacnet_local() = {}; }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() { return *main().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return *access; }
   CellTable& read() { return window().tables().read; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
   // One Who-Is from the open Discover window; waits until it is over.
@@ -58,6 +59,9 @@ class BACnetRoutedTest : public ShellFixture {
   std::string at() const { return "127.0.0.34:" + std::to_string(router_.port()); }
 
   Bacnet_Router_Peer router_{{.address = "127.0.0.34", .count = 3, .instance = 7001, .segment = "127.0.10"}};
+  // The BACnet table window and its import window, as the program creates them.
+  std::unique_ptr<TFImportEDEFile> import_window;
+  std::unique_ptr<TFBACnetAccess> access;
 };
 
 TEST_F(BACnetRoutedTest, ARangeListsRoutedDevicesWhoseObjectsImportAsRoutedRows) {
@@ -103,11 +107,11 @@ TEST_F(BACnetRoutedTest, ARangeListsRoutedDevicesWhoseObjectsImportAsRoutedRows)
   window().hide();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 class BACnetRoutedScreenshots : public BACnetRoutedTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetRoutedTest::SetUp();
   }
@@ -134,6 +138,7 @@ TEST_F(BACnetRoutedScreenshots, DiscoverListsRoutedDevices) {
   EXPECT_TRUE(taken);
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -2,6 +2,10 @@
 // from the documents, the buttons on the table in front, OK with its validation box and
 // the key cell, Import EDE through the import window, the main window's step).
 #include <QHeaderView>
+#include <QUrl>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -17,7 +21,10 @@
 #include "gui/main/main_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_support.h"
+#include "core/common/paths.h"
 #include "core/common/strings.h"
+#include "core/editors/table_maps.h"
+#include "core/mapping/own_side.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 
@@ -48,12 +55,13 @@ const std::string kDocument =
     "StartBit=\"0\" Mnemonic=\"Set point\"/>"
     "</BACnet_Write></BACnet_Master_Access>";
 
-class BACnetWindowTest : public ShellFixture {
+// The BACnet table window (with its import window) over a workspace whose configuration
+// "P" is active.
+class BACnetWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
     par_gen(1, 0);
   }
   void par_gen(int bacnet_type, int map_type) {
@@ -61,12 +69,7 @@ class BACnetWindowTest : public ShellFixture {
                                        "</BACnet_Master_Type><SNMP_MapType>" + std::to_string(map_type) +
                                        "</SNMP_MapType></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() {
-    auto* found = main().findChild<TFBACnetAccess*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFBACnetAccess& window() { return access; }
   CellTable& read() { return window().tables().read; }
   CellTable& write_table() { return window().tables().write; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
@@ -76,6 +79,9 @@ class BACnetWindowTest : public ShellFixture {
   static QString tooltip(CellGrid& grid, int row, int col) {
     return grid.model()->data(grid.cell_model()->cell_index(row, col), Qt::ToolTipRole).toString();
   }
+
+  TFImportEDEFile import_window;
+  TFBACnetAccess access{ws, import_window};
 };
 
 TEST_F(BACnetWindowTest, ShowingStartsAgainFromTheDocuments) {
@@ -223,6 +229,34 @@ TEST_F(BACnetWindowTest, OkWarnsOfARowPastTheEndOfTheArray) {
   EXPECT_NE(document().find("Position=\"1022\""), std::string::npos);
 }
 
+// A write row on the bytes a read row fills (typed by hand over an imported row): OK names
+// both rows and says what it does; No leads to the reading row's Position, Yes saves.
+TEST_F(BACnetWindowTest, OkWarnsOfRowsOfOneSideThatMeet) {
+  write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);  // read row 1 fills bytes 10-13
+  const std::string before = document();
+  window().show();
+  write_table().set_cell(1, wcol::Position, "12");
+  press("Btn_OK");
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  const std::string text = boxes.shown[0].text.toStdString();
+  EXPECT_EQ(text.rfind(texts::tr(texts::own::kOwnSideWarning), 0), 0u) << text;
+  EXPECT_NE(text.find("\nOwn side: Read row 1 \"Boiler temperature\" fills bytes 12-13, which Write row 1 \"Set "
+                      "point\" reads\n\nSave all the same? No goes back to the row."),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(window().isVisible());
+  EXPECT_EQ(&window().active_grid(), &window().write_grid());
+  EXPECT_EQ(window().write_grid().current_data_row(), 1);
+  EXPECT_EQ(window().write_grid().current_data_col(), wcol::Position);
+  EXPECT_EQ(document(), before);
+
+  boxes.answers = {true};
+  press("Btn_OK");
+  EXPECT_FALSE(window().isVisible());
+  EXPECT_NE(document().find("Position=\"12\""), std::string::npos);
+}
+
 // The message stays as it is; the tab, row and column of the failing rule become current.
 TEST_F(BACnetWindowTest, ValidationErrorMakesTheNamedCellCurrent) {
   write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);
@@ -263,13 +297,19 @@ TEST_F(BACnetWindowTest, DocumentThatCouldNotBeShownIsReplacedOnlyAfterAsking) {
   EXPECT_NE(document(), before);
 }
 
-TEST_F(BACnetWindowTest, MainWindowStepOpensTheWindow) {
+// The main window's step opens it.
+TEST_F(ShellFixture, MainWindowStepOpensTheBACnetWindow) {
+  std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+  start();
+  TFMosaicoreFirmWare& main = app->main_window();
+  activate_project(main.workspace(), "P");
+  write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>0</SNMP_MapType></ParGen>");
   bool opened = false;
   on_next_modal([&](QDialog& dialog) {
     opened = dialog.objectName() == "TFBACnetAccess";
     dialog.reject();
   });
-  main().Btn_Click(control<QPushButton>(main(), "Btn_Set_BACnet_Access"));
+  main.Btn_Click(control<QPushButton>(main, "Btn_Set_BACnet_Access"));
   EXPECT_TRUE(opened);
 }
 
@@ -298,7 +338,7 @@ class BACnetImportTest : public BACnetWindowTest {
 TEST_F(BACnetImportTest, ChosenObjectsAreAppendedAfterTheFilledRows) {
   write("PROJECTS/P/BACnet_Master_Access.xml", kDocument);  // MS/TP slave IDs
   const auto fixture = mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv");
-  main().workspace().ede_folder = "/start/here";
+  ws.ede_folder = "/start/here";
   window().show();
   choose(fixture.string());
   answer_import(QStringLiteral("12"));
@@ -306,7 +346,7 @@ TEST_F(BACnetImportTest, ChosenObjectsAreAppendedAfterTheFilledRows) {
   EXPECT_TRUE(import_shown);
   ASSERT_EQ(start_folders.size(), 1u);
   EXPECT_EQ(start_folders[0], "/start/here");
-  EXPECT_EQ(main().workspace().ede_folder, fixture.parent_path().string());
+  EXPECT_EQ(ws.ede_folder, fixture.parent_path().string());
 
   // The fixture's Binary Value 1 goes after the three filled read rows, its position after
   // the largest Position + NByte in use (row 3: 30 + 4).
@@ -347,14 +387,14 @@ TEST_F(BACnetImportTest, WrongAddressKeepsTheImportWindowOpen) {
 
 TEST_F(BACnetImportTest, CancelledOrMissingFileImportsNothing) {
   window().show();
-  main().workspace().ede_folder = "/start/here";
+  ws.ede_folder = "/start/here";
   choose("");
   press("Btn_Import_CSV");
-  EXPECT_EQ(main().workspace().ede_folder, "/start/here");
+  EXPECT_EQ(ws.ede_folder, "/start/here");
   // A file that is gone: the folder is remembered, no import window opens.
   choose(folder("EDE/gone.csv"));
   press("Btn_Import_CSV");
-  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(ws.ede_folder, folder("EDE"));
   EXPECT_EQ(read().cell(1, Address), "");
   EXPECT_TRUE(boxes.shown.empty());
 }
@@ -379,8 +419,27 @@ TEST_F(BACnetImportTest, FileThatIsNoEdeExportIsRefusedWithTheMessage) {
   EXPECT_EQ(boxes.shown[0].kind, "error");
   EXPECT_EQ(boxes.shown[0].text, QString::fromStdString(folder("EDE/plant_StateTexts.csv")) +
                                      ": no \"mandatory\" line, so no objects: not an EDE file");
-  EXPECT_EQ(main().workspace().ede_folder, folder("EDE"));
+  EXPECT_EQ(ws.ede_folder, folder("EDE"));
   EXPECT_EQ(read().cell(1, Address), "");
+  window().hide();
+}
+
+// An EDE file and its folder named with letters beyond ASCII (as under C:\Users\Jürgen on
+// Windows): the import window opens on it, its objects are added, its folder is remembered.
+TEST_F(BACnetImportTest, NamesBeyondAsciiAreImported) {
+  par_gen(1, 1);
+  const std::filesystem::path folder = dir.path() / file_path("J\xC3\xBCrgen");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / file_path("S\xC3\xBC" "d.csv");
+  mosaicor::test::write_file(file, mosaicor::test::read_file(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv")));
+  window().show();
+  choose(path_text(file));  // UTF-8, as the dialog gives it
+  answer_import(QStringLiteral("12"));
+  press("Btn_Import_CSV");
+  EXPECT_TRUE(import_shown);
+  EXPECT_EQ(read().cell(1, ObjectType), "Binary Value");
+  EXPECT_EQ(ws.ede_folder, path_text(folder));
+  for (const auto& box : boxes.shown) EXPECT_NE(box.kind, "error") << box.text.toStdString();
   window().hide();
 }
 
@@ -392,12 +451,14 @@ TEST_F(BACnetImportTest, ObjectsThatDoNotFitAreCounted) {
   choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
   answer_import(QStringLiteral("10.0.0.2"));
   press("Btn_Import_CSV");
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].kind, "information");
+  // The new write row sits on bytes the read rows fill: the offer to move it (No), then the count.
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  EXPECT_EQ(boxes.shown[1].kind, "information");
   // Every object of the file wanted a read row; the one free write row took the first
   // commandable object and the others were left out.
   EXPECT_EQ(write_table().cell(512, wcol::Address), "10.0.0.2");
-  EXPECT_NE(boxes.shown[0].text.indexOf(QStringLiteral(" read row(s)")), -1);
+  EXPECT_NE(boxes.shown[1].text.indexOf(QStringLiteral(" read row(s)")), -1);
   window().hide();
 }
 
@@ -422,27 +483,107 @@ TEST_F(BACnetImportTest, ImportPlacesNoRowPastTheArrayAndReportsOwnSideMeetings)
   // so none of them meets it.
   EXPECT_FALSE(text.contains("own side")) << text.toStdString();
 
-  // Into empty tables, read and write rows take the same positions and meet.
+  // Into empty tables, read and write rows take the same positions and meet: the import
+  // says what that would do and offers free bytes; No keeps them there and reports them.
   boxes.shown.clear();
   read().clear();
   write_table().clear();
   answer_import(QStringLiteral("12"));
   press("Btn_Import_CSV");
-  ASSERT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_TRUE(boxes.shown[0].text.contains(QRegularExpression(
-      "^\\d+ of the new rows meet a row of their own side in the shared array")))
+      "^\\d+ of the new write rows would sit on bytes that read rows fill: each would send its device")))
       << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[1].text.contains(QRegularExpression(
+      "^\\d+ of the new rows meet a row of their own side in the shared array")))
+      << boxes.shown[1].text.toStdString();
   window().hide();
 }
 
+// The address box starts empty for every file (not with the device imported last, which may
+// be a router) and is required; the line under the tables names the rows' device.
+TEST_F(BACnetImportTest, EveryFileImportStartsWithoutAnAddressAndNamesTheRowsDevice) {
+  par_gen(0, 1);
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("10.0.0.1"));
+  press("Btn_Import_CSV");
+  EXPECT_EQ(control<QLabel>(window(), "L_Read_Now")->text(),
+            QStringLiteral("Rows added for the device at 10.0.0.1: 3 read, 3 write."));
+
+  QString address = QStringLiteral("unset");
+  bool refused = false;
+  boxes.shown.clear();
+  on_next_modal([&](QDialog& dialog) {
+    address = control<QLineEdit>(dialog, "E_ID_IP")->text();
+    control<QPushButton>(dialog, "Btn_OK")->click();  // without an address
+    refused = dialog.isVisible();
+    dialog.reject();
+  });
+  press("Btn_Import_CSV");
+  EXPECT_EQ(address, QString());
+  EXPECT_TRUE(refused);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(read().cell(4, Address), "");
+  window().hide();
+}
+
+// An EDE file dragged from a file manager and dropped on the window opens the import with
+// it, as Import EDE with the file chosen does.
+TEST_F(BACnetImportTest, AnEdeFileDroppedOnTheWindowOpensTheImport) {
+  window().show();
+  const QString file = QString::fromStdString(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(file)});
+  CellGrid& grid = window().read_grid();
+  const QPoint middle = grid.viewport()->rect().center();
+  QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  // The import opens once the drop has ended.
+  on_modal_named(QStringLiteral("TFImportEDEFile"), [this](QDialog& dialog) {
+    import_shown = true;
+    control<QLineEdit>(dialog, "E_ID_IP")->setText(QStringLiteral("12"));
+    control<QPushButton>(dialog, "Btn_OK")->click();
+    if (dialog.isVisible()) dialog.reject();
+  });
+  QDropEvent drop(QPointF(middle), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return import_shown; }, 5000));
+  EXPECT_EQ(read().cell(1, Address), "12");
+  EXPECT_EQ(read().cell(3, ObjectType), "Multi-State Value");
+  window().hide();
+}
+
+// Yes to the offer: the new write rows move to the first free bytes after the read rows, as
+// Connect moves them, each named; no row of one side meets another afterwards.
+TEST_F(BACnetImportTest, ImportPlacesNewWriteRowsOnFreeBytesWhenAsked) {
+  window().show();
+  choose(mosaicor::test::data_path("ede/thing-it-bacnet-server_example.csv").string());
+  answer_import(QStringLiteral("12"));
+  boxes.answers = {true};
+  press("Btn_Import_CSV");
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].kind, "question");
+  const QString text = boxes.shown[1].text;
+  EXPECT_TRUE(text.contains(QRegularExpression("^Write row 1 moved from byte 0 to byte \\d+"))) << text.toStdString();
+  EXPECT_FALSE(text.contains("own side")) << text.toStdString();
+  EXPECT_TRUE(own_side_meetings(bacnet_tables_map(window().tables())).empty());
+  EXPECT_TRUE(window().is_changed());
+  window().hide();
+}
+
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures for docs/screenshots (scripts/screenshots.sh runs them under Xvfb with
 // MOSAICOR_SCREENSHOT_DIR set; without it they are skipped): both tabs with the objects of
 // a real EDE export imported for two devices, and the import window.
 class BACnetScreenshots : public BACnetImportTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     BACnetImportTest::SetUp();
   }
@@ -476,6 +617,7 @@ TEST_F(BACnetScreenshots, Windows) {
   take(window(), "bacnet-resized.png");
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "core/app/workspace.h"
 #include "core/build_settings.h"
@@ -29,26 +30,21 @@ using namespace std::chrono_literals;
 using platform::Echo_Outcome;
 using platform::Echo_Result;
 
-class BootTcpWindowTest : public ShellFixture {
+// The update window over a workspace whose configuration "P" is active.
+class BootTcpWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
-    start();
+    window = std::make_unique<TFBootTCP>(ws);
     fs::create_directories(dir.path() / "PROJECTS" / "P");
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
   }
   void TearDown() override {
     qunsetenv("MOSAICOR_CHILD_RECORD");
     qunsetenv("MOSAICOR_CHILD_SLEEP_MS");
-    if (app) win().hide();
+    win().hide();
   }
 
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  Workspace& ws() { return main().workspace(); }
-  TFBootTCP& win() {
-    auto* found = main().findChild<TFBootTCP*>(QStringLiteral("TFBootTCP"));
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFBootTCP& win() { return *window; }
   // A showing as the main window makes it, without the modal loop.
   TFBootTCP& show() {
     win().hide();
@@ -91,6 +87,8 @@ class BootTcpWindowTest : public ShellFixture {
   QString output() { return control<QPlainTextEdit>(win(), "M_Output")->toPlainText(); }
 
   std::vector<std::string> echoed_hosts;
+
+  std::unique_ptr<TFBootTCP> window;
 };
 
 TEST_F(BootTcpWindowTest, PagesSwitchOnlyAfterAPingFoundTheDeviceAndNextStoresTheAddress) {
@@ -120,7 +118,7 @@ TEST_F(BootTcpWindowTest, PagesSwitchOnlyAfterAPingFoundTheDeviceAndNextStoresTh
   EXPECT_TRUE(win().on_options_page());
   for (const char* name : page1) EXPECT_FALSE(shown(name)) << name;
   for (const char* name : page2) EXPECT_TRUE(shown(name)) << name;
-  EXPECT_EQ(ws().ip_address, "10.1.2.9");
+  EXPECT_EQ(ws.ip_address, "10.1.2.9");
 
   // A new showing starts on page 1 without a ping: Next refuses again. The result text
   // goes, its colour stays.
@@ -205,7 +203,7 @@ TEST_F(BootTcpWindowTest, LastAddressFillsTheBoxesOnlyWhenValid) {
     SCOPED_TRACE(c.last);
     win().hide();
     type_address("1", "2", "3", "4");
-    ws().ip_address = c.last;
+    ws.ip_address = c.last;
     show();
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(box(k)->text(), c.boxes[k - 1]);
   }
@@ -223,7 +221,7 @@ TEST_F(BootTcpWindowTest, LastAddressFillsTheBoxesOnlyWhenValid) {
                                        "<BACnet_Master_IP2>20</BACnet_Master_IP2><BACnet_Master_IP3>30</BACnet_Master_IP3>"
                                        "<BACnet_Master_IP4>40</BACnet_Master_IP4><SNMP_IP1>172</SNMP_IP1><SNMP_IP2>16</SNMP_IP2>"
                                        "<SNMP_IP3>0</SNMP_IP3><SNMP_IP4>9</SNMP_IP4></Par_Gen>");
-    ws().ip_address = "192.168.2.205";
+    ws.ip_address = "192.168.2.205";
     show();
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(box(k)->text(), p.boxes[k - 1]);
   }
@@ -272,9 +270,9 @@ TEST_F(BootTcpWindowTest, UpdateStartsTheUpdaterWithTheNineFieldsAndShowsItsOutp
   EXPECT_TRUE(check("CB_Read_Conf")->isEnabled());
 
   click("Btn_Update");
-  const std::string project = ws().project_folder;
+  const std::string project = ws.project_folder;
   EXPECT_EQ(mosaicor::test::read_file(record_file()),
-            "127.0.0.1\n2007\nNO\nNO\nPW\nPR\n1\n" + join_path(ws().master_folder, "Sim48153_MSTP_FixMap.sim") +
+            "127.0.0.1\n2007\nNO\nNO\nPW\nPR\n1\n" + join_path(ws.master_folder, "Sim48153_MSTP_FixMap.sim") +
                 "\n" + join_path(project, "bin") + "\n");
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(shown("M_Output"));
@@ -352,7 +350,18 @@ TEST_F(BootTcpWindowTest, WaitEndsAtItsLimitAndTakesNoInputMeanwhile) {
   EXPECT_TRUE(win().close());
 }
 
-TEST_F(BootTcpWindowTest, UpdateDeviceOpensTheWindowWithTheCompiledBankType) {
+// The main window's Update Device opens it.
+class BootTcpFromMainWindow : public ShellFixture {
+ protected:
+  void SetUp() override {
+    start();
+    fs::create_directories(dir.path() / "PROJECTS" / "P");
+    activate_project(main().workspace(), "P");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+};
+
+TEST_F(BootTcpFromMainWindow, UpdateDeviceOpensTheWindowWithTheCompiledBankType) {
   write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type></ParGen>");
   int opened_with = -1;
   on_next_modal([&](QDialog& dialog) {
@@ -367,10 +376,12 @@ TEST_F(BootTcpWindowTest, UpdateDeviceOpensTheWindowWithTheCompiledBankType) {
   EXPECT_TRUE(boxes.shown.empty());
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures of both pages for docs/screenshots (scripts/screenshots.sh runs this under Xvfb).
-TEST_F(BootTcpWindowTest, Screenshots) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+class BootTcpScreenshots : public BootTcpWindowTest {};
+
+TEST_F(BootTcpScreenshots, BothPagesAndARun) {
+  const std::string out = screenshot_folder();
   const auto take = [&](const std::string& file) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&win()));
     QTest::qWait(100);
@@ -394,6 +405,7 @@ TEST_F(BootTcpWindowTest, Screenshots) {
   click("Btn_Update");
   take("update-options-output.png");
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -33,26 +33,55 @@ std::string snmp_row(const std::string& type, int position, int bit, int num_bit
          description + "'/>";
 }
 
-class ByteMapWindowTest : public ShellFixture {
+// The four tables saved in the configuration "Plant A" of the program folder `dir`.
+template <typename Fixture>
+class ByteMapTables : public Fixture {
  protected:
-  // Starts the program with "Plant A" active and these tables saved in it.
-  Workspace& start_with(const std::string& read, const std::string& write, const std::string& snmp_read,
-                        const std::string& snmp_write) {
+  void write_tables(const std::string& read, const std::string& write, const std::string& snmp_read,
+                    const std::string& snmp_write) {
     write_file("BACnet_Master_Access.xml", "<BACnet_Master_Access><BACnet_Read>" + read + "</BACnet_Read><BACnet_Write>" +
                                                write + "</BACnet_Write></BACnet_Master_Access>");
     write_file("SNMP_Trap.xml", "<SNMP_Trap><SNMP_Trap_Read>" + snmp_read + "</SNMP_Trap_Read><SNMP_Trap_Write>" +
                                     snmp_write + "</SNMP_Trap_Write></SNMP_Trap>");
-    start();
-    Workspace& ws = app->main_window().workspace();
+  }
+  void write_file(const std::string& name, const std::string& text) { this->write("PROJECTS/Plant A/" + name, text); }
+  // Two BACnet read rows that both fill byte 13; an SNMP read row takes bytes 10-14 out.
+  void write_conflict() {
+    write_tables(bacnet_row(10, 0, 4, "AI 1") + bacnet_row(13, 0, 2, "AI 2"), "", snmp_row("String", 10, 0, 5, "all"), "");
+  }
+};
+
+// The window over a workspace with "Plant A" active.
+class ByteMapWindowTest : public ByteMapTables<WorkspaceFixture> {
+ protected:
+  // "Plant A" active again with these tables saved in it.
+  Workspace& start_with(const std::string& read, const std::string& write, const std::string& snmp_read,
+                        const std::string& snmp_write) {
+    write_tables(read, write, snmp_read, snmp_write);
     activate_project(ws, "Plant A");
     return ws;
   }
-  void write_file(const std::string& name, const std::string& text) { write("PROJECTS/Plant A/" + name, text); }
-
-  // Two BACnet read rows that both fill byte 13; an SNMP read row takes bytes 10-14 out.
   Workspace& start_with_conflict() {
-    return start_with(bacnet_row(10, 0, 4, "AI 1") + bacnet_row(13, 0, 2, "AI 2"), "",
-                      snmp_row("String", 10, 0, 5, "all"), "");
+    write_conflict();
+    activate_project(ws, "Plant A");
+    return ws;
+  }
+};
+
+// The window as the main window opens it.
+class ByteMapFromMainWindow : public ByteMapTables<ShellFixture> {
+ protected:
+  // Starts the program with "Plant A" active and these tables saved in it.
+  void start_with(const std::string& read, const std::string& write, const std::string& snmp_read,
+                  const std::string& snmp_write) {
+    write_tables(read, write, snmp_read, snmp_write);
+    start();
+    activate_project(app->main_window().workspace(), "Plant A");
+  }
+  void start_with_conflict() {
+    write_conflict();
+    start();
+    activate_project(app->main_window().workspace(), "Plant A");
   }
 };
 
@@ -115,7 +144,7 @@ TEST_F(ByteMapWindowTest, DoubleClickingAFindingOpensItsRowAndReadsTheMapAgain) 
   EXPECT_EQ(list.count(), 0);
 }
 
-TEST_F(ByteMapWindowTest, MainWindowButtonNeedsAConfigurationAndOpensTheMap) {
+TEST_F(ByteMapFromMainWindow, MainWindowButtonNeedsAConfigurationAndOpensTheMap) {
   start();
   TFMosaicoreFirmWare& main = app->main_window();
   auto* button = control<QPushButton>(main, "Btn_Byte_Map");
@@ -137,7 +166,7 @@ TEST_F(ByteMapWindowTest, MainWindowButtonNeedsAConfigurationAndOpensTheMap) {
 
 // Through the program: a finding opens the table window of its row, on its tab, with that
 // row current.
-TEST_F(ByteMapWindowTest, AFindingOpensTheTableWindowOnItsRow) {
+TEST_F(ByteMapFromMainWindow, AFindingOpensTheTableWindowOnItsRow) {
   const std::string filler = bacnet_row(10, 0, 1, "src");
   const std::string reader = snmp_row("Int", 10, 0, 8, "src");
   struct Case {
@@ -186,12 +215,12 @@ TEST_F(ByteMapWindowTest, ADocumentThatCannotBeReadShowsItsMessageAndNoWindow) {
   EXPECT_TRUE(boxes.shown[0].text.startsWith("SNMP_Trap.xml: ")) << boxes.shown[0].text.toStdString();
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // docs/screenshots/byte-map.png (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
 class ByteMapScreenshots : public ByteMapWindowTest {};
 
 TEST_F(ByteMapScreenshots, Window) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  const std::string out = screenshot_folder();
   // A plant room: boilers, a chiller and 24 zones polled over BACnet and served over SNMP,
   // with the usual commissioning slips: two rows on the same bytes, a setpoint nobody
   // sends, a text nobody fills, zones nobody reads.
@@ -223,6 +252,7 @@ TEST_F(ByteMapScreenshots, Window) {
   const auto file = std::filesystem::path(out) / "byte-map.png";
   ASSERT_TRUE(window.grab().save(QString::fromStdString(file.string())));
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
 #include "core/compiler/compile_state.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "core/editors/communication_layout.h"
 #include "gui/communication/par_gen_window.h"
@@ -44,28 +46,23 @@ const char* const kAuthPrivDocument =
     "<SNMP_VER3_AUTHORITY_MODE>SHA</SNMP_VER3_AUTHORITY_MODE><SNMP_VER3_PRIVACY>abcd</SNMP_VER3_PRIVACY>"
     "<SNMP_VER3_PRIVACY_MODE>AES</SNMP_VER3_PRIVACY_MODE><SNMP_VER3_PRIVACY_HEX>1</SNMP_VER3_PRIVACY_HEX></Par_Gen>";
 
-class CommunicationWindowTest : public ShellFixture {
+// The communication window's helpers over either fixture: `win()` and `workspace()` say where
+// the window and its workspace are.
+template <typename Fixture>
+class CommunicationFixture : public Fixture {
  protected:
-  void SetUp() override {
-    start();
-    open_project("Plant");
-  }
   void TearDown() override {
     set_write_fault_injector(nullptr);
-    if (app) win().hide();
+    win().hide();
   }
+  virtual TFParGen& win() = 0;
+  virtual Workspace& workspace() = 0;
 
   void open_project(const std::string& name) {
-    fs::create_directories(dir.path() / "PROJECTS" / name);
-    activate_project(main().workspace(), name);
+    fs::create_directories(this->dir.path() / "PROJECTS" / name);
+    activate_project(workspace(), name);
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFParGen& win() {
-    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
-  std::string par_gen() { return main().workspace().paths.par_gen; }
+  std::string par_gen() { return workspace().paths.par_gen; }
   void write_par_gen(const std::string& text) { mosaicor::test::write_file(par_gen(), text); }
   // The saved document's key (nullopt: no document or no key).
   std::optional<std::string> saved(ParGen_Key key) {
@@ -74,9 +71,9 @@ class CommunicationWindowTest : public ShellFixture {
     return doc.ok() ? doc->key(key) : std::nullopt;
   }
 
-  QLineEdit* edit(const char* name) { return control<QLineEdit>(win(), name); }
-  QComboBox* list(const char* name) { return control<QComboBox>(win(), name); }
-  QWidget* widget(const char* name) { return control<QWidget>(win(), name); }
+  QLineEdit* edit(const char* name) { return this->template control<QLineEdit>(win(), name); }
+  QComboBox* list(const char* name) { return this->template control<QComboBox>(win(), name); }
+  QWidget* widget(const char* name) { return this->template control<QWidget>(win(), name); }
   bool shown(const char* name) { return widget(name)->isVisibleTo(&win()); }
   // The user picks an entry (the list's own signal, as a click raises it).
   void choose(const char* name, int index) {
@@ -91,8 +88,34 @@ class CommunicationWindowTest : public ShellFixture {
     QTest::keyClick(e, Qt::Key_Delete);
     QTest::keyClicks(e, text);
   }
-  void click(const char* name) { control<QAbstractButton>(win(), name)->click(); }
+  void click(const char* name) { this->template control<QAbstractButton>(win(), name)->click(); }
   QRect geometry(const char* name) { return widget(name)->geometry(); }
+};
+
+// The window alone over a workspace whose configuration "Plant" is active.
+class CommunicationWindowTest : public CommunicationFixture<WorkspaceFixture> {
+ protected:
+  void SetUp() override { open_project("Plant"); }
+  TFParGen& win() override { return window; }
+  Workspace& workspace() override { return ws; }
+
+  TFParGen window{ws};
+};
+
+// The window as the main window's step opens it, over the program.
+class CommunicationThroughMainWindow : public CommunicationFixture<ShellFixture> {
+ protected:
+  void SetUp() override {
+    start();
+    open_project("Plant");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFParGen& win() override {
+    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+  Workspace& workspace() override { return main().workspace(); }
 };
 
 TEST_F(CommunicationWindowTest, CreationStateCaptionsAndTypingLimits) {
@@ -176,34 +199,44 @@ TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
   TFParGen& w = win();
   write_par_gen(kAuthPrivDocument);
   ASSERT_TRUE(w.FormShow());
-  const auto expect_layout = [&](const char* what) {
+  // The groups at left 8, 296 wide, one below the other 6 apart (the type group at top 70);
+  // OK and Cancel 7 below the SNMP group, the window 48 taller than its bottom.
+  struct Layout {
+    int type_height;
+    bool bacnet_ip;
+    int bacnet_height, snmp_height;
+    bool version, user, security_level, authentication, privacy, hex_box;  // the SNMP rows shown
+  };
+  const auto expect_layout = [&](const char* what, const Layout& e) {
     SCOPED_TRACE(what);
-    const Communication_Layout l = Move_GroupBoxs(w.form(), w.flags);
-    EXPECT_EQ(geometry("GB_BACnet_Type"), QRect(8, l.GB_BACnet_Type.top, 296, l.GB_BACnet_Type.height));
-    const char* bacnet = l.bacnet_ip ? "GB_BACnet" : "GB_BACnet_Serial";
+    const int bacnet_top = 70 + e.type_height + 6, snmp_top = bacnet_top + e.bacnet_height + 6;
+    const int buttons_top = snmp_top + e.snmp_height + 7, client_height = snmp_top + e.snmp_height + 48;
+    EXPECT_EQ(geometry("GB_BACnet_Type"), QRect(8, 70, 296, e.type_height));
+    const char* bacnet = e.bacnet_ip ? "GB_BACnet" : "GB_BACnet_Serial";
     EXPECT_TRUE(shown(bacnet));
-    EXPECT_EQ(geometry(bacnet), QRect(8, l.bacnet.top, 296, l.bacnet.height));
-    EXPECT_EQ(geometry("GB_SNMP"), QRect(8, l.GB_SNMP.top, 296, l.GB_SNMP.height));
-    if (l.client_height <= w.available_client_height()) {
-      EXPECT_EQ(geometry("Btn_OK"), QRect(71, l.buttons_top, 112, 28));
-      EXPECT_EQ(geometry("Btn_Cancel"), QRect(192, l.buttons_top, 112, 28));
-      EXPECT_EQ(w.size(), QSize(312, l.client_height));
+    EXPECT_FALSE(shown(e.bacnet_ip ? "GB_BACnet_Serial" : "GB_BACnet"));
+    EXPECT_EQ(geometry(bacnet), QRect(8, bacnet_top, 296, e.bacnet_height));
+    EXPECT_EQ(geometry("GB_SNMP"), QRect(8, snmp_top, 296, e.snmp_height));
+    if (client_height <= w.available_client_height()) {
+      EXPECT_EQ(geometry("Btn_OK"), QRect(71, buttons_top, 112, 28));
+      EXPECT_EQ(geometry("Btn_Cancel"), QRect(192, buttons_top, 112, 28));
+      EXPECT_EQ(w.size(), QSize(312, client_height));
     } else {  // a screen too small for the window: the buttons' row stays at the bottom
       EXPECT_EQ(w.height(), w.available_client_height());
-      EXPECT_EQ(geometry("Btn_OK"), QRect(71, w.height() - (l.client_height - l.buttons_top), 112, 28));
+      EXPECT_EQ(geometry("Btn_OK"), QRect(71, w.height() - (client_height - buttons_top), 112, 28));
     }
     const std::pair<const char*, bool> rows[] = {
-        {"CB_SNMP_Map_Type", true},          {"CB_SNMP_Version", l.snmp.version},
-        {"L_SNMP_Version", l.snmp.version},  {"E_SNMP_User", l.snmp.user},
-        {"CB_SNMP_Secure_Lev", l.snmp.security_level}, {"E_SNMP_Auth_Pass", l.snmp.authentication},
-        {"L_SNMP_Auth_Mode", l.snmp.authentication},   {"E_SNMP_Priv_Pass", l.snmp.privacy},
-        {"CB_SNMP_Priv_Mode", l.snmp.privacy},         {"CB_SNMP_Priv_Pass_Hex", l.snmp.hex_box},
+        {"CB_SNMP_Map_Type", true},    {"CB_SNMP_Version", e.version},
+        {"L_SNMP_Version", e.version}, {"E_SNMP_User", e.user},
+        {"CB_SNMP_Secure_Lev", e.security_level}, {"E_SNMP_Auth_Pass", e.authentication},
+        {"L_SNMP_Auth_Mode", e.authentication},   {"E_SNMP_Priv_Pass", e.privacy},
+        {"CB_SNMP_Priv_Mode", e.privacy},         {"CB_SNMP_Priv_Pass_Hex", e.hex_box},
     };
     for (const auto& [name, visible] : rows) EXPECT_EQ(shown(name), visible) << name;
   };
 
   // Auth Priv with AES: the Hex box shows and the privacy box sits right of it.
-  expect_layout("AES");
+  expect_layout("AES", {57, true, 346, 587, true, true, true, true, true, true});
   EXPECT_TRUE(shown("CB_SNMP_Priv_Pass_Hex"));
   // Where the style draws a wider Hex box (Windows), the pass phrase starts after it.
   const int hex_end = geometry("CB_SNMP_Priv_Pass_Hex").right() + 1;
@@ -211,21 +244,21 @@ TEST_F(CommunicationWindowTest, WindowAppliesTheLayout) {
   EXPECT_EQ(geometry("GB_SNMP").height(), geometry("CB_SNMP_Priv_Mode").bottom() + 1 + 15);
   EXPECT_LT(geometry("CB_SNMP_Priv_Pass_Hex").right(), geometry("E_SNMP_Priv_Pass").left());
   choose("CB_SNMP_Priv_Mode", 0);
-  expect_layout("DES");
+  expect_layout("DES", {57, true, 346, 587, true, true, true, true, true, false});
   EXPECT_FALSE(shown("CB_SNMP_Priv_Pass_Hex"));
   EXPECT_EQ(geometry("E_SNMP_Priv_Pass"), QRect(82, 516, 192, 21));
   choose("CB_SNMP_Secure_Lev", 1);
-  expect_layout("Auth NoPriv");
+  expect_layout("Auth NoPriv", {57, true, 346, 519, true, true, true, true, false, false});
   choose("CB_SNMP_Version", 0);
-  expect_layout("version 1");
+  expect_layout("version 1", {57, true, 346, 383, true, false, false, false, false, false});
   choose("CB_BACnet_Type", 1);
-  expect_layout("MS/TP");
+  expect_layout("MS/TP", {57, false, 283, 383, true, false, false, false, false, false});
   click("Btn_BACnet_Type_Collapse");
-  expect_layout("type group collapsed");
+  expect_layout("type group collapsed", {26, false, 283, 383, true, false, false, false, false, false});
   EXPECT_FALSE(shown("CB_BACnet_Type"));
   click("Btn_BACnet_Type_Expande");
   EXPECT_TRUE(shown("CB_BACnet_Type"));
-  expect_layout("type group expanded");
+  expect_layout("type group expanded", {57, false, 283, 383, true, false, false, false, false, false});
 }
 
 // On a screen lower than the window (the test screen is 600 pixels high) the fields scroll
@@ -352,7 +385,7 @@ TEST_F(CommunicationWindowTest, AddressBoxesTakeAnAddressAsTyped) {
   w.hide();
 }
 
-TEST_F(CommunicationWindowTest, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
+TEST_F(CommunicationThroughMainWindow, CollapsedSNMPGroupStaysCollapsedAcrossTypeSwitchAndReopening) {
   TFParGen& w = win();
   ASSERT_TRUE(w.FormShow());
   click("Btn_SNMP_Collapse");
@@ -415,7 +448,7 @@ TEST_F(CommunicationWindowTest, ProjectWithoutDocumentKeepsTheEarlierSNMPValues)
   EXPECT_FALSE(w.Is_Change);
 }
 
-TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) {
+TEST_F(CommunicationWindowTest, CancelAndTheTitleBarCloseAskOnlyAfterAnEdit) {
   TFParGen& w = win();
   const auto open = [&](std::function<void(QDialog&)> act) {
     on_next_modal(std::move(act));
@@ -439,19 +472,48 @@ TEST_F(CommunicationWindowTest, CancelAsksOnlyAfterAnEditAndTitleBarCloseNever) 
   EXPECT_EQ(boxes.shown[0].kind, "question");
   EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
 
+  // The title bar's close box is Cancel: it asks after an edit (No stays), never before.
   boxes.shown.clear();
+  boxes.answers = {false, true};
   EXPECT_EQ(open([&](QDialog& d) {
               choose("CB_SNMP_Auth_Mode", 1);
               control<QCheckBox>(w, "CB_EN_GAT")->click();
               EXPECT_TRUE(w.Is_Change);
-              d.close();  // the title bar's close box
+              d.close();
+              EXPECT_TRUE(d.isVisible());
+              d.close();
             }),
             QDialog::Rejected);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "Do you want to exit without saving changes?");
+  boxes.shown.clear();
+  EXPECT_EQ(open([&](QDialog& d) { d.close(); }), QDialog::Rejected);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(fs::exists(par_gen()));
 }
 
-TEST_F(CommunicationWindowTest, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
+// The SNMPv3 pass phrases are masked; the eye at the end of each box shows the phrase while
+// it is ticked, to check what was typed.
+TEST_F(CommunicationWindowTest, PassPhrasesAreMaskedUntilTheirEyeIsTicked) {
+  TFParGen& w = win();
+  w.show();
+  ASSERT_TRUE(w.FormShow());
+  for (const char* name : {"E_SNMP_Auth_Pass", "E_SNMP_Priv_Pass"}) {
+    SCOPED_TRACE(name);
+    QLineEdit* pass = edit(name);
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+    auto* eye = pass->findChild<QAction*>(QStringLiteral("A_Show_Pass"));
+    ASSERT_NE(eye, nullptr);
+    EXPECT_FALSE(eye->toolTip().isEmpty());
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Normal);
+    eye->trigger();
+    EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
+  }
+  EXPECT_FALSE(w.Is_Change) << "showing is no edit";
+}
+
+TEST_F(CommunicationThroughMainWindow, OKRefusesInvalidEntriesAndSurvivesAFailedSave) {
   TFParGen& w = win();
   w.show();
   ASSERT_TRUE(w.FormShow());
@@ -549,12 +611,12 @@ TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
   EXPECT_FALSE(opened);
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures for docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
 class CommunicationScreenshots : public CommunicationWindowTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     CommunicationWindowTest::SetUp();
   }
@@ -613,6 +675,7 @@ TEST_F(CommunicationScreenshots, DynamicMapOnA1600x1000Screen) {
   const QPixmap screen = w.screen()->grabWindow(0);
   ASSERT_TRUE(screen.save(QString::fromStdString((fs::path(out_) / "communication-1600x1000-dynamic-map.png").string())));
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "gui/bacnet/bacnet_access_window.h"
-#include "gui/main/main_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_support.h"
 
@@ -45,17 +45,18 @@ const std::string kImported =
     "PollTime=\"1000\" MaxError=\"0\" Position=\"0\" StartBit=\"0\" ConvertFrom=\"\" Mnemonic=\"AV_2 - Room set point\"/>"
     "</BACnet_Write></BACnet_Master_Access>";
 
-class ConnectWindowTest : public ShellFixture {
+// The BACnet table window (with its import window) over a workspace whose configuration "P"
+// is active.
+class ConnectWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(app->main_window().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml",
           "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
     write("PROJECTS/P/BACnet_Master_Access.xml", kImported);
   }
-  TFBACnetAccess& window() { return *app->main_window().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return access; }
   std::string file(const char* name) { return mosaicor::test::read_file(dir.path() / "PROJECTS/P" / name); }
 
   // Presses Connect to SNMP; `in_dialog` sets the dialog up before OK, `in_summary` looks
@@ -73,6 +74,9 @@ class ConnectWindowTest : public ShellFixture {
     control<QPushButton>(window(), "Btn_Connect")->click();
   }
   QString summary_text;
+
+  TFImportEDEFile import_window;
+  TFBACnetAccess access{ws, import_window};
 };
 
 TEST_F(ConnectWindowTest, TheRowsAreConnectedSavedAndSummedUp) {
@@ -109,10 +113,34 @@ TEST_F(ConnectWindowTest, WrongOptionsAreRefusedInTheDialogAndNothingIsSaved) {
   window().hide();
 }
 
-// docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR; skipped without it).
-TEST_F(ConnectWindowTest, Screenshots) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+// The heartbeat field: a write row is refused in the dialog; a read row is connected with the
+// others and marked in the project for the monitoring side, and the summary says so.
+TEST_F(ConnectWindowTest, TheHeartbeatRowIsMarkedInTheProject) {
+  window().show();
+  connect_rows(
+      [this](QDialog& d) {
+        control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("w1"));
+        QTimer::singleShot(0, [this, &d] {
+          ASSERT_FALSE(boxes.shown.empty());
+          control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("r3"));
+          control<QPushButton>(d, "Btn_OK")->click();
+        });
+      },
+      {});
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not a write row"))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(summary_text.contains(QStringLiteral("SNMP read rows added: 3"))) << summary_text.toStdString();
+  EXPECT_TRUE(summary_text.contains(QStringLiteral("Heartbeat of 10.0.0.5: read row 3 (bv3)"))) << summary_text.toStdString();
+  EXPECT_NE(file("heartbeats.txt").find("\nbv3\n"), std::string::npos) << file("heartbeats.txt");
+  window().hide();
+}
+
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
+// docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
+class ConnectScreenshots : public ConnectWindowTest {};
+
+TEST_F(ConnectScreenshots, DialogAndSummary) {
+  const std::string out = screenshot_folder();
   const auto take = [out](QWidget& w, const char* name) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     QTest::qWait(100);
@@ -123,11 +151,13 @@ TEST_F(ConnectWindowTest, Screenshots) {
       [&](QDialog& d) {
         control<QComboBox>(d, "CB_Scale")->setCurrentIndex(1);
         control<QLineEdit>(d, "E_Traps_To")->setText(QStringLiteral("192.168.2.50"));
+        control<QLineEdit>(d, "E_Heartbeat")->setText(QStringLiteral("r3"));
         take(d, "connect-dialog.png");
       },
       [&](QDialog& s) { take(s, "connect-summary.png"); });
   window().hide();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 
 #include "gui/bacnet/discover_window.h"
@@ -85,10 +84,12 @@ TEST_F(DiscoverMstpTest, APortThatCannotBeOpenedIsSaid) {
       << control<QLabel>(dialog, "L_Status")->text().toStdString();
 }
 
-// The picture of the window listing a trunk (scripts/screenshots.sh).
-TEST_F(DiscoverMstpTest, Screenshot) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
+// The window listing a trunk, for docs/screenshots (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR).
+class DiscoverMstpScreenshots : public DiscoverMstpTest {};
+
+TEST_F(DiscoverMstpScreenshots, TrunkListed) {
+  const std::string out = screenshot_folder();
   Mstp_Trunk_Peer trunk({"--masters", "6", "--first-mac", "10", "--instance", "77010", "--max-master", "127"});
   ASSERT_MSTP_TRUNK(trunk);
   Discover_Choices choices;
@@ -105,6 +106,7 @@ TEST_F(DiscoverMstpTest, Screenshot) {
   QTest::qWait(100);
   EXPECT_TRUE(dialog.grab().save(QString::fromStdString((std::filesystem::path(out) / "bacnet-discover-mstp.png").string())));
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -10,7 +10,6 @@
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/main/main_window.h"
 #include "tests/gui/gui_fixture.h"
 
 namespace mosaicor::gui::test {
@@ -32,18 +31,14 @@ constexpr const char* kEde =
     "BO2;100;Pump;4;2;Pump command;;;;;;;;;;\n"
     "NC;100;Alarms;15;3;;;;;;;;;;;\n";
 
-class EdeImportWindowTest : public ShellFixture {
+// The import window alone, over an EDE file of the temporary folder.
+class EdeImportWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
-    start();
     write("ede/device.csv", kEde);
     window().EDE_File = folder("ede/device.csv");
   }
-  TFImportEDEFile& window() {
-    auto* found = app->main_window().findChild<TFImportEDEFile*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFImportEDEFile& window() { return import_window; }
   CellGrid& grid() { return window().grid(); }
   QString cell(int row, int col) { return grid().cell_model()->cell_text(row, col); }
   void click_box(int row, int col) {
@@ -57,6 +52,8 @@ class EdeImportWindowTest : public ShellFixture {
                        QPoint(header->sectionViewportPosition(section) + header->sectionSize(section) / 2,
                               header->height() / 2));
   }
+
+  TFImportEDEFile import_window;
 };
 
 TEST_F(EdeImportWindowTest, ReadOnlyObjectRefusesTheWriteTick) {

@@ -15,6 +15,7 @@
 #include "gui/grid/cell_grid.h"
 #include "gui/grid/cell_table_model.h"
 #include "gui/grid/tsv_text.h"
+#include "tests/gui/qt_wait.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -280,6 +281,24 @@ TEST_F(GridTest, BlockPastedIntoAnOpenEditorGoesToTheGrid) {
   EXPECT_EQ(table.cell(6, Community), "alpha");
   EXPECT_EQ(table.cell(6, Note), "A");
   EXPECT_EQ(table.cell(7, Community), "bravo");
+
+  // As the keys reach an open list editor: the combo box has them (its line edit gets them
+  // through the box), an editable one (Object Type, Property) or a drop-down list.
+  for (const int col : {int{Community}, int{Kind}}) {
+    SCOPED_TRACE(col);
+    for (const int c : {int{Kind}, int{Community}, int{Note}}) table.set_cell(8, c, "");
+    QApplication::clipboard()->setText(col == Community ? QStringLiteral("charlie\tC\n") : QStringLiteral("B\tPrivate\n"));
+    combo = open_editor<QComboBox>(8, col);
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_V, Qt::ControlModifier);
+    // (QTRY_COMPARE outside a Qt test run returns without failing: wait, then check)
+    const int next = col == Community ? int{Note} : int{Community};
+    (void)QTest::qWaitFor([&] { return !table.cell(8, next).empty(); }, 2000);
+    EXPECT_EQ(table.cell(8, next), col == Community ? "C" : "Private");
+    EXPECT_EQ(table.cell(8, col), col == Community ? "charlie" : "B");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return grid.viewport()->findChildren<QComboBox*>().isEmpty(); }, 2000));
+  }
+  for (const int c : {int{Kind}, int{Community}, int{Note}}) table.set_cell(8, c, "");
 
   QApplication::clipboard()->setText(QStringLiteral("one"));
   edit = open_editor<QLineEdit>(8, Name);

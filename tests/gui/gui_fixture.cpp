@@ -12,7 +12,10 @@ Services ShellFixture::fake_services() {
             ++version_checks;
             done(newer_version);
           },
-          [this](const std::string& url) { opened_urls.push_back(url); }};
+          [this](const std::string& url) {
+            opened_urls.push_back(url);
+            return browser_opens;
+          }};
 }
 
 Application& ShellFixture::start() { return start(Workspace_Place::portable(dir.str())); }
@@ -23,7 +26,7 @@ Application& ShellFixture::start(const Workspace_Place& place) {
   return *app;
 }
 
-QString ShellFixture::caption(QWidget& window, const char* name) {
+QString GuiFixture::caption(QWidget& window, const char* name) {
   QObject* found = window.findChild<QObject*>(QString::fromLatin1(name));
   if (auto* label = qobject_cast<QLabel*>(found)) return label->text();
   if (auto* button = qobject_cast<QAbstractButton*>(found)) return button->text();
@@ -31,14 +34,13 @@ QString ShellFixture::caption(QWidget& window, const char* name) {
   return {};
 }
 
-void ShellFixture::write(const std::string& relative, const std::string& bytes) {
+void GuiFixture::write(const std::string& relative, const std::string& bytes) {
   const auto path = dir.path() / relative;
   std::filesystem::create_directories(path.parent_path());
   mosaicor::test::write_file(path, bytes);
 }
 
 WorkspaceFixture::WorkspaceFixture() {
-  set_message_boxes(&boxes);
   set_up_workspace(ws, dir.str());
   EXPECT_TRUE(create_project(ws, "Plant A"));
 }

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QString>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,7 +12,8 @@
 
 #include "core/app/workspace.h"
 #include "gui/main/application.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
+#include "tests/gui/qt_wait.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
@@ -37,17 +39,12 @@ class FakeMessageBoxes : public MessageBoxes {
   std::vector<bool> answers;
 };
 
-// A program folder in a fresh temporary folder, fake boxes, a fake web site and browser.
-class ShellFixture : public ::testing::Test {
+// What every widget test has: a fresh temporary folder, fake boxes, and the controls of a
+// window by their object names.
+class GuiFixture : public ::testing::Test {
  protected:
-  ShellFixture() { set_message_boxes(&boxes); }
-  ~ShellFixture() override { set_message_boxes(nullptr); }
-
-  // Runs the start sequence and creates every window over the program folder (portable
-  // layout), or over another place.
-  Application& start();
-  Application& start(const Workspace_Place& place);
-  Services fake_services();
+  GuiFixture() { set_message_boxes(&boxes); }
+  ~GuiFixture() override { set_message_boxes(nullptr); }
 
   // The control with this object name inside `window` (fails the test when missing).
   template <typename T>
@@ -58,6 +55,7 @@ class ShellFixture : public ::testing::Test {
   }
   QString caption(QWidget& window, const char* name);
 
+  // A file below the temporary folder, its folders made.
   void write(const std::string& relative, const std::string& bytes);
   // With the system's separator throughout, as the program joins paths.
   std::string folder(const std::string& relative) const {
@@ -66,26 +64,39 @@ class ShellFixture : public ::testing::Test {
 
   mosaicor::test::TempDir dir;
   FakeMessageBoxes boxes;
+};
+
+// The whole program: a program folder in the temporary folder, a fake web site and browser.
+class ShellFixture : public GuiFixture {
+ protected:
+  // Runs the start sequence and creates every window over the program folder (portable
+  // layout), or over another place.
+  Application& start();
+  Application& start(const Workspace_Place& place);
+  Services fake_services();
+
   bool newer_version = false;
   int version_checks = 0;
   std::vector<std::string> opened_urls;
+  bool browser_opens = true;  // what the fake browser answers
   std::unique_ptr<Application> app;
 };
 
-// One window over a workspace, for tests that need no main window: a program folder in a
-// fresh temporary folder with the configuration "Plant A" active, and fake boxes. The test
-// creates its window over `ws`.
-class WorkspaceFixture : public ::testing::Test {
+// One window over a workspace, for tests that need no main window: a program folder in the
+// temporary folder with the configuration "Plant A" active. The test creates its window
+// over `ws`.
+class WorkspaceFixture : public GuiFixture {
  protected:
   WorkspaceFixture();
-  ~WorkspaceFixture() override { set_message_boxes(nullptr); }
   // Writes a file of the active configuration's folder.
   void write_project_file(const std::string& name, const std::string& bytes);
 
-  mosaicor::test::TempDir dir;
   Workspace ws;
-  FakeMessageBoxes boxes;
 };
+
+// The folder the picture producers of gui_screenshots write into: MOSAICOR_SCREENSHOT_DIR
+// (its main refuses to run without it).
+inline std::string screenshot_folder() { return qEnvironmentVariable("MOSAICOR_SCREENSHOT_DIR").toStdString(); }
 
 // Runs `act` on the modal dialog that the next exec() opens, from inside its event loop.
 void on_next_modal(std::function<void(QDialog&)> act);

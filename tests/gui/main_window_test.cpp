@@ -10,7 +10,9 @@
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "tests/gui/gui_fixture.h"
+#include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
+#include "gui/common/qt_text.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -243,7 +245,7 @@ TEST_F(MainWindowTest, ClosingSavesTheSettings) {
   EXPECT_EQ(saved.project_name, "");
 }
 
-TEST_F(MainWindowTest, WebAddressLabelOpensTheHomePage) {
+TEST_F(MainWindowTest, WebAddressLabelOpensTheHomePageOrSaysItCouldNot) {
   start();
   auto* label = control<QLabel>(main(), "L_Velmora");
   EXPECT_FALSE(label->text().isEmpty());
@@ -253,6 +255,14 @@ TEST_F(MainWindowTest, WebAddressLabelOpensTheHomePage) {
   QApplication::sendEvent(label, &press);
   ASSERT_EQ(opened_urls.size(), 1u);
   EXPECT_TRUE(opened_urls[0].ends_with("/HOME/default.asp?frompg=CS48153")) << opened_urls[0];
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // No browser started: an error box with the address, not silence.
+  browser_opens = false;
+  QApplication::sendEvent(label, &press);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(boxes.shown[0].text, qtr(texts::own::kOpenFailed).arg(qstr(opened_urls[1])));
 }
 
 // A window of a later step: counts its Set_Lang calls.

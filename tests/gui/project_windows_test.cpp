@@ -23,6 +23,9 @@ class ProjectWindowsTest : public ShellFixture {
 };
 
 TEST_F(ProjectWindowsTest, NewConfigurationRefusesBadNamesAndKeepsTheWindowOpen) {
+  const char* const kNotValid =
+      "Error! Name project is not valid\nA project name is the name of one folder: letters, digits, blanks and "
+      "signs, but no / or \\, no control characters, not \".\" or \"..\", and no blank at its start or end.";
   fs::create_directories(dir.path() / "PROJECTS" / "Existing");
   const struct {
     const char* name;
@@ -30,8 +33,9 @@ TEST_F(ProjectWindowsTest, NewConfigurationRefusesBadNamesAndKeepsTheWindowOpen)
   } cases[] = {
       {"", "Error! Name Project is not valid"},
       {"Existing", "Error! Name project is not valid because directory already exists"},
-      {"a/b", "Error! Name project is not valid"},
-      {"..", "Error! Name project is not valid"},
+      {"a/b", kNotValid},
+      {"..", kNotValid},
+      {"Plant B ", kNotValid},  // would look like "Plant B" in the Open list
   };
   TFNew_Project& window = app->new_project();
   auto* name = control<QLineEdit>(window, "E_New_Proj");
@@ -53,16 +57,16 @@ TEST_F(ProjectWindowsTest, EnterInTheNameBoxCreatesAndActivatesTheConfiguration)
   on_next_modal([&](QDialog& dialog) {
     auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("E_New_Proj"));
     EXPECT_TRUE(name->text().isEmpty());
-    QTest::keyClicks(name, QStringLiteral(" Plant B"));
+    QTest::keyClicks(name, QStringLiteral("Plant  B"));
     QTest::keyClick(name, Qt::Key_Return);
   });
   control<QPushButton>(main(), "Btn_New")->click();
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(ws().project_name, " Plant B");  // not trimmed
-  EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / " Plant B" / "bin"));
-  EXPECT_TRUE(fs::is_empty(dir.path() / "PROJECTS" / " Plant B" / "bin"));
+  EXPECT_EQ(ws().project_name, "Plant  B");  // as typed
+  EXPECT_TRUE(fs::is_directory(dir.path() / "PROJECTS" / "Plant  B" / "bin"));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "PROJECTS" / "Plant  B" / "bin"));
   EXPECT_EQ(caption(main(), "L_Name_Conf"), "Opened Configuration of the Converter : ");
-  EXPECT_EQ(caption(main(), "L_Name_Conf_L2"), " Plant B");
+  EXPECT_EQ(caption(main(), "L_Name_Conf_L2"), "Plant  B");
   EXPECT_FALSE(ws().paths.par_gen.empty());
 }
 
@@ -84,6 +88,22 @@ TEST_F(ProjectWindowsTest, OpenWindowSelectsTheActiveConfigurationIgnoringCase) 
   EXPECT_EQ(window.Name_Conf, "Beta");
   list->setCurrentRow((list->currentRow() + 1) % 3);  // by mouse or keyboard
   EXPECT_EQ(window.Name_Conf, window.SL[static_cast<std::size_t>(list->currentRow())]);
+  window.hide();
+}
+
+// The configurations opened last stand at the top of the Open list, most recent first.
+TEST_F(ProjectWindowsTest, OpenWindowListsTheRecentConfigurationsFirst) {
+  for (const char* name : {"Alpha", "Beta", "Gamma", "Delta"}) fs::create_directories(dir.path() / "PROJECTS" / name);
+  activate_project(ws(), "Gamma");
+  activate_project(ws(), "alpha");  // as typed in another case: still Alpha's place
+  activate_project(ws(), "Gone");   // a folder no longer there is left out of the list
+  activate_project(ws(), "Alpha");
+  TFOpenConf& window = app->open_conf();
+  window.show();
+  ASSERT_EQ(window.SL.size(), 4u);
+  EXPECT_EQ(window.SL[0], "Alpha");
+  EXPECT_EQ(window.SL[1], "Gamma");
+  EXPECT_EQ(control<QListWidget>(window, "ListBox1")->item(0)->text(), QStringLiteral("Alpha"));
   window.hide();
 }
 

@@ -2,12 +2,14 @@
 // writes a file shows the writer's message in an error box, keeps the previous file whole
 // and, for the editors, stays open with what the user entered.
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
 #include <functional>
 
 #include "core/common/atomic_file.h"
 #include "gui/bacnet/bacnet_access_window.h"
+#include "gui/communication/par_gen_window.h"
 #include "gui/main/main_window.h"
 #include "gui/mib/save_mib.h"
 #include "gui/snmp/snmp_access_window.h"
@@ -116,6 +118,66 @@ TEST_F(SaveFailureTest, EveryWindowShowsTheFailureAndKeepsTheOldFile) {
       EXPECT_TRUE(open_window->isVisible());
       open_window->hide();
     }
+  }
+}
+
+// Another program (a command, a second desktop program) saves the document while a window
+// has it open: OK refuses with the document's name, leaves the other program's file, and the
+// window stays open with the user's edit, so that nothing is lost on either side.
+TEST_F(SaveFailureTest, ADocumentChangedUnderAnOpenWindowIsNotOverwritten) {
+  const std::string others = "<!-- saved by another program -->";
+  struct Edited_Window {
+    const char* name;
+    const char* file;
+    std::function<QWidget*()> open_and_edit;
+    std::function<bool()> edit_kept;
+  };
+  const Edited_Window windows[] = {
+      {"BACnet access", "PROJECTS/P/BACnet_Master_Access.xml",
+       [this]() -> QWidget* {
+         auto& w = window<TFBACnetAccess>();
+         w.show();
+         w.tables().read.set_cell(1, read_col::Mnemonic, "kept");
+         return &w;
+       },
+       [this] { return window<TFBACnetAccess>().tables().read.cell(1, read_col::Mnemonic) == "kept"; }},
+      {"SNMP access", "PROJECTS/P/SNMP_Trap.xml",
+       [this]() -> QWidget* {
+         auto& w = window<TFSNMP_Trap_Access>();
+         w.show();
+         w.tables().read.set_cell(1, snmp_read_col::Mnemonic, "kept");
+         return &w;
+       },
+       [this] { return window<TFSNMP_Trap_Access>().tables().read.cell(1, snmp_read_col::Mnemonic) == "kept"; }},
+      {"communication", "PROJECTS/P/ParGen.xml",
+       [this]() -> QWidget* {
+         auto& w = window<TFParGen>();
+         EXPECT_TRUE(w.FormShow());
+         w.show();
+         w.findChild<QLineEdit*>(QStringLiteral("E_SNMP_Contact"))->setText("kept");
+         return &w;
+       },
+       [this] { return window<TFParGen>().findChild<QLineEdit*>(QStringLiteral("E_SNMP_Contact"))->text() == "kept"; }},
+  };
+  for (const Edited_Window& e : windows) {
+    SCOPED_TRACE(e.name);
+    for (const char* document : {"ParGen.xml", "BACnet_Master_Access.xml", "SNMP_Trap.xml"})
+      write(std::string("PROJECTS/P/") + document,
+            mosaicor::test::read_file(mosaicor::test::data_path(std::string("projects/Plant/") + document)));
+    QWidget* w = e.open_and_edit();
+    write(e.file, others);
+    boxes.shown.clear();
+    boxes.answers = {true, true};  // warnings on OK, if any: save all the same
+    press(*w, "Btn_OK");
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().kind, "error");
+    EXPECT_TRUE(boxes.shown.back().text.endsWith(": changed by another program since it was opened: nothing saved"))
+        << boxes.shown.back().text.toStdString();
+    EXPECT_TRUE(boxes.shown.back().text.contains(QString::fromStdString(fs::path(e.file).filename().string())));
+    EXPECT_EQ(mosaicor::test::read_file(dir.path() / e.file), others);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(e.edit_kept());
+    w->hide();
   }
 }
 

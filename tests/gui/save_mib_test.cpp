@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app/workspace.h"
+#include "core/common/paths.h"
 #include "gui/mib/save_mib.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/test_support.h"
@@ -11,7 +12,7 @@ namespace {
 class SaveMibTest : public test::WorkspaceFixture {
  protected:
   MibFileChooser chosen(const std::filesystem::path& p) {
-    return [p](QWidget*, const std::string&) { return p.string(); };
+    return [p](QWidget*, const std::string&) { return path_text(p); };  // UTF-8, as the dialog gives it
   }
 };
 
@@ -33,6 +34,24 @@ TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {
   boxes.answers = {true};
   Save_MIB(nullptr, ws, chosen(out));
   EXPECT_NE(::mosaicor::test::read_file(out), "old");
+}
+
+// A folder and a file named with letters beyond ASCII (as under C:\Users\Jürgen on Windows):
+// the module is written, and an existing one is not replaced without the question.
+TEST_F(SaveMibTest, NamesBeyondAsciiAreWrittenAndAskedAbout) {
+  const auto folder = dir.path() / file_path("J\xC3\xBCrgen");
+  std::filesystem::create_directories(folder);
+  const auto out = folder / file_path("S\xC3\xBC" "d.mib");
+  Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+  ASSERT_TRUE(std::filesystem::exists(out));
+
+  ::mosaicor::test::write_file(out, "old");
+  boxes.answers = {false};
+  Save_MIB(nullptr, ws, chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("File already exists. Do you want to overwrite?"));
+  EXPECT_EQ(::mosaicor::test::read_file(out), "old");
 }
 
 TEST_F(SaveMibTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {

@@ -1,5 +1,6 @@
 // The "Report" button of the main window: the file dialog, the overwrite question, the page
 // and the offer to open it in the browser.
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QUrl>
@@ -10,6 +11,7 @@
 #include "gui/main/main_window.h"
 #include "gui/report/save_report.h"
 #include "tests/gui/gui_fixture.h"
+#include "core/common/paths.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui::test {
@@ -17,22 +19,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class SaveReportTest : public ShellFixture {
+// Save_Report over a workspace with "Plant A" active and a recording browser.
+class SaveReportTest : public WorkspaceFixture {
  protected:
-  // The program with "Plant A" active, its documents saved.
+  // "Plant A" active again, its documents saved.
   Workspace& start_with_plant() {
     mosaicor::test::write_plant_project(dir.path() / "PROJECTS" / "Plant A");
-    start();
-    Workspace& ws = app->main_window().workspace();
     activate_project(ws, "Plant A");
     return ws;
   }
   static ReportFileChooser chosen(const fs::path& p) {
-    return [p](QWidget*, const Workspace&) { return p.string(); };
+    return [p](QWidget*, const Workspace&) { return path_text(p); };  // UTF-8, as the dialog gives it
   }
-  std::function<void(const std::string&)> record_open() {
-    return [this](const std::string& url) { opened_urls.push_back(url); };
+  UrlOpener record_open() {
+    return [this](const std::string& url) {
+      opened_urls.push_back(url);
+      return browser_opens;
+    };
   }
+  std::vector<std::string> opened_urls;
+  bool browser_opens = true;  // what the fake browser answers
 };
 
 TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
@@ -57,6 +63,32 @@ TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
   EXPECT_EQ(opened_urls.size(), 1u);
 }
 
+// A folder and a file named with letters beyond ASCII (as under C:\Users\Jürgen on Windows):
+// the overwrite question, the page and the address the browser gets; a browser that does
+// not start is shown with the file's path.
+TEST_F(SaveReportTest, NamesBeyondAsciiAreWrittenAskedAboutAndOpened) {
+  const Workspace& ws = start_with_plant();
+  const fs::path folder = dir.path() / file_path("J\xC3\xBCrgen");
+  fs::create_directories(folder);
+  const fs::path out = folder / file_path("S\xC3\xBC" "d.html");
+  boxes.answers = {true};
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_TRUE(fs::exists(out));
+  const std::string url = to_std(QUrl::fromLocalFile(qstr(path_text(out))).toString());
+  EXPECT_EQ(opened_urls, std::vector<std::string>{url});
+  EXPECT_TRUE(url.ends_with("/J\xC3\xBCrgen/S\xC3\xBC" "d.html")) << url;
+
+  boxes.shown.clear();
+  boxes.answers = {true, true};  // overwrite, open
+  browser_opens = false;
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown[0].text, qtr(2405));
+  EXPECT_EQ(boxes.shown[2].kind, "error");
+  EXPECT_EQ(boxes.shown[2].text, qtr(texts::own::kOpenFailed).arg(QDir::toNativeSeparators(qstr(path_text(out)))));
+  EXPECT_TRUE(boxes.shown[2].text.contains(QStringLiteral("J\u00FCrgen"))) << to_std(boxes.shown[2].text);
+}
+
 TEST_F(SaveReportTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
   const Workspace& ws = start_with_plant();
   Save_Report(nullptr, ws, record_open(), [](QWidget*, const Workspace&) { return std::string(); });
@@ -72,7 +104,18 @@ TEST_F(SaveReportTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
   EXPECT_TRUE(opened_urls.empty());
 }
 
-TEST_F(SaveReportTest, MainWindowButtonNeedsAConfigurationThenAsksWhereToSave) {
+// The main window's Report button, over the program.
+class SaveReportFromMainWindow : public ShellFixture {
+ protected:
+  // The program with "Plant A" active, its documents saved.
+  void start_with_plant() {
+    mosaicor::test::write_plant_project(dir.path() / "PROJECTS" / "Plant A");
+    start();
+    activate_project(app->main_window().workspace(), "Plant A");
+  }
+};
+
+TEST_F(SaveReportFromMainWindow, MainWindowButtonNeedsAConfigurationThenAsksWhereToSave) {
   start();
   auto* button = control<QPushButton>(app->main_window(), "Btn_Report");
   EXPECT_EQ(button->text(), qtr(texts::own::kReportButton));

@@ -3,6 +3,8 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -37,20 +39,16 @@ constexpr const char* kDocument =
     "Description=\"setpoint\" Conversion=\"None\" Mnemonic=\"Set point\"/>"
     "</SNMP_Trap_Write></SNMP_Trap>";
 
-class SnmpWindowTest : public ShellFixture {
+// The SNMP table window over a workspace whose configuration "P" is active; the copied row
+// is the buffer the program's table windows share.
+class SnmpWindowTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(main().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
-  TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFSNMP_Trap_Access& window() {
-    auto* found = main().findChild<TFSNMP_Trap_Access*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFSNMP_Trap_Access& window() { return snmp_window; }
   CellTable& read() { return window().tables().read; }
   CellTable& write_table() { return window().tables().write; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
@@ -59,6 +57,9 @@ class SnmpWindowTest : public ShellFixture {
   QString row_number(CellGrid& grid, int row) {
     return grid.model()->headerData(row - 1, Qt::Vertical).toString();
   }
+
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(SnmpWindowTest, ShowingStartsAgainFromTheDocument) {
@@ -116,6 +117,14 @@ TEST_F(SnmpWindowTest, EnableClickRenumbersTheRows) {
   // Another check box leaves the numbers alone.
   grid.toggle_check_box(4, On_Change);
   EXPECT_EQ(row_number(grid, 4), "2");
+  // Undo takes back each tick whole, the numbering with it.
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(row_number(grid, 4), "2");
+  EXPECT_TRUE(window().undo());
+  EXPECT_EQ(read().cell(1, Enable), "Y");
+  EXPECT_EQ(row_number(grid, 1), "1");
+  EXPECT_EQ(row_number(grid, 3), "2");
+  EXPECT_FALSE(window().undo());
   window().hide();
 }
 
@@ -178,7 +187,7 @@ TEST_F(SnmpWindowTest, PasteNeedsACopyInTheSameTableDuringTheShowing) {
   window().grid(SnmpTable::Read).set_current_cell(5, Type);
   press("Btn_PasteRow");
   EXPECT_EQ(boxes.shown.back().text, "Error!!! Copy a valid row before Paste it");
-  EXPECT_FALSE(main().copied_row().empty());
+  EXPECT_FALSE(copied_row.empty());
   window().hide();
 }
 
@@ -249,7 +258,24 @@ TEST_F(SnmpWindowTest, EqualDescriptionsLeadToTheSecondRow) {
   window().hide();
 }
 
-TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
+// The window as the main window's step opens it.
+class SnmpFromMainWindow : public ShellFixture {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    start();
+    activate_project(main().workspace(), "P");
+    write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
+  }
+  TFMosaicoreFirmWare& main() { return app->main_window(); }
+  TFSNMP_Trap_Access& window() {
+    auto* found = main().findChild<TFSNMP_Trap_Access*>();
+    EXPECT_NE(found, nullptr);
+    return *found;
+  }
+};
+
+TEST_F(SnmpFromMainWindow, MainWindowStepOpensTheWindowWithTheTableOptions) {
   main().workspace().jump_next_field = true;
   bool opened = false;
   on_next_modal([&](QDialog& dialog) {
@@ -271,13 +297,13 @@ TEST_F(SnmpWindowTest, MainWindowStepOpensTheWindowWithTheTableOptions) {
 namespace mosaicor::gui::test {
 namespace {
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // Pictures of both tabs for docs/screenshots (scripts/screenshots.sh runs this under Xvfb
 // with MOSAICOR_SCREENSHOT_DIR set; without it the test is skipped).
 class SnmpScreenshots : public SnmpWindowTest {
  protected:
   void SetUp() override {
-    const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-    if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+    const std::string out = screenshot_folder();
     out_ = out;
     SnmpWindowTest::SetUp();
   }
@@ -298,7 +324,42 @@ std::string read_row(int i, const char* enable, const char* type, const char* ti
          std::to_string(20 + i % 3) + "\" Conversion=\"" + conversion + "\" Mnemonic=\"" + mnemonic + "\"/>";
 }
 
+std::string plant_document();
+
 TEST_F(SnmpScreenshots, BothTabs) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  take("snmp-read.png");
+  show_tab(1);
+  take("snmp-write.png");
+  window().hide();
+}
+
+// The editing keys at work: Ctrl+F with its filter, Ctrl+D over a selection, then Ctrl+Z.
+TEST_F(SnmpScreenshots, FindFillDownAndUndo) {
+  write("PROJECTS/P/SNMP_Trap.xml", plant_document());
+  window().show();
+  window().activateWindow();
+  CellGrid& grid = window().grid(SnmpTable::Read);
+  window().open_find();  // Ctrl+F
+  auto* find = control<QLineEdit>(window(), "E_Find");
+  find->setText(QStringLiteral("boiler"));
+  control<QCheckBox>(window(), "CB_Filter")->setChecked(true);
+  take("table-find.png");
+  QTest::keyClick(find, Qt::Key_Escape);
+
+  using namespace snmp_read_col;  // Ctrl+D over Conversion of rows 1-7, then Ctrl+Z
+  const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+  grid.selectionModel()->select(QItemSelection(at(1, Conversion), at(7, Conversion)), QItemSelectionModel::ClearAndSelect);
+  grid.fill_down();
+  take("table-fill-down.png");
+  window().undo();
+  take("table-undo.png");
+  window().hide();
+}
+
+// Nine read rows and five write rows of a plant room.
+std::string plant_document() {
   const char* names[] = {"Boiler flow temperature", "Boiler return temperature", "Pump P1 running",
                          "Pump P1 alarm",           "Outdoor temperature",       "Plant name",
                          "Heat meter energy",       "Valve V3 position",         "Burner hours"};
@@ -316,13 +377,9 @@ TEST_F(SnmpScreenshots, BothTabs) {
            "\" Description=\"cmd" + std::to_string(i) + "\" Conversion=\"" + (i == 1 ? "Float * 100" : "None") +
            "\" Mnemonic=\"" + setpoints[i - 1] + "\"/>";
   xml += "</SNMP_Trap_Write></SNMP_Trap>";
-  write("PROJECTS/P/SNMP_Trap.xml", xml);
-  window().show();
-  take("snmp-read.png");
-  show_tab(1);
-  take("snmp-write.png");
-  window().hide();
+  return xml;
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test

@@ -1,8 +1,13 @@
 // What the BACnet and SNMP table windows share through their dialog helper: the row limits
 // (Insert Row on a full table, a pasted block longer than the table), the question before
 // edits are discarded, and resizing. Each behaviour runs on both windows.
+#include <QClipboard>
+#include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
@@ -11,6 +16,7 @@
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
+#include "gui/common/message_box.h"
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
@@ -33,17 +39,17 @@ struct Window {
   int position_col;  // a drop-down list of 0..1023, followed by the start bit's list 0..7
 };
 
-class TableWindowsTest : public ShellFixture {
+// Both table windows over a workspace whose configuration "P" is active.
+class TableWindowsTest : public WorkspaceFixture {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    start();
-    activate_project(app->main_window().workspace(), "P");
+    activate_project(ws, "P");
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   std::vector<Window> windows() {
-    auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
-    auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
+    auto* bacnet = &bacnet_window;
+    auto* snmp = &snmp_window;
     return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Address, 512, read_col::Position},
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Community_Name, 256, snmp_read_col::Position}};
   }
@@ -52,6 +58,12 @@ class TableWindowsTest : public ShellFixture {
     static const FakeMessageBoxes::Box none{"none", {}};
     return boxes.shown.empty() ? none : boxes.shown.back();
   }
+
+  // Both table windows (the BACnet one with its import window), as the program creates them.
+  TFImportEDEFile import_window;
+  TFBACnetAccess bacnet_window{ws, import_window};
+  CopiedRow copied_row;
+  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(TableWindowsTest, FullTableRefusesInsertRowAndAPasteSaysWhatItLeftOut) {
@@ -135,6 +147,169 @@ TEST_F(TableWindowsTest, CancelEscapeAndCloseAskBeforeDiscardingEdits) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "PROJECTS/P/SNMP_Trap.xml"));
 }
 
+// Text typed into a cell and not yet stored (the editor still open) is an edit like any
+// other: the title bar's close asks before discarding it, and OK saves it.
+TEST_F(TableWindowsTest, TextInAnOpenCellEditorIsNeitherLostOnCloseNorOnOk) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    w.grid->set_current_cell(1, w.key_col);
+    QTest::keyClick(w.grid, Qt::Key_X);  // the key opens the editor; no Enter
+    ASSERT_NE(w.grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    boxes.answers = {false};
+    w.dialog->close();  // the title-bar close
+    EXPECT_TRUE(w.dialog->isVisible());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Do you want to close the tables without saving changes?");
+    EXPECT_EQ(w.grid->table().cell(1, w.key_col), "x");
+
+    // Typed again over the stored text and OK straight away (a click moves no focus out of
+    // the editor): the new text is what OK checks.
+    QTest::keyClick(w.grid, Qt::Key_Y);
+    ASSERT_NE(w.grid->viewport()->findChild<QLineEdit*>(), nullptr);
+    boxes.shown.clear();
+    press(*w.dialog, "Btn_OK");
+    // (a line edit replaces the text, the SNMP community's editable list adds to it)
+    const std::string stored = w.grid->table().cell(1, w.key_col);
+    EXPECT_TRUE(stored == "y" || stored == "xy") << stored;
+    EXPECT_FALSE(boxes.shown.empty()) << "the row holds only its key: validation names it";
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+    EXPECT_FALSE(w.dialog->isVisible());
+  }
+}
+
+// Ctrl+Z undoes each action as one step (a typed cell, a pasted block, an inserted row) and
+// Ctrl+Y does it again; the document saved after undoing everything is the one loaded.
+TEST_F(TableWindowsTest, CtrlZUndoesEachActionAndCtrlYRedoesIt) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.dialog));
+    w.dialog->activateWindow();
+    CellTable& table = w.grid->table();
+    const std::string loaded = table.data_snapshot();
+    const auto ctrl = [&](Qt::Key key) {
+      QTest::keyClick(w.grid, key, Qt::ControlModifier);
+      QCoreApplication::processEvents();
+    };
+
+    w.grid->set_current_cell(1, w.key_col);  // typed, stored with Enter
+    QTest::keyClick(w.grid, Qt::Key_A);
+    auto* editor = w.grid->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.cell(1, w.key_col) == "a"; }, 2000));
+    QApplication::clipboard()->setText(QStringLiteral("p1\np2\np3\n"));  // a block, Ctrl+V
+    w.grid->set_current_cell(2, w.key_col);
+    ctrl(Qt::Key_V);
+    ASSERT_EQ(table.cell(4, w.key_col), "p3");
+    const std::string pasted = table.data_snapshot();
+    w.grid->set_current_cell(1, 1);
+    press(*w.dialog, "Btn_InsRow");
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table.cell(2, w.key_col), "a");
+
+    ctrl(Qt::Key_Z);
+    EXPECT_TRUE(table.data_snapshot() == pasted) << "the inserted row is gone";
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(table.cell(2, w.key_col), "");
+    EXPECT_EQ(table.cell(1, w.key_col), "a");
+    ctrl(Qt::Key_Z);
+    EXPECT_TRUE(table.data_snapshot() == loaded);
+    EXPECT_FALSE(w.dialog->undo()) << "nothing before the loaded tables";
+    ctrl(Qt::Key_Y);
+    EXPECT_EQ(table.cell(1, w.key_col), "a");
+    ctrl(Qt::Key_Y);
+    EXPECT_TRUE(table.data_snapshot() == pasted);
+    // The grid shows what the table holds.
+    EXPECT_EQ(w.grid->model()->data(w.grid->cell_model()->cell_index(4, w.key_col)).toString(), QStringLiteral("p3"));
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+    EXPECT_EQ(boxes.shown.size(), 1u) << "undone or not, edits are asked about";
+  }
+}
+
+// Ctrl+D fills down (a selection from its top cell, one cell from the one above), Ctrl+F
+// finds the next cell and filters the rows without changing the table, a header's Sort
+// reorders the rows in use and says the positions stay; Ctrl+Z takes a fill or a sort back.
+TEST_F(TableWindowsTest, FillDownFindFilterAndSort) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.dialog));
+    w.dialog->activateWindow();
+    CellTable& table = w.grid->table();
+    CellGrid& grid = *w.grid;
+    const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+    grid.set_current_cell(1, w.key_col);  // typed as pastes: each one step
+    grid.paste_text(QStringLiteral("delta\nalpha\ncharlie\nbravo\n"));
+    grid.set_current_cell(1, w.position_col);
+    grid.paste_text(QStringLiteral("7"));
+
+    grid.selectionModel()->select(QItemSelection(at(1, w.position_col), at(4, w.position_col)),
+                                  QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.cell(r, w.position_col), "7") << r;
+    grid.set_current_cell(5, w.key_col);
+    QTest::keyClick(&grid, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(5, w.key_col), "bravo") << "one cell: the text of the cell above";
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(5, w.key_col), "");
+    QTest::keyClick(&grid, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table.cell(4, w.position_col), "") << "the fill was one step";
+    EXPECT_EQ(table.cell(1, w.position_col), "7");
+
+    // Find: Ctrl+F opens the box, Enter goes to the next cell holding the text.
+    const std::string before = table.data_snapshot();
+    grid.set_current_cell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
+    auto* find = control<QLineEdit>(*w.dialog, "E_Find");
+    ASSERT_TRUE(find->isVisible());
+    find->setText(QStringLiteral("AR"));  // in "charlie" only, letter case aside
+    QTest::keyClick(find, Qt::Key_Return);
+    EXPECT_EQ(grid.current_data_row(), 3);
+    EXPECT_EQ(grid.current_data_col(), w.key_col);
+    find->setText(QStringLiteral("a"));
+    w.dialog->set_filter(true);
+    for (int r = 1; r <= 4; ++r) EXPECT_FALSE(grid.isRowHidden(r - 1)) << r;  // every key holds an "a"
+    EXPECT_TRUE(grid.isRowHidden(5 - 1));
+    find->setText(QStringLiteral("alp"));
+    EXPECT_TRUE(grid.isRowHidden(1 - 1));
+    EXPECT_FALSE(grid.isRowHidden(2 - 1));
+    EXPECT_TRUE(table.data_snapshot() == before) << "the filter changes no cell";
+    QTest::keyClick(find, Qt::Key_Escape);
+    EXPECT_TRUE(w.dialog->isVisible()) << "Escape in the find box closes the box only";
+    EXPECT_FALSE(find->isVisible());
+    for (int r = 1; r <= 6; ++r) EXPECT_FALSE(grid.isRowHidden(r - 1)) << r;
+    find->setText(QStringLiteral("nowhere"));
+    EXPECT_FALSE(w.dialog->find_next());
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, "No cell of this table holds \"nowhere\".");
+
+    // Sort by the key column: the rows in use move whole, each with its own position.
+    boxes.shown.clear();
+    grid.set_current_cell(3, w.position_col);  // charlie's
+    grid.paste_text(QStringLiteral("12"));
+    w.dialog->sort_rows(w.key_col);
+    const char* sorted[] = {"alpha", "bravo", "charlie", "delta"};
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(table.cell(r, w.key_col), sorted[r - 1]) << r;
+    EXPECT_EQ(table.cell(3, w.position_col), "12");
+    EXPECT_EQ(table.cell(4, w.position_col), "7");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Rows 1 to 4 sorted by "))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("keeps its own Position")));
+    EXPECT_TRUE(w.dialog->undo());
+    EXPECT_EQ(table.cell(1, w.key_col), "delta");
+
+    boxes.answers = {true};
+    press(*w.dialog, "Btn_Cancel");
+  }
+}
+
 // A row typed below the first row with a blank key cell would vanish on OK: OK says so,
 // leads to that row and keeps the window open; emptied, the tables save.
 TEST_F(TableWindowsTest, OkRefusesRowsBelowTheFirstBlankKeyRowAndLeadsToThem) {
@@ -181,8 +356,61 @@ TEST_F(TableWindowsTest, PasteRefusesValuesOutsideAListCellAndCountsThem) {
     EXPECT_EQ(table.cell(3, w.position_col + 1), "7");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].kind, "information");
-    EXPECT_EQ(boxes.shown[0].text,
-              "3 values of the pasted block are not among the choices of their cells: those cells were left unchanged.");
+    // Each refused value named by its cell.
+    const std::string position = std::string(trim(table.column(w.position_col).header));
+    const std::string bit = std::string(trim(table.column(w.position_col + 1).header));
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              "3 values of the pasted block are not among the choices of their cells: those cells were left unchanged.\n"
+              "row 1, " + position + ": \"abc\"\nrow 1, " + bit + ": \"9\"\nrow 2, " + position + ": \"2000\"");
+    w.dialog->hide();
+  }
+}
+
+// A single value pasted over a selection fills every selected cell; texts cut to their
+// column's length and values past the last column are counted and named by row and column.
+TEST_F(TableWindowsTest, PasteFillsASelectionAndNamesWhatItCutOrLeftOut) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    boxes.shown.clear();
+    w.dialog->show();
+    CellTable& table = w.grid->table();
+    CellGrid& grid = *w.grid;
+    const auto at = [&](int r, int c) { return grid.cell_model()->cell_index(r, c); };
+    grid.selectionModel()->select(QItemSelection(at(2, w.position_col), at(5, w.position_col)),
+                                  QItemSelectionModel::ClearAndSelect);
+    grid.paste_text("12");
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(table.cell(r, w.position_col), "12") << r;
+    EXPECT_EQ(table.cell(6, w.position_col), "");
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // Values past the last shown column.
+    int last = table.column_count() - 1;
+    while (grid.isColumnHidden(last - 1)) --last;
+    grid.set_current_cell(1, last);
+    grid.paste_text("end\textra\tmore\n");
+    EXPECT_EQ(table.cell(1, last), "end");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.toStdString(),
+              "2 values of the pasted block lay past the last column and were left out:\nrow 1: 2 value(s) after " +
+                  std::string(trim(table.column(last).header)));
+
+    // A text longer than its column takes (the SNMP tables' names; the BACnet texts have no limit).
+    int text_col = 1;
+    while (text_col < table.column_count() &&
+           (grid.isColumnHidden(text_col - 1) || table.column(text_col).max_length <= 0 ||
+            table.column(text_col).kind == ColumnKind::List))
+      ++text_col;
+    if (text_col < table.column_count()) {
+      const auto length = static_cast<std::size_t>(table.column(text_col).max_length);
+      const std::string too_long(length + 3, 'k');
+      grid.set_current_cell(3, text_col);
+      grid.paste_text(QString::fromStdString(too_long));
+      EXPECT_EQ(table.cell(3, text_col), too_long.substr(0, length));
+      ASSERT_EQ(boxes.shown.size(), 2u);
+      EXPECT_EQ(boxes.shown[1].text.toStdString(),
+                "1 texts of the pasted block were longer than their column takes and were cut:\nrow 3, " +
+                    std::string(trim(table.column(text_col).header)));
+    }
     w.dialog->hide();
   }
 }
@@ -190,7 +418,7 @@ TEST_F(TableWindowsTest, PasteRefusesValuesOutsideAListCellAndCountsThem) {
 // Resized or maximised, the grid takes the room and every button keeps its distance from
 // the edges it stands at; the EDE import window does the same.
 TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
-  auto* ede = app->main_window().findChild<TFImportEDEFile*>();
+  auto* ede = &import_window;
   struct Resizable {
     QDialog* window;
     QWidget* grid;
@@ -202,8 +430,11 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
   for (const Resizable& r : all) {
     SCOPED_TRACE(r.window->objectName().toStdString());
     r.window->show();
+    // The table windows open filling the screen, the import window at its designed size;
+    // none gets smaller than designed.
     const QSize designed = r.window->size();
-    EXPECT_EQ(r.window->minimumSize(), designed);
+    EXPECT_GE(designed.width(), r.window->minimumWidth());
+    EXPECT_GE(designed.height(), r.window->minimumHeight());
     EXPECT_GT(r.window->maximumWidth(), designed.width());
     EXPECT_TRUE(r.window->windowFlags() & Qt::WindowMaximizeButtonHint);
     QWidget* ok = control<QPushButton>(*r.window, "Btn_OK");
@@ -217,8 +448,35 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
     EXPECT_EQ(left->geometry(), left_before.translated(0, 200));
     r.window->hide();
   }
-  // The main window stays fixed.
+}
+
+// The main window stays fixed.
+TEST_F(ShellFixture, TheMainWindowKeepsItsSize) {
+  start();
   EXPECT_EQ(app->main_window().minimumSize(), app->main_window().maximumSize());
+}
+
+// The first showing fills the screen the window opens on; where it stood when it closed is
+// kept in the settings (window_places), written at the program's end.
+TEST_F(TableWindowsTest, WindowsOpenFillingTheScreenAndKeepTheirPlace) {
+  for (const Window& w : windows()) {
+    SCOPED_TRACE(w.name);
+    w.dialog->show();
+    const QRect room = w.dialog->screen()->availableGeometry();
+    EXPECT_GT(w.dialog->width(), room.width() * 9 / 10);
+    EXPECT_GT(w.dialog->height(), room.height() * 8 / 10);
+    EXPECT_TRUE(room.contains(w.dialog->geometry().topLeft()));  // (a screen smaller than designed: no smaller)
+    w.dialog->setGeometry(QRect(room.topLeft() + QPoint(40, 50), w.dialog->minimumSize() + QSize(100, 80)));
+    const QRect moved = w.dialog->geometry();
+    w.dialog->hide();
+    const auto& places = ws.window_places;
+    const auto kept = places.find(w.dialog->objectName().toStdString());
+    ASSERT_NE(kept, places.end());
+    EXPECT_EQ(kept->second, window_geometry_text({moved.x(), moved.y(), moved.width(), moved.height()}));
+    w.dialog->show();
+    EXPECT_EQ(w.dialog->geometry(), moved) << "a later showing keeps where it was";
+    w.dialog->hide();
+  }
 }
 
 // In a longer language every button of the window still shows its whole caption (German
@@ -245,6 +503,34 @@ TEST_F(TableWindowsTest, ButtonCaptionsFitInEveryShippedLanguage) {
     }
   }
   texts::table().Load_Default_Texts();
+}
+
+// The message boxes' titles come from the text table: German boxes say "Fehler",
+// "Information" and "Bestätigen", not the English words.
+TEST_F(TableWindowsTest, MessageBoxTitlesFollowTheLanguage) {
+  ASSERT_TRUE(texts::table().Load_Language_File(
+      mosaicor::test::data_path("../../languages/Deutsch.lng").string()));
+  set_message_boxes(nullptr);  // the real boxes
+  QWidget parent;
+  std::vector<QString> titles;
+  const auto close_next = [&titles] {
+    QTimer::singleShot(0, [&titles] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        titles.push_back(box->windowTitle());
+        box->reject();
+      }
+    });
+  };
+  close_next();
+  message_boxes().error(&parent, QStringLiteral("e"));
+  close_next();
+  message_boxes().information(&parent, QStringLiteral("i"));
+  close_next();
+  message_boxes().question(&parent, QStringLiteral("q"));
+  set_message_boxes(&boxes);
+  texts::table().Load_Default_Texts();
+  EXPECT_EQ(titles, (std::vector<QString>{QStringLiteral("Fehler"), QStringLiteral("Information"),
+                                          QString::fromUtf8("Bestätigen")}));
 }
 
 }  // namespace

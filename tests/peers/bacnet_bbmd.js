@@ -9,7 +9,8 @@
 // A Distribute-Broadcast-To-Network from a registered foreign device goes to each served
 // device as a unicast from the BBMD (the test devices answer whoever sent), and whatever a
 // served device sends the BBMD goes to every foreign device as Forwarded-NPDU with the
-// device's address. Entries expire at their time to live (no grace period, so that a late
+// device's address; a Forwarded-NPDU from a served address (a peer BBMD of its table) goes to
+// every foreign device as it came, its original source unchanged. Entries expire at their time to live (no grace period, so that a late
 // renewal shows). It prints "ready" once listening, then one line per event:
 //   registered ADDRESS:PORT ttl N | refused ADDRESS:PORT | deleted ADDRESS:PORT |
 //   expired ADDRESS:PORT | distributed ADDRESS:PORT
@@ -89,6 +90,10 @@ transport.on('message', (bytes, remote) => {
       if (!served.has(from)) return;
       for (const foreign of table.keys())
         send(bvlc(FORWARDED_NPDU, Buffer.concat([address_bytes(from), npdu])), foreign);
+      return;
+    case FORWARDED_NPDU:
+      if (!served.has(from)) return;
+      for (const foreign of table.keys()) send(bytes, foreign);
       return;
     default:
   }

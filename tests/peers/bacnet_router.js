@@ -9,6 +9,8 @@
 // its own (to the MAC named, or to every device for an empty MAC) with the asker's network
 // and IP address as the source, and passes each answer back with the device's network and
 // MAC as the source. A plain local request (no destination) is not for it: it is no device.
+// A request for a network it does not reach is answered with Reject-Message-To-Network
+// (reason 1: no route to the network), as a router answers.
 //   --unrouted MAC     the answers of that device come back without their source, as if
 //                      the router had answered itself
 //   --lifetime S       ends by itself after S seconds (default 120)
@@ -65,6 +67,12 @@ function datagram(control, source, apdu) {
   return Buffer.concat([Buffer.from([0x81, BVLC_UNICAST, length >> 8, length & 0xff, ...npdu]), apdu]);
 }
 
+// BVLC unicast; NPDU version 1, network message; type 0x03, reason 1, the network.
+function rejectToNetwork(dnet, to) {
+  const bytes = Buffer.from([0x81, BVLC_UNICAST, 0, 10, 1, NETWORK_MESSAGE, 0x03, 1, dnet >> 8, dnet & 0xff]);
+  ipSide.send(bytes, to.port, to.address);
+}
+
 const ipSide = dgram.createSocket('udp4');
 const segmentSide = dgram.createSocket('udp4');
 const macs = Array.from({ length: count }, (_, k) => firstMac + k);
@@ -76,6 +84,7 @@ ipSide.on('message', (bytes, from) => {
   let to;
   if (n.dnet === 0xffff || (n.dnet === network && n.dadr.length === 0)) to = macs;
   else if (n.dnet === network && n.dadr.length === 1 && macs.includes(n.dadr[0])) to = [n.dadr[0]];
+  else if (n.dnet !== network) return rejectToNetwork(n.dnet, from);
   else return;
   const asker = [...n.origin.address.split('.').map(Number), n.origin.port >> 8, n.origin.port & 0xff];
   const out = datagram(n.control, { net: ipNetwork, adr: asker }, n.apdu);

@@ -5,6 +5,7 @@
 //   --analog-values N                  Analog Values 1 to N, present value I + 0.5
 //   --change TYPE:INSTANCE=VALUE@MS    sets that present value MS milliseconds after start
 //   --lifetime S                       ends by itself after S seconds (default 120)
+//   --delay MS                         answers every ReadProperty MS milliseconds late
 // Prints "ready" once listening and, for every WriteProperty it takes,
 // "write TYPE:INSTANCE property P value V priority Q". Ends on SIGTERM.
 'use strict';
@@ -31,7 +32,9 @@ const client = new Bacnet({ interface: args.interface, port: Number(args.port), 
 
 client.on('whoIs', (msg) => client.iAmResponse(msg.header.sender, Number(args.instance), 3, 999));
 
-client.on('readProperty', (msg) => {
+const delay = Number(args.delay || 0);
+const late = (handler) => (msg) => (delay > 0 ? setTimeout(() => handler(msg), delay) : handler(msg));
+client.on('readProperty', late((msg) => {
   const { objectId, property } = msg.payload;
   const id = `${objectId.type}:${objectId.instance}`;
   const sender = msg.header.sender;
@@ -39,7 +42,7 @@ client.on('readProperty', (msg) => {
   if (property.id !== PRESENT_VALUE) return client.errorResponse(sender, 12, msg.invokeId, ERR_PROPERTY, UNKNOWN_PROPERTY);
   client.readPropertyResponse(sender, msg.invokeId, objectId, property,
                               [{ type: ApplicationTag.REAL, value: values.get(id) }]);
-});
+}));
 
 client.on('writeProperty', (msg) => {
   const { objectId, value } = msg.payload;

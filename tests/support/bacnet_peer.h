@@ -188,6 +188,7 @@ class Bbmd_Peer {
   bool ready() const { return node_.ready(); }
   const std::string& error() const { return node_.error(); }
   std::string endpoint() const { return options_.address + ":" + std::to_string(options_.port); }
+  std::uint16_t port() const { return options_.port; }
   const std::vector<std::string>& events() { return node_.lines(); }
   // The events that start with `prefix`.
   std::vector<std::string> events(const std::string& prefix) {

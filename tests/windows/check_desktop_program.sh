@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows desktop program under Wine in Xvfb (1366 x 768) with Qt's real windows platform:
 # desktop_program_drive.exe starts it over a fresh program folder, takes a picture of the screen,
-# makes the configuration "Plant" and compiles it through the windows; its banks must be the
+# makes the configuration "Plant", takes a picture of its BACnet access window (the check boxes
+# under the Windows style) and compiles it through the windows; its banks must be the
 # bytes the Linux mosaicor-cli compiles from the same project.
 # Usage: check_desktop_program.sh LINUX_BIN DRIVE_EXE LANGUAGE_DIR SCREENSHOT_DIR
 # Exit 77 (skipped) when the Linux programs or Xvfb are missing.
@@ -32,20 +33,23 @@ mkdir -p "$tmp/program" "$out"
 cp "$drive" "$tmp/program/"
 cp -r "$languages" "$tmp/program/LANGUAGE"
 picture="$out/windows-main-1366x768.png"
-rm -f "$picture"
+table_picture="$out/windows-bacnet-access-1366x768.png"
+rm -f "$picture" "$table_picture"
 
 program="$tmp/program/$(basename "$drive")"
 if ! xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \
-       sh -c 'wineboot -i >/dev/null 2>&1; timeout 180 wine "$0" "Z:$1"; code=$?; wineserver -w; exit $code' \
-       "$program" "$picture" </dev/null; then
+       sh -c 'wineboot -i >/dev/null 2>&1; timeout 180 wine "$0" "Z:$1" "Z:$2"; code=$?; wineserver -w; exit $code' \
+       "$program" "$picture" "$table_picture" </dev/null; then
   fail "the desktop program did not go through its steps"
 fi
 
-if [ -f "$picture" ] && file "$picture" | grep -q "1366 x 768"; then
-  echo "screen picture: $picture"
-else
-  fail "no 1366 x 768 picture of the screen"
-fi
+for shot in "$picture" "$table_picture"; do
+  if [ -f "$shot" ] && file "$shot" | grep -q "1366 x 768"; then
+    echo "screen picture: $shot"
+  else
+    fail "no 1366 x 768 picture $(basename "$shot")"
+  fi
+done
 
 project="$tmp/program/PROJECTS/Plant"
 grep -q "47809" "$project/ParGen.xml" 2>/dev/null || fail "the communication window saved no ParGen.xml"

@@ -1,9 +1,11 @@
 // The desktop program as the user starts it (run_desktop_program over the folder this .exe is
 // in), driven through its windows by keys and clicks: a picture of the screen with the main
-// window, a new configuration "Plant", its communication set and saved, and Update Device,
-// which compiles the banks. tests/windows/check_desktop_program.sh runs it under Wine in Xvfb
+// window, a new configuration "Plant", its communication set and saved, a picture of its BACnet
+// access window (every read row with Enable ticked and En Dest not, as a new table has them),
+// and Update Device, which compiles the banks. tests/windows/check_desktop_program.sh runs it under Wine in Xvfb
 // with the real windows platform and compares the banks with the Linux build's.
-// Usage: desktop_program_drive.exe SCREENSHOT.png   (exit 0 when every step went through)
+// Usage: desktop_program_drive.exe SCREENSHOT.png TABLE_SCREENSHOT.png
+// (exit 0 when every step went through)
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -52,7 +54,11 @@ void type_into(QDialog& dialog, const char* name, const QString& text) {
   QTest::keyClicks(edit, text);
 }
 
-void drive(QWidget& main, const QString& screenshot) {
+void save_screen(const QString& file) {
+  if (!QGuiApplication::primaryScreen()->grabWindow(0).save(file)) fail(QStringLiteral("cannot save ") + file);
+}
+
+void drive(QWidget& main, const QString& screenshot, const QString& table_screenshot) {
   // A message box means a step was refused: say what it said and close it.
   auto* watch = new QTimer(&main);
   QObject::connect(watch, &QTimer::timeout, [] {
@@ -63,7 +69,7 @@ void drive(QWidget& main, const QString& screenshot) {
   });
   watch->start(500);
 
-  if (!QGuiApplication::primaryScreen()->grabWindow(0).save(screenshot)) fail(QStringLiteral("cannot save ") + screenshot);
+  save_screen(screenshot);
 
   on_next_modal([](QDialog& dialog) {
     type_into(dialog, "E_New_Proj", QStringLiteral("Plant"));
@@ -78,6 +84,15 @@ void drive(QWidget& main, const QString& screenshot) {
   });
   if (auto* b = button(main, "Btn_Prm_Gen")) b->click();
 
+  // The table window as it is drawn, then closed unchanged.
+  on_next_modal([table_screenshot](QDialog& dialog) {
+    QTimer::singleShot(1000, &dialog, [&dialog, table_screenshot] {
+      save_screen(table_screenshot);
+      dialog.reject();
+    });
+  });
+  if (auto* b = button(main, "Btn_Set_BACnet_Access")) b->click();
+
   // The banks are written before the update window opens; it is closed unused.
   on_next_modal([](QDialog& dialog) { dialog.reject(); });
   if (auto* b = button(main, "Btn_CreateBin")) b->click();
@@ -88,13 +103,14 @@ void drive(QWidget& main, const QString& screenshot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: desktop_program_drive SCREENSHOT.png\n");
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: desktop_program_drive SCREENSHOT.png TABLE_SCREENSHOT.png\n");
     return 2;
   }
   const QString screenshot = QString::fromLocal8Bit(argv[1]);
+  const QString table_screenshot = QString::fromLocal8Bit(argv[2]);
   const int code = mosaicor::gui::run_desktop_program(1, argv, [&](QWidget& main) {
-    QTimer::singleShot(2000, &main, [&main, screenshot] { drive(main, screenshot); });
+    QTimer::singleShot(2000, &main, [&main, screenshot, table_screenshot] { drive(main, screenshot, table_screenshot); });
   });
   return code != 0 ? code : failures;
 }

@@ -1,10 +1,12 @@
 #include "core/app/workspace.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 
 #include "core/common/strings.h"
 #include "core/project/project_files.h"
+#include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 #include "core/common/paths.h"
 
@@ -95,7 +97,32 @@ void Set_Files(Workspace& ws) {
   for (const char* file : kOtherEditorDocuments) p.other_editors.push_back(document_path(ws.project_folder, file));
 }
 
+void note_recent_project(AppSettings& settings, const std::string& name) {
+  if (name.empty()) return;
+  std::vector<std::string>& recent = settings.recent_projects;
+  recent.erase(std::remove_if(recent.begin(), recent.end(), [&](const std::string& r) { return iequals_ascii(r, name); }),
+               recent.end());
+  recent.insert(recent.begin(), name);
+  if (recent.size() > kRecentProjects) recent.resize(kRecentProjects);
+}
+
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent) {
+  std::vector<std::string> out;
+  std::vector<bool> taken(names.size(), false);
+  for (const std::string& r : recent)
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (!taken[i] && iequals_ascii(names[i], r)) {
+        out.push_back(names[i]);
+        taken[i] = true;
+        break;
+      }
+  for (std::size_t i = 0; i < names.size(); ++i)
+    if (!taken[i]) out.push_back(names[i]);
+  return out;
+}
+
 void activate_project(Workspace& ws, const std::string& name) {
+  note_recent_project(ws, name);
   ws.project_name = name;
   ws.project_folder = name.empty() ? std::string() : join_path(ws.projects_folder, name);
   Set_Files(ws);
@@ -113,7 +140,10 @@ void reopen_last_project(Workspace& ws) {
 
 Status create_project(Workspace& ws, const std::string& name) {
   if (name.empty()) return Status::failure(texts::tr(kNameEmpty), Error_Kind::Refused);
-  if (!is_safe_project_name(name)) return Status::failure(texts::tr(kNameNotValid), Error_Kind::Refused);
+  // A blank at either end makes two names look alike in the Open list, and Windows cannot
+  // hold a folder whose name ends in one: refused with the rest, saying what a name holds.
+  if (!is_safe_project_name(name) || trim(name).size() != name.size())
+    return Status::failure(texts::tr(kNameNotValid) + "\n" + texts::tr(texts::own::kProjectNameRule), Error_Kind::Refused);
   if (project_exists(ws.projects_folder, name)) return Status::failure(texts::tr(kNameExists), Error_Kind::Refused);
 
   const std::string folder = join_path(ws.projects_folder, name);

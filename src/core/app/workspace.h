@@ -1,6 +1,9 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/app/workspace_place.h"
@@ -24,7 +27,27 @@ struct AppSettings {
   bool enable_internet = false;           // enable_internet
   bool enable_update = false;             // enable_update
   std::string ede_folder;                 // EDE_File_Path
+  // Where the resizable windows stood when they last closed, by window name: "x,y,w,h"
+  // (window_places; written only when there is one).
+  std::map<std::string, std::string> window_places;
+  // The configurations opened last, most recent first (recent_projects; at most
+  // kRecentProjects, written only when there is one).
+  std::vector<std::string> recent_projects;
 };
+inline constexpr std::size_t kRecentProjects = 8;
+// Puts `name` first among the recent projects (once, letter case aside), the oldest go.
+void note_recent_project(AppSettings& settings, const std::string& name);
+// The Open list's order: the recent projects that `names` holds, most recent first, then
+// the others as they came.
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent);
+
+// A window's place on the screen as window_places keeps it.
+struct Window_Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+std::string window_geometry_text(const Window_Geometry& g);
+// Nothing for a text that is not four integers with a width and height above 0.
+std::optional<Window_Geometry> window_geometry_of(std::string_view text);
 
 // The workspace state: one instance for the whole run, kept by the main window. The saved
 // settings are its base (project_name is the active configuration's name).

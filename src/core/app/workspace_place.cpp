@@ -21,6 +21,9 @@ Workspace_Place choose_workspace_place(const std::string& program_folder, bool p
 }
 
 namespace {
+
+// What the package ships into the user's folders: language files and the MASTER documents.
+constexpr File_Limit kShippedFileLimit{16u * 1024u * 1024u, "a file of this program"};
 constexpr const char* kMasterFolder = "MASTER";
 constexpr const char* kLanguageFolder = "LANGUAGE";
 
@@ -34,7 +37,7 @@ void copy_newer_files(const std::string& shipped, const std::string& target) {
     const std::string copy = join_path(target, path_text(it->path().filename()));
     const fs::file_time_type copy_time = fs::last_write_time(file_path(copy), file_ec);
     if (!file_ec && copy_time >= shipped_time) continue;  // current, or edited by the user since
-    const Result<std::string> bytes = read_file_bytes(path_text(it->path()));
+    const Result<std::string> bytes = read_file_bytes(path_text(it->path()), kShippedFileLimit);
     fs::create_directories(file_path(target), file_ec);
     if (!bytes || !write_file_atomically(copy, *bytes)) continue;
     fs::last_write_time(file_path(copy), shipped_time, file_ec);

@@ -110,9 +110,15 @@ Property_Read read_property_result(const Confirmed_Result& r, const Property_Ref
   const std::optional<Read_Property_Ack> ack = decode_read_property_ack(r.data);
   if (!ack) return bad_read("a ReadProperty answer that cannot be read");
   if (!(ack->ref == asked)) return bad_read("a ReadProperty answer about another object or property");
-  if ((values == Values_Asked::One || asked.index != kWholeArray) && ack->values.size() != 1)
+  // An element of a structured array (a daily schedule, a special event) is one element
+  // however many tagged items it takes.
+  const bool structured = ack->skipped > 0;
+  if (values == Values_Asked::One && ack->values.size() != 1)
+    return bad_read(std::to_string(ack->values.size()) + " values where one was asked");
+  if (asked.index != kWholeArray && !structured && ack->values.size() != 1)
     return bad_read(std::to_string(ack->values.size()) + " values where one was asked");
   out.values = ack->values;
+  out.items = ack->items;
   return out;
 }
 

@@ -34,8 +34,9 @@ Answer_Read read_answer(const Message& answer, const Confirmed_Request& asked, s
 // How many values a ReadProperty answer may carry.
 enum class Values_Asked : std::uint8_t { Any, One };
 
-// A ReadProperty's values from its answer. An element of an array (an index asked) and a
-// `Values_Asked::One` read take exactly one value; more or none is an unusable answer.
+// A ReadProperty's values from its answer. A `Values_Asked::One` read takes exactly one
+// value, and so does an element of an array (an index asked) unless it is structured (its
+// items then); more or none is an unusable answer.
 Property_Read read_property_result(const Confirmed_Result& result, const Property_Ref& asked,
                                    Values_Asked values = Values_Asked::Any);
 

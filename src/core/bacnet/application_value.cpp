@@ -39,7 +39,7 @@ void put_content(std::string& out, App_Tag tag, std::string_view content) {
 
 std::string four(std::uint32_t v) {
   std::string s;
-  put_u32(s, v);
+  put_be32(s, v);
   return s;
 }
 
@@ -177,8 +177,48 @@ std::optional<Value> read_value(Byte_Reader& in) {
   return v;
 }
 
+namespace {
+
+constexpr int kMaxElementDepth = 16;
+
+// One item that is no application value: a context primitive or a constructed part.
+std::optional<Element> read_tagged_item(Byte_Reader& in, int depth, std::size_t& count) {
+  const std::optional<Tag> t = read_tag(in);
+  if (!t || t->kind == Tag::Kind::Closing || t->kind == Tag::Kind::Application || depth > kMaxElementDepth)
+    return in.fail(), std::nullopt;
+  Element e;
+  e.tag = t->number;
+  if (t->kind == Tag::Kind::Context) {
+    e.kind = Element::Kind::Context;
+    e.content = std::string(in.bytes(t->length));
+    if (!in.ok()) return std::nullopt;
+    return e;
+  }
+  e.kind = Element::Kind::Constructed;
+  for (;;) {
+    const std::optional<Tag> next = peek_tag(in);
+    if (!next || ++count > kMaxListValues) return in.fail(), std::nullopt;
+    if (next->is_closing(t->number)) {
+      read_tag(in);
+      return e;
+    }
+    if (next->kind == Tag::Kind::Application) {
+      std::optional<Value> v = read_value(in);
+      if (!v) return in.fail(), std::nullopt;
+      e.parts.push_back({Element::Kind::Value, 0, std::move(*v), {}, {}});
+    } else {
+      std::optional<Element> part = read_tagged_item(in, depth + 1, count);
+      if (!part) return std::nullopt;
+      e.parts.push_back(std::move(*part));
+    }
+  }
+}
+
+}  // namespace
+
 std::optional<Value_List> read_values_until_closing(Byte_Reader& in, std::uint8_t number) {
   Value_List list;
+  std::size_t count = 0;  // items of the whole field, nested ones too
   for (;;) {
     const std::optional<Tag> t = peek_tag(in);
     if (!t) return in.fail(), std::nullopt;
@@ -186,13 +226,18 @@ std::optional<Value_List> read_values_until_closing(Byte_Reader& in, std::uint8_
       read_tag(in);
       return list;
     }
+    if (++count > kMaxListValues) return in.fail(), std::nullopt;
     if (t->kind == Tag::Kind::Application) {
       std::optional<Value> v = read_value(in);
-      if (!v || list.values.size() >= kMaxListValues) return in.fail(), std::nullopt;
+      if (!v) return in.fail(), std::nullopt;
+      if (!list.items.empty()) list.items.push_back({Element::Kind::Value, 0, *v, {}, {}});
       list.values.push_back(std::move(*v));
     } else {
-      if (t->kind == Tag::Kind::Closing || !skip_item(in)) return in.fail(), std::nullopt;
-      ++list.skipped;
+      std::optional<Element> e = read_tagged_item(in, 0, count);
+      if (!e) return std::nullopt;
+      if (list.skipped++ == 0)  // the first structured item: the values so far become items
+        for (const Value& v : list.values) list.items.push_back({Element::Kind::Value, 0, v, {}, {}});
+      list.items.push_back(std::move(*e));
     }
   }
 }

@@ -83,11 +83,27 @@ void put_value(std::string& out, const Value& v);
 // the type does not allow, or a character set other than UTF-8, UCS-2 and ISO 8859-1.
 std::optional<Value> read_value(Byte_Reader& in);
 
+// One item of a structured value as it was encoded: an application value, a context-tagged
+// primitive (its content bytes: only the structure's type says what they mean), or a
+// constructed part between an opening and a closing tag with its items.
+struct Element {
+  enum class Kind : std::uint8_t { Value, Context, Constructed };
+  Kind kind = Kind::Value;
+  std::uint8_t tag = 0;        // Context, Constructed: the tag number
+  Value value;                 // Value
+  std::string content;         // Context
+  std::vector<Element> parts;  // Constructed
+  bool operator==(const Element&) const = default;
+};
+
 // The values of a constructed field up to its closing tag `number` (consumed). Items that
-// are no application value (context-tagged parts of a structure) are skipped and counted.
+// are no application value (context-tagged parts of a structure) are counted; once one is
+// met, `items` holds every item of the field in order (empty while the field holds
+// application values alone, so a long object list is not kept twice).
 struct Value_List {
   std::vector<Value> values;
   int skipped = 0;
+  std::vector<Element> items;
 };
 std::optional<Value_List> read_values_until_closing(Byte_Reader& in, std::uint8_t number);
 

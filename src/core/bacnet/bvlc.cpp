@@ -8,7 +8,7 @@ std::string encode_bvlc(Bvlc_Function function, std::string_view npdu) {
   std::string out;
   put_u8(out, 0x81);
   put_u8(out, static_cast<std::uint8_t>(function));
-  put_u16(out, static_cast<std::uint32_t>(npdu.size() + 4));
+  put_be16(out, static_cast<std::uint32_t>(npdu.size() + 4));
   out.append(npdu);
   return out;
 }

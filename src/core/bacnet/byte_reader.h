@@ -45,13 +45,13 @@ class Byte_Reader {
 
 // Big-endian appenders for the encoders.
 inline void put_u8(std::string& out, std::uint32_t v) { out.push_back(static_cast<char>(v & 0xFF)); }
-inline void put_u16(std::string& out, std::uint32_t v) {
+inline void put_be16(std::string& out, std::uint32_t v) {
   put_u8(out, v >> 8);
   put_u8(out, v);
 }
-inline void put_u32(std::string& out, std::uint32_t v) {
-  put_u16(out, v >> 16);
-  put_u16(out, v);
+inline void put_be32(std::string& out, std::uint32_t v) {
+  put_be16(out, v >> 16);
+  put_be16(out, v);
 }
 
 }  // namespace mosaicor::bacnet

@@ -44,6 +44,7 @@ Result<Discovery> discover_devices(Client& client, const std::vector<Who_Is_Targ
     if (Status s = client.send_who_is(t.to, t.broadcast, t.range, global_broadcast()); !s) return Result<Discovery>::failure(s);
   Discovery out;
   for (Found_Device& d : client.collect_i_ams(answer_wait)) out.devices.push_back({std::move(d), {}});
+  if (!client.who_is_refusal().empty()) return Result<Discovery>::failure(client.who_is_refusal(), Error_Kind::Refused);
 
   std::vector<std::pair<Device_Address, Property_Ref>> reads;
   reads.reserve(out.devices.size());

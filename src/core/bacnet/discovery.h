@@ -46,7 +46,8 @@ std::chrono::milliseconds name_phase_bound(std::chrono::milliseconds answer_wait
 // Who-Is to every target (to the global network, so that routers pass it on to the devices
 // behind them, which are listed with their network and MAC), the I-Ams that arrive within `answer_wait` (one entry per device
 // and address), then every device's object-name at the client's bound in flight, within
-// name_phase_bound. Fails only when a Who-Is cannot be sent. `name_progress` is told of
+// name_phase_bound. Fails when a Who-Is cannot be sent, or (Error_Kind::Refused) when the
+// BBMD registered with refuses to distribute it. `name_progress` is told of
 // each name read.
 Result<Discovery> discover_devices(Client& client, const std::vector<Who_Is_Target>& targets,
                                    std::chrono::milliseconds answer_wait, const Client::Progress& name_progress = {});

@@ -31,14 +31,14 @@ std::string bbmd_message(const char* before, const Ip_Endpoint& bbmd, const std:
 
 std::string encode_register_foreign_device(std::uint16_t ttl_seconds) {
   std::string ttl;
-  put_u16(ttl, ttl_seconds);
+  put_be16(ttl, ttl_seconds);
   return encode_bvlc(Bvlc_Function::Register_Foreign_Device, ttl);
 }
 
 std::string encode_delete_foreign_device_entry(const Ip_Endpoint& entry) {
   std::string address;
-  put_u32(address, entry.address);
-  put_u16(address, entry.port);
+  put_be32(address, entry.address);
+  put_be16(address, entry.port);
   return encode_bvlc(Bvlc_Function::Delete_Foreign_Device_Table_Entry, address);
 }
 
@@ -146,9 +146,12 @@ bool Foreign_Device_Port::take_result(const Datagram& d) {
   if (!f || f->function != Bvlc_Function::Result) return false;
   if (!registered_) return true;
   if (f->result_code == kDistributeBroadcastNak) {
-    // The BBMD no longer knows this device (it restarted, say): register again at once.
+    // The BBMD no longer knows this device (it restarted, say): register again at once. The
+    // client sees the Result too: the Who-Is it waits on was not distributed.
     renew_at_ = now_();
     renewal_sent_.reset();
+    renew_when_due();
+    return false;
   } else if (renewal_sent_ && f->result_code == kBvlcSuccess) {
     ++registrations_;
     renew_at_ = *renewal_sent_ + half_ttl();
@@ -182,6 +185,13 @@ std::optional<Datagram> Foreign_Device_Port::receive(milliseconds timeout) {
     // After a Result taken here, look again: a datagram may be waiting behind it.
     if (!d && now_() >= deadline) return std::nullopt;
   }
+}
+
+Sender_Rule Foreign_Device_Port::sender_rule() const {
+  Sender_Rule rule = link_.sender_rule();
+  rule.bbmd = options_.bbmd;
+  rule.self = options_.self;
+  return rule;
 }
 
 }  // namespace mosaicor::bacnet

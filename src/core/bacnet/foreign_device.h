@@ -1,8 +1,9 @@
 #pragma once
 // Foreign-device registration with a BBMD: a client on another IP subnet registers for a
 // time to live, sends its broadcasts to the BBMD for distribution, receives what the BBMD's
-// subnet broadcasts as Forwarded-NPDU (decode_message gives their original sender), renews
-// before the time runs out and unregisters at the end.
+// subnet broadcasts as Forwarded-NPDU (decode_message gives their original sender,
+// sender_rule.h says when to believe it), renews before the time runs out and unregisters at
+// the end.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -71,6 +72,8 @@ class Foreign_Device_Port final : public Datagram_Port {
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override;
   std::optional<Datagram> receive(std::chrono::milliseconds timeout) override;
+  // The link's rule with this BBMD, whose Forwarded-NPDUs are taken, and `self`.
+  Sender_Rule sender_rule() const override;
 
   bool registered() const { return registered_; }
   int registrations() const { return registrations_; }  // Results that confirmed one
@@ -84,7 +87,8 @@ class Foreign_Device_Port final : public Datagram_Port {
   std::chrono::milliseconds half_ttl() const;  // renewals are due this long after a registration
   Clock::time_point next_renewal() const;
   void renew_when_due();
-  // True when `d` is the BBMD's Result, which is then dealt with here.
+  // True when `d` is the BBMD's Result, which is then dealt with here; a Distribute NAK is
+  // dealt with and passed on, for the client that waits on the Who-Is.
   bool take_result(const Datagram& d);
 
   Datagram_Port& link_;

@@ -39,6 +39,8 @@ std::optional<Message> decode_message(std::string_view datagram, const Ip_Endpoi
   if (!apdu) return std::nullopt;
   Message m;
   m.from.ip = frame->forwarded_from.value_or(sender);
+  m.link_from = sender;
+  m.forwarded = frame->forwarded_from.has_value();
   m.from.routed = npdu->source;
   m.broadcast = frame->function == Bvlc_Function::Original_Broadcast;
   m.expecting_reply = npdu->expecting_reply;

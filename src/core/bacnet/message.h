@@ -26,6 +26,8 @@ std::string encode_message(const Apdu& apdu, const std::optional<Network_Address
 // A received application message; its views point into the datagram.
 struct Message {
   Device_Address from;  // the sender (the origin of a forwarded NPDU), with its network source
+  Ip_Endpoint link_from;  // who sent the datagram (a Forwarded-NPDU's forwarder)
+  bool forwarded = false;  // a Forwarded-NPDU: believe `from` only as sender_rule.h says
   bool broadcast = false;
   bool expecting_reply = false;
   Apdu apdu;

@@ -1,5 +1,6 @@
 #include "core/bacnet/network_route.h"
 
+#include "core/bacnet/byte_reader.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 
@@ -53,6 +54,33 @@ std::optional<Who_Is> who_is_range(std::string_view low, std::string_view high) 
   const auto l = limit(low), h = limit(high);
   if (!numbers) return std::nullopt;
   return who_is_range(l, h);
+}
+
+std::optional<Router_Rejection> decode_router_rejection(std::string_view datagram) {
+  constexpr std::uint8_t kRejectMessageToNetwork = 0x03;
+  const std::optional<Bvlc_Frame> frame = decode_bvlc(datagram);
+  if (!frame || frame->forwarded_from || frame->function == Bvlc_Function::Result) return std::nullopt;
+  const std::optional<Npdu> npdu = decode_npdu(frame->npdu);
+  if (!npdu || !npdu->network_message || npdu->message_type != kRejectMessageToNetwork) return std::nullopt;
+  Byte_Reader in(npdu->apdu);
+  Router_Rejection r;
+  r.reason = in.u8();
+  r.network = in.u16();
+  if (!in.ok()) return std::nullopt;
+  return r;
+}
+
+std::string router_rejection_text(const Router_Rejection& r, const Ip_Endpoint& router) {
+  static constexpr const char* kReasons[] = {"other error",
+                                             "no route to the network",
+                                             "the router is busy",
+                                             "unknown network message type",
+                                             "message too long for the network",
+                                             "security error",
+                                             "addressing error"};
+  const std::string reason = r.reason < std::size(kReasons) ? kReasons[r.reason] : "reason " + std::to_string(r.reason);
+  return "the router at " + router.text() + " rejected the message to network " + std::to_string(r.network) + " (" +
+         reason + ")";
 }
 
 }  // namespace mosaicor::bacnet

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/bacnet/bvlc.h"
 #include "core/bacnet/npdu.h"
 #include "core/bacnet/services.h"
 
@@ -25,5 +26,17 @@ std::optional<std::string> parse_mac(std::string_view text);
 std::optional<Who_Is> who_is_range(std::optional<std::int64_t> low, std::optional<std::int64_t> high);
 // The same from two edit boxes: a blank one gives no limit, another text no number.
 std::optional<Who_Is> who_is_range(std::string_view low, std::string_view high);
+
+// A router's Reject-Message-To-Network (network layer message 0x03): it cannot pass on
+// messages to `network`, for `reason`.
+struct Router_Rejection {
+  std::uint8_t reason = 0;
+  std::uint16_t network = 0;
+};
+// The rejection a datagram (Original-Unicast or -Broadcast) carries, or nullopt.
+std::optional<Router_Rejection> decode_router_rejection(std::string_view datagram);
+std::optional<Router_Rejection> decode_router_rejection(std::string&&) = delete;
+// "the router at 10.0.0.1:47808 rejected the message to network 5 (no route to the network)"
+std::string router_rejection_text(const Router_Rejection& r, const Ip_Endpoint& router);
 
 }  // namespace mosaicor::bacnet

@@ -13,7 +13,7 @@ constexpr std::uint8_t kExpectingReply = 0x04;
 constexpr std::size_t kMaxMacLength = 7;
 
 void put_address(std::string& out, const Network_Address& a) {
-  put_u16(out, a.network);
+  put_be16(out, a.network);
   put_u8(out, static_cast<std::uint32_t>(a.mac.size()));
   out += a.mac;
 }

@@ -157,6 +157,7 @@ std::optional<Read_Property_Ack> decode_read_property_ack(std::string_view data)
   a.ref = body->ref;
   a.values = std::move(body->list.values);
   a.skipped = body->list.skipped;
+  a.items = std::move(body->list.items);
   return finished(in, std::move(a));
 }
 

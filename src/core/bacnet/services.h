@@ -55,6 +55,7 @@ struct Read_Property_Ack {
   Property_Ref ref;
   std::vector<Value> values;
   int skipped = 0;  // constructed parts that are no application value
+  std::vector<Element> items;  // with such parts: every item in order (Value_List::items)
 };
 std::string encode_read_property_ack(const Property_Ref& r, const std::vector<Value>& values);
 std::optional<Read_Property_Ack> decode_read_property_ack(std::string_view data);

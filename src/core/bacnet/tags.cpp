@@ -80,10 +80,10 @@ void put_tag(std::string& out, Tag::Kind kind, std::uint8_t number, std::uint32_
     put_u8(out, length);
   } else if (length <= 0xFFFF) {
     put_u8(out, 254);
-    put_u16(out, length);
+    put_be16(out, length);
   } else {
     put_u8(out, 255);
-    put_u32(out, length);
+    put_be32(out, length);
   }
 }
 
@@ -137,7 +137,7 @@ void put_context_unsigned(std::string& out, std::uint8_t number, std::uint64_t v
 
 void put_context_object_id(std::string& out, std::uint8_t number, std::uint32_t packed) {
   put_tag(out, Tag::Kind::Context, number, 4);
-  put_u32(out, packed);
+  put_be32(out, packed);
 }
 
 std::optional<std::uint64_t> read_context_unsigned(Byte_Reader& in, std::uint8_t number) {

@@ -2,10 +2,16 @@
 
 namespace mosaicor {
 
-std::string Ip_Endpoint::host_text() const {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
+std::string ipv4_text(const std::array<std::uint8_t, 4>& o) {
+  return std::to_string(o[0]) + "." + std::to_string(o[1]) + "." + std::to_string(o[2]) + "." + std::to_string(o[3]);
 }
+
+std::string ipv4_text(std::uint32_t a) {
+  return ipv4_text({static_cast<std::uint8_t>(a >> 24), static_cast<std::uint8_t>(a >> 16),
+                    static_cast<std::uint8_t>(a >> 8), static_cast<std::uint8_t>(a)});
+}
+
+std::string Ip_Endpoint::host_text() const { return ipv4_text(address); }
 
 std::string Ip_Endpoint::text() const { return host_text() + ":" + std::to_string(port); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,12 @@ struct Ip_Endpoint {
   std::string text() const;       // "127.0.0.2:47808"
   std::string host_text() const;  // "127.0.0.2"
 };
+
+// The one printer of IPv4 addresses, "127.0.0.2": from a number in host order, or from the
+// four octets first octet first (a record that keeps them the other way round passes them
+// reversed).
+std::string ipv4_text(std::uint32_t address);
+std::string ipv4_text(const std::array<std::uint8_t, 4>& octets);
 
 // A numeric IPv4 address, "A.B.C.D": four decimal numbers 0 to 255 without a leading zero,
 // nothing before, between or after them. No name is ever looked up, so a typo such as

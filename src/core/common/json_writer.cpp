@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/common/ip_endpoint.h"
 #include "core/common/utf16.h"
 
 namespace mosaicor {
@@ -30,9 +31,7 @@ std::string json_string(std::string_view utf8) {
 }
 
 std::string json_ipv4(std::uint8_t a, std::uint8_t b, std::uint8_t c, std::uint8_t d) {
-  char buf[20];
-  std::snprintf(buf, sizeof buf, "\"%u.%u.%u.%u\"", unsigned{a}, unsigned{b}, unsigned{c}, unsigned{d});
-  return buf;
+  return '"' + ipv4_text({a, b, c, d}) + '"';
 }
 
 std::string json_byte_string(std::string_view bytes) {

@@ -54,4 +54,14 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
   }
 }
 
+std::string printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
+std::string printable_line(std::string_view text) {
+  return printable(std::string(text.substr(0, text.find_first_of("\r\n"))));
+}
+
 }  // namespace mosaicor

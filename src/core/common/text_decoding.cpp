@@ -2,6 +2,7 @@
 #include "core/common/paths.h"
 #include "core/common/utf8.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -122,33 +123,60 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return lines;
 }
 
-Result<std::string> read_file_bytes(const std::string& path) {
-  // A folder opens like a file on some systems and then throws from the first read.
+namespace {
+
+std::string size_text(std::uintmax_t bytes) {
+  constexpr std::uintmax_t kMB = 1024 * 1024, kKB = 1024;
+  if (bytes % kMB == 0) return std::to_string(bytes / kMB) + " MB";
+  if (bytes % kKB == 0) return std::to_string(bytes / kKB) + " KB";
+  return std::to_string(bytes) + " bytes";
+}
+
+Result<std::string> too_large(const std::string& path, File_Limit limit) {
+  return Result<std::string>::failure(path + " is larger than " + size_text(limit.max_bytes) + ": it is not " +
+                                      limit.kind, Error_Kind::Malformed);
+}
+
+}  // namespace
+
+Result<std::string> read_file_bytes(const std::string& path, File_Limit limit) {
+  using R = Result<std::string>;
+  // A folder opens like a file on some systems and then throws from the first read; a
+  // device or a pipe would be read forever or never answer.
   std::error_code ec;
-  if (std::filesystem::is_directory(file_path(path), ec))
-    return Result<std::string>::failure("Cannot read " + path + ": it is a folder", Error_Kind::Cannot_Read);
+  const std::filesystem::file_status st = std::filesystem::status(file_path(path), ec);
+  if (std::filesystem::is_directory(st)) return R::failure("Cannot read " + path + ": it is a folder", Error_Kind::Cannot_Read);
+  if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+    return R::failure("Cannot read " + path + ": it is not a regular file", Error_Kind::Cannot_Read);
+  const std::uintmax_t size = std::filesystem::file_size(file_path(path), ec);
+  if (!ec && size > limit.max_bytes) return too_large(path, limit);
   std::ifstream in(file_path(path), std::ios::binary);
-  if (!in) return Result<std::string>::failure("Cannot open " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
+  if (!in) return R::failure("Cannot read " + path + ": " + std::strerror(errno), Error_Kind::Cannot_Read);
   try {
     // The file's size is read straight into the string; whatever follows (a file that grew,
-    // a size the system does not know) in large pieces.
+    // a file swapped meanwhile) in pieces, one byte past the limit at most.
     std::string bytes;
-    if (const auto size = std::filesystem::file_size(file_path(path), ec); !ec && size > 0) {
+    if (!ec && size > 0) {
       bytes.resize(size);
       in.read(bytes.data(), static_cast<std::streamsize>(size));
       bytes.resize(static_cast<std::size_t>(in.gcount()));
     }
     char piece[1 << 16];
-    while (in && (in.read(piece, sizeof piece) || in.gcount() > 0)) bytes.append(piece, in.gcount());
-    if (in.bad()) return Result<std::string>::failure("Cannot read " + path, Error_Kind::Cannot_Read);
+    while (in && bytes.size() <= limit.max_bytes) {
+      const std::size_t room = static_cast<std::size_t>(std::min<std::uintmax_t>(sizeof piece, limit.max_bytes + 1 - bytes.size()));
+      if (!in.read(piece, static_cast<std::streamsize>(room)) && in.gcount() == 0) break;
+      bytes.append(piece, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return R::failure("Cannot read " + path, Error_Kind::Cannot_Read);
+    if (bytes.size() > limit.max_bytes) return too_large(path, limit);
     return bytes;
   } catch (const std::ios_base::failure& e) {
-    return Result<std::string>::failure("Cannot read " + path + ": " + e.what(), Error_Kind::Cannot_Read);
+    return R::failure("Cannot read " + path + ": " + e.what(), Error_Kind::Cannot_Read);
   }
 }
 
-Result<std::string> read_text_file(const std::string& path) {
-  auto bytes = read_file_bytes(path);
+Result<std::string> read_text_file(const std::string& path, File_Limit limit) {
+  auto bytes = read_file_bytes(path, limit);
   if (!bytes) return bytes;
   return decode_text(*bytes);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,22 @@ class LineReader {
 // Splits text into lines as LineReader does.
 std::vector<std::string_view> split_lines(std::string_view text);
 
-// Reads a whole file as bytes.
-Result<std::string> read_file_bytes(const std::string& path);
+// The most a reader takes of a file, and what a larger file is not (for the message:
+// "a document of this program").
+struct File_Limit {
+  std::uintmax_t max_bytes;
+  const char* kind;
+};
+// Firmware images and bank files: far above what a gateway holds (8 MB and 200,000 bytes).
+inline constexpr File_Limit kImageFileLimit{16u * 1024u * 1024u, "a firmware image or bank file"};
 
-// Reads and decodes a text file.
-Result<std::string> read_text_file(const std::string& path);
+// Reads a whole file as bytes, only a regular file (links followed): a folder, a device
+// such as /dev/zero or a pipe is refused before it is opened (Cannot_Read), and a file
+// larger than the limit before or while it is read (Malformed: "... is larger than 16 MB:
+// it is not a document of this program").
+Result<std::string> read_file_bytes(const std::string& path, File_Limit limit);
+
+// Reads and decodes a text file, as read_file_bytes.
+Result<std::string> read_text_file(const std::string& path, File_Limit limit);
 
 }  // namespace mosaicor

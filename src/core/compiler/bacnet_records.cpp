@@ -46,7 +46,7 @@ std::uint32_t instance_of(std::string_view text) {
 void put_device_address(BACnet_Record& rec, std::string_view text, int bank_type) {
   const std::uint32_t code = Get_Address_Code(text, bank_type);
   if (bank_type == 0) {
-    put_u32(rec.Device_Address.data(), code);
+    put_le32(rec.Device_Address.data(), code);
   } else if (bank_type == 1) {
     rec.Device_Address[0] = static_cast<std::uint8_t>(code);
   }
@@ -198,19 +198,19 @@ void put_bacnet_record(const BACnet_Record& r, std::uint8_t* out) {
   out[13] = r.Start_Bit;
   out[14] = r.Destination_Flags;
   out[15] = r.Conversion;
-  put_u16(out + 16, r.Property);
-  put_u16(out + 18, r.Object_Type);
-  put_u16(out + 20, r.Max_Errors);
-  put_u16(out + 22, r.Position);
-  put_u32(out + 24, r.Period);
-  put_u32(out + 28, r.Instance);
-  put_u16(out + 32, r.Destination_Network);
+  put_le16(out + 16, r.Property);
+  put_le16(out + 18, r.Object_Type);
+  put_le16(out + 20, r.Max_Errors);
+  put_le16(out + 22, r.Position);
+  put_le32(out + 24, r.Period);
+  put_le32(out + 28, r.Instance);
+  put_le16(out + 32, r.Destination_Network);
   out[34] = r.Destination_Length;
   std::copy(r.Destination_Address.begin(), r.Destination_Address.end(), out + 35);
   out[43] = r.Reserved;
   std::uint32_t factor;
   std::memcpy(&factor, &r.Factor, sizeof factor);
-  put_u32(out + 44, factor);
+  put_le32(out + 44, factor);
 }
 
 BACnet_Record get_bacnet_record(const std::uint8_t* in) {
@@ -224,17 +224,17 @@ BACnet_Record get_bacnet_record(const std::uint8_t* in) {
   r.Start_Bit = in[13];
   r.Destination_Flags = in[14];
   r.Conversion = in[15];
-  r.Property = get_u16(in + 16);
-  r.Object_Type = get_u16(in + 18);
-  r.Max_Errors = get_u16(in + 20);
-  r.Position = get_u16(in + 22);
-  r.Period = get_u32(in + 24);
-  r.Instance = get_u32(in + 28);
-  r.Destination_Network = get_u16(in + 32);
+  r.Property = get_le16(in + 16);
+  r.Object_Type = get_le16(in + 18);
+  r.Max_Errors = get_le16(in + 20);
+  r.Position = get_le16(in + 22);
+  r.Period = get_le32(in + 24);
+  r.Instance = get_le32(in + 28);
+  r.Destination_Network = get_le16(in + 32);
   r.Destination_Length = in[34];
   std::copy(in + 35, in + 43, r.Destination_Address.begin());
   r.Reserved = in[43];
-  const std::uint32_t factor = get_u32(in + 44);
+  const std::uint32_t factor = get_le32(in + 44);
   std::memcpy(&r.Factor, &factor, sizeof factor);
   return r;
 }

@@ -6,6 +6,7 @@
 
 #include "core/common/atomic_file.h"
 #include "core/compiler/compile_driver.h"
+#include "core/project/document_saving.h"
 #include "core/texts/text_table.h"
 #include "core/common/paths.h"
 #include "core/project/project_files.h"
@@ -13,10 +14,8 @@
 namespace mosaicor {
 namespace {
 
-Status write_bank(const std::string& path, const std::vector<std::uint8_t>& bank, std::int32_t length) {
-  const std::string_view bytes(reinterpret_cast<const char*>(bank.data()),
-                               static_cast<std::size_t>(length));
-  return write_file_atomically(path, bytes, FileAccess::OwnerOnly);
+std::string_view bank_bytes(const std::vector<std::uint8_t>& bank, std::int32_t length) {
+  return {reinterpret_cast<const char*>(bank.data()), static_cast<std::size_t>(length)};
 }
 
 }  // namespace
@@ -27,16 +26,27 @@ std::string Bank_Folder(const std::string& project_folder) {
 
 Status Write_Banks(const Compile_State& state, const std::string& project_folder) {
   const std::string folder = Bank_Folder(project_folder);
+  // Not through a link: a planted bin/bank1.bin -> /etc/... would replace any file.
+  for (const std::string& path : {folder, join_path(folder, kBank1File), join_path(folder, kBank2File)})
+    if (Status s = check_no_link(path); !s) return s;
   std::error_code ec;
   std::filesystem::create_directories(file_path(folder), ec);
   if (ec) return Status::failure("Cannot create " + folder + ": " + ec.message(), Error_Kind::Cannot_Write);
-  if (Status s = write_bank(join_path(folder, kBank1File), state.Bank1, state.Bank1_Length); !s)
-    return s;
-  return write_bank(join_path(folder, kBank2File), state.Bank2, state.Bank2_Length);
+  // One pair: a bank1 never goes out with a bank2 it was not compiled with.
+  return write_files_atomically({{join_path(folder, kBank1File), bank_bytes(state.Bank1, state.Bank1_Length)},
+                                 {join_path(folder, kBank2File), bank_bytes(state.Bank2, state.Bank2_Length)}},
+                                FileAccess::OwnerOnly);
 }
 
 Written_Banks Compile_And_Write_Banks(const std::string& project_folder) {
   Written_Banks out;
+  // The pair written from documents no other save changes meanwhile, and never two
+  // compilations' renames interleaved.
+  const Project_Save_Lock lock(project_folder);
+  if (!lock.status()) {
+    out.status = lock.status();
+    return out;
+  }
   // Heap: the state holds both bank buffers and every record of one compilation.
   auto state = std::make_unique<Compile_State>();
   const Result<std::int32_t> bank_type = Compile_Banks(*state, project_folder);

@@ -10,13 +10,15 @@
 namespace mosaicor {
 
 // Writes bin/bank1.bin and bin/bank2.bin of the last compilation into the project folder,
-// creating the bin folder when it is missing. Each file is replaced in one piece and is
-// readable by its owner only (bank1 holds the SNMPv3 pass phrases). Stops at the first file
-// that cannot be written and returns the file system's message; the update must not go on.
+// creating the bin folder when it is missing. The pair is replaced as one (both new files
+// written and synced before either takes its place; a failure in between puts the old one
+// back), each readable by its owner only (bank1 holds the SNMPv3 pass phrases). A failure
+// returns the file system's message and leaves the old pair; the update must not go on.
 Status Write_Banks(const Compile_State& state, const std::string& project_folder);
 
 // What "Update Device" does before the device is asked: Compile_Banks, Write_Banks, and
-// the bank type checked (0 to 2 is what the update accepts).
+// the bank type checked (0 to 2 is what the update accepts); all of it under the project's
+// lock (project/document_saving.h).
 struct Written_Banks {
   std::optional<std::int32_t> bank_type;  // set once the project compiled
   bool written = false;                   // both banks are written

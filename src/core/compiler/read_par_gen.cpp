@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/common/integer_text.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "core/common/utf16.h"
 #include "core/compiler/text_field.h"

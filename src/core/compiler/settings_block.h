@@ -80,19 +80,8 @@ inline constexpr std::uint32_t Priv_DES = 0x100;
 inline constexpr std::uint32_t Priv_AES = 0x200;
 }  // namespace snmp_flag
 
-// Every settings value to its default, BACnet_Table_Address to 0x52000.
-void Default_Settings(Compile_State& state);
-
-// Bank_Type 0, the fixed values 52 and 98, BACnet_Table_Address 0x52000; then, when the
-// file at `par_gen_path` exists, its keys into the settings and Bank_Type. A document that
-// is not well-formed XML: the reader's message, nothing changed.
-Status Read_ParGen(Compile_State& state, const std::string& par_gen_path);
-// The same from a loaded document (one that does not exist: the defaults above).
-void Read_ParGen(Compile_State& state, const ParGen_Document& doc);
-
-// Writes the 2048-byte block with its checksum into state.Bank1 at `position`; returns
-// `position` + 2048.
-std::int32_t Put_Settings_Block(Compile_State& state, std::int32_t position);
+// The settings pass (Default_Settings, Read_ParGen, Put_Settings_Block) is declared with
+// the other passes in compiler/passes.h; this is the block's layout and its one reader.
 
 // A settings block read back, field by field as Put_Settings_Block wrote it: the values
 // (texts up to their first zero byte), the counts and addresses of the tables, the stored

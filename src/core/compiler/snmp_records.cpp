@@ -16,8 +16,8 @@ namespace {
 // by hand holds a longer name: the gateway reads them as zero-terminated texts.
 constexpr std::size_t kNameChars = 15;
 
-// "Y" alone in either case, as the SNMP table validation reads it.
-bool is_yes_exactly(const std::optional<std::string>& v) { return v && iequals_ascii(*v, "Y"); }
+// An attribute that says yes; a missing one does not.
+bool says_yes(const std::optional<std::string>& v) { return v && is_snmp_yes(*v); }
 
 template <std::size_t N>
 void put_name(std::array<std::uint8_t, N>& field, const std::optional<std::string>& text) {
@@ -61,7 +61,7 @@ std::uint8_t Conversion_Code(std::string_view text) {
   return 0;
 }
 
-bool snmp_row_enabled(const SnmpDocRow& row) { return is_yes_exactly(row.get(SnmpAttr::Enable)); }
+bool snmp_row_enabled(const SnmpDocRow& row) { return says_yes(row.get(SnmpAttr::Enable)); }
 
 TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table) {
   TSNMP_Rec rec;
@@ -69,9 +69,9 @@ TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table) {
   const auto& type = row.get(SnmpAttr::Type);
   if (type && upper_ascii(*type) == "INT") rec.Flags |= kSnmpTypeInt;
   if (table == SnmpTable::Read) {
-    if (is_yes_exactly(row.get(SnmpAttr::On_Change))) rec.Flags |= kSnmpTrapOnChange;
-    if (is_yes_exactly(row.get(SnmpAttr::On_Command))) rec.Flags |= kSnmpTrapOnCommand;
-    if (is_yes_exactly(row.get(SnmpAttr::On_Timer))) rec.Flags |= kSnmpTrapOnTimer;
+    if (says_yes(row.get(SnmpAttr::On_Change))) rec.Flags |= kSnmpTrapOnChange;
+    if (says_yes(row.get(SnmpAttr::On_Command))) rec.Flags |= kSnmpTrapOnCommand;
+    if (says_yes(row.get(SnmpAttr::On_Timer))) rec.Flags |= kSnmpTrapOnTimer;
     rec.Time = static_cast<std::uint32_t>(number_or(row.get(SnmpAttr::Time), 0, 0));
     rec.IP_Address = ip_value(row.get(SnmpAttr::IP_Address));
   }
@@ -88,28 +88,28 @@ TSNMP_Rec compile_snmp_row(const SnmpDocRow& row, SnmpTable table) {
 }
 
 void put_snmp_record(const TSNMP_Rec& rec, std::uint8_t* out) {
-  put_u16(out + 0, rec.Position);
-  put_u16(out + 2, rec.Bit);
-  put_u16(out + 4, rec.NumBits);
+  put_le16(out + 0, rec.Position);
+  put_le16(out + 2, rec.Bit);
+  put_le16(out + 4, rec.NumBits);
   out[6] = rec.Conversion;
   out[7] = rec.Flags;
-  put_u32(out + 8, rec.Time);
+  put_le32(out + 8, rec.Time);
   std::copy(rec.Community_Name.begin(), rec.Community_Name.end(), out + 12);
   std::copy(rec.Description.begin(), rec.Description.end(), out + 28);
-  put_u32(out + 44, rec.IP_Address);
+  put_le32(out + 44, rec.IP_Address);
 }
 
 TSNMP_Rec get_snmp_record(const std::uint8_t* in) {
   TSNMP_Rec rec;
-  rec.Position = get_u16(in + 0);
-  rec.Bit = get_u16(in + 2);
-  rec.NumBits = get_u16(in + 4);
+  rec.Position = get_le16(in + 0);
+  rec.Bit = get_le16(in + 2);
+  rec.NumBits = get_le16(in + 4);
   rec.Conversion = in[6];
   rec.Flags = in[7];
-  rec.Time = get_u32(in + 8);
+  rec.Time = get_le32(in + 8);
   std::copy(in + 12, in + 28, rec.Community_Name.begin());
   std::copy(in + 28, in + 44, rec.Description.begin());
-  rec.IP_Address = get_u32(in + 44);
+  rec.IP_Address = get_le32(in + 44);
   return rec;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/ip_endpoint.h"
 #include "core/compiler/bank_dump.h"
 #include "core/common/json_writer.h"
 #include "core/compiler/snmp_records.h"
@@ -17,11 +18,6 @@ std::string field_text(const std::array<std::uint8_t, N>& field) {
   return std::string(field.begin(), end);
 }
 
-std::string dotted(std::uint32_t ip) {
-  return std::to_string(ip >> 24) + "." + std::to_string((ip >> 16) & 0xFF) + "." +
-         std::to_string((ip >> 8) & 0xFF) + "." + std::to_string(ip & 0xFF);
-}
-
 std::string record_json(std::size_t index, const TSNMP_Rec& r) {
   Json_Object record;
   record.add_number("index", index)
@@ -34,7 +30,7 @@ std::string record_json(std::size_t index, const TSNMP_Rec& r) {
       .add_number("time", r.Time)
       .add("community", json_byte_string(field_text(r.Community_Name)))
       .add("description", json_byte_string(field_text(r.Description)))
-      .add_string("trap_address", dotted(r.IP_Address));
+      .add_string("trap_address", ipv4_text(r.IP_Address));
   return record.line();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/common/result.h"
 #include "core/connect/connect_rows.h"
+#include "core/connect/heartbeat_rows.h"
 
 namespace mosaicor {
 
@@ -11,10 +12,13 @@ namespace mosaicor {
 // windows do, connects, and saves both documents only when both tables then pass their
 // windows' validation and the byte map shows every connected row meeting its partner.
 // Refused (nothing saved) when an option is wrong, the BACnet tables do not pass validation
-// before, or saving would lose rows the tables cannot show.
+// before, or saving would lose rows the tables cannot show. With heartbeat rows, their SNMP
+// read objects replace the project's heartbeat mark (heartbeat_mark.h) once the tables are
+// saved; a heartbeat row that no SNMP read row serves then refuses it all.
 struct Connect_Project_Outcome {
   Connect_Outcome outcome;
   std::vector<std::string> notes;  // messages of the loading (a missing ParGen.xml...)
+  std::vector<Heartbeat_Row> heartbeats;  // marked (options.heartbeat_rows), in their order
 };
 Result<Connect_Project_Outcome> connect_project(const std::string& project_folder, const Connect_Options& options);
 

@@ -6,6 +6,7 @@
 #include "core/common/ip_address.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
+#include "core/connect/free_bytes.h"
 #include "core/connect/mib_names.h"
 #include "core/editors/snmp_validation.h"
 #include "core/editors/table_maps.h"
@@ -106,30 +107,6 @@ std::string place_scale(CellTable& table, int row, int conversion_col, bool scal
   return conversion_of(snmp_items, scale);
 }
 
-// Whole free bytes of the array, taken first fit.
-class Free_Bytes {
- public:
-  explicit Free_Bytes(const ArrayBits& used) {
-    for (int b = 0; b < kSharedArrayBytes; ++b) free_[b] = used.byte(b) == 0;
-  }
-  // The first position with `count` free bytes in a row, taken; -1 when there is none.
-  int take(int count) {
-    int run = 0;
-    for (int b = 0; b < kSharedArrayBytes; ++b) {
-      run = free_[b] ? run + 1 : 0;
-      if (run == count) {
-        const int start = b - count + 1;
-        std::fill(free_ + start, free_ + b + 1, false);
-        return start;
-      }
-    }
-    return -1;
-  }
-
- private:
-  bool free_[kSharedArrayBytes];
-};
-
 bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
 }  // namespace
@@ -228,15 +205,28 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
   // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
   // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
   // A row that is not says why in the outcome (rows already served only when asked for).
+  // Rows served before this run are connected; rows whose bits only a row connected now
+  // serves overlap that row, and are always named (they were asked for, if only by "all").
+  const ArrayBits read_served_before = snmp_read, write_served_before = snmp_filled;
+  std::vector<std::pair<BitSpan, int>> connected_now[2];  // [0] read rows, [1] write rows
+  const auto overlapped = [&](MapTable table, BitSpan bits) {
+    for (const auto& [span, row] : connected_now[table == MapTable::Write])
+      if (span.overlaps(bits)) return row;
+    return 0;
+  };
   const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
                               int next_snmp_row) {
     if (!options.all_rows && !chosen(asked, m.row)) return false;
+    const ArrayBits& before = m.table == MapTable::Write ? write_served_before : read_served_before;
     std::optional<Not_Connected> why;
-    if (served.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    int other = 0;
+    if (before.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (served.any_in(m.bits)) why = Not_Connected::Overlaps, other = overlapped(m.table, m.bits);
     else if (m.past_end()) why = Not_Connected::Past_End;
     else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
     else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
-    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows)) out.left.push_back({m.table, m.row, *why});
+    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows))
+      out.left.push_back({m.table, m.row, *why, other});
     return !why;
   };
 
@@ -271,6 +261,7 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     s.set_cell(k, Conversion, conversion);
     s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
     snmp_read.set(m->bits);
+    connected_now[0].emplace_back(m->bits, r);
     out.connected.push_back({MapTable::Read, r, k, name});
     next_read = first_free_snmp_row(snmp.read);
   }
@@ -284,16 +275,14 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     int position = m->first_bit / 8;
     BitSpan bits = m->bits;
     if (bacnet_filled.any_in(bits)) {
-      const int bytes = std::max(nbyte, 1);
-      const int to = free_bytes.take(bytes);
-      if (to < 0) {
+      const std::optional<Write_Row_Move> move = move_to_free_bytes(write, *m, nbyte, free_bytes);
+      if (!move) {
         out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
         continue;
       }
-      out.moves.push_back({r, position, to, bytes});
-      position = to;
-      write.set_cell(r, write_col::Position, std::to_string(to));
-      bits = array_part(to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
+      out.moves.push_back(*move);
+      position = move->to;
+      bits = array_part(move->to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
     }
     const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
     const std::string conversion =
@@ -318,6 +307,7 @@ Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, co
     s.set_cell(k, Conversion, conversion);
     s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
     snmp_filled.set(bits);
+    connected_now[1].emplace_back(bits, r);
     out.connected.push_back({MapTable::Write, r, k, name});
     next_write = first_free_snmp_row(snmp.write);
   }
@@ -359,9 +349,11 @@ std::string connect_summary(const Connect_Outcome& outcome) {
     text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
                                              std::to_string(m.bytes)}) + "\n";
   for (const Row_Not_Connected& l : outcome.left) {
-    const int reason = kConnectWhyNotARow + static_cast<int>(l.why);
+    const std::string reason = l.why == Not_Connected::Overlaps
+                                   ? texts::tr_filled(kConnectWhyOverlaps, {std::to_string(l.other)})
+                                   : texts::tr(kConnectWhyNotARow + static_cast<int>(l.why));
     text += texts::tr_filled(l.table == MapTable::Read ? kConnectReadRowLeft : kConnectWriteRowLeft,
-                             {std::to_string(l.row), texts::tr(reason)}) + "\n";
+                             {std::to_string(l.row), reason}) + "\n";
   }
   return text;
 }

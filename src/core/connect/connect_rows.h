@@ -26,6 +26,9 @@ struct Connect_Options {
   bool all_rows = true;
   std::vector<int> read_rows;
   std::vector<int> write_rows;
+  // Read rows (from 1) to mark as their devices' heartbeats (connect_project); chosen rows
+  // to connect too when rows are chosen.
+  std::vector<int> heartbeat_rows;
 };
 
 // The scale's names on the command line: "none", "10", "100".
@@ -43,6 +46,8 @@ enum class Not_Connected {
   Too_Long,           // more than 16 bytes: no SNMP object holds it
   No_Free_Bytes,      // a write row on filled bytes with no free bytes to move to
   Snmp_Table_Full,    // the SNMP table has no row left (256)
+  Overlaps,           // its bits meet a row connected before it in the same run (`other`),
+                      // whose SNMP row reads (or fills) them already
 };
 
 struct Write_Row_Move {
@@ -63,6 +68,7 @@ struct Row_Not_Connected {
   MapTable table = MapTable::Read;
   int row = 0;
   Not_Connected why = Not_Connected::Not_A_Row;
+  int other = 0;  // Overlaps: the row of the same table it meets
 };
 
 struct Connect_Outcome {

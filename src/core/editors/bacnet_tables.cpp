@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/project/bacnet_vocabulary.h"
@@ -29,6 +30,12 @@ ColumnDef check_column(bool hidden = false) {
   ColumnDef c;
   c.kind = ColumnKind::CheckBox;
   c.hidden = hidden;
+  return c;
+}
+// A row's Enable: the one rule of validation and the compiler.
+ColumnDef enable_column() {
+  ColumnDef c = check_column();
+  c.says_yes = is_enabled_text;
   return c;
 }
 ColumnDef list_column(ColumnKind kind, std::vector<std::string> items) {
@@ -102,7 +109,7 @@ CellTable make_bacnet_read_table() {
   using namespace read_col;
   std::vector<ColumnDef> c(Count - 1);
   auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
-  at(Enable) = check_column();
+  at(Enable) = enable_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kReadObjectTypeItems));
   at(Property) = list_column(ColumnKind::Combo, items_of(kReadPropertyItems));
   at(EnDest) = check_column();
@@ -124,7 +131,7 @@ CellTable make_bacnet_write_table() {
   using namespace write_col;
   std::vector<ColumnDef> c(Count - 1);
   auto at = [&](int col) -> ColumnDef& { return c[col - 1]; };
-  at(Enable) = check_column();
+  at(Enable) = enable_column();
   at(ObjectType) = list_column(ColumnKind::Combo, items_of(kWriteObjectTypeItems));
   at(DataType) = list_column(ColumnKind::List, items_of(kDataTypeItems));
   at(Property) = list_column(ColumnKind::Combo, items_of(kWritePropertyItems));
@@ -172,6 +179,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_D
   BACnetShowOutcome outcome;
   reset_table(tables.read);
   reset_table(tables.write);
+  tables.document_read = docs.bacnet_stamp;
 
   // No document, one that cannot be read and one without the key all give text 657.
   tables.bacnet_type = docs.bacnet_type();
@@ -184,7 +192,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_D
 
   if (!docs.bacnet_read) {
     outcome.messages.push_back(docs.bacnet_read.error());
-    outcome.document_unreadable = true;
+    outcome.document = docs.bacnet_read;
     return outcome;
   }
   if (docs.bacnet) outcome.rows_left_out = load_bacnet_tables(*docs.bacnet, tables);
@@ -209,9 +217,10 @@ std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables) 
   return rows_to_save(tables.write, tables.bacnet_type, kWriteRowAttributes);
 }
 
-Status Save_BACnet_Tables(const BACnetAccessTables& tables, const std::string& bacnet_access_path) {
-  return save_bacnet_access(bacnet_access_path, read_rows_to_save(tables),
-                            write_rows_to_save(tables));
+Status Save_BACnet_Tables(BACnetAccessTables& tables, const std::string& bacnet_access_path) {
+  return save_project_document(bacnet_access_path, tables.document_read, [&] {
+    return save_bacnet_access(bacnet_access_path, read_rows_to_save(tables), write_rows_to_save(tables));
+  });
 }
 
 std::string bacnet_delete_row_question(int row) { return texts::tr(636) + std::to_string(row); }

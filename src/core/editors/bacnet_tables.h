@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/editors/cell_table.h"
+#include "core/common/file_stamp.h"
 #include "core/common/result.h"
 #include "core/project/bacnet_access_document.h"
 #include "core/project/project_documents.h"
@@ -37,6 +39,9 @@ struct BACnetAccessTables {
   int bacnet_type = 0;  // App_BACnet_Type: 0 BACnet/IP, 1 MS/TP, anything else hides the address
   int map_type = 1;     // SNMP_MapType
   int bacnet_port = 47808;  // BACnet_Master_Port: where Read now and Discover find devices
+  // BACnet_Master_Access.xml as Show found it: Save refuses when the file is another since
+  // (none: tables not shown from a document, nothing to compare).
+  std::optional<File_Stamp> document_read;
 };
 
 // Set_Lang for the tables: every header from the text table, the address header by type.
@@ -52,8 +57,8 @@ int table_length(const CellTable& table, int bacnet_type);
 void Check_Map_type(BACnetAccessTables& tables, int map_type);
 
 struct BACnetShowOutcome {
-  std::vector<std::string> messages;  // error boxes to show, in order
-  bool document_unreadable = false;   // the document exists but is not well-formed XML
+  std::vector<std::string> messages;  // error boxes to show, in order (the document's failure last)
+  Status document;                    // a failure: the document exists but cannot be read (as Project_Documents says)
   int rows_left_out = 0;              // document rows beyond row 512 of a table
 };
 // Show: empties both tables (Enable "Y"), reads the BACnet type and the map type from
@@ -70,8 +75,9 @@ int load_bacnet_tables(const BACnetAccessDocument& doc, BACnetAccessTables& tabl
 // The rows Save writes: every row up to the first blank key cell, each cell unchanged.
 std::vector<ReadRowTexts> read_rows_to_save(const BACnetAccessTables& tables);
 std::vector<WriteRowTexts> write_rows_to_save(const BACnetAccessTables& tables);
-// Save: rewrites BACnet_Master_Access.xml.
-Status Save_BACnet_Tables(const BACnetAccessTables& tables, const std::string& bacnet_access_path);
+// Save: rewrites BACnet_Master_Access.xml, under the project's lock and only while the file
+// is the one Show read (project/document_saving.h).
+Status Save_BACnet_Tables(BACnetAccessTables& tables, const std::string& bacnet_access_path);
 
 // The question of Delete Row (text 636 and the row number).
 std::string bacnet_delete_row_question(int row);

@@ -152,7 +152,7 @@ Status Controllo_dati(const BACnetAccessTables& tables, CellPlace* where) {
 Status validate_bacnet_document(const Project_Documents& docs) {
   BACnetAccessTables tables;
   const BACnetShowOutcome shown = Show_BACnet_Tables(tables, docs);
-  if (shown.document_unreadable) return Status::failure(shown.messages.back(), Error_Kind::Malformed);
+  if (!shown.document) return Status::failure(shown.document.error(), Error_Kind::Malformed);
   return Controllo_dati(tables);
 }
 

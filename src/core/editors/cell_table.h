@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/strings.h"
+
 namespace mosaicor {
 
 enum class ColumnKind { Text, CheckBox, List, Combo };
@@ -16,6 +18,10 @@ struct ColumnDef {
   std::string hint;                // header hint
   bool hidden = false;
   int width = 64;
+  // CheckBox: the texts that tick the box, the rule the table's validation and compiler
+  // read the cell with: is_yes (trimmed) for the BACnet tables (is_enabled_text for their
+  // Enable) and the EDE import, is_snmp_yes (untrimmed) for the SNMP tables.
+  bool (*says_yes)(std::string_view text) = is_yes;
 };
 
 // An editing table: every cell holds text. Row 0 is the header row and column 0 the
@@ -44,6 +50,13 @@ class CellTable {
   void clear();
   // The shown data columns, in order.
   std::vector<int> shown_columns() const;
+
+  // Every cell of the data rows in one text (each cell's length, then its bytes), the row
+  // numbers of column 0 included (a table may number its rows itself): what undo keeps of a
+  // table; the header row follows the language and stays out. restore_data puts a snapshot of a table of the same shape back; false (and the
+  // table unchanged) for any other text.
+  std::string data_snapshot() const;
+  bool restore_data(std::string_view snapshot);
 
  private:
   std::size_t index(int row, int col) const { return static_cast<std::size_t>(row) * cols_ + col; }

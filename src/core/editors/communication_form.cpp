@@ -1,5 +1,6 @@
 #include "core/editors/communication_form.h"
 
+#include "core/project/document_saving.h"
 #include "core/common/integer_text.h"
 
 namespace mosaicor {
@@ -18,7 +19,7 @@ void set_text(std::string& control, const std::optional<std::string>& text, cons
 }
 
 void set_octets(Octet_Texts& controls, const ParGen_Document& doc, ParGen_Key first,
-                const Octet_Texts& fallback) {
+                const Default_Octets& fallback) {
   for (std::size_t i = 0; i < 4; ++i) {
     const auto t = doc.key(static_cast<ParGen_Key>(first + i));
     controls[i] = t ? *t : fallback[i];
@@ -29,7 +30,7 @@ bool is_one(const std::optional<std::string>& text) { return text && *text == "1
 
 void load_keys(Communication_Form& f, const ParGen_Document& d) {
   f.CB_BACnet_Type = in_list(bacnet_type_of(d), kBACnetTypeEntries);
-  set_octets(f.E_IP, d, BACnet_Master_IP1, {"192", "168", "0", "10"});
+  set_octets(f.E_IP, d, BACnet_Master_IP1, kDefaultBACnetIP);
   set_octets(f.E_SM, d, BACnet_Master_SM1, {"255", "255", "255", "0"});
   f.CB_EN_GAT = is_one(d.key(BACnet_Master_EN_GAT));
   set_octets(f.E_GAT, d, BACnet_Master_GAT1, {"192", "168", "0", "1"});
@@ -45,7 +46,7 @@ void load_keys(Communication_Form& f, const ParGen_Document& d) {
   set_text(f.E_BACnet_Ser_MaxInfoFrames, d.key(BACnet_Master_Ser_Max_Info_Frames), "1");
   set_text(f.E_BACnetSer_Dev_Ide, d.key(BACnet_Master_Ser_Dev_Instance), "0");
 
-  set_octets(f.E_SNMP_IP, d, SNMP_IP1, {"192", "168", "0", "11"});
+  set_octets(f.E_SNMP_IP, d, SNMP_IP1, kDefaultSNMPIP);
   set_octets(f.E_SNMP_SM, d, SNMP_SM1, {"255", "255", "255", "0"});
   f.CB_SNMP_En_Gat = is_one(d.key(SNMP_EN_GAT));
   set_octets(f.E_SNMP_GAT, d, SNMP_GAT1, {"192", "168", "0", "1"});
@@ -149,6 +150,11 @@ ParGen_Values communication_form_values(const Communication_Form& f) {
 
 Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path) {
   return Write_ParGen(par_gen_path, communication_form_values(form));
+}
+
+Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path,
+                               std::optional<File_Stamp>& read_as) {
+  return save_project_document(par_gen_path, read_as, [&] { return save_communication_form(form, par_gen_path); });
 }
 
 }  // namespace mosaicor

@@ -1,7 +1,9 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 
+#include "core/common/file_stamp.h"
 #include "core/common/result.h"
 #include "core/project/par_gen.h"
 
@@ -80,5 +82,9 @@ ParGen_Values communication_form_values(const Communication_Form& form);
 
 // Writes ParGen.xml from the form (call after Controllo_Dati passed).
 Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path);
+// The window's save: under the project's lock and only while ParGen.xml is the file stamped
+// `read_as` when the window loaded it (project/document_saving.h).
+Status save_communication_form(const Communication_Form& form, const std::string& par_gen_path,
+                               std::optional<File_Stamp>& read_as);
 
 }  // namespace mosaicor

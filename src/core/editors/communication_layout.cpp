@@ -16,32 +16,16 @@ Group_Place place_below(const Group_Place& above, bool expanded, int expanded_he
 
 SNMP_Rows Show_SNMP_Objects(const Communication_Form& f) {
   SNMP_Rows rows;
-  // The Hex box and the narrower privacy box go with AES ("not DES", as the privacy
-  // rules of Controllo_Dati read it).
-  const bool aes = f.CB_SNMP_Priv_Mode != 0;
-  rows.E_SNMP_Priv_Pass = aes ? cc::E_SNMP_Priv_Pass_AES : cc::E_SNMP_Priv_Pass_DES;
-  if (f.CB_SNMP_Map_Type == 0) {
-    rows.height = cc::CB_SNMP_Map_Type.bottom() + kBelowLastRow;
-    return rows;
-  }
-  rows.version = true;
-  // A version list without a selection counts as "3".
-  if (f.CB_SNMP_Version == 0 || f.CB_SNMP_Version == 1) {
-    rows.height = cc::CB_SNMP_Version.bottom() + kBelowLastRow;
-    return rows;
-  }
-  rows.user = true;
-  rows.security_level = true;
-  rows.height = cc::CB_SNMP_Secure_Lev.bottom() + kBelowLastRow;
-  if (f.CB_SNMP_Secure_Lev == 1 || f.CB_SNMP_Secure_Lev == 2) {
-    rows.authentication = true;
-    rows.height = cc::CB_SNMP_Auth_Mode.bottom() + kBelowLastRow;
-  }
-  if (f.CB_SNMP_Secure_Lev == 2) {
-    rows.privacy = true;
-    rows.hex_box = aes;
-    rows.height = cc::CB_SNMP_Priv_Mode.bottom() + kBelowLastRow;
-  }
+  static_cast<Shown_Snmp_Settings&>(rows) = shown_snmp_settings(f);
+  // The narrower privacy box goes with AES, like the Hex box.
+  rows.E_SNMP_Priv_Pass = f.CB_SNMP_Priv_Mode != 0 ? cc::E_SNMP_Priv_Pass_AES : cc::E_SNMP_Priv_Pass_DES;
+  // The group ends below its last row.
+  const Control_Box& last = rows.privacy          ? cc::CB_SNMP_Priv_Mode
+                            : rows.authentication ? cc::CB_SNMP_Auth_Mode
+                            : rows.security_level ? cc::CB_SNMP_Secure_Lev
+                            : rows.version        ? cc::CB_SNMP_Version
+                                                  : cc::CB_SNMP_Map_Type;
+  rows.height = last.bottom() + kBelowLastRow;
   return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/editors/communication_form.h"
+#include "core/editors/shown_snmp_settings.h"
 
 namespace mosaicor {
 
@@ -41,15 +42,9 @@ struct Group_Flags {
   bool GB_SNMP_Visible = true;
 };
 
-// Which SNMP rows show besides the address, mask, gateway, name, contact, location and map
-// type rows (always shown), where the privacy box sits, and the group's expanded height.
-struct SNMP_Rows {
-  bool version = false;
-  bool user = false;
-  bool security_level = false;
-  bool authentication = false;  // pass phrase and mode
-  bool privacy = false;         // pass phrase and mode
-  bool hex_box = false;         // CB_SNMP_Priv_Pass_Hex
+// Which SNMP rows show (shown_snmp_settings), where the privacy box sits, and the group's
+// expanded height.
+struct SNMP_Rows : Shown_Snmp_Settings {
   Control_Box E_SNMP_Priv_Pass = communication_controls::E_SNMP_Priv_Pass_DES;
   int height = 0;
 };

@@ -85,7 +85,7 @@ static_assert(read_col::DNet == read_col::EnDest + 1 && read_col::DAdd == read_c
 static_assert(write_col::DNet == write_col::EnDest + 1 && write_col::DAdd == write_col::EnDest + 3);
 
 void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
-                   const std::optional<bacnet::Network_Address>& route, std::int64_t position) {
+                   const std::optional<bacnet::Network_Address>& route, std::int64_t position, int nbyte) {
   using namespace read_col;
   t.clear_row(r);
   t.set_cell(r, Enable, "Y");
@@ -93,7 +93,7 @@ void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view a
   t.set_cell(r, ObjectType, Get_ObjType_EDE(v.object_type));
   t.set_cell(r, Instance, std::to_string(v.object_instance));
   t.set_cell(r, Property, "Present Value (85)");
-  t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
+  t.set_cell(r, NByte, std::to_string(nbyte));
   fill_destination(t, r, EnDest, route);
   t.set_cell(r, PollTime, "1000");
   t.set_cell(r, MaxErr, "0");
@@ -105,7 +105,7 @@ void fill_read_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view a
 }
 
 void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view address,
-                    const std::optional<bacnet::Network_Address>& route, std::int64_t position) {
+                    const std::optional<bacnet::Network_Address>& route, std::int64_t position, int nbyte) {
   using namespace write_col;
   t.clear_row(r);
   t.set_cell(r, Enable, "Y");
@@ -115,7 +115,7 @@ void fill_write_row(CellTable& t, int r, const TBACnet_Var& v, std::string_view 
   t.set_cell(r, Instance, std::to_string(v.object_instance));
   t.set_cell(r, Property, "Present Value (85)");
   t.set_cell(r, Priority, "0");
-  t.set_cell(r, NByte, std::to_string(Get_NumByte_EDE(v.object_type)));
+  t.set_cell(r, NByte, std::to_string(nbyte));
   fill_destination(t, r, EnDest, route);
   t.set_cell(r, OnChange, "N");
   t.set_cell(r, OnTimer, "N");
@@ -173,37 +173,64 @@ Status check_import_address(std::string_view address, int bacnet_type) {
 
 EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars, std::string_view address,
                                       BACnetAccessTables& tables,
-                                      const std::optional<bacnet::Network_Address>& route) {
+                                      const std::optional<bacnet::Network_Address>& route,
+                                      Unsized_Objects unsized) {
   const int key = key_column(tables.bacnet_type);
   RowCursor read(tables.read, key, read_col::Position, read_col::NByte);
   RowCursor write(tables.write, key, write_col::Position, write_col::NByte);
   EdeImportOutcome outcome;
-  // One row for `v` where the cursor stands, unless the table is full or the row would run
-  // past the shared array.
-  const auto place = [&](RowCursor& cursor, CellTable& table, auto fill, const TBACnet_Var& v, int& added,
-                         int& left_out, int& past_end, std::vector<int>& rows) {
-    const int nbyte = Get_NumByte_EDE(v.object_type);
+  // One row for variable `i` where the cursor stands, unless the table is full or the row
+  // would run past the shared array.
+  static_assert(int{read_col::Enable} == int{write_col::Enable});
+  constexpr int enable_column = read_col::Enable;
+  const auto place = [&](int table_index, RowCursor& cursor, CellTable& table, auto fill, std::size_t i, int& added,
+                         int& left_out, int& past_end, std::vector<int>& rows, std::vector<std::size_t>& sources) {
+    const TBACnet_Var& v = vars[i];
+    const bool left_for_engineer =
+        unsized == Unsized_Objects::Disabled_Size_0 && ede_size_is_engineers(v.object_type);
+    const int nbyte = left_for_engineer ? 0 : Get_NumByte_EDE(v.object_type);
     if (!cursor.has_room()) {
       ++left_out;
     } else if (!fits_array(cursor.position(), nbyte)) {
       ++past_end;
     } else {
       rows.push_back(cursor.row());
-      fill(table, cursor.row(), v, address, route, cursor.position());
+      sources.push_back(i);
+      if (left_for_engineer) outcome.rows_left.push_back({table_index, cursor.row(), i});
+      fill(table, cursor.row(), v, address, route, cursor.position(), nbyte);
+      if (left_for_engineer) table.set_cell(cursor.row(), enable_column, "N");
       cursor.filled(nbyte);
       ++added;
     }
   };
-  for (const TBACnet_Var& v : vars) {
+  for (std::size_t i = 0; i < vars.size(); ++i) {
+    const TBACnet_Var& v = vars[i];
     if (!v.import) continue;
     if (v.read)
-      place(read, tables.read, fill_read_row, v, outcome.read_rows, outcome.read_left_out, outcome.read_past_end,
-            outcome.new_read_rows);
+      place(0, read, tables.read, fill_read_row, i, outcome.read_rows, outcome.read_left_out, outcome.read_past_end,
+            outcome.new_read_rows, outcome.new_read_variables);
     if (v.write)
-      place(write, tables.write, fill_write_row, v, outcome.write_rows, outcome.write_left_out,
-            outcome.write_past_end, outcome.new_write_rows);
+      place(1, write, tables.write, fill_write_row, i, outcome.write_rows, outcome.write_left_out,
+            outcome.write_past_end, outcome.new_write_rows, outcome.new_write_variables);
   }
   return outcome;
+}
+
+const TBACnet_Var* imported_variable_of(const EdeImportOutcome& o, const std::vector<TBACnet_Var>& vars, int table,
+                                        int row) {
+  const std::vector<int>& rows = table == 0 ? o.new_read_rows : o.new_write_rows;
+  const std::vector<std::size_t>& sources = table == 0 ? o.new_read_variables : o.new_write_variables;
+  const auto at = std::find(rows.begin(), rows.end(), row);
+  if (at == rows.end()) return nullptr;
+  const std::size_t i = sources[static_cast<std::size_t>(at - rows.begin())];
+  return i < vars.size() ? &vars[i] : nullptr;
+}
+
+std::string ede_object_text(const TBACnet_Var& v) {
+  std::string type = Get_ObjType_EDE(v.object_type);
+  if (type.empty()) type = "object type " + std::to_string(v.object_type);
+  return "EDE line " + std::to_string(v.line) + ", " + type + " " + std::to_string(v.object_instance) + " \"" +
+         std::string(v.object_name) + "\"";
 }
 
 std::string import_left_out_notice(const EdeImportOutcome& o) {

@@ -38,6 +38,19 @@ void toggle_swap(std::vector<TBACnet_Var>& vars, int column);
 // OK of the import window: the device address must suit the BACnet type (texts 716, 717).
 Status check_import_address(std::string_view address, int bacnet_type);
 
+// What the import does with an object whose size the engineer must enter (a BitString
+// Value, ede_size_is_engineers): the window gives its rows NByte 999, which validation
+// refuses until the engineer enters the size; the command line imports them as disabled
+// rows of NByte 0 that take no bytes, and names them.
+enum class Unsized_Objects { Size_999, Disabled_Size_0 };
+
+// A row the import left disabled for the engineer to complete.
+struct EdeRowLeft {
+  int table = 0;            // 0 read, 1 write
+  int row = 0;              // the table row
+  std::size_t variable = 0; // index into the imported variables
+};
+
 struct EdeImportOutcome {
   int read_rows = 0;       // rows added to the read table
   int write_rows = 0;      // rows added to the write table
@@ -47,6 +60,9 @@ struct EdeImportOutcome {
   int write_past_end = 0;
   std::vector<int> new_read_rows;   // the rows filled, in table order
   std::vector<int> new_write_rows;
+  std::vector<std::size_t> new_read_variables;   // the variable of each new row (index)
+  std::vector<std::size_t> new_write_variables;
+  std::vector<EdeRowLeft> rows_left;  // Unsized_Objects::Disabled_Size_0: the rows disabled
 };
 
 // Appends one read row and/or one write row per chosen variable, from the first row with
@@ -57,7 +73,16 @@ struct EdeImportOutcome {
 // rows get the destination cells (En Dest "Y", route_cells).
 EdeImportOutcome import_ede_variables(const std::vector<TBACnet_Var>& vars, std::string_view address,
                                       BACnetAccessTables& tables,
-                                      const std::optional<bacnet::Network_Address>& route = std::nullopt);
+                                      const std::optional<bacnet::Network_Address>& route = std::nullopt,
+                                      Unsized_Objects unsized = Unsized_Objects::Size_999);
+
+// The variable and table a new row came from, or nullptr when `row` of `table` (0 read,
+// 1 write) is no row of this import.
+const TBACnet_Var* imported_variable_of(const EdeImportOutcome& outcome, const std::vector<TBACnet_Var>& vars,
+                                        int table, int row);
+
+// "EDE line 9, BitString Value 4 "Bits"": an object as a message names it for the user.
+std::string ede_object_text(const TBACnet_Var& var);
 
 // The message for a chosen file without a "mandatory" line: not an EDE file, no objects.
 std::string not_an_ede_file_message(std::string_view file);

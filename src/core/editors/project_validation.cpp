@@ -52,8 +52,11 @@ Project_Validation validate_project(const Project_Documents& docs) {
     load_communication_form(form, docs.par_gen);
     for (std::string& warning : communication_warnings(form)) result.warnings.push_back(std::move(warning));
   }
-  if (const Result<ByteMap> map = load_byte_map(docs); map)
+  if (const Result<ByteMap> map = load_byte_map(docs); map) {
     if (std::string warning = past_end_warning(*map); !warning.empty()) result.warnings.push_back(std::move(warning));
+    // Rows of one side that meet: allowed, but after imports and pastes mostly an accident.
+    for (std::string& line : own_side_lines(*map)) result.warnings.push_back(std::move(line));
+  }
   return result;
 }
 

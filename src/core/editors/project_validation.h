@@ -24,7 +24,7 @@ struct Project_Validation {
   // The first document that cannot be read, else the first refusal, else success.
   Status status;
   // What the windows warn about on OK without refusing (rows past the end of the shared
-  // array...): reported, no failure.
+  // array, rows of one side that meet, one line each...): reported, no failure.
   std::vector<std::string> warnings;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/project/document_saving.h"
 #include "core/common/strings.h"
 #include "core/project/par_gen.h"
 #include "core/texts/text_table.h"
@@ -30,7 +31,11 @@ ColumnDef column(ColumnKind kind, int max_length = 0, std::vector<std::string> i
   return def;
 }
 ColumnDef text_column(int max_length = 0) { return column(ColumnKind::Text, max_length); }
-ColumnDef check_column() { return column(ColumnKind::CheckBox); }
+ColumnDef check_column() {
+  ColumnDef def = column(ColumnKind::CheckBox);
+  def.says_yes = is_snmp_yes;
+  return def;
+}
 ColumnDef list_column(std::vector<std::string> items) { return column(ColumnKind::List, 0, std::move(items)); }
 ColumnDef community_column() { return column(ColumnKind::Combo, kNameLength, kCommunityNames); }
 
@@ -150,7 +155,7 @@ void Hide_Columns(SnmpTables& t, int map_type) {
 void Index_Row_Build(CellTable& grid) {
   int counter = 1;
   for (int r = 1; r < grid.row_count(); ++r) {
-    if (upper_ascii(grid.cell(r, 1)) == "Y") grid.set_cell(r, 0, std::to_string(counter++));
+    if (is_snmp_yes(grid.cell(r, 1))) grid.set_cell(r, 0, std::to_string(counter++));
     else grid.set_cell(r, 0, "");
   }
 }
@@ -158,6 +163,7 @@ void Index_Row_Build(CellTable& grid) {
 Status Show_SNMP_Tables(SnmpTables& t, const Project_Documents& docs) {
   initial_rows(t.read);
   initial_rows(t.write);
+  t.document_read = docs.snmp_stamp;
   t.NByte_IN = 1024;
   t.NByte_OUT = 1024;
   Hide_Columns(t, docs.table_map_type());
@@ -185,8 +191,9 @@ SnmpTrapDocument snmp_tables_document(const SnmpTables& t) {
   return SnmpTrapDocument{saved_rows(t.read, kSnmpReadAttrs), saved_rows(t.write, kSnmpWriteAttrs)};
 }
 
-Status Save_SNMP_Tables(const SnmpTables& t, const std::string& snmp_trap_path) {
-  return write_snmp_trap_document(snmp_tables_document(t), snmp_trap_path);
+Status Save_SNMP_Tables(SnmpTables& t, const std::string& snmp_trap_path) {
+  return save_project_document(snmp_trap_path, t.document_read,
+                               [&] { return write_snmp_trap_document(snmp_tables_document(t), snmp_trap_path); });
 }
 
 void snmp_check_box_clicked(SnmpTables& t, SnmpTable grid, int col) {

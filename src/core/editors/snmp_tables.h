@@ -1,10 +1,12 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/editors/cell_table.h"
 #include "core/editors/row_operations.h"
+#include "core/common/file_stamp.h"
 #include "core/common/result.h"
 #include "core/project/project_documents.h"
 #include "core/project/snmp_trap_document.h"
@@ -37,6 +39,8 @@ struct SnmpTables {
   int NByte_OUT = 1024;
   bool Do_Copy_In_Read = false;
   bool Do_Copy_In_Write = false;
+  // SNMP_Trap.xml as Show found it (none: not shown from a document), for Save's check.
+  std::optional<File_Stamp> document_read;
 
   CellTable& table(SnmpTable t) { return t == SnmpTable::Read ? read : write; }
   const CellTable& table(SnmpTable t) const { return t == SnmpTable::Read ? read : write; }
@@ -64,7 +68,7 @@ Status Show_SNMP_Tables(SnmpTables& t, const std::string& par_gen_path, const st
 // The rows that OK saves: each table from row 1 up to, not including, the first row whose
 // Community Name is empty after trimming; the cell texts unchanged.
 SnmpTrapDocument snmp_tables_document(const SnmpTables& t);
-Status Save_SNMP_Tables(const SnmpTables& t, const std::string& snmp_trap_path);
+Status Save_SNMP_Tables(SnmpTables& t, const std::string& snmp_trap_path);
 
 // A click on a check box: the Enable column renumbers the rows.
 void snmp_check_box_clicked(SnmpTables& t, SnmpTable grid, int col);

@@ -33,9 +33,6 @@ constexpr TableRules kWriteRules = {
     0, snmp_write_col::Conversion,
     2578, 2569, 0, 2570, 2571, 2572, 2573, 2574, 2579, 0, 2586};
 
-// SNMP cells say yes with "Y" alone (either case): no blanks around it.
-bool is_yes_exactly(const std::string& cell) { return iequals_ascii(cell, "Y"); }
-
 // The first rule a row breaks: its text index and the column it examines; text 0 for none.
 struct Broken {
   int text = 0;
@@ -49,7 +46,7 @@ Broken row_error(const CellTable& g, int r, const TableRules& k, bool check_conv
   if (Check_Error_CommName_Desc(g.cell(r, k.community), 0)) return {k.t_community, k.community};
   if (trim(g.cell(r, k.type)).empty()) return {k.t_type, k.type};
   const bool is_int = upper_ascii(g.cell(r, k.type)) == "INT";
-  if (k.on_timer && is_yes_exactly(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
+  if (k.on_timer && is_snmp_yes(g.cell(r, k.on_timer)) && !is_integer_in(g.cell(r, k.time), 1, 1000000000))
     return {k.t_time, k.time};
   if (trim(g.cell(r, k.position)).empty()) return {k.t_position, k.position};
   const std::string_view bit = trim(g.cell(r, k.bit));
@@ -67,7 +64,7 @@ Status check_table(const CellTable& g, int which, const TableRules& k, bool chec
                    Descriptions& descriptions, CellPlace* where) {
   for (int r = 1; r < g.row_count(); ++r) {
     if (trim(g.cell(r, k.community)).empty()) break;
-    if (!is_yes_exactly(g.cell(r, 1))) continue;
+    if (!is_snmp_yes(g.cell(r, 1))) continue;
     if (const Broken broken = row_error(g, r, k, check_conversion); broken.text) {
       if (where) *where = {which, r, broken.col};
       return Status::failure(texts::tr(2560) + std::to_string(r) + texts::tr(broken.text), Error_Kind::Refused);

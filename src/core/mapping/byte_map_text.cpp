@@ -1,5 +1,7 @@
 #include "core/mapping/byte_map_text.h"
 
+#include <algorithm>
+
 #include "core/mapping/own_side.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -120,6 +122,30 @@ std::string past_end_warning(const ByteMap& map, int* first) {
   if (map.past_end.empty()) return {};
   if (first) *first = map.past_end.front();
   return tr_filled(own::kRowPastEnd, {shown_row(map.rows[map.past_end.front()]), std::to_string(map.past_end.size())});
+}
+
+std::vector<std::string> own_side_lines(const ByteMap& map) {
+  std::vector<std::string> lines;
+  for (const OwnSideMeeting& m : own_side_meetings(map)) lines.push_back(own_side_text(map, m));
+  return lines;
+}
+
+std::string own_side_warning(const ByteMap& map, int* first) {
+  const std::vector<OwnSideMeeting> meetings = own_side_meetings(map);
+  if (meetings.empty()) return {};
+  if (first) *first = meetings.front().reader;
+  std::string text = texts::tr(own::kOwnSideWarning);
+  const std::size_t shown = std::min<std::size_t>(meetings.size(), kShownOwnSideLines);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of a prefix inserted at -O3.
+  for (std::size_t k = 0; k < shown; ++k) {
+    text += '\n';
+    text += own_side_text(map, meetings[k]);
+  }
+  if (meetings.size() > shown) {
+    text += '\n';
+    text += tr_filled(own::kOwnSideMore, {std::to_string(meetings.size() - shown)});
+  }
+  return text;
 }
 
 std::string byte_map_listing(const ByteMap& map) {

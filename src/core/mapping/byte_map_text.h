@@ -37,6 +37,15 @@ std::vector<MapFinding> map_findings(const ByteMap& map);
 // empty text when there is none.
 std::string past_end_warning(const ByteMap& map, int* first = nullptr);
 
+// Rows of one side that meet (own_side_meetings): one finding line each, naming both rows,
+// for mosaicor-cli validate and the report's Validation section.
+std::vector<std::string> own_side_lines(const ByteMap& map);
+// The warning shown on OK for them: what such a meeting does, then the lines (the first
+// kShownOwnSideLines, then how many more); the reading row of the first in `first`. Empty
+// when rows of one side do not meet.
+inline constexpr int kShownOwnSideLines = 10;
+std::string own_side_warning(const ByteMap& map, int* first = nullptr);
+
 // The listing of mosaicor-cli map: occupied ranges in position order with their writers
 // and readers, then the findings by kind.
 std::string byte_map_listing(const ByteMap& map);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "core/app/workspace.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/compiler/bacnet_records.h"

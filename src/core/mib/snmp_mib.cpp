@@ -125,7 +125,46 @@ bool numbered(std::string_view name, std::string_view prefix) {
   return name.substr(prefix.size()).find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+bool is_ascii_alnum(char c) { return is_ascii_lower(c) || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// A Description as a message quotes it: control characters as '?', so that a hostile
+// document cannot write on the terminal.
+std::string shown(std::string_view text) {
+  std::string out;
+  for (char c : text) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+  return out;
+}
+
+Status check_rows(const std::vector<MibObject>& list, const char* table) {
+  for (const MibObject& o : list)
+    if (!o.description.empty() && !is_mib_identifier(o.description))
+      return Status::failure(std::string(table) + " row " + std::to_string(o.row) + ": the Description \"" +
+                                 shown(o.description) +
+                                 "\" cannot name an object of the MIB module (ASCII letters, digits and hyphens, "
+                                 "a lower-case letter first)",
+                             Error_Kind::Refused);
+  return {};
+}
+
 }  // namespace
+
+bool is_mib_identifier(std::string_view name) {
+  if (name.empty() || !is_ascii_lower(name.front()) || name.back() == '-') return false;
+  for (std::size_t i = 1; i < name.size(); ++i) {
+    if (name[i] == '-') {
+      if (name[i - 1] == '-') return false;
+    } else if (!is_ascii_alnum(name[i])) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Status check_mib_objects(const MibObjects& objects) {
+  if (Status s = check_rows(objects.read, "SNMP read"); !s) return s;
+  return check_rows(objects.write, "SNMP write");
+}
 
 bool is_template_name(std::string_view name) {
   const std::string lower = lower_ascii(name);
@@ -183,6 +222,7 @@ std::string mib_module_text(const MibObjects& objects) {
 }
 
 Status Write_MIB_File(const MibObjects& objects, const std::string& file_name) {
+  if (Status s = check_mib_objects(objects); !s) return s;
   return write_file_atomically(file_name, mib_module_text(objects));
 }
 

@@ -36,6 +36,17 @@ std::string mib_object_name(MibBranch branch, std::size_t number, const std::str
 // description and of the traps. A row's Description must not be one of them.
 bool is_template_name(std::string_view name);
 
+// Whether `name` is an identifier of the module's notation (an SMI value reference): a
+// lower-case ASCII letter first, then ASCII letters, digits and single hyphens, no hyphen
+// at the end. Wider than the SNMP table's own rule (letters and digits, 15 at most), which
+// a hand-edited document may break without breaking the module.
+bool is_mib_identifier(std::string_view name);
+
+// Refuses, naming the first such row ("SNMP read row 3"), a Description that would break
+// the module: one that is neither empty nor an identifier (a line break, a quote, "::=",
+// a blank, a letter outside ASCII). Every other table is written as it is.
+Status check_mib_objects(const MibObjects& objects);
+
 // The object's full numeric OID as dotted text (mib/mib_tree.h numbers the tree), as
 // managers resolve the module's names.
 std::string mib_object_oid(MibBranch branch, std::size_t number);
@@ -50,7 +61,8 @@ Result<MibObjects> Load_MIB_Objects(const std::string& snmp_trap_path);
 // The module's lines, each followed by CR LF (the last included), as 8-bit text.
 std::string mib_module_text(const MibObjects& objects);
 
-// Writes the module, replacing any file of that name.
+// Writes the module, replacing any file of that name; refused (nothing written) when
+// check_mib_objects refuses the objects.
 Status Write_MIB_File(const MibObjects& objects, const std::string& file_name);
 
 }  // namespace mosaicor

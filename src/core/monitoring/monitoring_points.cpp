@@ -3,27 +3,17 @@
 #include <algorithm>
 
 #include "core/bacnet/engineering_units.h"
+#include "core/common/csv_cell.h"
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/compiler/snmp_records.h"
 #include "core/project/bacnet_vocabulary.h"
 #include "core/report/point_list.h"
-#include "core/twin/value_rules.h"
 
 namespace mosaicor {
 namespace {
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
-int factor(std::uint8_t code) { return static_cast<int>(twin::conversion_factor(code)); }
+int factor(std::uint8_t code) { return static_cast<int>(conversion_factor(code)); }
 
 }  // namespace
 
@@ -59,6 +49,7 @@ std::vector<Monitoring_Point> monitoring_points(const Project_Documents& docs, c
       p.instance = b.instance;
       p.property = b.property;
       p.mnemonic = b.mnemonic;
+      p.is_text = !s.is_int && normalized(b.data_type) == "CHARACTER STRING";
       const int bacnet_code = Get_Conversion_Code(b.conversion, b.table == MapTable::Read ? kReadTable : kWriteTable);
       if (snmp_code == 0 && s.is_int) p.scale = factor(static_cast<std::uint8_t>(bacnet_code));
       const auto unit = units.find({Get_Object_Type_Code(b.object_type), read_integer64(b.instance).value_or(-1)});
@@ -69,17 +60,25 @@ std::vector<Monitoring_Point> monitoring_points(const Project_Documents& docs, c
   return points;
 }
 
-std::string monitoring_csv(const std::vector<Monitoring_Point>& points) {
-  std::string text =
-      "mib_name,oid,type,access,scale,community,bacnet_device,bacnet_object,bacnet_instance,bacnet_property,unit,"
-      "mnemonic\r\n";
+char csv_separator_of(std::string_view list_separator_text) {
+  return trim(list_separator_text) == ";" ? ';' : ',';
+}
+
+std::string monitoring_csv(const std::vector<Monitoring_Point>& points, char separator) {
+  std::string text = "\xEF\xBB\xBF";
+  for (const char* title : {"mib_name", "oid", "type", "access", "scale", "community", "bacnet_device", "bacnet_object",
+                            "bacnet_instance", "bacnet_property", "unit", "mnemonic"}) {
+    if (text.size() > 3) text += separator;
+    text += title;
+  }
+  text += "\r\n";
   for (const Monitoring_Point& p : points) {
     const std::string fields[] = {p.name,      p.oid + ".0", p.is_int ? "INTEGER" : "OCTET STRING",
                                   p.writable ? "read-write" : "read-only", std::to_string(p.scale),
                                   p.community, p.device,     p.object_type, p.instance, p.property, p.unit, p.mnemonic};
     for (std::size_t i = 0; i < std::size(fields); ++i) {
-      if (i) text += ',';
-      text += csv_field(fields[i]);
+      if (i) text += separator;
+      text += csv_cell(fields[i], separator);
     }
     text += "\r\n";
   }

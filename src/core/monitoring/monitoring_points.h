@@ -16,6 +16,9 @@ struct Monitoring_Point {
   std::string name;  // the MIB name
   std::string oid;   // numeric OID of the object (its value is instance .0)
   bool is_int = true;
+  // A String object whose bytes are text: its BACnet side is a Character String. Other
+  // bytes (a Large Analog Value's Double) are no text a monitoring system may show as one.
+  bool is_text = false;
   bool writable = false;  // an SNMP write object
   int scale = 1;          // the SNMP value is the BACnet value times this
   std::string community;
@@ -33,7 +36,13 @@ std::vector<Monitoring_Point> monitoring_points(const Project_Documents& docs, c
 
 // The point list for monitoring systems that import CSV: a header line, then one line per
 // object (MIB name, OID, type, access, scale, community, BACnet device, object, instance,
-// property, unit, mnemonic), RFC 4180 quoting, UTF-8.
-std::string monitoring_csv(const std::vector<Monitoring_Point>& points);
+// property, unit, mnemonic), cells separated by `separator` (',' or ';': what a spreadsheet
+// of the user's locale opens as columns), RFC 4180 quoting, formula cells made safe
+// (common/csv_cell.h), UTF-8 with a byte-order mark so that spreadsheets know it.
+// The separator a language's spreadsheets use (text kCsvListSeparator of the table loaded):
+// ';' when the text says so, else ','.
+char csv_separator_of(std::string_view list_separator_text);
+
+std::string monitoring_csv(const std::vector<Monitoring_Point>& points, char separator = ',');
 
 }  // namespace mosaicor

@@ -16,6 +16,13 @@ std::optional<std::uint8_t> mac_of(const bacnet::Ip_Endpoint& endpoint) {
   return static_cast<std::uint8_t>(endpoint.address);
 }
 
+bacnet::Sender_Rule Mstp_Port::sender_rule() const {
+  bacnet::Sender_Rule rule;
+  rule.self = mac_endpoint(node_.settings().mac);
+  rule.link_broadcast_mac = kBroadcastMac;
+  return rule;
+}
+
 std::string station_text(const bacnet::Device_Address& address) {
   if (const std::optional<std::uint8_t> mac = mac_of(address.ip)) return "MAC " + std::to_string(*mac);
   return address.text();

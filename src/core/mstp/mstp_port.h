@@ -51,6 +51,9 @@ class Mstp_Port final : public bacnet::Datagram_Port {
 
   Status send(std::string_view bytes, const bacnet::Ip_Endpoint& to) override;
   std::optional<bacnet::Datagram> receive(std::chrono::milliseconds timeout) override;
+  // Stations are MACs (port 0), MAC 255 the broadcast and never a device, nor this node's
+  // own MAC; no BBMD, so no Forwarded-NPDU is believed.
+  bacnet::Sender_Rule sender_rule() const override;
 
   // Runs the node until it has held the token once (joined the ring, or made one on a
   // silent line) and knows its successor (or is the sole master), `bound` has passed, the port failed or `cancel` is set. True when it

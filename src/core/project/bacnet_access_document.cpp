@@ -1,4 +1,5 @@
 #include "core/project/bacnet_access_document.h"
+#include "core/project/document_saving.h"
 
 namespace mosaicor {
 namespace {
@@ -68,6 +69,7 @@ BACnetAccessDocument::BACnetAccessDocument(XmlDocument xml) : xml_(std::move(xml
 }
 
 Result<BACnetAccessDocument> BACnetAccessDocument::load_file(const std::string& path) {
+  if (Status s = check_document_read(path); !s) return Result<BACnetAccessDocument>::failure(s);
   auto xml = XmlDocument::load_file(path);
   if (!xml) return Result<BACnetAccessDocument>::failure(xml);
   if (Status s = check_tables(*xml, path); !s) return Result<BACnetAccessDocument>::failure(s);

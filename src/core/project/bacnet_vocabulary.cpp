@@ -265,6 +265,14 @@ int Get_Conversion_Code(std::string_view text, int table) {
   return 0;
 }
 
+double conversion_factor(std::uint8_t code) {
+  switch (code) {
+    case 2: return 10;
+    case 3: return 100;
+    default: return 1;
+  }
+}
+
 std::string Get_ObjType_EDE(int code) {
   const auto* t = find_ede(code);
   return t ? std::string(t->name) : std::string();
@@ -279,6 +287,8 @@ int Get_NumByte_EDE(int code) {
   const auto* t = find_ede(code);
   return t ? t->byte_count : 4;
 }
+
+bool ede_size_is_engineers(int code) { return Get_NumByte_EDE(code) > 255; }
 
 bool is_known_ede_object_type(int code) { return find_ede(code) != nullptr; }
 

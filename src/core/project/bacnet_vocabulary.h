@@ -39,12 +39,18 @@ std::int32_t Get_Object_Type_Code(std::string_view text);
 std::int32_t Get_Property_Code(std::string_view text);
 int Get_Data_Type_Code(std::string_view text);
 int Get_Conversion_Code(std::string_view text, int table);
+// The factor of a conversion code of either family (Get_Conversion_Code of the BACnet
+// tables, Conversion_Code of the SNMP table): 1, 10, 100 for codes 1 to 3, else 1.
+double conversion_factor(std::uint8_t code);
 
 // Object-type codes of EDE files: the name, default data type and byte count of an
 // imported row.
 std::string Get_ObjType_EDE(int code);
 std::string Get_DataType_EDE(int code);
 int Get_NumByte_EDE(int code);
+// An object type whose size the engineer must enter: its byte count (999, a BitString
+// Value) is above every NByte bound of the tables.
+bool ede_size_is_engineers(int code);
 
 // True when code is one of the sixteen object types the tables know.
 bool is_known_ede_object_type(int code);

@@ -8,6 +8,7 @@
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/common/text_decoding.h"
+#include "core/common/utf8.h"
 #include "core/project/bacnet_vocabulary.h"
 #include "core/common/paths.h"
 
@@ -110,6 +111,10 @@ std::string_view missing_utf16_mark(std::string_view bytes) {
   return {};
 }
 
+bool has_byte_order_mark(std::string_view bytes) {
+  return bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
 }  // namespace
 
 std::string FindSeparetor(std::string_view line, std::string_view default_separator) {
@@ -149,7 +154,8 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   if (!file.mandatory_line_found) return file;
 
   LineReader lines(text);
-  for (std::size_t skipped = 0; skipped < data_start && lines.next(line);) ++skipped;
+  std::size_t line_number = 0;
+  for (; line_number < data_start && lines.next(line);) ++line_number;
   // Room for an object a line (counted at LF; lines ending in CR alone grow the list).
   std::size_t line_feeds = 0;
   for (const char* p = text.data(), *end = p + text.size();
@@ -158,6 +164,7 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
   if (line_feeds > data_start) file.variables.reserve(std::min(line_feeds - data_start + 1, max_variables));
   Fields fields;
   while (lines.next(line)) {
+    ++line_number;
     if (is_blank(line)) continue;
     split_fields(line, file.separator, fields);
     const int object_type = integer_field(fields[3]);
@@ -166,7 +173,9 @@ EdeFile parse_ede_text(std::string decoded, std::size_t max_variables) {
       ++file.objects_left_out;
       continue;
     }
-    fill_variable(file.variables.emplace_back(), fields, object_type, source);
+    TBACnet_Var& v = file.variables.emplace_back();
+    fill_variable(v, fields, object_type, source);
+    v.line = static_cast<int>(line_number);
   }
   return file;
 }
@@ -182,11 +191,14 @@ Result<EdeFile> Load_EDE_File(const std::string& path) {
                                     std::to_string(kMaxEdeFileBytes / (1024 * 1024)) +
                                     " MB: it is not an EDE file",
                                     Error_Kind::Malformed);
-  auto bytes = read_file_bytes(path);
+  auto bytes = read_file_bytes(path, {kMaxEdeFileBytes, "an EDE file"});
   if (!bytes) return Result<EdeFile>::failure(bytes);
   const std::string_view mark = missing_utf16_mark(*bytes);
   if (!mark.empty()) return parse_ede_text(decode_text(std::string(mark).append(*bytes)));
-  return parse_ede_text(decode_text(*bytes));
+  EdeFile file = parse_ede_text(decode_text(*bytes));
+  file.windows_1252_but_utf8 = !has_byte_order_mark(*bytes) && ascii_run_end(*bytes, 0) < bytes->size() &&
+                               valid_utf8(*bytes) == *bytes;
+  return file;
 }
 
 }  // namespace mosaicor

@@ -37,6 +37,7 @@ struct TBACnet_Var {
   std::string_view stete_text_reference;
   std::string_view unit_code;
   std::string_view vendor_specific_address;
+  int line = 0;  // the object's line in the file, from 1 (0: made by hand)
 
   bool import = true;
   bool read = true;
@@ -51,6 +52,9 @@ struct EdeFile {
   bool mandatory_line_found = false;   // false: not an EDE file, the list is empty
   std::string separator = ";";
   std::size_t objects_left_out = 0;    // known objects beyond kMaxEdeVariables
+  // Read as Windows-1252 (no byte-order mark) although its bytes beyond ASCII are valid
+  // UTF-8: its accented texts are likely wrong, and the import says so.
+  bool windows_1252_but_utf8 = false;
 };
 
 // Bounds that keep a wrong file (a disk image renamed .csv) from eating the memory:

@@ -2,12 +2,13 @@
 
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
+#include "core/common/csv_cell.h"
 
 namespace mosaicor {
 namespace {
 
 std::string field(std::string_view text) {
-  std::string out(text);
+  std::string out = formula_safe(text);
   for (char& c : out)
     if (c == ';' || c == '\n' || c == '\r') c = ' ';
   return out;
@@ -39,12 +40,6 @@ std::string ede_text(std::uint32_t device_instance, const std::vector<bacnet::Ob
            (o.units ? std::to_string(*o.units) : std::string()) + ";\n";
   }
   return out;
-}
-
-EdeFile ede_variables_of(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects) {
-  std::string text = ede_text(device_instance, objects, {});
-  text.erase(0, 3);  // the byte-order mark belongs to the file, not to the text
-  return parse_ede_text(std::move(text));
 }
 
 Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,

@@ -5,7 +5,6 @@
 
 #include "core/bacnet/object_list.h"
 #include "core/common/result.h"
-#include "core/project/ede_reader.h"
 
 namespace mosaicor {
 
@@ -14,14 +13,12 @@ namespace mosaicor {
 // per object (key name, device instance, object name, type, instance, description,
 // settable "Y" for objects with a priority array, else "N", unit code). UTF-8 with a
 // byte-order mark; a separator or line break inside a text becomes a space, so that every
-// object stays one line. Load_EDE_File reads it back to the same objects.
+// object stays one line, and a text a spreadsheet would run as a formula gets a single
+// quote before it (common/csv_cell.h). Load_EDE_File reads it back to the same objects; the
+// import takes discovered objects without it (discovered_objects.h).
 std::string ede_text(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects,
                      const std::string& timestamp);
 Status Save_EDE_File(const std::string& path, std::uint32_t device_instance,
                      const std::vector<bacnet::Object_Info>& objects);
-
-// The objects as the EDE import lists them, without a file: exactly the variables their
-// EDE file gives when read back, so both routes import alike.
-EdeFile ede_variables_of(std::uint32_t device_instance, const std::vector<bacnet::Object_Info>& objects);
 
 }  // namespace mosaicor

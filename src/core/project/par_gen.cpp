@@ -5,6 +5,7 @@
 #include "core/common/integer_text.h"
 #include "core/common/strings.h"
 #include "core/common/paths.h"
+#include "core/project/document_saving.h"
 
 namespace mosaicor {
 
@@ -60,6 +61,7 @@ Result<ParGen_Document> ParGen_Document::load(const std::string& path) {
   ParGen_Document d;
   std::error_code ec;
   if (!std::filesystem::exists(file_path(path), ec)) return d;
+  if (Status s = check_document_read(path); !s) return Result<ParGen_Document>::failure(s);
   auto loaded = XmlDocument::load_file(path);
   if (!loaded) return Result<ParGen_Document>::failure(loaded);
   d.doc_ = std::move(*loaded);
@@ -115,5 +117,17 @@ int bacnet_type_of(const ParGen_Document& doc) { return doc.number(par_gen::BACn
 int bacnet_port_of(const ParGen_Document& doc) { return doc.number(par_gen::BACnet_Master_Port, 47808); }
 
 int bacnet_network_port(int port) { return port >= 1 && port <= 65535 ? port : 47808; }
+
+std::string own_address_of(const ParGen_Document& doc) {
+  const bool bacnet_ip = bacnet_type_of(doc) == 0;
+  const ParGen_Key first = bacnet_ip ? par_gen::BACnet_Master_IP1 : par_gen::SNMP_IP1;
+  const Default_Octets& fallback = bacnet_ip ? kDefaultBACnetIP : kDefaultSNMPIP;
+  std::string address;
+  for (std::size_t i = 0; i < 4; ++i) {
+    if (i > 0) address += '.';
+    address += doc.key(static_cast<ParGen_Key>(first + i)).value_or(fallback[i]);
+  }
+  return address;
+}
 
 }  // namespace mosaicor

@@ -118,4 +118,14 @@ int bacnet_port_of(const ParGen_Document& doc);
 // The port the network features reach devices on: 47808 for a port outside 1..65535.
 int bacnet_network_port(int port);
 
+// The gateway's own addresses where ParGen.xml has no key for an octet: what the
+// communication window shows and what the update window starts from.
+using Default_Octets = std::array<const char*, 4>;
+inline constexpr Default_Octets kDefaultBACnetIP{"192", "168", "0", "10"};
+inline constexpr Default_Octets kDefaultSNMPIP{"192", "168", "0", "11"};
+// The gateway's own address as the document holds it, dotted (not checked): the BACnet/IP
+// address (BACnet_Master_IP1..4) of a BACnet/IP project, the SNMP side's (SNMP_IP1..4)
+// otherwise; an absent key gives its octet of the defaults above.
+std::string own_address_of(const ParGen_Document& doc);
+
 }  // namespace mosaicor

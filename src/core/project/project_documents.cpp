@@ -19,11 +19,19 @@ int Project_Documents::table_map_type() const {
 
 Project_Documents load_project_documents(const Project_Document_Paths& paths) {
   Project_Documents docs;
+  // Stamped before the read: a file replaced in between makes a later save refuse rather than
+  // pass unseen.
+  docs.par_gen_stamp = stamp_of_file(paths.par_gen);
+  docs.bacnet_stamp = stamp_of_file(paths.bacnet_access);
+  docs.snmp_stamp = stamp_of_file(paths.snmp_trap);
   if (auto par_gen = ParGen_Document::load(paths.par_gen)) docs.par_gen = std::move(*par_gen);
   else docs.par_gen_read = par_gen.status();
 
+  // An absent document is allowed (a project without BACnet rows); an entry that is there but
+  // leads nowhere (a link loop, a dangling link) is a document that cannot be read.
   std::error_code ec;
-  if (!paths.bacnet_access.empty() && std::filesystem::exists(file_path(paths.bacnet_access), ec)) {
+  if (!paths.bacnet_access.empty() &&
+      std::filesystem::symlink_status(file_path(paths.bacnet_access), ec).type() != std::filesystem::file_type::not_found) {
     if (auto bacnet = BACnetAccessDocument::load_file(paths.bacnet_access)) docs.bacnet.emplace(std::move(*bacnet));
     else docs.bacnet_read = bacnet.status();
   }

@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "core/common/file_stamp.h"
 #include "core/common/result.h"
 #include "core/project/bacnet_access_document.h"
 #include "core/project/par_gen.h"
@@ -27,6 +28,9 @@ struct Project_Documents {
   Status bacnet_read;
   SnmpTrapDocument snmp;  // a missing file: two empty tables
   Status snmp_read;
+  // Each file as it was before it was read: a save compares it with the file then
+  // (project/document_saving.h).
+  File_Stamp par_gen_stamp, bacnet_stamp, snmp_stamp;
 
   // The one rule each (project/par_gen.h); a ParGen.xml that cannot be read counts as a
   // missing one.

@@ -4,6 +4,8 @@
 
 #include "core/common/xml_document.h"
 #include "core/common/paths.h"
+#include "core/common/strings.h"
+#include "core/project/document_saving.h"
 
 namespace mosaicor {
 namespace {
@@ -56,6 +58,8 @@ void build(const SnmpTrapDocument& doc, pugi::xml_document& xml) {
 
 }  // namespace
 
+bool is_snmp_yes(std::string_view text) { return iequals_ascii(text, "Y"); }
+
 const char* snmp_attr_name(SnmpAttr a) {
   static constexpr const char* kNames[kSnmpAttrCount] = {
       "Enable",   "Community_Name", "Type",    "On_Change",   "On_Command", "On_Timer",   "Time",
@@ -71,6 +75,7 @@ std::span<const SnmpAttr> snmp_table_attrs(SnmpTable t) {
 Result<SnmpTrapDocument> read_snmp_trap_document(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(file_path(path), ec)) return SnmpTrapDocument{};
+  if (Status s = check_document_read(path); !s) return Result<SnmpTrapDocument>::failure(s);
   auto xml = XmlDocument::load_file(path);
   if (!xml) return Result<SnmpTrapDocument>::failure(xml);
   return read_tables(*xml, path);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/result.h"
@@ -30,6 +31,11 @@ inline constexpr int kSnmpAttrCount = 14;
 
 // Document name of an attribute.
 const char* snmp_attr_name(SnmpAttr a);
+
+// The yes/no rule of the SNMP tables (Enable, On_Change, On_Command, On_Timer) for the
+// window's check boxes, its validation, its row numbers and the compiler alike: "Y" in
+// either case with nothing around it, so " Y" says no (the BACnet tables trim: is_yes).
+bool is_snmp_yes(std::string_view text);
 
 // The attributes of each table in the order the writer sets them; they are also the
 // data columns 1.. of the window's grids.

@@ -52,6 +52,7 @@ BACnetPoint bacnet_point(const Project_Documents& docs, const MapRow& m) {
   } else {
     const WriteDocumentRow& row = docs.bacnet->write_rows()[m.row - 1];
     take_texts(p, row, kWritePoint);
+    p.data_type = text_of(row, write_attr::DataType);
     const BACnet_Record rec = compile_bacnet_write_row(row, docs.bacnet_type());
     p.period_ms = rec.Period;
     p.on_change = (rec.Flags & kFlagOnChange) != 0;

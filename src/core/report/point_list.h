@@ -21,6 +21,7 @@ struct BACnetPoint {
   std::string property;
   std::string conversion;      // "None" when the cell is empty
   std::string mnemonic;
+  std::string data_type;       // write rows: the Data Type cell; read rows carry none
   std::uint32_t period_ms = 0;  // read rows: the poll time; write rows: the timer (0: off)
   bool on_change = false;       // write rows: written when the value changes
   std::string where;            // the row's bits in the shared array

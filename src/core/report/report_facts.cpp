@@ -12,8 +12,9 @@
 #include "core/compiler/bank_files.h"
 #include "core/compiler/compile_driver.h"
 #include "core/editors/communication_form.h"
-#include "core/editors/communication_layout.h"
 #include "core/editors/project_validation.h"
+#include "core/editors/shown_snmp_settings.h"
+#include "core/mib/snmp_mib.h"
 #include "core/mapping/map_rows.h"
 #include "core/project/project_files.h"
 #include "core/texts/own_texts.h"
@@ -77,7 +78,7 @@ SettingsGroup snmp_settings(const Communication_Form& f) {
       {"location", 578, f.E_SNMP_Location},
       {"map_type", 2703, entry(kMapTypeNames, f.CB_SNMP_Map_Type)},
   }};
-  const SNMP_Rows shown = Show_SNMP_Objects(f);
+  const Shown_Snmp_Settings shown = shown_snmp_settings(f);
   if (shown.version) g.lines.push_back({"version", 2704, entry(kVersionNames, f.CB_SNMP_Version)});
   if (shown.user) g.lines.push_back({"user", 2705, f.E_SNMP_User});
   if (shown.security_level)
@@ -104,7 +105,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
   const std::string path = join_path(Bank_Folder(project_folder), file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file_path(path), ec)) return check;
-  const auto bytes = read_file_bytes(path);
+  const auto bytes = read_file_bytes(path, kImageFileLimit);
   if (!bytes) return check;  // unreadable counts as absent: nothing to compare
   check.file_crc = update::crc32(*bytes);
   check.state = *bytes == compiled ? BankState::Matches : BankState::Differs;
@@ -113,7 +114,7 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
 
 std::string folder_name(const std::string& project_folder) {
   const std::filesystem::path p = file_path(project_folder);
-  return (p.has_filename() ? p.filename() : p.parent_path().filename()).string();
+  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
 }
 
 }  // namespace
@@ -154,6 +155,9 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   f.validation.push_back({kParGenFile, validate_communication_document(docs)});
   f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(docs)});
   f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
+  // A table the window refuses may still give a module; one that cannot is named here.
+  f.validation.push_back({kMibModuleEntry, check_mib_objects(mib_objects(docs.snmp))});
+  f.warnings = validate_project(docs).warnings;
   return f;
 }
 

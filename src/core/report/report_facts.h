@@ -43,6 +43,8 @@ struct DocumentResult {
   Status check;
 };
 
+inline constexpr const char* kMibModuleEntry = "MIB module";
+
 // Everything the as-built report says about a configuration, gathered from its saved
 // documents by the program's own readers, compiler, map and validation.
 struct ReportFacts {
@@ -55,7 +57,10 @@ struct ReportFacts {
   ByteMap map;
   std::vector<MapFinding> findings;
   PointList points;
-  std::vector<DocumentResult> validation;  // ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml
+  // ParGen.xml, BACnet_Master_Access.xml, SNMP_Trap.xml, then whether the MIB module can
+  // be written from SNMP_Trap.xml (kMibModuleEntry).
+  std::vector<DocumentResult> validation;
+  std::vector<std::string> warnings;  // what validation warns of without refusing
 };
 
 // The facts of the project in `project_folder`; `date` is printed as given. A document

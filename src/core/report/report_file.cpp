@@ -16,7 +16,8 @@ Result<std::string> report_text(const std::string& project_folder, ReportFormat 
 Status write_report(const std::string& project_folder, const std::string& file, ReportFormat format) {
   const auto text = report_text(project_folder, format, report_date_now());
   if (!text) return text.status();
-  return write_file_atomically(file, *text);
+  // It lists the communities: its owner's alone, like the banks.
+  return write_file_atomically(file, *text, FileAccess::OwnerOnly);
 }
 
 }  // namespace mosaicor

@@ -278,7 +278,13 @@ void write_validation(Page& p, const ReportFacts& f) {
     else p.raw("<td class=\"bad\">").text(d.check.error());
     p.raw("</td></tr>\n");
   }
-  p.raw("</tbody>\n</table>\n</section>\n");
+  p.raw("</tbody>\n</table>\n");
+  if (!f.warnings.empty()) {
+    p.raw("<h3>").tr(own::kReportWarnings).raw("</h3>\n<ul class=\"warnings\">\n");
+    for (const std::string& warning : f.warnings) p.raw("<li>").text(warning).raw("</li>\n");
+    p.raw("</ul>\n");
+  }
+  p.raw("</section>\n");
 }
 
 }  // namespace

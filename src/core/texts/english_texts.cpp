@@ -427,6 +427,98 @@ constexpr auto kEnglishTexts = std::to_array<IndexedText>({
 // Mosaicor's own features (texts/own_texts.h names them), sorted by index, in blocks that
 // no gateway window uses.
 constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
+    // The program on the user's system
+    {own::kMibSaveTitle, "Save the SNMP MIB"},
+    {own::kOpenFailed, "%1 could not be opened: the system found no program for it, or the program did not start."},
+    {own::kStartedFromTemporaryFolder,
+     "Mosaicor was started from a temporary folder (%1), as when it is opened inside a zip file: "
+     "projects kept there are lost, and the languages and the device update are missing. "
+     "Extract the whole zip into a folder first and start Mosaicor from there. Start it here anyway?"},
+
+    // Saves of a project
+    {own::kChangedSinceOpened, "changed by another program since it was opened: nothing saved"},
+    {own::kProjectBeingSaved, "another program is saving this project: nothing saved"},
+    // The table windows' trust and editing
+    {own::kOwnSideWarning,
+     "Rows of one side meet in the shared array: the row that reads gets the value a row of its "
+     "own side fills, not one from the other side (a BACnet write row sends its device what a "
+     "BACnet read row read). Move one of each pair to free bytes, or keep it if you meant it:"},
+    {own::kOwnSideMore, "... and %1 more (the Byte Map lists them all)"},
+    {own::kConnectWhyOverlaps,
+     "its bytes meet row %1, connected just before it, whose SNMP row serves them already (an "
+     "overlap: move one of the two to free bytes)"},
+    {own::kReportWarnings, "Warnings (saved all the same)"},
+    {own::kImportOnReadBytes,
+     "%1 of the new write rows would sit on bytes that read rows fill: each would send its device "
+     "the value a read row reads from another device, not a value set over SNMP. Place them on "
+     "free bytes instead? (No leaves them where they are; the Byte Map lists them.)"},
+    {own::kImportNoFreeBytes, "%1 write row(s) found no free bytes and stayed where they were."},
+    {own::kImportRowsAddedFor, "Rows added for the device at %3: %1 read, %2 write."},
+    {own::kImportRoutedDevice, "%1 (network %2, MAC %3)"},
+    {own::kProjectNameRule,
+     "A project name is the name of one folder: letters, digits, blanks and signs, but no / or \\, "
+     "no control characters, not \".\" or \"..\", and no blank at its start or end."},
+    {own::kPasteTextsCut, "%1 texts of the pasted block were longer than their column takes and were cut:"},
+    {own::kPasteColumnsLeftOut, "%1 values of the pasted block lay past the last column and were left out:"},
+    {own::kPasteCell, "row %1, %2"},
+    {own::kPastePastColumn, "row %1: %2 value(s) after %3"},
+    {own::kPasteMore, "... and %1 more"},
+    {own::kFindPlaceholder, "Find (Enter: next cell)"},
+    {own::kFilterRows, "Matching rows only"},
+    {own::kFindNothing, "No cell of this table holds \"%1\"."},
+    {own::kSortRowsBy, "Sort rows by %1"},
+    {own::kSortedPositionsStay,
+     "Rows 1 to %1 sorted by %2. Each row keeps its own Position and Start Bit: the shared array "
+     "and the byte map stay as they were, only the row numbers change (Ctrl+Z sorts them back)."},
+    {own::kShowPassPhrase, "Show the pass phrase while ticked"},
+    {own::kBoxTitleError, "Error"},
+    {own::kBoxTitleInformation, "Information"},
+    {own::kBoxTitleConfirm, "Confirm"},
+    // Handing the gateway to monitoring systems
+    {own::kCsvListSeparator, ","},
+    {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},
+    {own::kMonitoringOptionsTitle, "Monitoring"},
+    {own::kMonitoringModuleName, "Module name (also the metrics' prefix)"},
+    {own::kMonitoringLayout, "snmp_exporter layout"},
+    {own::kMonitoringLayoutNewer, "0.23 and later, Grafana Alloy"},
+    {own::kMonitoringLayoutDebian, "0.21 (Debian 12)"},
+    {own::kHeartbeatMarked, "Heartbeat of %2: read row %1 (%3)"},
+    {own::kHeartbeatNotARow, "The heartbeat row %1 is no enabled read row"},
+    {own::kHeartbeatNotRead, "No SNMP read row reads the heartbeat row %1"},
+    {own::kConnectHeartbeatRows, "Heartbeat rows (r5,r12: a clock or counter per device)"},
+    // The main window's steps
+    {own::kBanksWrittenTo, "The banks were written to %1"},
+    // The point-to-point checkout
+    {own::kCheckoutButton, "Checkout..."},
+    {own::kCheckoutButtonHint, "Prove every mapped point on the running gateway, from the BACnet device to SNMP and back"},
+    {own::kCheckoutTitle, "Point-to-point checkout"},
+    {own::kCheckoutGateway, "Gateway (SNMP agent), ADDRESS[:PORT]"},
+    {own::kCheckoutStart, "Start"},
+    {own::kCheckoutCancel, "Cancel"},
+    {own::kCheckoutSave, "Save..."},
+    {own::kCheckoutClose, "Close"},
+    {own::kCheckoutColWriteTest, "Write test"},
+    {own::kCheckoutColPoint, "Point"},
+    {own::kCheckoutColObject, "SNMP object"},
+    {own::kCheckoutColBacnet, "BACnet rows"},
+    {own::kCheckoutColDevice, "Device"},
+    {own::kCheckoutColResult, "Result"},
+    {own::kCheckoutColExpected, "Expected"},
+    {own::kCheckoutColGot, "Got"},
+    {own::kCheckoutColTime, "Time (s)"},
+    {own::kCheckoutColNote, "Note"},
+    {own::kCheckoutBadGateway, "The gateway's address is not valid: %1"},
+    {own::kCheckoutSummary, "%1 of %2 points passed"},
+    {own::kCheckoutNotCheckable, "not checkable"},
+    {own::kCheckoutPass, "pass"},
+    {own::kCheckoutMismatch, "mismatch"},
+    {own::kCheckoutDeviceSilent, "device silent"},
+    {own::kCheckoutGatewaySilent, "gateway silent"},
+    {own::kCheckoutNotComparable, "not comparable"},
+    {own::kCheckoutSkipped, "skipped"},
+    {own::kCheckoutCancelled, "cancelled"},
+    {own::kCheckoutRunning, "running"},
+    {own::kCheckoutSaveFilter, "Checkout sheet (*.html);;Checkout table (*.csv)"},
     // Discover over an MS/TP trunk
     {own::kDiscoverLinkIp, "BACnet/IP"},
     {own::kDiscoverLinkMstp, "Serial (MS/TP)"},

@@ -47,7 +47,7 @@ std::vector<LanguageEntry> parse_language_text(std::string_view text) {
 }
 
 Result<std::vector<LanguageEntry>> read_language_file(const std::string& path) {
-  auto text = read_text_file(path);
+  auto text = read_text_file(path, kLanguageFileLimit);
   if (!text) return Result<std::vector<LanguageEntry>>::failure(text);
   return parse_language_text(*text);
 }

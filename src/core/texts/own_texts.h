@@ -12,9 +12,49 @@
 //   2640-2679  table safety (gaps, list values, rows past the end, own-side meetings) and
 //              warnings on OK
 //   2590-2629  Connect to SNMP and the monitoring side
+//   1300-1349  handing the gateway to monitoring systems (point list, exporter files)
 //   2680-2699  BACnet discovery through a BBMD (foreign-device registration)
 //   2890-2899  places in the byte map: bytes, bits and rows as the findings name them
+//   1350-1379  the main window's steps
+//   1000-1039  the program on the user's system: file dialogs, opening links and files,
+//              a start from a temporary folder
+//   1120-1159  saves of a project: concurrent saves refused
+//   1200-1299  the table windows' trust and editing: own-side warnings, Connect's overlaps,
+//              imports placed on free bytes, paste notices, project names, undo, find
 namespace mosaicor::texts::own {
+
+// The main window's steps (1350-1379).
+inline constexpr int kBanksWrittenTo = 1350;  // %1 the bank folder: Update Device without the update window
+
+// 1120-1159: saves of a project (project/document_saving.h); each follows a file's or
+// folder's path and ": ".
+inline constexpr int kChangedSinceOpened = 1120;  // the document was replaced since it was read
+inline constexpr int kProjectBeingSaved = 1121;   // another program held the project's lock too long
+
+// The table windows' trust and editing (1200-1299). %1, %2...: put in when shown.
+inline constexpr int kOwnSideWarning = 1200;        // on OK, before the meeting lines
+inline constexpr int kOwnSideMore = 1201;           // %1 meetings not listed
+inline constexpr int kConnectWhyOverlaps = 1202;    // %1 the row connected before it
+inline constexpr int kReportWarnings = 1203;        // the report's Validation section
+inline constexpr int kImportOnReadBytes = 1204;     // %1 new write rows on bytes read rows fill
+inline constexpr int kImportNoFreeBytes = 1205;     // %1 of them found no free bytes
+inline constexpr int kImportRowsAddedFor = 1206;    // %1 read, %2 write rows, %3 the device
+inline constexpr int kImportRoutedDevice = 1207;    // %1 router's address, %2 network, %3 MAC
+inline constexpr int kProjectNameRule = 1208;       // after "Name project is not valid"
+inline constexpr int kPasteTextsCut = 1209;         // %1 texts cut to their column's length
+inline constexpr int kPasteColumnsLeftOut = 1210;   // %1 values past the last column
+inline constexpr int kPasteCell = 1211;             // %1 row, %2 column header
+inline constexpr int kPastePastColumn = 1212;       // %1 row, %2 values, %3 the last column
+inline constexpr int kPasteMore = 1213;             // %1 cells not named
+inline constexpr int kFindPlaceholder = 1214;       // the find box of the table windows
+inline constexpr int kFilterRows = 1215;            // its filter box
+inline constexpr int kFindNothing = 1216;           // %1 the text looked for
+inline constexpr int kSortRowsBy = 1217;            // a header's menu, %1 its column
+inline constexpr int kSortedPositionsStay = 1218;   // %1 rows, %2 the column
+inline constexpr int kShowPassPhrase = 1219;        // the eye at the end of a pass phrase box
+inline constexpr int kBoxTitleError = 1220;         // the message boxes' titles
+inline constexpr int kBoxTitleInformation = 1221;
+inline constexpr int kBoxTitleConfirm = 1222;
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title
@@ -101,6 +141,11 @@ inline constexpr int kDiscoverRegistering = 2683;
 inline constexpr int kDiscoverBbmdRefused = 2684;
 inline constexpr int kDiscoverBbmdNoAnswer = 2685;
 
+// The program on the user's system (1000-1039). %1: a path or web address, as the user
+// knows it (native separators).
+inline constexpr int kMibSaveTitle = 1000;
+inline constexpr int kOpenFailed = 1001;
+inline constexpr int kStartedFromTemporaryFolder = 1002;
 // Discover over an MS/TP trunk on a serial port (1450-1499).
 inline constexpr int kDiscoverLinkIp = 1450;  // the choice of link: BACnet/IP
 inline constexpr int kDiscoverLinkMstp = 1451;  // the choice of link: an MS/TP trunk on a serial port
@@ -219,6 +264,20 @@ inline constexpr int kMonitoringSaveTitle = 2622;
 inline constexpr int kMonitoringWritten = 2623;
 inline constexpr int kMonitoringNoObjects = 2624;
 
+// 1300-1349: handing the gateway to monitoring systems.
+inline constexpr int kCsvListSeparator = 1300;  // the list separator of the language's spreadsheets: "," or ";"
+inline constexpr int kEdeReadAsWindows1252 = 1301;  // EDE import: no byte-order mark, but valid UTF-8
+inline constexpr int kMonitoringOptionsTitle = 1302;  // "Monitoring...": the options dialog
+inline constexpr int kMonitoringModuleName = 1303;
+inline constexpr int kMonitoringLayout = 1304;
+inline constexpr int kMonitoringLayoutNewer = 1305;
+inline constexpr int kMonitoringLayoutDebian = 1306;
+// Connect's heartbeats (connect --heartbeat): %1 a read row's number, %2 its device, %3 the MIB name.
+inline constexpr int kHeartbeatMarked = 1307;
+inline constexpr int kHeartbeatNotARow = 1308;
+inline constexpr int kHeartbeatNotRead = 1309;
+inline constexpr int kConnectHeartbeatRows = 1310;  // the Connect dialog's field: read rows such as r5,r12
+
 // Places in the byte map (2890-2899): the findings and warnings name bytes, bits and rows
 // in the language loaded; files (JSON, the report's places) keep the English.
 inline constexpr int kPlaceByte = 2890;       // %1 byte
@@ -231,5 +290,38 @@ inline constexpr int kPlaceReadTable = 2896;  // the four tables, as kPlaceRow n
 inline constexpr int kPlaceWriteTable = 2897;
 inline constexpr int kPlaceSnmpReadTable = 2898;
 inline constexpr int kPlaceSnmpWriteTable = 2899;
+
+// The point-to-point checkout (1400-1449). The verdicts follow the order of
+// checkout::Verdict from Pass on.
+inline constexpr int kCheckoutButton = 1400;
+inline constexpr int kCheckoutButtonHint = 1401;
+inline constexpr int kCheckoutTitle = 1402;
+inline constexpr int kCheckoutGateway = 1403;
+inline constexpr int kCheckoutStart = 1404;
+inline constexpr int kCheckoutCancel = 1405;
+inline constexpr int kCheckoutSave = 1406;
+inline constexpr int kCheckoutClose = 1407;
+inline constexpr int kCheckoutColWriteTest = 1408;
+inline constexpr int kCheckoutColPoint = 1409;
+inline constexpr int kCheckoutColObject = 1410;
+inline constexpr int kCheckoutColBacnet = 1411;
+inline constexpr int kCheckoutColDevice = 1412;
+inline constexpr int kCheckoutColResult = 1413;
+inline constexpr int kCheckoutColExpected = 1414;
+inline constexpr int kCheckoutColGot = 1415;
+inline constexpr int kCheckoutColTime = 1416;
+inline constexpr int kCheckoutColNote = 1417;
+inline constexpr int kCheckoutBadGateway = 1418;
+inline constexpr int kCheckoutSummary = 1419;
+inline constexpr int kCheckoutNotCheckable = 1420;
+inline constexpr int kCheckoutPass = 1421;
+inline constexpr int kCheckoutMismatch = 1422;
+inline constexpr int kCheckoutDeviceSilent = 1423;
+inline constexpr int kCheckoutGatewaySilent = 1424;
+inline constexpr int kCheckoutNotComparable = 1425;
+inline constexpr int kCheckoutSkipped = 1426;
+inline constexpr int kCheckoutCancelled = 1427;
+inline constexpr int kCheckoutRunning = 1428;
+inline constexpr int kCheckoutSaveFilter = 1429;
 
 }  // namespace mosaicor::texts::own

@@ -11,14 +11,14 @@ using bacnet::Value;
 
 std::string four_bytes(std::uint32_t v) {
   std::string out(4, '\0');
-  put_u32(reinterpret_cast<std::uint8_t*>(out.data()), v);
+  put_le32(reinterpret_cast<std::uint8_t*>(out.data()), v);
   return out;
 }
 
 std::uint32_t u32_of(const std::string& bytes) {
   std::uint8_t b[4] = {};
   for (std::size_t i = 0; i < 4 && i < bytes.size(); ++i) b[i] = static_cast<std::uint8_t>(bytes[i]);
-  return get_u32(b);
+  return get_le32(b);
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ Value bacnet_value_of(const Field_Value& value, std::uint8_t data_type) {
 
 bacnet::Device_Address row_device(const BACnet_Record& rec, std::uint16_t port) {
   bacnet::Device_Address to;
-  to.ip.address = get_u32(rec.Device_Address.data());
+  to.ip.address = get_le32(rec.Device_Address.data());
   to.ip.port = port;
   if (rec.Destination_Flags & kDestinationEnabled) {
     const std::size_t length = std::min<std::size_t>(rec.Destination_Length, rec.Destination_Address.size());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <sstream>
 
+#include "core/common/ip_endpoint.h"
 #include "core/compiler/compile_state.h"
 #include "core/compiler/settings_block.h"
 
@@ -17,11 +18,6 @@ std::string hex(std::uint32_t v) {
   std::ostringstream s;
   s << "0x" << std::uppercase << std::hex << v;
   return s.str();
-}
-
-std::string ipv4_text(const Ipv4Bytes& ip) {
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." +
-         std::to_string(ip[3]);
 }
 
 Status expect_address(std::uint32_t found, std::uint32_t wanted, const char* what) {

@@ -54,8 +54,8 @@ Result<Image_Store> Image_Store::open(const std::string& folder) {
   }
   const std::string old1 = join_path(folder, kBank1File), old2 = join_path(folder, kBank2File);
   if (!current && fs::exists(file_path(old1), ec) && fs::exists(file_path(old2), ec)) {
-    Result<std::string> bank1 = read_file_bytes(old1);
-    Result<std::string> bank2 = read_file_bytes(old2);
+    Result<std::string> bank1 = read_file_bytes(old1, kImageFileLimit);
+    Result<std::string> bank2 = read_file_bytes(old2, kImageFileLimit);
     if (bank1 && bank2) {
       if (Status s = store.save_configuration(*bank1, *bank2); !s) return R::failure(s);
       fs::remove(file_path(old1), ec);
@@ -69,7 +69,7 @@ Result<Image_Store> Image_Store::open(const std::string& folder) {
 }
 
 std::optional<unsigned long> Image_Store::generation() const {
-  Result<std::string> text = read_file_bytes(join_path(folder_, kCurrentFile));
+  Result<std::string> text = read_file_bytes(join_path(folder_, kCurrentFile), kImageFileLimit);
   if (!text) return std::nullopt;
   const std::optional<std::int64_t> n = read_integer64(trim(*text));
   if (!n || *n < 0) return std::nullopt;
@@ -77,7 +77,7 @@ std::optional<unsigned long> Image_Store::generation() const {
 }
 
 std::optional<std::string> Image_Store::firmware() const {
-  Result<std::string> bytes = read_file_bytes(join_path(folder_, kFirmwareFile));
+  Result<std::string> bytes = read_file_bytes(join_path(folder_, kFirmwareFile), kImageFileLimit);
   if (!bytes) return std::nullopt;
   return std::move(*bytes);
 }
@@ -87,9 +87,9 @@ Result<Image_Store::Pair> Image_Store::configuration() const {
   const std::optional<unsigned long> n = generation();
   if (!n) return R::failure("no configuration stored in " + folder_, Error_Kind::Cannot_Read);
   const std::string at = generation_folder(folder_, *n);
-  Result<std::string> bank1 = read_file_bytes(join_path(at, kBank1File));
+  Result<std::string> bank1 = read_file_bytes(join_path(at, kBank1File), kImageFileLimit);
   if (!bank1) return R::failure(bank1);
-  Result<std::string> bank2 = read_file_bytes(join_path(at, kBank2File));
+  Result<std::string> bank2 = read_file_bytes(join_path(at, kBank2File), kImageFileLimit);
   if (!bank2) return R::failure(bank2);
   return Pair{std::move(*bank1), std::move(*bank2)};
 }

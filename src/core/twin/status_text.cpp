@@ -47,6 +47,7 @@ std::string status_table(const std::vector<Row_Status>& rows, double seconds) {
     if (r.table == Twin_Table::SnmpRead) line += ", " + std::to_string(r.traps) + " traps";
     if (r.failing) line += "  FAILING";
     if (!r.error.empty()) line += "  (" + shown(r.error) + ")";
+    if (!r.overdue.empty()) line += "  " + r.overdue;
     out += line + "\n";
   }
   return out;
@@ -65,6 +66,7 @@ std::string status_json_line(const std::vector<Row_Status>& rows, double seconds
         .add_bool("failing", r.failing)
         .add_number(count_name(r.table), r.count);
     if (r.table == Twin_Table::SnmpRead) row.add_number("traps", r.traps);
+    if (r.table == Twin_Table::Read) row.add_string("overdue", r.overdue);
     items.push_back(row.line());
   }
   return Json_Object().add("time", seconds_text(seconds)).add("rows", json_array_line(items)).line() + "\n";

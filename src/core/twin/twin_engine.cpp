@@ -1,5 +1,9 @@
 #include "core/twin/twin_engine.h"
 
+#include <algorithm>
+#include <map>
+
+#include "core/common/ip_endpoint.h"
 #include "core/compiler/bacnet_records.h"
 #include "core/compiler/snmp_records.h"
 #include "core/mapping/map_rows.h"
@@ -10,7 +14,7 @@ namespace {
 
 std::string dotted(const std::array<std::uint8_t, 8>& a) {
   // The record keeps the 32-bit address little-endian: byte 3 is the first number.
-  return std::to_string(a[3]) + "." + std::to_string(a[2]) + "." + std::to_string(a[1]) + "." + std::to_string(a[0]);
+  return ipv4_text({a[3], a[2], a[1], a[0]});
 }
 
 std::string bacnet_name(const BACnet_Record& rec) {
@@ -38,6 +42,21 @@ Snmp_Value fixed_value(const TSNMP_Rec& rec) {
 }
 
 constexpr const char* kServingLastGood = "no number in its bytes, serving the last good value: ";
+
+// Which device a row talks to: its address, and the network and MAC behind it when it routes.
+std::string device_key(const BACnet_Record& rec) {
+  std::string key(rec.Device_Address.begin(), rec.Device_Address.end());
+  if (rec.Destination_Flags & kDestinationEnabled) {
+    key += std::to_string(rec.Destination_Network) + ":";
+    key.append(rec.Destination_Address.begin(),
+               rec.Destination_Address.begin() + std::min<std::size_t>(rec.Destination_Length, rec.Destination_Address.size()));
+  }
+  return key;
+}
+
+std::string millis_text(Millis ms) {
+  return std::to_string(ms.count() / 1000) + "." + std::to_string(ms.count() % 1000 / 100) + " s";
+}
 
 bool has_trap(const TSNMP_Rec& rec) { return rec.Flags & (kSnmpTrapOnChange | kSnmpTrapOnCommand | kSnmpTrapOnTimer); }
 
@@ -86,6 +105,13 @@ Twin_Engine::Twin_Engine(Twin_Banks banks, Time start) : banks_(std::move(banks)
     snmp_write_status_.push_back(row_status(Twin_Table::SnmpWrite, i, field_text(rec.Description), snmp_row_problem(rec)));
     last_write_served_.push_back(fixed_value(rec));
   }
+  std::map<std::string, std::size_t> devices;
+  const auto device_of = [&](const BACnet_Record& rec) {
+    return devices.emplace(device_key(rec), devices.size()).first->second;
+  };
+  for (const BACnet_Record& rec : banks_.bacnet_reads) read_device_.push_back(device_of(rec));
+  for (const BACnet_Record& rec : banks_.bacnet_writes) write_device_.push_back(device_of(rec));
+  in_flight_.assign(devices.size(), 0);
   // On Change compares with the value the array starts with: the first reading is no change.
   for (std::size_t i = 0; i < traps_.size(); ++i)
     if (Result<Snmp_Value> v = snmp_read_value(array_, banks_.snmp_reads[i]); v) traps_[i].last_seen = *v;
@@ -98,23 +124,68 @@ std::string Twin_Engine::bacnet_bytes(const BACnet_Record& rec) const {
   return array_.bytes(rec.Position, rec.Byte_Count);
 }
 
+Twin_Engine::Due_Requests Twin_Engine::due_requests(Time now, std::size_t free_slots) {
+  Due_Requests due;
+  due.writes = due_writes(now, free_slots);
+  due.reads = due_reads(now, free_slots - due.writes.size());
+  return due;
+}
+
+void Twin_Engine::wait_overdue(Read_State& r, Time now, const std::string& why) {
+  const auto late = std::chrono::duration_cast<Millis>(now - r.next_poll);
+  r.overdue = late >= kOverdueAfter ? "overdue by " + millis_text(late) + ": " + why : "";
+}
+
 std::vector<int> Twin_Engine::due_reads(Time now, std::size_t limit) {
+  std::vector<std::size_t> waiting;
+  for (std::size_t i = 0; i < reads_.size(); ++i)
+    if (!reads_[i].asked && now >= reads_[i].next_poll && !bacnet_row_problem(banks_.bacnet_reads[i]))
+      waiting.push_back(i);
+  // The longest waiting first; rows due at the same moment (Poll Time 0 rows asked together)
+  // take turns, from the row after the last one asked.
+  const std::size_t n = reads_.size();
+  const auto turn = [&](std::size_t i) { return (i + n - next_turn_ % std::max<std::size_t>(n, 1)) % n; };
+  std::sort(waiting.begin(), waiting.end(), [&](std::size_t a, std::size_t b) {
+    if (reads_[a].next_poll != reads_[b].next_poll) return reads_[a].next_poll < reads_[b].next_poll;
+    return turn(a) < turn(b);
+  });
   std::vector<int> due;
-  for (std::size_t i = 0; i < reads_.size() && due.size() < limit; ++i) {
+  std::size_t in_flight = 0;
+  for (std::size_t c : in_flight_) in_flight += c;
+  for (std::size_t i : waiting) {
     Read_State& r = reads_[i];
-    if (r.asked || now < r.next_poll || bacnet_row_problem(banks_.bacnet_reads[i])) continue;
+    std::size_t& device = in_flight_[read_device_[i]];
+    if (due.size() >= limit) {
+      wait_overdue(r, now, "no free request slot (" + std::to_string(in_flight) + " waiting for answers)");
+      continue;
+    }
+    if (device >= kMaxRequestsPerDevice) {
+      wait_overdue(r, now, "its device is slow: " + std::to_string(device) + " requests wait for its answers");
+      continue;
+    }
     r.asked = true;
+    r.overdue.clear();
+    ++device;
+    ++in_flight;
     // The period runs from the request, so a slow answer does not stretch it.
     r.next_poll = now + Millis(banks_.bacnet_reads[i].Period);
+    next_turn_ = i + 1;
     due.push_back(static_cast<int>(i));
   }
   return due;
 }
 
+void Twin_Engine::read_ended(int row) {
+  Read_State& r = reads_[row];
+  if (!r.asked) return;
+  r.asked = false;
+  --in_flight_[read_device_[row]];
+}
+
 void Twin_Engine::read_answered(int row, const Field_Value& value, Time) {
   Read_State& r = reads_[row];
   Row_Status& s = read_status_[row];
-  r.asked = false;
+  read_ended(row);
   ++s.count;
   Result<Stored> stored = store_bacnet_read(array_, banks_.bacnet_reads[row], value);
   // A value the row cannot take leaves the last good one, in the bytes and in the status.
@@ -129,7 +200,7 @@ void Twin_Engine::read_answered(int row, const Field_Value& value, Time) {
 
 void Twin_Engine::read_failed(int row, const std::string& why, Time) {
   if (reads_[row].asked) ++read_status_[row].count;
-  reads_[row].asked = false;
+  read_ended(row);
   note_failure(row, why);
 }
 
@@ -180,6 +251,7 @@ std::vector<Twin_Engine::Write_Job> Twin_Engine::due_writes(Time now, std::size_
       continue;
     }
     w.in_flight = true;
+    ++in_flight_[write_device_[i]];
     w.sending = bytes;
     w.retry_at.reset();
     write_status_[i].value = value_text(*value);
@@ -190,6 +262,7 @@ std::vector<Twin_Engine::Write_Job> Twin_Engine::due_writes(Time now, std::size_
 
 void Twin_Engine::write_done(int row, Time) {
   Write_State& w = writes_[row];
+  if (w.in_flight) --in_flight_[write_device_[row]];
   w.in_flight = false;
   w.last_written = w.sending;
   ++write_status_[row].count;
@@ -198,6 +271,7 @@ void Twin_Engine::write_done(int row, Time) {
 
 void Twin_Engine::write_failed(int row, const std::string& why, Time now) {
   Write_State& w = writes_[row];
+  if (w.in_flight) --in_flight_[write_device_[row]];
   w.in_flight = false;
   // The retry takes the bytes as they are then; until then these bytes are no change.
   w.last_written = w.sending;
@@ -283,6 +357,7 @@ std::vector<Row_Status> Twin_Engine::status() const {
   std::vector<Row_Status> all;
   for (const auto* list : {&read_status_, &write_status_, &snmp_read_status_, &snmp_write_status_})
     all.insert(all.end(), list->begin(), list->end());
+  for (std::size_t i = 0; i < reads_.size(); ++i) all[i].overdue = reads_[i].asked ? "" : reads_[i].overdue;
   return all;
 }
 

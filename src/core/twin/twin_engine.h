@@ -21,6 +21,12 @@ using Millis = std::chrono::milliseconds;
 inline constexpr Millis kWriteRetry{1000};
 // BACnet answer time-out when the settings block's polling time-out is 0.
 inline constexpr Millis kDefaultAnswerTimeout{3000};
+// BACnet requests waiting for their answers at once: in all (invoke ids are one byte), and to
+// one device, a quarter of them, so that a slow device cannot hold every slot.
+inline constexpr std::size_t kMaxRequestsInFlight = 200;
+inline constexpr std::size_t kMaxRequestsPerDevice = 50;
+// A read row due this long and not yet asked is overdue in the status, with the reason.
+inline constexpr Millis kOverdueAfter{1000};
 
 // The answer time-out of the settings: the polling time-out, or the default when it is 0.
 Millis answer_timeout(const Twin_Settings& settings);
@@ -37,6 +43,7 @@ struct Row_Status {
   std::string value;     // last value, empty before the first
   std::string error;     // last problem, empty when the last attempt went well
   bool failing = false;  // BACnet read: more failures in a row than MaxError allows
+  std::string overdue;   // BACnet read: due for longer than kOverdueAfter and not asked, and why
   std::uint64_t count = 0;   // polls, writes, gets or sets
   std::uint64_t traps = 0;   // SNMP read rows: traps sent
 };
@@ -51,8 +58,19 @@ class Twin_Engine {
   const Twin_Banks& banks() const { return banks_; }
   const Shared_Array& array() const { return array_; }
 
-  // BACnet read rows due for a ReadProperty; they count as asked until answered or failed.
-  // At most `limit` of them: the rest stay due.
+  // What the BACnet side sends now into `free_slots` free request slots: the write rows due
+  // first (due_writes), then the read rows due (due_reads) in the slots left.
+  struct Write_Job;
+  struct Due_Requests {
+    std::vector<Write_Job> writes;
+    std::vector<int> reads;
+  };
+  Due_Requests due_requests(Time now, std::size_t free_slots);
+
+  // BACnet read rows due for a ReadProperty (each due again Poll Time after it was asked);
+  // they count as asked until answered or failed. The longest waiting go first (rows asked
+  // at once take turns from the row after the last one asked), at most `limit` of them and
+  // at most kMaxRequestsPerDevice in flight to one device; the rest stay due.
   std::vector<int> due_reads(Time now, std::size_t limit = SIZE_MAX);
   void read_answered(int row, const Field_Value& value, Time now);
   void read_failed(int row, const std::string& why, Time now);
@@ -66,6 +84,7 @@ class Twin_Engine {
     int row = 0;
     Field_Value value;
   };
+  // Bounded by `limit` alone: a write is never held back behind a device's reads.
   std::vector<Write_Job> due_writes(Time now, std::size_t limit = SIZE_MAX);
   void write_done(int row, Time now);
   void write_failed(int row, const std::string& why, Time now);
@@ -100,6 +119,7 @@ class Twin_Engine {
     bool tried = false;
     bool last_ok = false;
     int failures_in_a_row = 0;
+    std::string overdue;  // why it waits, once overdue
   };
   struct Write_State {
     std::string last_written;  // the row's bytes at the last write (at start: as the array began)
@@ -116,11 +136,18 @@ class Twin_Engine {
   std::string bacnet_bytes(const BACnet_Record& rec) const;
   Snmp_Value served(const TSNMP_Rec& rec, Snmp_Value& last_good, Row_Status& status) const;
   void note_failure(int row, const std::string& why);
+  void read_ended(int row);
+  static void wait_overdue(Read_State& r, Time now, const std::string& why);
 
   Twin_Banks banks_;
   Shared_Array array_;
   std::vector<Read_State> reads_;
   std::vector<Write_State> writes_;
+  // The device of each read and write row (an index into in_flight_), and the requests
+  // waiting for an answer from each device.
+  std::vector<std::size_t> read_device_, write_device_;
+  std::vector<std::size_t> in_flight_;
+  std::size_t next_turn_ = 0;  // the read row after the last one asked
   std::vector<Trap_State> traps_;
   std::vector<Snmp_Value> last_read_served_, last_write_served_;
   std::vector<Row_Status> read_status_, write_status_, snmp_read_status_, snmp_write_status_;

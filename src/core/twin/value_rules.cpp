@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/mapping/map_rows.h"
+#include "core/project/bacnet_vocabulary.h"
 
 namespace mosaicor::twin {
 namespace {
@@ -88,6 +89,14 @@ std::optional<double> as_number(const Field_Value& v) {
   return std::nullopt;
 }
 
+// What a value that is no number is, for the messages that refuse it.
+std::string value_kind(const Field_Value& v) {
+  if (std::holds_alternative<Null_Value>(v)) return "a Null (a relinquished value)";
+  if (std::holds_alternative<Bit_List>(v)) return "a bit string";
+  if (std::holds_alternative<std::string>(v)) return "a string, date, time or object identifier";
+  return "a number";
+}
+
 // Whether a value counts as "on" for a bit row.
 bool is_set(const Field_Value& v) {
   if (auto n = as_number(v)) return *n != 0;
@@ -127,14 +136,6 @@ Result<Stored> fail(std::string m) { return Result<Stored>::failure(std::move(m)
 std::string row_size_text(int n) { return "NByte is " + std::to_string(n); }
 
 }  // namespace
-
-double conversion_factor(std::uint8_t code) {
-  switch (code) {
-    case 2: return 10;
-    case 3: return 100;
-    default: return 1;
-  }
-}
 
 std::optional<std::string> bacnet_row_problem(const BACnet_Record& rec) {
   const RowBits b = bacnet_record_bits(rec);
@@ -176,7 +177,7 @@ Result<Stored> store_bacnet_read(Shared_Array& array, const BACnet_Record& rec, 
   std::string bytes;
   if (rec.Conversion != 0) {
     const std::optional<double> v = as_number(value);
-    if (!v) return fail("a string or bit string cannot be converted from Float to Int");
+    if (!v) return fail(value_kind(value) + " cannot be converted from Float to Int");
     const std::int64_t i = clipped_integer(*v * conversion_factor(rec.Conversion), n, stored.clipped);
     bytes = le_bytes(static_cast<std::uint64_t>(i), n);
   } else if (auto* f = std::get_if<float>(&value)) {

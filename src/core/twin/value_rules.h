@@ -26,9 +26,6 @@ using Field_Value = std::variant<Null_Value, float, double, std::int64_t, std::u
 // An SNMP value: INTEGER (Int rows) or OCTET STRING (String rows).
 using Snmp_Value = std::variant<std::int32_t, std::string>;
 
-// The factor of a conversion code of either family: 1, 10, 100 for codes 1 to 3.
-double conversion_factor(std::uint8_t code);
-
 // A value stored, and whether it had to be clipped to the row's size.
 struct Stored {
   bool clipped = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/common/strings.h"
 #include "core/update/update_protocol.h"
 
 namespace mosaicor::update {
@@ -27,7 +28,7 @@ class Update_Run {
     request.type = MessageType::Hello;
     const std::optional<Message> reply = exchange(request, "the greeting");
     if (!reply) return false;
-    say("Device answered: " + (reply->data.empty() ? std::string("(no description)") : reply->data));
+    say("Device answered: " + (reply->data.empty() ? std::string("(no description)") : printable_line(reply->data)));
     return true;
   }
 
@@ -126,7 +127,7 @@ class Update_Run {
       }
       if (std::optional<Message> reply = await_reply(request)) {
         if (reply->type == MessageType::Refused) {
-          fail(kExitRefused, "The device refused " + what + ": " + reply->data);
+          fail(kExitRefused, "The device refused " + what + ": " + printable_line(reply->data));
           return std::nullopt;
         }
         if (reply->type != expected_reply(request.type)) {

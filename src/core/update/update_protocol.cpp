@@ -99,15 +99,15 @@ std::string encode(const Message& m) {
   out.replace(0, kMagic.size(), kMagic);
   out[4] = static_cast<char>(kProtocolVersion);
   out[5] = static_cast<char>(m.type);
-  put_u16(bytes_of(out) + 6, static_cast<std::uint16_t>(data.size()));
-  put_u32(bytes_of(out) + 8, m.session);
-  put_u32(bytes_of(out) + 12, m.sequence);
+  put_le16(bytes_of(out) + 6, static_cast<std::uint16_t>(data.size()));
+  put_le32(bytes_of(out) + 8, m.session);
+  put_le32(bytes_of(out) + 12, m.sequence);
   out[20] = static_cast<char>(m.target);
-  put_u32(bytes_of(out) + 24, m.offset);
-  put_u32(bytes_of(out) + 28, m.size);
-  put_u32(bytes_of(out) + 32, m.image_crc);
+  put_le32(bytes_of(out) + 24, m.offset);
+  put_le32(bytes_of(out) + 28, m.size);
+  put_le32(bytes_of(out) + 32, m.image_crc);
   out.append(data);
-  put_u32(bytes_of(out) + kChecksumOffset, crc32(out));
+  put_le32(bytes_of(out) + kChecksumOffset, crc32(out));
   return out;
 }
 
@@ -118,12 +118,12 @@ Result<Message> decode(std::string_view d) {
   if (static_cast<std::uint8_t>(d[4]) != kProtocolVersion)
     return R::failure("protocol version " + std::to_string(static_cast<std::uint8_t>(d[4])) +
                       " not understood", Error_Kind::Malformed);
-  const std::size_t length = get_u16(bytes_of(d) + 6);
+  const std::size_t length = get_le16(bytes_of(d) + 6);
   if (length > kBlockSize || d.size() != kHeaderSize + length)
     return R::failure("message length does not match its header", Error_Kind::Malformed);
   std::string zeroed(d);
-  put_u32(bytes_of(zeroed) + kChecksumOffset, 0);
-  if (crc32(zeroed) != get_u32(bytes_of(d) + kChecksumOffset)) return R::failure("block checksum wrong",
+  put_le32(bytes_of(zeroed) + kChecksumOffset, 0);
+  if (crc32(zeroed) != get_le32(bytes_of(d) + kChecksumOffset)) return R::failure("block checksum wrong",
                                                                                  Error_Kind::Malformed);
   const auto type = static_cast<std::uint8_t>(d[5]);
   if (!known_type(type)) return R::failure("unknown message type " + std::to_string(type), Error_Kind::Malformed);
@@ -133,12 +133,12 @@ Result<Message> decode(std::string_view d) {
 
   Message m;
   m.type = static_cast<MessageType>(type);
-  m.session = get_u32(bytes_of(d) + 8);
-  m.sequence = get_u32(bytes_of(d) + 12);
+  m.session = get_le32(bytes_of(d) + 8);
+  m.sequence = get_le32(bytes_of(d) + 12);
   m.target = static_cast<Target>(target);
-  m.offset = get_u32(bytes_of(d) + 24);
-  m.size = get_u32(bytes_of(d) + 28);
-  m.image_crc = get_u32(bytes_of(d) + 32);
+  m.offset = get_le32(bytes_of(d) + 24);
+  m.size = get_le32(bytes_of(d) + 28);
+  m.image_crc = get_le32(bytes_of(d) + 32);
   m.data.assign(d.substr(kHeaderSize));
   return m;
 }

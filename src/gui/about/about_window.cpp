@@ -7,6 +7,7 @@
 #include "core/app/version_check.h"
 #include "core/build_settings.h"
 #include "core/common/xml_document.h"
+#include "gui/common/open_link.h"
 #include "gui/common/click_label.h"
 #include "gui/common/identity.h"
 #include "gui/common/qt_text.h"
@@ -114,6 +115,6 @@ void TFAbout::FormShow() {
   for (QLabel* label : {Label2_, Label9_, Label10_, Label12_}) fit_label(label);
 }
 
-void TFAbout::Label4Click() { services_.open_url(home_page_url(build::kWebSite)); }
+void TFAbout::Label4Click() { open_or_say(this, services_.open_url, home_page_url(build::kWebSite)); }
 
 }  // namespace mosaicor::gui

@@ -1,6 +1,10 @@
 #include "gui/bacnet/bacnet_access_window.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QMimeData>
+#include <QUrl>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -11,13 +15,16 @@
 
 #include "core/editors/bacnet_row_read.h"
 #include "core/editors/bacnet_table_names.h"
+#include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/connect/connect_project.h"
+#include "core/project/heartbeat_mark.h"
+#include "core/connect/free_bytes.h"
 #include "core/editors/bacnet_validation.h"
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
 #include "core/project/ede_reader.h"
-#include "core/project/ede_writer.h"
+#include "core/project/discovered_objects.h"
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/bacnet/live_read.h"
@@ -26,7 +33,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
@@ -63,6 +70,8 @@ TFBACnetAccess::TFBACnetAccess(Workspace& ws, TFImportEDEFile& import_window, QW
   set_widths(tables_.write, kWriteWidths);
   Check_Map_type(tables_, 0);  // Convertion shown, 345 and 104 wide, until a Show decides
   set_tables(tables_.read, tables_.write);
+  keep_place_in(ws_.window_places);
+  setAcceptDrops(true);
   // Over the NByte cell of a read row: the byte count its object type and property expect.
   read_grid().set_cell_hint([this](int row, int col) { return qstr(Str_Hint_Read(tables_.read, row, col)); });
 
@@ -130,7 +139,7 @@ int TFBACnetAccess::Show_Row(bool write_table, int row) {
 }
 
 QString TFBACnetAccess::save_question() const {
-  if (shown_.document_unreadable)
+  if (!shown_.document)
     return qtr(texts::own::kReplaceUnreadableBACnet);
   if (shown_.rows_left_out > 0)
     return qstr(texts::tr_filled(texts::own::kSaveWithoutRowsLeftOut, {std::to_string(shown_.rows_left_out)}));
@@ -140,6 +149,10 @@ QString TFBACnetAccess::save_question() const {
 Status TFBACnetAccess::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
 int TFBACnetAccess::key_column(int) const { return mosaicor::key_column(tables_.bacnet_type); }
+
+std::string TFBACnetAccess::own_side_rows(CellPlace& where) const {
+  return own_side_rows_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
+}
 
 std::string TFBACnetAccess::rows_past_end(CellPlace& where) const {
   return rows_past_end_of(bacnet_tables_map(tables_), where, read_col::Position, write_col::Position);
@@ -152,15 +165,43 @@ std::string TFBACnetAccess::delete_question(int row) const { return bacnet_delet
 void TFBACnetAccess::Btn_Import_CSVClick() {
   const std::string file = choose_file_(this, ws_.ede_folder);
   if (file.empty()) return;
+  import_ede_path(file);
+}
+
+void TFBACnetAccess::dragEnterEvent(QDragEnterEvent* event) {
+  // One local file: an EDE export dropped from a file manager.
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (Btn_Import_CSV_->isEnabled() && urls.size() == 1 && urls.front().isLocalFile()) event->acceptProposedAction();
+}
+
+void TFBACnetAccess::dropEvent(QDropEvent* event) {
+  const QList<QUrl> urls = event->mimeData()->urls();
+  if (!Btn_Import_CSV_->isEnabled() || urls.size() != 1 || !urls.front().isLocalFile()) return;
+  event->acceptProposedAction();
+  // The import window is modal: it opens after the drop has ended.
+  const std::string file = to_std(urls.front().toLocalFile());
+  QMetaObject::invokeMethod(this, [this, file] { import_ede_path(file); }, Qt::QueuedConnection);
+}
+
+void TFBACnetAccess::import_ede_path(const std::string& file) {
   // The next import starts in this file's folder, whether or not this one goes ahead.
-  ws_.ede_folder = std::filesystem::path(file).parent_path().string();
-  if (!std::filesystem::exists(file)) return;
+  ws_.ede_folder = path_text(file_path(file).parent_path());
+  std::error_code ec;
+  if (!std::filesystem::exists(file_path(file), ec)) return;
   // A file without a "mandatory" line is no EDE export: say so instead of an empty list.
-  if (const auto ede = Load_EDE_File(file); ede && !ede->mandatory_line_found) {
+  const auto ede = Load_EDE_File(file);
+  if (ede && !ede->mandatory_line_found) {
     message_boxes().error(this, qstr(not_an_ede_file_message(file)));
     return;
   }
-
+  // The rows go to the file's device: its address where discovery listed it, else none (the
+  // engineer types it), never the address of the device imported last.
+  if (ede && !ede->variables.empty()) {
+    if (const auto known = discovered_.find(ede->variables.front().device_obj_instance); known != discovered_.end()) {
+      import_ede_file(file, known->second.ip.host_text(), known->second.routed);
+      return;
+    }
+  }
   import_ede_file(file, {});
 }
 
@@ -169,31 +210,48 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
                                                                const std::optional<bacnet::Network_Address>& route) {
   import_window_.App_BACnet_Type = tables_.bacnet_type;
   import_window_.EDE_File = file;
-  if (!device_address.empty()) import_window_.set_device_address(device_address);
+  import_window_.set_device_address(device_address);
   if (import_window_.exec() != QDialog::Accepted) return std::nullopt;
   const EdeImportOutcome added =
       import_ede_variables(import_window_.variables(), import_window_.device_address(), tables_, route);
-  read_grid().refresh();
-  write_grid().refresh();
   if (added.read_rows + added.write_rows > 0) mark_changed();
   std::string notice = import_left_out_notice(added);
+  // Each table counts its own positions: new write rows land on bytes read rows fill.
+  if (const std::vector<int> on = write_rows_on_read_bytes(tables_, added.new_write_rows);
+      !on.empty() &&
+      message_boxes().question(this, qstr(texts::tr_filled(texts::own::kImportOnReadBytes, {std::to_string(on.size())})))) {
+    SnmpTables snmp;  // their bytes are taken too, where the document can be read
+    const bool snmp_read = static_cast<bool>(Show_SNMP_Tables(snmp, ws_.paths.par_gen, ws_.paths.snmp_trap));
+    std::string placed = placement_notice(place_on_free_bytes(tables_, snmp_read ? &snmp : nullptr, on));
+    placed.pop_back();
+    notice += (notice.empty() ? "" : "\n") + placed;
+  }
+  read_grid().refresh();
+  write_grid().refresh();
   if (const std::string map_notice = import_map_notice(added, tables_); !map_notice.empty())
     notice += (notice.empty() ? "" : "\n") + map_notice;
   if (!notice.empty()) message_boxes().information(this, qstr(notice));
+  // Which device the new rows talk to, in the line under the tables.
+  std::string device = import_window_.device_address();
+  if (route) device = texts::tr_filled(texts::own::kImportRoutedDevice, {device, std::to_string(route->network),
+                                                                         bacnet::Device_Address{{}, route}.mac_text()});
+  L_Read_Now_->setText(qstr(texts::tr_filled(texts::own::kImportRowsAddedFor, {std::to_string(added.read_rows),
+                                                                               std::to_string(added.write_rows), device})));
   return added;
 }
 
 void TFBACnetAccess::Btn_DiscoverClick() {
   TFDiscoverBACnet discover(tables_.bacnet_port, discover_choices_, this);
   if (discover_setup_) discover_setup_(discover);
-  if (discover.exec() != QDialog::Accepted) return;
+  const int answer = discover.exec();
+  for (const bacnet::Discovered_Device& d : discover.devices())
+    discovered_[static_cast<int>(d.found.i_am.device_instance)] = d.found.address;
+  if (answer != QDialog::Accepted) return;
   // The objects reach the tables as an EDE file's would: through the import window. A device
   // behind a router: its rows name the router's address and route through it.
   import_window_.set_objects(ede_variables_of(discover.device().i_am.device_instance, discover.objects()));
   const bacnet::Device_Address& at = discover.device().address;
-  const std::optional<EdeImportOutcome> added = import_ede_file({}, at.ip.host_text(), at.routed);
-  if (added)
-    L_Read_Now_->setText(qtr(texts::own::kDiscoverRowsAdded).arg(added->read_rows).arg(added->write_rows));
+  import_ede_file({}, at.ip.host_text(), at.routed);
 }
 
 void TFBACnetAccess::Btn_Read_NowClick() {
@@ -254,7 +312,17 @@ void TFBACnetAccess::Btn_ConnectClick() {
   options.write_rows = std::move(writes);
 
   const BACnetAccessTables before = tables_;
-  const Connect_Outcome outcome = Connect_To_SNMP(tables_, snmp, options);
+  const Connect_Outcome outcome = Connect_With_Heartbeats(tables_, snmp, options);
+  std::vector<Heartbeat_Row> heartbeats;
+  if (!options.heartbeat_rows.empty()) {
+    auto found = heartbeat_rows(tables_, snmp, options.heartbeat_rows);
+    if (!found) {
+      tables_ = before;
+      message_boxes().error(this, qstr(found.error()));
+      return;
+    }
+    heartbeats = std::move(*found);
+  }
   if (!outcome.connected.empty()) {
     Status done = check_connected_tables(tables_, snmp, outcome);
     if (done) done = save();
@@ -270,9 +338,14 @@ void TFBACnetAccess::Btn_ConnectClick() {
     shown_ = {};
     mark_saved();
   }
+  if (!heartbeats.empty()) {
+    std::vector<std::string> names;
+    for (const Heartbeat_Row& h : heartbeats) names.push_back(h.name);
+    if (Status s = write_heartbeat_mark(ws_.project_folder, names); !s) message_boxes().error(this, qstr(s.error()));
+  }
   read_grid().refresh();
   write_grid().refresh();
-  TFConnectSummary(outcome, this).exec();
+  TFConnectSummary(outcome, heartbeats, this).exec();
 }
 
 }  // namespace mosaicor::gui

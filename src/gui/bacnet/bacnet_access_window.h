@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -58,12 +59,18 @@ class TFBACnetAccess : public TableDialog {
   Status validate(CellPlace& where) override;
   int key_column(int tab) const override;
   std::string rows_past_end(CellPlace& where) const override;
+  std::string own_side_rows(CellPlace& where) const override;
   // Asked before replacing a document this showing could not show whole.
   QString save_question() const override;
   Status save() override;
   std::string delete_question(int row) const override;
+  // An EDE file dropped on the window opens the import with it, as Import EDE does.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
+  // Import EDE after the file is chosen (or dropped).
+  void import_ede_path(const std::string& file);
   // The import window over an EDE file (or the objects handed to it), its chosen objects
   // appended to the tables; nothing when it is cancelled.
   std::optional<EdeImportOutcome> import_ede_file(const std::string& file, const std::string& device_address,
@@ -86,6 +93,9 @@ class TFBACnetAccess : public TableDialog {
   Live_Read* live_read_;
   std::function<void(TFDiscoverBACnet&)> discover_setup_;
   Discover_Choices discover_choices_;
+  // The devices discovery listed while the program runs, by device instance: an EDE file of
+  // one of them starts the import window with its address.
+  std::map<int, bacnet::Device_Address> discovered_;
 };
 
 }  // namespace mosaicor::gui

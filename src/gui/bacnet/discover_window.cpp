@@ -17,14 +17,13 @@
 #include <memory>
 #include <optional>
 
-#include "core/bacnet/foreign_device.h"
 #include "core/bacnet/network_route.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/common/integer_text.h"
 #include "core/mstp/mstp_port.h"
+#include "core/project/par_gen.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
-#include "core/project/bacnet_vocabulary.h"
 #include "core/texts/own_texts.h"
 #include "platform/mstp_link.h"
 
@@ -49,6 +48,13 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   setWindowTitle(qtr(own::kDiscoverTitle));
   resize(720, 420);
 
+  make_controls(bacnet_port);
+  lay_out();
+  connect_controls();
+  set_busy(false);
+}
+
+void TFDiscoverBACnet::make_controls(int bacnet_port) {
   E_Address_ = new QLineEdit(qstr(remembered_.address), this);
   E_Address_->setObjectName(QStringLiteral("E_Address"));
   CB_Broadcast_ = new QCheckBox(qtr(own::kDiscoverBroadcast), this);
@@ -112,7 +118,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   Btn_Read_Objects_ = button(this, "Btn_Read_Objects", own::kDiscoverReadObjects);
   Btn_Cancel_ = button(this, "Btn_Cancel", own::kDiscoverCancel);
   Btn_Close_ = button(this, "Btn_Close", own::kDiscoverClose);
+}
 
+void TFDiscoverBACnet::lay_out() {
   auto* link_row = new QHBoxLayout;
   link_row->addWidget(RB_Ip_);
   link_row->addWidget(RB_Mstp_);
@@ -159,7 +167,9 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   layout->addWidget(PB_Progress_);
   layout->addWidget(L_Status_);
   layout->addLayout(buttons);
+}
 
+void TFDiscoverBACnet::connect_controls() {
   connect(Btn_WhoIs_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_WhoIsClick);
   connect(Btn_Clear_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_ClearClick);
   // Remembered as typed or ticked, whether or not a Who-Is follows.
@@ -179,7 +189,6 @@ TFDiscoverBACnet::TFDiscoverBACnet(int bacnet_port, Discover_Choices& remembered
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
   connect(TW_Devices_, &QTableWidget::itemSelectionChanged, this, [this] { set_busy(busy()); });
-  set_busy(false);
 }
 
 TFDiscoverBACnet::~TFDiscoverBACnet() = default;
@@ -241,16 +250,27 @@ QString serial_status(const Serial_Outcome& s, const std::string& port, std::uin
   return {};
 }
 
+// The window's client, over the trunk with the APDUs MS/TP carries and one frame per token
+// (Max Info Frames 1).
+bacnet::Client_Options client_options_over(const bacnet::Datagram_Port* trunk) {
+  bacnet::Client_Options options = window_client_options();
+  if (trunk) {
+    options.max_apdu_code = mstp::kMstpMaxApduCode;
+    options.max_in_flight = 1;
+  }
+  return options;
+}
+
 }  // namespace
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
   if (busy()) return;
   std::optional<Mstp_Choice> mstp;
   if (RB_Mstp_->isChecked() && !(mstp = mstp_choice())) return;
-  const auto port = read_integer(E_Port_->text().trimmed().toStdString());
+  const std::optional<std::int32_t> port = read_integer(to_std(E_Port_->text().trimmed()));
   const auto to = mstp ? Result<bacnet::Ip_Endpoint>(mstp::mac_endpoint(mstp::kBroadcastMac))
-                       : platform::parse_endpoint(E_Address_->text().trimmed().toStdString(),
-                                                  static_cast<std::uint16_t>(port && *port > 0 && *port < 65536 ? *port : 47808));
+                       : platform::parse_endpoint(to_std(E_Address_->text().trimmed()),
+                                                  static_cast<std::uint16_t>(bacnet_network_port(port.value_or(0))));
   if (!to) {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
     return;
@@ -274,85 +294,72 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
                             : qtr(own::kDiscoverWaiting));
   mstp_ = mstp;
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
-  struct Outcome {
-    std::string failure;
-    std::optional<bacnet::Registration> registration;  // not made
-    bacnet::Discovery found;
-    bool cancelled = false;
-    Serial_Outcome serial;
-  };
-  auto out = std::make_shared<Outcome>();
-  const bool broadcast = mstp || CB_Broadcast_->isChecked();
-  const auto wait = answer_wait_;
-  Network_Job* job = job_;
+  auto out = std::make_shared<Who_Is_Outcome>();
+  if (bbmd) out->bbmd = bbmd->text();
+  auto found = std::make_shared<bacnet::Discovery>();
+  auto serial = std::make_shared<Serial_Outcome>();
+  // Over the trunk the Who-Is goes to every station (MAC 255).
+  const bacnet::Who_Is_Target target{*to, mstp || CB_Broadcast_->isChecked(), *range};
   job_->start(
-      [out, to = *to, broadcast, range = *range, bbmd, mstp, wait, job, this](const std::atomic<bool>& cancel) {
+      [out, found, serial, target, bbmd, mstp, wait = answer_wait_, this](const std::atomic<bool>& cancel) {
         std::unique_ptr<platform::Mstp_Serial_Link> trunk;
         if (mstp) {
-          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, *serial);
           if (!trunk) return void(out->cancelled = cancel.load());
-          job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+          job_->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
         }
-        std::optional<platform::Bacnet_Udp_Port> udp;
-        if (!trunk) {
-          auto port = open_bacnet_port();
-          if (!port) return void(out->failure = port.error());
-          udp.emplace(std::move(*port));
-        }
-        std::unique_ptr<bacnet::Foreign_Device_Port> foreign;
-        if (bbmd) {
-          const bacnet::Client_Options c;
-          platform::Foreign_Registration r = platform::register_foreign_device(
-              *udp, *bbmd, bacnet::kDefaultForeignDeviceTtl, c.timeout, c.retries, &cancel);
-          foreign = std::move(r.port);
-          if (!foreign) {
-            out->cancelled = r.outcome.outcome == bacnet::Registration::Outcome::Cancelled;
-            return void(out->registration = std::move(r.outcome));
-          }
-          job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
-        }
-        bacnet::Client_Options options;
-        if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
-        if (trunk) options.max_in_flight = 1;  // one frame per token (Max Info Frames 1)
-        bacnet::Client client(trunk     ? static_cast<bacnet::Datagram_Port&>(trunk->port())
-                              : foreign ? static_cast<bacnet::Datagram_Port&>(*foreign)
-                                        : *udp,
-                              bacnet::discovery_options(options));
-        client.set_cancel_flag(&cancel);
-        auto names = [job, this](std::size_t done, std::size_t total) {
-          job->post([this, done, total] {
-            PB_Progress_->setRange(0, static_cast<int>(total));
-            PB_Progress_->setValue(static_cast<int>(done));
-            L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
-          });
-        };
-        Result<bacnet::Discovery> found = bacnet::discover_devices(client, std::vector<bacnet::Who_Is_Target>{{to, broadcast, range}}, wait, names);
-        if (!found) return void(out->failure = found.error());
-        out->found = std::move(*found);
-        out->cancelled = cancel;
-        // A cancel sends the removal without waiting for its Result (the port's destructor).
-        if (foreign && !cancel) (void)foreign->unregister();
+        who_is(target, bbmd, wait, cancel, *out, *found, trunk ? &trunk->port() : nullptr);
       },
-      [this, out, bbmd, mstp] {
+      [this, out, found, serial, mstp] {
         PB_Progress_->setRange(0, 1);
         PB_Progress_->setValue(0);
-        add_devices(out->found.devices);
-        using R = bacnet::Registration::Outcome;
-        const R registration = out->registration ? out->registration->outcome : R::Done;
-        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty())
-          L_Status_->setText(serial);
-        else if (!out->failure.empty()) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
-        else if (out->cancelled) L_Status_->setText(qtr(own::kDiscoverCancelled));
-        else if (registration == R::Refused) L_Status_->setText(qtr(own::kDiscoverBbmdRefused).arg(qstr(bbmd->text())));
-        else if (registration == R::No_Answer) L_Status_->setText(qtr(own::kDiscoverBbmdNoAnswer).arg(qstr(bbmd->text())));
-        else if (registration != R::Done) L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->registration->message)));
-        else if (devices_.empty()) L_Status_->setText(qtr(own::kDiscoverNoDevice));
-        else if (out->found.names_unread > 0)
-          L_Status_->setText(qtr(own::kDiscoverNamesUnread).arg(out->found.names_unread).arg(devices_.size()));
-        else L_Status_->setText(qtr(own::kDiscoverDevicesFound).arg(devices_.size()));
+        add_devices(found->devices);
+        out->devices = devices_.size();
+        out->names_unread = found->names_unread;
+        if (const QString text = mstp ? serial_status(*serial, mstp->port, mstp->own_mac) : QString(); !text.isEmpty())
+          L_Status_->setText(text);
+        else
+          show_status(who_is_status(*out));
         set_busy(false);
       });
   set_busy(true);
+}
+
+// On the job's thread.
+void TFDiscoverBACnet::who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
+                              std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
+                              bacnet::Discovery& found, bacnet::Datagram_Port* trunk) {
+  platform::Bacnet_Session session;
+  if (!trunk) {
+    if (const auto failed = session.open(window_session(bbmd), &cancel)) {
+      out.failure = failed->port;
+      out.registration = failed->registration;
+      return;
+    }
+  }
+  Network_Job* job = job_;
+  if (bbmd) job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+  bacnet::Client client(trunk ? *trunk : session.link(), bacnet::discovery_options(client_options_over(trunk)));
+  client.set_cancel_flag(&cancel);
+  auto names = [job, this](std::size_t done, std::size_t total) {
+    job->post([this, done, total] {
+      PB_Progress_->setRange(0, static_cast<int>(total));
+      PB_Progress_->setValue(static_cast<int>(done));
+      L_Status_->setText(qtr(own::kDiscoverReadingNames).arg(done).arg(total));
+    });
+  };
+  Result<bacnet::Discovery> read = bacnet::discover_devices(client, {target}, wait, names);
+  if (!read) return void(out.failure = read.error());
+  found = std::move(*read);
+  out.cancelled = cancel;
+  // A cancel sends the removal without waiting for its Result (the session's destructor).
+  if (!cancel && session.registered()) (void)session.close();
+}
+
+void TFDiscoverBACnet::show_status(const Status_Text& status) {
+  QString text = qtr(status.text);
+  for (const std::string& a : status.args) text = text.arg(qstr(a));
+  L_Status_->setText(text);
 }
 
 void TFDiscoverBACnet::Btn_ClearClick() {
@@ -420,16 +427,10 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
           trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
           if (!trunk) return void(out->read.list.outcome = bacnet::Outcome::Cancelled);
         }
-        std::optional<platform::Bacnet_Udp_Port> udp;
-        if (!trunk) {
-          auto port = open_bacnet_port();
-          if (!port) return void(out->failure = port.error());
-          udp.emplace(std::move(*port));
-        }
-        bacnet::Client_Options options;
-        if (trunk) options.max_apdu_code = mstp::kMstpMaxApduCode;
-        if (trunk) options.max_in_flight = 1;  // one frame per token (Max Info Frames 1)
-        bacnet::Client client(trunk ? static_cast<bacnet::Datagram_Port&>(trunk->port()) : *udp, options);
+        platform::Bacnet_Session session;
+        if (!trunk)
+          if (const auto failed = session.open(window_session())) return void(out->failure = failed->port);
+        bacnet::Client client(trunk ? trunk->port() : session.link(), client_options_over(trunk ? &trunk->port() : nullptr));
         client.set_cancel_flag(&cancel);
         auto progress = [job, this](int text) {
           return [job, this, text](std::size_t done, std::size_t total) {
@@ -448,26 +449,12 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
       [this, out, mstp] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
-        const bacnet::Object_List_Read& list = out->read.list;
-        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty()) {
-          L_Status_->setText(serial);
-        } else if (!out->failure.empty()) {
-          L_Status_->setText(qtr(own::kBacnetPortFailed).arg(qstr(out->failure)));
-        } else if (list.outcome == bacnet::Outcome::Cancelled) {
-          L_Status_->setText(qtr(own::kDiscoverCancelled));
-        } else if (list.outcome != bacnet::Outcome::Ack) {
-          L_Status_->setText(qtr(own::kDiscoverListFailed)
-                                 .arg(qstr(bacnet::outcome_text(list.outcome, list.error, list.reason, list.message))));
-        } else if (out->read.stopped) {
-          L_Status_->setText(qtr(own::kDiscoverListFailed).arg(qstr(*out->read.stopped)));
-        } else if (std::none_of(out->read.objects.begin(), out->read.objects.end(),
-                                [](const bacnet::Object_Info& o) { return is_known_ede_object_type(o.id.type); })) {
-          L_Status_->setText(qtr(own::kDiscoverNoKnownObjects));
-        } else {
-          PB_Progress_->setValue(1);
-          objects_ = std::move(out->read.objects);
-          accept();
-        }
+        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty())
+          return L_Status_->setText(serial);
+        if (const std::optional<Status_Text> failed = objects_status(out->failure, out->read)) return show_status(*failed);
+        PB_Progress_->setValue(1);
+        objects_ = std::move(out->read.objects);
+        accept();
       });
   set_busy(true);
 }

@@ -1,12 +1,16 @@
 #pragma once
 #include <QDialog>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bacnet/discovery.h"
+#include "core/editors/discover_status.h"
+#include "gui/bacnet/network_job.h"
 
 class QCheckBox;
 class QComboBox;
@@ -18,8 +22,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace mosaicor::gui {
-
-class Network_Job;
 
 // What the window remembers from one opening to the next while the program runs.
 struct Discover_Choices {
@@ -66,6 +68,9 @@ class TFDiscoverBACnet : public QDialog {
   bool busy() const;
 
  private:
+  void make_controls(int bacnet_port);
+  void lay_out();
+  void connect_controls();
   void set_busy(bool busy);
   // The MS/TP link's settings as given, or nullopt after saying what is missing.
   struct Mstp_Choice {
@@ -77,8 +82,12 @@ class TFDiscoverBACnet : public QDialog {
   std::optional<Mstp_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
+  void who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
+              std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
+              bacnet::Discovery& found, bacnet::Datagram_Port* trunk);  // trunk: MS/TP in place of the session
+  void show_status(const Status_Text& status);
 
-  std::chrono::milliseconds answer_wait_{3000};
+  std::chrono::milliseconds answer_wait_ = kWindowWait;
   Discover_Choices& remembered_;
   std::vector<bacnet::Discovered_Device> devices_;
   bacnet::Found_Device device_;

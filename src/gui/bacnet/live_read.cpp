@@ -23,13 +23,13 @@ void Live_Read::read(const bacnet::Row_Read& target, const QString& what) {
   line_->setText(qtr(own::kReadNowReading));
   job_->start(
       [target, result](const std::atomic<bool>& cancel) {
-        auto port = open_bacnet_port();
-        if (!port) {
+        platform::Bacnet_Session session;
+        if (const auto failed = session.open(window_session())) {
           result->outcome = bacnet::Outcome::Send_Failed;
-          result->message = port.error();
+          result->message = failed->port;
           return;
         }
-        bacnet::Client client(*port);
+        bacnet::Client client(session.link(), window_client_options());
         client.set_cancel_flag(&cancel);
         *result = client.read_property(target.to, target.ref);
       },

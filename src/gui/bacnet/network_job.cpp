@@ -38,13 +38,15 @@ Bacnet_Local& bacnet_local() {
   return local;
 }
 
-Result<platform::Bacnet_Udp_Port> open_bacnet_port() {
+platform::Session_Setup window_session(std::optional<bacnet::Ip_Endpoint> bbmd) {
   const Bacnet_Local& local = bacnet_local();
-  if (local.standard_port_first) {
-    auto standard = platform::Bacnet_Udp_Port::open(local.address, bacnet::kDefaultPort);
-    if (standard) return standard;
-  }
-  return platform::Bacnet_Udp_Port::open(local.address, 0);
+  platform::Session_Setup s;
+  s.local_address = local.address;
+  s.local_port = local.standard_port_first ? bacnet::kDefaultPort : 0;
+  s.any_port_when_taken = true;
+  s.bbmd = bbmd;
+  s.client = window_client_options();
+  return s;
 }
 
 }  // namespace mosaicor::gui

@@ -6,7 +6,10 @@
 #include <thread>
 
 #include "core/common/result.h"
-#include "platform/bacnet_port.h"
+#include <chrono>
+#include <optional>
+
+#include "platform/bacnet_session.h"
 
 namespace mosaicor::gui {
 
@@ -42,6 +45,11 @@ struct Bacnet_Local {
   bool standard_port_first = true;
 };
 Bacnet_Local& bacnet_local();
-Result<platform::Bacnet_Udp_Port> open_bacnet_port();
+// How long the windows wait for a device's answer, retries included.
+inline constexpr std::chrono::milliseconds kWindowWait{3000};
+// The windows' session: from bacnet_local(), through `bbmd` when one is given, with the
+// client the windows use.
+platform::Session_Setup window_session(std::optional<bacnet::Ip_Endpoint> bbmd = std::nullopt);
+inline bacnet::Client_Options window_client_options() { return bacnet::client_options_for(kWindowWait); }
 
 }  // namespace mosaicor::gui

@@ -14,7 +14,7 @@ Services web_services(std::string web_site) {
     };
     Check_Version(web_site, fetch, std::move(done));
   };
-  return {check_version, [](const std::string& url) { platform::open_url(url); }};
+  return {check_version, [](const std::string& url) { return platform::open_url(url); }};
 }
 
 Services default_services() { return web_services(build::kWebSite); }

@@ -11,7 +11,8 @@ struct Services {
   // Check_Version against the maker's site for `owner`, a window: `done` learns the answer
   // when it arrives (never, if the window is gone by then).
   std::function<void(QObject* owner, std::function<void(bool newer)> done)> check_version;
-  std::function<void(const std::string& url)> open_url;  // opens a link in the browser
+  // Opens a link in the browser; false when the system could not start anything for it.
+  std::function<bool(const std::string& url)> open_url;
 };
 
 // The real ones: the version query to `web_site` (the windows stay usable while it waits)

@@ -1,11 +1,17 @@
 // The controls of TFParGen: the four group boxes with their names, places, list entries
 // and typing limits.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolButton>
 
+#include "core/texts/own_texts.h"
+#include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/communication/collapse_button.h"
 #include "gui/communication/par_gen_window.h"
@@ -31,9 +37,29 @@ TypedEdit* place_edit(QWidget* parent, const char* name, int left, int top, int 
   return edit;
 }
 
+// An open eye, drawn: the "show" toggle of a masked pass phrase (no icon theme needed).
+QIcon eye_icon() {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(80, 80, 80), 1.4));
+  painter.drawEllipse(QRectF(1.5, 4.5, 13, 7));
+  painter.setBrush(QColor(80, 80, 80));
+  painter.drawEllipse(QRectF(5.5, 5.5, 5, 5));
+  return QIcon(pixmap);
+}
+
 TypedEdit* place_masked_edit(QWidget* parent, const char* name, const Control_Box& box) {
   TypedEdit* edit = place_edit(parent, name, box.left, box.top, box.width, kNameLimit);
   edit->setEchoMode(QLineEdit::Password);
+  // Masked by default; the eye at its end shows the phrase while it is ticked, to check it.
+  QAction* show = edit->addAction(eye_icon(), QLineEdit::TrailingPosition);
+  show->setObjectName(QStringLiteral("A_Show_Pass"));
+  show->setCheckable(true);
+  show->setToolTip(qtr(texts::own::kShowPassPhrase));
+  QObject::connect(show, &QAction::toggled, edit,
+                   [edit](bool shown) { edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
   return edit;
 }
 

@@ -1,6 +1,8 @@
 #include "gui/communication/par_gen_window.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -23,7 +25,7 @@
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 #include "gui/communication/window_style.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 
@@ -89,6 +91,7 @@ void TFParGen::Set_Lang() {
   fit_label(L_SW_Desc_);
   Btn_OK_->setText(qtr(402));
   Btn_Cancel_->setText(qtr(403));
+  for (QAction* show : findChildren<QAction*>(QStringLiteral("A_Show_Pass"))) show->setToolTip(qtr(texts::own::kShowPassPhrase));
   GB_BACnet_Type_->setTitle(qtr(404));
   GB_BACnet_->setTitle(qtr(406));
   GB_BACnet_Serial_->setTitle(qtr(413));
@@ -177,6 +180,7 @@ void TFParGen::show_form(const Communication_Form& f) {
 bool TFParGen::FormShow() {
   // Starting from what the controls hold: without a document the SNMP controls keep it.
   Communication_Form f = form();
+  par_gen_read_ = stamp_of_file(ws_.paths.par_gen);
   if (const Status loaded = load_communication_form(f, ws_.paths.par_gen); !loaded) {
     message_boxes().error(parentWidget(), qstr(loaded.error()));
     return false;
@@ -225,6 +229,15 @@ void TFParGen::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void TFParGen::closeEvent(QCloseEvent* event) {
+  // The title bar's close is Cancel too: it asks before edits are discarded.
+  if (isVisible() && Is_Change && !message_boxes().question(this, qtr(443))) {
+    event->ignore();
+    return;
+  }
+  QDialog::closeEvent(event);
 }
 
 bool TFParGen::eventFilter(QObject* watched, QEvent* event) {
@@ -328,8 +341,9 @@ void TFParGen::Btn_OKClick() {
     for (const std::string& warning : warnings) text += warning + "\n";
     if (!message_boxes().question(this, qstr(text + "\n" + texts::tr(texts::own::kSaveAnyway)))) return;
   }
-  // A failed save keeps the window open with every entry (and Is_Change) as it was.
-  if (const Status saved = save_communication_form(f, ws_.paths.par_gen); !saved) {
+  // A failed save (another program's since the window opened included) keeps the window
+  // open with every entry (and Is_Change) as it was.
+  if (const Status saved = save_communication_form(f, ws_.paths.par_gen, par_gen_read_); !saved) {
     message_boxes().error(this, qstr(saved.error()));
     return;
   }

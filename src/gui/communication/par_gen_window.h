@@ -55,6 +55,7 @@ class TFParGen : public QDialog, public LocalizedWindow {
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -86,6 +87,7 @@ class TFParGen : public QDialog, public LocalizedWindow {
   void Show_SNMP_Objects(const SNMP_Rows& rows);
 
   Workspace& ws_;
+  std::optional<File_Stamp> par_gen_read_;  // ParGen.xml as FormShow read it, for OK's check
   std::vector<Collapsible> groups_;
 
   QLabel* L_SW_Desc_ = nullptr;

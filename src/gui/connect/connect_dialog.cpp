@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
@@ -59,6 +59,9 @@ TFConnectSNMP::TFConnectSNMP(int read_rows, int write_rows, QWidget* parent) : Q
   form->addRow(qtr(kConnectReadCommunity), CB_Read_Community_);
   form->addRow(qtr(kConnectWriteCommunity), CB_Write_Community_);
   form->addRow(qtr(kConnectTrapsTo), E_Traps_To_);
+  E_Heartbeat_ = new QLineEdit(this);
+  E_Heartbeat_->setObjectName(QStringLiteral("E_Heartbeat"));
+  form->addRow(qtr(kConnectHeartbeatRows), E_Heartbeat_);
 
   auto* rows = new QLabel(qtr(kConnectRowsChosen).arg(read_rows).arg(write_rows), this);
   rows->setObjectName(QStringLiteral("L_Rows"));
@@ -78,24 +81,30 @@ Connect_Options TFConnectSNMP::options() const {
   o.read_community = CB_Read_Community_->currentText().trimmed().toStdString();
   o.write_community = CB_Write_Community_->currentText().trimmed().toStdString();
   o.traps_to = E_Traps_To_->text().trimmed().toStdString();
+  (void)parse_heartbeat_rows(E_Heartbeat_->text().toStdString(), o);  // accept() refuses a wrong list
   return o;
 }
 
 void TFConnectSNMP::accept() {
-  if (Status s = check_connect_options(options()); !s) {
+  Connect_Options o = options();
+  Status s = check_connect_options(o);
+  if (s) s = parse_heartbeat_rows(E_Heartbeat_->text().toStdString(), o);
+  if (!s) {
     message_boxes().error(this, qstr(s.error()));
     return;
   }
   QDialog::accept();
 }
 
-TFConnectSummary::TFConnectSummary(const Connect_Outcome& outcome, QWidget* parent) : QDialog(parent) {
+TFConnectSummary::TFConnectSummary(const Connect_Outcome& outcome, const std::vector<Heartbeat_Row>& heartbeats,
+                                   QWidget* parent)
+    : QDialog(parent) {
   setObjectName(QStringLiteral("TFConnectSummary"));
   setWindowTitle(qtr(kConnectSummaryTitle));
   auto* text = new QPlainTextEdit(this);
   text->setObjectName(QStringLiteral("M_Summary"));
   text->setReadOnly(true);
-  text->setPlainText(qstr(connect_summary(outcome)));
+  text->setPlainText(qstr(connect_summary(outcome) + heartbeat_summary(heartbeats)));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(text);
   layout->addWidget(buttons(this, kConnectClose, 0));

@@ -1,7 +1,7 @@
 #pragma once
 #include <QDialog>
 
-#include "core/connect/connect_rows.h"
+#include "core/connect/heartbeat_rows.h"
 
 class QComboBox;
 class QLabel;
@@ -10,8 +10,9 @@ class QPlainTextEdit;
 
 namespace mosaicor::gui {
 
-// "Connect to SNMP": the scale of analog values, the communities of the rows to add and
-// where their traps go. OK refuses options the SNMP table would not take.
+// "Connect to SNMP": the scale of analog values, the communities of the rows to add, where
+// their traps go and the read rows to mark as the devices' heartbeats. OK refuses options the
+// SNMP table would not take and a heartbeat list that names no read rows.
 class TFConnectSNMP : public QDialog {
   Q_OBJECT
  public:
@@ -25,13 +26,15 @@ class TFConnectSNMP : public QDialog {
   QComboBox* CB_Read_Community_;
   QComboBox* CB_Write_Community_;
   QLineEdit* E_Traps_To_;
+  QLineEdit* E_Heartbeat_;
 };
 
-// What Connect did: rows added, write rows moved, rows left out and why.
+// What Connect did: rows added, write rows moved, rows left out and why, heartbeats marked.
 class TFConnectSummary : public QDialog {
   Q_OBJECT
  public:
-  TFConnectSummary(const Connect_Outcome& outcome, QWidget* parent = nullptr);
+  TFConnectSummary(const Connect_Outcome& outcome, const std::vector<Heartbeat_Row>& heartbeats = {},
+                   QWidget* parent = nullptr);
 };
 
 }  // namespace mosaicor::gui

@@ -12,7 +12,7 @@
 #include "gui/common/window_layout.h"
 #include "gui/ede/ede_variable_table.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/texts/own_texts.h"
 
 namespace mosaicor::gui {
@@ -94,11 +94,13 @@ void TFImportEDEFile::FormShow() {
   Show_Data_in_Grid();
   if (!file) {
     message_boxes().error(this, qstr(file.error()));
-  } else if (file->objects_left_out > 0) {
+    return;
+  }
+  if (file->objects_left_out > 0)
     message_boxes().information(this, qstr(texts::tr_filled(texts::own::kEdeObjectsLeftOut,
                                                              {std::to_string(List_EDE_Var_.size()),
                                                               std::to_string(file->objects_left_out)})));
-  }
+  if (file->windows_1252_but_utf8) message_boxes().information(this, qtr(texts::own::kEdeReadAsWindows1252));
 }
 
 void TFImportEDEFile::Cancel_EDE_List_Vars() { List_EDE_Var_.clear(); }

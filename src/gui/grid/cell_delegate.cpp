@@ -22,13 +22,15 @@ bool is_block(const QString& text) {
   return text.contains(QLatin1Char('\t')) || text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
 }
 
-// Watches an editor's typing field for Ctrl+V with a block on the clipboard.
+// Watches an editor, or its typing field, for Ctrl+V with a block on the clipboard. A combo
+// box is watched itself: it has the focus and hands its keys to its line edit through
+// event(), past any filter of the line edit.
 class BlockPasteFilter : public QObject {
  public:
-  BlockPasteFilter(QWidget* editor, QLineEdit* field, const CellDelegate* delegate, const QModelIndex& cell)
-      : QObject(field), editor_(editor), delegate_(delegate), row_(CellTableModel::table_row(cell)),
+  BlockPasteFilter(QWidget* editor, QWidget* watched, const CellDelegate* delegate, const QModelIndex& cell)
+      : QObject(watched), editor_(editor), delegate_(delegate), row_(CellTableModel::table_row(cell)),
         col_(CellTableModel::table_col(cell)) {
-    field->installEventFilter(this);
+    watched->installEventFilter(this);
   }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
@@ -117,7 +119,9 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         box->setInsertPolicy(QComboBox::NoInsert);
         if (def.max_length > 0) box->lineEdit()->setMaxLength(def.max_length);
         new BlockPasteFilter(box, box->lineEdit(), this, index);
+        new BlockPasteFilter(box, box, this, index);
       } else {
+        new BlockPasteFilter(box, box, this, index);
         new TypedItemFilter(box);
         // Picking an item of a drop-down list with the mouse is the whole edit.
         connect(box, &QComboBox::activated, this, [this, box] {
@@ -185,6 +189,9 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   box.rect = check_rect(option.rect, widget);
   box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_HasFocus);
   box.state |= state.toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+  // Per cell, not the view's: the Windows style animates a box from what it last drew for
+  // its style object, and a shared one would draw every cell from its neighbour's state.
+  box.styleObject = nullptr;
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
 }
 

@@ -5,15 +5,19 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <optional>
 
 #include "core/editors/row_operations.h"
 #include "core/common/strings.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 #include "gui/common/qt_text.h"
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/tsv_text.h"
@@ -24,7 +28,6 @@ namespace {
 
 constexpr int kRowHeight = 20;
 
-bool is_checked(std::string_view text) { return upper_ascii(text) == "Y"; }
 QString check_text(bool checked) { return checked ? QStringLiteral("Y") : QStringLiteral("N"); }
 
 }  // namespace
@@ -59,6 +62,17 @@ CellGrid::CellGrid(QWidget* parent) : QTableView(parent) {
   });
   connect(model_, &CellTableModel::cell_edited, this, &CellGrid::cell_edited);
   connect(delegate_, &CellDelegate::block_paste_requested, this, &CellGrid::paste_block_from_editor);
+  // Sorting is a command of its own, asked for on a header (a click selects, as before).
+  horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const int section = horizontalHeader()->logicalIndexAt(at);
+    if (section < 0) return;
+    QMenu menu(this);
+    const int col = section + 1;
+    menu.addAction(qstr(texts::tr_filled(texts::own::kSortRowsBy, {std::string(trim(table().column(col).header))})),
+                   this, [this, col] { emit sort_requested(col); });
+    menu.exec(horizontalHeader()->mapToGlobal(at));
+  });
 
   // The corner above the row numbers shows the header of column 0 (a click on it still
   // selects the whole table, e.g. to copy it).
@@ -131,7 +145,7 @@ bool CellGrid::set_check_box(int row, int col, bool checked) {
 
 void CellGrid::toggle_check_box(int row, int col) {
   if (!model_->is_check_column(col) || model_->is_read_only(col)) return;
-  set_check_box(row, col, !is_checked(table().cell(row, col)));
+  set_check_box(row, col, !model_->is_checked(row, col));
 }
 
 void CellGrid::keyPressEvent(QKeyEvent* event) {
@@ -142,6 +156,11 @@ void CellGrid::keyPressEvent(QKeyEvent* event) {
   }
   if (event->matches(QKeySequence::Paste)) {
     paste_clipboard();
+    event->accept();
+    return;
+  }
+  if (event->key() == Qt::Key_D && event->modifiers() == Qt::ControlModifier) {
+    fill_down();
     event->accept();
     return;
   }
@@ -182,6 +201,14 @@ void CellGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   QTableView::closeEditor(editor, hint);
 }
 
+void CellGrid::commit_open_editor() {
+  if (state() != EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (!editor) return;
+  commitData(editor);
+  QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QString CellGrid::selection_text() const {
   const QModelIndexList selected = selectionModel()->selectedIndexes();
   if (selected.isEmpty()) return {};
@@ -215,12 +242,51 @@ void CellGrid::paste_text(const QString& text) {
       left = std::min(left, CellTableModel::table_col(index));
     }
   }
+  const QList<QStringList> rows = parse_tsv(text);
+  if (selected.size() > 1 && rows.size() == 1 && rows[0].size() == 1) {
+    // One value over several cells: each shown selected cell takes it.
+    losses_.clear();
+    int bottom = top, right = left;
+    for (const QModelIndex& index : selected) {
+      const int r = CellTableModel::table_row(index), c = CellTableModel::table_col(index);
+      if (isColumnHidden(c - 1)) continue;
+      paste_value(r, c, rows[0][0]);
+      bottom = std::max(bottom, r);
+      right = std::max(right, c);
+    }
+    QItemSelection block;
+    for (const QModelIndex& index : selected) block.select(index, index);
+    finish_paste(block, top, left, bottom, right, 0);
+    return;
+  }
   paste_text_at(top, left, text);
+}
+
+void CellGrid::paste_value(int r, int c, const QString& value) {
+  if (model_->is_read_only(c)) return;
+  pasting_ = true;  // until finish_paste
+  const CellTable& t = table();
+  if (model_->is_check_column(c)) {
+    const bool checked = is_yes(to_std(value));
+    if (checked != model_->is_checked(r, c)) set_check_box(r, c, checked);
+    else model_->set_cell_text(r, c, check_text(checked));
+  } else if (t.column(c).kind == ColumnKind::List) {
+    // A list cell holds one of its items: anything else would reach the documents as
+    // a value the list never offers (a Position "abc" compiled as byte 0).
+    const std::optional<std::string> item = List_Item_Of(t.column(c), to_std(value));
+    if (item) model_->set_cell_text(r, c, qstr(*item));
+    else losses_.push_back({PasteLoss::NotAChoice, r, c, value});
+  } else {
+    const int max_length = t.column(c).max_length;
+    if (max_length > 0 && value.size() > max_length) losses_.push_back({PasteLoss::Cut, r, c, value});
+    model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
+  }
 }
 
 void CellGrid::paste_text_at(int top, int left, const QString& text) {
   const QList<QStringList> rows = parse_tsv(text);
   if (rows.isEmpty()) return;
+  losses_.clear();
   const CellTable& t = table();
   std::vector<int> columns;  // the shown columns from `left` on
   for (int c = left; c < t.column_count(); ++c)
@@ -228,39 +294,67 @@ void CellGrid::paste_text_at(int top, int left, const QString& text) {
 
   int bottom = top;
   int right = left;
-  int refused = 0;
   for (qsizetype i = 0; i < rows.size() && top + i < t.row_count(); ++i) {
     const int r = top + static_cast<int>(i);
     const QStringList& cells = rows[i];
     const auto count = std::min<std::size_t>(columns.size(), static_cast<std::size_t>(cells.size()));
     for (std::size_t j = 0; j < count; ++j) {
-      const int c = columns[j];
-      if (model_->is_read_only(c)) continue;
-      const QString& value = cells[static_cast<qsizetype>(j)];
-      if (model_->is_check_column(c)) {
-        const bool checked = is_yes(to_std(value));
-        if (checked != is_checked(t.cell(r, c))) set_check_box(r, c, checked);
-        else model_->set_cell_text(r, c, check_text(checked));
-      } else if (t.column(c).kind == ColumnKind::List) {
-        // A list cell holds one of its items: anything else would reach the documents as
-        // a value the list never offers (a Position "abc" compiled as byte 0).
-        const std::optional<std::string> item = List_Item_Of(t.column(c), to_std(value));
-        if (item) model_->set_cell_text(r, c, qstr(*item));
-        else ++refused;
-      } else {
-        const int max_length = t.column(c).max_length;
-        model_->set_cell_text(r, c, max_length > 0 ? value.left(max_length) : value);
-      }
-      right = std::max(right, c);
+      paste_value(r, columns[j], cells[static_cast<qsizetype>(j)]);
+      right = std::max(right, columns[j]);
     }
+    // Values beyond the last shown column find no cell: counted, with the row they came in.
+    int past = 0;
+    for (qsizetype j = static_cast<qsizetype>(count); j < cells.size(); ++j) past += !cells[j].isEmpty();
+    if (past > 0 && !columns.empty()) losses_.push_back({PasteLoss::PastLastColumn, r, columns.back(), QString::number(past)});
     bottom = r;
   }
-  QItemSelection block(model_->cell_index(top, left), model_->cell_index(bottom, right));
+  finish_paste(QItemSelection(model_->cell_index(top, left), model_->cell_index(bottom, right)), top, left, bottom,
+               right, Rows_Left_Out(t, top, static_cast<int>(rows.size())));
+}
+
+void CellGrid::finish_paste(const QItemSelection& block, int top, int left, int bottom, int right, int rows_left_out) {
+  pasting_ = false;
   selectionModel()->select(block, QItemSelectionModel::ClearAndSelect);
   emit block_pasted(top, left, bottom, right);
-  if (const int left_out = Rows_Left_Out(t, top, static_cast<int>(rows.size())); left_out > 0)
-    emit paste_rows_left_out(left_out);
-  if (refused > 0) emit paste_values_refused(refused);
+  if (rows_left_out > 0) emit paste_rows_left_out(rows_left_out);
+  const auto refused = std::count_if(losses_.begin(), losses_.end(),
+                                     [](const PasteLossCell& l) { return l.kind == PasteLoss::NotAChoice; });
+  if (refused > 0) emit paste_values_refused(static_cast<int>(refused));
+  if (!losses_.empty()) emit paste_left_out_named();
+}
+
+void CellGrid::fill_down() {
+  if (state() == EditingState) return;  // the editor has the keys
+  QModelIndexList selected = selectionModel()->selectedIndexes();
+  if (selected.isEmpty() && currentIndex().isValid()) selected.append(currentIndex());
+  if (selected.isEmpty()) return;
+  // Per column, its selected rows from the top.
+  std::map<int, std::vector<int>> columns;
+  for (const QModelIndex& index : selected) columns[CellTableModel::table_col(index)].push_back(CellTableModel::table_row(index));
+  losses_.clear();
+  int top = INT_MAX, bottom = 0, left = INT_MAX, right = 0;
+  for (auto& [c, rows] : columns) {
+    if (isColumnHidden(c - 1)) continue;
+    std::sort(rows.begin(), rows.end());
+    // One cell: the text comes from the cell above it.
+    if (rows.size() == 1 && rows.front() > 1) rows.insert(rows.begin(), rows.front() - 1);
+    if (rows.size() < 2) continue;
+    const QString value = model_->cell_text(rows.front(), c);
+    for (std::size_t k = 1; k < rows.size(); ++k) paste_value(rows[k], c, value);
+    top = std::min(top, rows[1]);
+    bottom = std::max(bottom, rows.back());
+    left = std::min(left, c);
+    right = std::max(right, c);
+  }
+  if (bottom == 0) return;
+  QItemSelection block;
+  for (const QModelIndex& index : selected) block.select(index, index);
+  finish_paste(block, top, left, bottom, right, 0);
+}
+
+void CellGrid::filter_rows(const std::function<bool(int row)>& shown) {
+  const CellTable& t = table();
+  for (int r = 1; r < t.row_count(); ++r) setRowHidden(r - 1, shown && !shown(r));
 }
 
 void CellGrid::paste_block_from_editor(QWidget* editor, int row, int col) {

@@ -56,7 +56,7 @@ QVariant CellTableModel::data(const QModelIndex& index, int role) const {
       return cell_text(row, col);
     case Qt::CheckStateRole:
       if (!is_check_column(col)) return {};
-      return upper_ascii(table_->cell(row, col)) == "Y" ? Qt::Checked : Qt::Unchecked;
+      return is_checked(row, col) ? Qt::Checked : Qt::Unchecked;
     case Qt::ToolTipRole:
       if (cell_hint_) {
         const QString hint = cell_hint_(row, col);

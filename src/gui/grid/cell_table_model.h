@@ -34,6 +34,9 @@ class CellTableModel : public QAbstractTableModel {
   void set_read_only_column(int col, bool read_only);
   bool is_read_only(int col) const;
   bool is_check_column(int col) const { return table_->column(col).kind == ColumnKind::CheckBox; }
+  // Whether a check-box cell shows a tick: its column's rule (ColumnDef::says_yes), the one
+  // the table's validation and compiler read it with.
+  bool is_checked(int row, int col) const { return table_->column(col).says_yes(table_->cell(row, col)); }
 
   // Table coordinates of a model index and back.
   static int table_row(const QModelIndex& index) { return index.row() + 1; }

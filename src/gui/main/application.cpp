@@ -2,6 +2,7 @@
 
 #include "gui/about/about_window.h"
 #include "gui/bacnet/bacnet_access_window.h"
+#include "gui/checkout/checkout_window.h"
 #include "gui/communication/par_gen_window.h"
 #include "gui/ede/ede_import_window.h"
 #include "gui/main/main_window.h"
@@ -74,6 +75,12 @@ Application::Application(const Workspace_Place& place, Services services)
   // The as-built report of the saved documents, opened in the browser when the user wants.
   main->set_report_action([main, &ws, open_url = services.open_url] { Save_Report(main, ws, open_url); });
   main->set_monitoring_action([main, &ws] { Save_Monitoring(main, ws); });
+  main->set_checkout_action([main, &ws] {
+    auto* window = main->findChild<TFCheckout*>();
+    if (!window) window = new TFCheckout(ws, main);
+    window->show();
+    window->raise();
+  });
 }
 
 Application::~Application() = default;

@@ -6,6 +6,7 @@
 #include "gui/common/services.h"
 #include "gui/main/application.h"
 #include "gui/main/main_window.h"
+#include "gui/main/temporary_start_question.h"
 #include "platform/file_saving.h"
 #include "platform/heap_tuning.h"
 #include "platform/program_folder.h"
@@ -21,6 +22,9 @@ int run_desktop_program(int argc, char** argv, const std::function<void(QWidget&
   platform::use_system_file_saving();
   QApplication app(argc, argv);
   apply_program_font();
+  // A zip opened in place runs from a temporary copy: projects kept there would be lost.
+  if (platform::started_from_temporary_folder() && !start_in_temporary_folder_anyway(platform::program_folder()))
+    return 0;
 
   Application windows(platform::workspace_place(), default_services());
   if (before_show) before_show(windows.main_window());

@@ -12,13 +12,14 @@
 
 #include "core/app/version_check.h"
 #include "core/build_settings.h"
+#include "gui/common/open_link.h"
 #include "gui/common/qt_translations.h"
 #include "gui/about/about_window.h"
 #include "gui/common/click_label.h"
 #include "gui/common/identity.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/options/soft_options_window.h"
 #include "gui/project/new_project_window.h"
 #include "gui/project/open_conf_window.h"
@@ -128,10 +129,12 @@ void TFMosaicoreFirmWare::create_controls() {
   Btn_Report_ = place_button(this, "Btn_Report", 258, 288, 110, kStepButtonHeight);
   // And the monitoring side's configuration, which the MIB's objects make.
   Btn_Monitoring_ = place_button(this, "Btn_Monitoring", 376, 288, 110, kStepButtonHeight);
+  // The point-to-point checkout of the running gateway, beside "Update Device".
+  Btn_Checkout_ = place_button(this, "Btn_Checkout", 258, kCreateBinTop, 110, kStepButtonHeight);
 
   for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
            Btn_Info_, Btn_Opz_, Btn_Close_, Btn_New_, Btn_Open_, Btn_Prm_Gen_, Btn_Set_BACnet_Access_,
-           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_, Btn_Byte_Map_, Btn_Report_, Btn_Monitoring_})
+           Btn_SNMP_Trap_, Btn_SNMP_MIB_, Btn_CreateBin_, Btn_Byte_Map_, Btn_Report_, Btn_Monitoring_, Btn_Checkout_})
     connect(b, &QAbstractButton::clicked, this, [this, b] { Btn_Click(b); });
 
   auto* velmora = new ClickLabel(this);
@@ -143,7 +146,7 @@ void TFMosaicoreFirmWare::create_controls() {
   velmora->setFont(bold);
   velmora->setText(qstr(web_site_display()));
   fit_label(velmora);
-  connect(velmora, &ClickLabel::clicked, this, [this] { services_.open_url(home_page_url(build::kWebSite)); });
+  connect(velmora, &ClickLabel::clicked, this, [this] { open_or_say(this, services_.open_url, home_page_url(build::kWebSite)); });
   L_Velmora_ = velmora;
 
   auto* shape1 = new QFrame(this);
@@ -176,6 +179,8 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Report_->setToolTip(qtr(texts::own::kReportButtonHint));
   Btn_Monitoring_->setText(qtr(texts::own::kMonitoringButton));
   Btn_Monitoring_->setToolTip(qtr(texts::own::kMonitoringButtonHint));
+  Btn_Checkout_->setText(qtr(texts::own::kCheckoutButton));
+  Btn_Checkout_->setToolTip(qtr(texts::own::kCheckoutButtonHint));
   fit_label(L_Begin_);
   for (QLabel* label : L_Step_) fit_label(label);
   show_active_configuration();
@@ -243,6 +248,8 @@ void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
     if (write_report_) write_report_();
   } else if (button == Btn_Monitoring_) {
     if (write_monitoring_) write_monitoring_();
+  } else if (button == Btn_Checkout_) {
+    if (open_checkout_) open_checkout_();
   }
 }
 
@@ -278,7 +285,7 @@ void TFMosaicoreFirmWare::enable_update_timer(bool on) {
   }
 }
 
-void TFMosaicoreFirmWare::open_link(const QString& url) { services_.open_url(to_std(url)); }
+void TFMosaicoreFirmWare::open_link(const QString& url) { open_or_say(this, services_.open_url, to_std(url)); }
 
 void TFMosaicoreFirmWare::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);

@@ -52,6 +52,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void set_report_action(std::function<void()> write) { write_report_ = std::move(write); }
   // The monitoring side's files, written by the button after the report's.
   void set_monitoring_action(std::function<void()> write) { write_monitoring_ = std::move(write); }
+  void set_checkout_action(std::function<void()> open) { open_checkout_ = std::move(open); }
   // Windows that Change_Language refreshes after the main window, in this order.
   void register_localized(LocalizedWindow* window) { localized_.push_back(window); }
 
@@ -83,6 +84,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   std::function<void()> open_byte_map_;
   std::function<void()> write_report_;
   std::function<void()> write_monitoring_;
+  std::function<void()> open_checkout_;
   ShellDialogs dialogs_;
   std::vector<LocalizedWindow*> localized_;
   CopiedRow copied_row_;
@@ -108,6 +110,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   QPushButton* Btn_Byte_Map_ = nullptr;
   QPushButton* Btn_Report_ = nullptr;
   QPushButton* Btn_Monitoring_ = nullptr;
+  QPushButton* Btn_Checkout_ = nullptr;
   QTimer* Timer_Update_ = nullptr;
 };
 

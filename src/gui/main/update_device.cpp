@@ -1,8 +1,10 @@
 // Step 6 of the main window: compile the project, write the banks, open the device update.
 #include "core/compiler/bank_files.h"
+#include "core/texts/own_texts.h"
+#include "core/texts/text_table.h"
 #include "gui/common/qt_text.h"
 #include "gui/main/main_window.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 
@@ -16,7 +18,8 @@ void TFMosaicoreFirmWare::Update_Device() {
   if (steps_.device_update) {
     steps_.device_update(Bank_Type);
   } else {
-    message_boxes().information(this, QStringLiteral("The banks were written to %1").arg(qstr(Bank_Folder(ws_.project_folder))));
+    message_boxes().information(
+        this, qstr(texts::tr_filled(texts::own::kBanksWrittenTo, {Bank_Folder(ws_.project_folder)})));
   }
 }
 

@@ -9,7 +9,7 @@
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/mapping/byte_grid_widget.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/mapping/byte_map_legend.h"
 #include "core/mapping/map_rows.h"
 #include "core/texts/own_texts.h"

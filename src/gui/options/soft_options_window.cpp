@@ -11,11 +11,12 @@
 
 #include "core/app/version_check.h"
 #include "core/build_settings.h"
+#include "gui/common/open_link.h"
 #include "gui/common/qt_translations.h"
 #include "gui/common/click_label.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/options/language_list.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -112,7 +113,7 @@ void TFSoftOptions::create_connection_page(QWidget* page) {
   LL_Check_Update_->hide();
   connect(Btn_Check_Update_, &QPushButton::clicked, this, &TFSoftOptions::Btn_Check_UpdateClick);
   connect(LL_Check_Update_, &QLabel::linkActivated, this,
-          [this](const QString& url) { services_.open_url(to_std(url)); });
+          [this](const QString& url) { open_or_say(this, services_.open_url, to_std(url)); });
   for (QCheckBox* box : {CB_En_Con_, CB_Update_})
     connect(box, &QCheckBox::clicked, this, &TFSoftOptions::Update_CheckBox);
 }

@@ -7,7 +7,7 @@
 
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 
 namespace mosaicor::gui {
 
@@ -48,7 +48,7 @@ void TFNew_Project::showEvent(QShowEvent* event) {
 }
 
 void TFNew_Project::Btn_OKClick() {
-  // The name is taken exactly as typed: not trimmed.
+  // The name is taken exactly as typed: blanks at either end are refused, not trimmed.
   if (const Status created = create_project(ws_, to_std(E_New_Proj_->text())); !created) {
     message_boxes().error(this, qstr(created.error()));
     return;

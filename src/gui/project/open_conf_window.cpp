@@ -83,7 +83,8 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 }
 
 void TFOpenConf::FormShow() {
-  SL = Load_Existing_Configuration(ws_, platform::is_hidden_or_system_folder);
+  // The configurations opened last come first, most recent at the top.
+  SL = recent_first(Load_Existing_Configuration(ws_, platform::is_hidden_or_system_folder), ws_.recent_projects);
   Name_Conf.clear();
   {
     const QSignalBlocker quiet(ListBox1_);

@@ -1,5 +1,6 @@
 #include "gui/report/save_report.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QUrl>
 #include <filesystem>
@@ -7,7 +8,7 @@
 #include "core/app/workspace.h"
 #include "core/common/paths.h"
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/report/report_file.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
@@ -25,23 +26,24 @@ std::string choose_report_file(QWidget* parent, const Workspace& ws) {
   // The question before overwriting is the program's own (text 2405), as for the MIB.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return to_std(dialog.selectedFiles().front());
+  // With the system's separators: messages show this path as the user knows it.
+  return to_std(QDir::toNativeSeparators(dialog.selectedFiles().front()));
 }
 
-void Save_Report(QWidget* parent, const Workspace& ws, const std::function<void(const std::string&)>& open_url,
+void Save_Report(QWidget* parent, const Workspace& ws, const UrlOpener& open_url,
                  const ReportFileChooser& choose) {
   const std::string file = choose(parent, ws);
   if (file.empty()) return;
   std::error_code ec;
-  if (std::filesystem::exists(file, ec) && !message_boxes().question(parent, qtr(2405))) return;
+  if (std::filesystem::exists(file_path(file), ec) && !message_boxes().question(parent, qtr(2405))) return;
   if (const Status written = write_report(ws.project_folder, file, ReportFormat::Html); !written) {
     message_boxes().error(parent, qstr(written.error()));
     return;
   }
-  if (!message_boxes().question(parent, qtr(own::kReportOpenQuestion)) || !open_url) return;
-  std::filesystem::path page = std::filesystem::absolute(file, ec);
-  if (ec) page = file;
-  open_url(to_std(QUrl::fromLocalFile(qstr(page.string())).toString()));
+  if (!message_boxes().question(parent, qtr(own::kReportOpenQuestion))) return;
+  std::filesystem::path page = std::filesystem::absolute(file_path(file), ec);
+  if (ec) page = file_path(file);
+  open_or_say(parent, open_url, to_std(QUrl::fromLocalFile(qstr(path_text(page))).toString()));
 }
 
 }  // namespace mosaicor::gui

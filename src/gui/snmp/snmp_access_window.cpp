@@ -9,7 +9,7 @@
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "gui/grid/cell_grid.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "core/project/par_gen.h"
 
 namespace mosaicor::gui {
@@ -37,13 +37,7 @@ TFSNMP_Trap_Access::TFSNMP_Trap_Access(Workspace& ws, CopiedRow& copied_row, QWi
   set_widths(tables_.read, kReadWidths);
   set_widths(tables_.write, kWriteWidths);
   set_tables(tables_.read, tables_.write);
-  for (SnmpTable which : {SnmpTable::Read, SnmpTable::Write}) {
-    CellGrid* g = &grid(which);
-    connect(g, &CellGrid::check_box_toggled, this, [this, which, g](int, int col, bool) {
-      snmp_check_box_clicked(tables_, which, col);
-      g->refresh();
-    });
-  }
+  keep_place_in(ws_.window_places);
 
   Btn_CopyRow_ = add_row_button("Btn_CopyRow");
   Btn_PasteRow_ = add_row_button("Btn_PasteRow");
@@ -104,6 +98,16 @@ SnmpTable TFSNMP_Trap_Access::visible_table() const {
 Status TFSNMP_Trap_Access::validate(CellPlace& where) { return Controllo_dati(tables_, &where); }
 
 int TFSNMP_Trap_Access::key_column(int) const { return snmp_read_col::Community_Name; }
+
+void TFSNMP_Trap_Access::check_box_changed(int tab, int col) {
+  const SnmpTable which = tab == 0 ? SnmpTable::Read : SnmpTable::Write;
+  snmp_check_box_clicked(tables_, which, col);
+  grid(which).refresh();
+}
+
+std::string TFSNMP_Trap_Access::own_side_rows(CellPlace& where) const {
+  return own_side_rows_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);
+}
 
 std::string TFSNMP_Trap_Access::rows_past_end(CellPlace& where) const {
   return rows_past_end_of(snmp_tables_map(tables_), where, snmp_read_col::Position, snmp_write_col::Position);

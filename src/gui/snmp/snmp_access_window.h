@@ -38,6 +38,9 @@ class TFSNMP_Trap_Access : public TableDialog {
   Status validate(CellPlace& where) override;
   int key_column(int tab) const override;
   std::string rows_past_end(CellPlace& where) const override;
+  std::string own_side_rows(CellPlace& where) const override;
+  // A tick of Enable renumbers the rows (the Index column).
+  void check_box_changed(int tab, int col) override;
   Status save() override;
   std::string delete_question(int row) const override;
 

@@ -10,7 +10,7 @@
 
 #include "core/texts/own_texts.h"
 #include "gui/common/qt_text.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/update/boot_tcp_layout.h"
 #include "gui/update/boot_tcp_window.h"
 

@@ -13,7 +13,7 @@
 
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
-#include "gui/message_box.h"
+#include "gui/common/message_box.h"
 #include "gui/update/boot_tcp_layout.h"
 #include "core/update/update_address.h"
 

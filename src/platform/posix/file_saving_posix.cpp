@@ -74,8 +74,29 @@ std::error_code replace(const fs::path& from, const fs::path& to) {
   return ec;
 }
 
+// A descriptor of the save's folder: a temporary file is removed from the folder it was made
+// in, even when that folder has been moved or renamed since (its path then leads elsewhere).
+void* open_folder(const fs::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd < 0 ? nullptr : new int(fd);
+}
+
+std::error_code remove_in_folder(void* folder, const fs::path& name) {
+  if (unlinkat(*static_cast<int*>(folder), name.c_str(), 0) != 0) return errno_code();
+  return {};
+}
+
+void close_folder(void* folder) {
+  const int* fd = static_cast<int*>(folder);
+  close(*fd);
+  delete fd;
+}
+
 }  // namespace
 
-void use_system_file_saving() { set_file_saving({create_new, open_in_place, sync, replace}); }
+void use_system_file_saving() {
+  set_file_saving({create_new, open_in_place, sync, replace, open_folder, remove_in_folder, close_folder});
+  use_system_folder_locking();
+}
 
 }  // namespace mosaicor::platform

@@ -15,6 +15,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "core/common/ip_endpoint.h"
 #include "platform/process_start.h"
 #include "platform/udp_socket.h"
 
@@ -80,11 +81,6 @@ std::string open_icmp_socket(Icmp_Socket& s) {
   return std::string("cannot open an ICMP socket: ") + std::strerror(raw_error);
 }
 
-std::string dotted(std::uint32_t address) {
-  return std::to_string(address >> 24) + "." + std::to_string((address >> 16) & 0xFF) + "." +
-         std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF);
-}
-
 // The core's message says what to change (Ping_Outcome::message).
 Echo_Outcome ping_not_possible() {
   return {Echo_Result::Error, "no ICMP socket allowed and no ping program that can ping", true};
@@ -120,7 +116,7 @@ Echo_Outcome Icmp_Echo(const std::string& host, std::chrono::milliseconds reply_
     if (!s.refused) return {Echo_Result::Error, why};
     // The ping program may do what this user may not: it carries the capability itself.
     for (const char* program : kPingPrograms)
-      if (::access(program, X_OK) == 0) return Ping_Program_Echo(program, dotted(*address), reply_timeout);
+      if (::access(program, X_OK) == 0) return Ping_Program_Echo(program, ipv4_text(*address), reply_timeout);
     return ping_not_possible();
   }
 

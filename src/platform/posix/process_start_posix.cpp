@@ -101,18 +101,6 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   return child;
 }
 
-Child_Process::Child_Process(Child_Process&& o) noexcept
-    : pid_(o.pid_),
-      out_fd_(o.out_fd_),
-      err_fd_(o.err_fd_),
-      out_partial_(std::move(o.out_partial_)),
-      err_partial_(std::move(o.err_partial_)),
-      ended_(o.ended_),
-      exit_code_(o.exit_code_) {
-  o.pid_ = -1;
-  o.out_fd_ = o.err_fd_ = -1;
-}
-
 Child_Process::~Child_Process() {
   for (int fd : {out_fd_, err_fd_})
     if (fd >= 0) ::close(fd);

@@ -1,11 +1,13 @@
 // UDP over BSD sockets.
 #include "platform/udp_socket.h"
+#include "platform/udp_socket_system.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,7 +27,13 @@ sockaddr_in socket_address(std::uint32_t address, std::uint16_t port) {
   return sa;
 }
 
-std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::uint32_t ipv4_of(const sockaddr* a) {
+  return ntohl(reinterpret_cast<const sockaddr_in*>(a)->sin_addr.s_addr);
+}
+
+}  // namespace
+
+namespace udp_system {
 
 Result<int> open_socket() {
   const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -33,21 +41,35 @@ Result<int> open_socket() {
   return fd;
 }
 
-}  // namespace
+bool share_address(int fd) {
+  const int on = 1;
+  return ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0;
+}
 
-Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
-  using R = Result<Udp_Socket>;
-  const Result<std::uint32_t> ip = resolve_ipv4(address);
-  if (!ip) return R::failure(ip);
-  Result<int> fd = open_socket();
-  if (!fd) return R::failure(fd);
-  Udp_Socket s(*fd);
-  const sockaddr_in sa = socket_address(*ip, port);
+bool bind_or_connect(int fd, std::uint32_t address, std::uint16_t port, bool listen) {
+  const sockaddr_in sa = socket_address(address, port);
   const auto* a = reinterpret_cast<const sockaddr*>(&sa);
-  if ((listen ? ::bind(s.fd_, a, sizeof sa) : ::connect(s.fd_, a, sizeof sa)) != 0)
-    return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
-                                   Udp_Peer{*ip, port}.text()), Error_Kind::Network);
-  return s;
+  return (listen ? ::bind(fd, a, sizeof sa) : ::connect(fd, a, sizeof sa)) == 0;
+}
+
+std::string system_error(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+}  // namespace udp_system
+
+using udp_system::system_error;
+
+std::optional<std::uint32_t> broadcast_address_of(std::uint32_t local) {
+  ifaddrs* list = nullptr;
+  if (::getifaddrs(&list) != 0) return std::nullopt;
+  std::optional<std::uint32_t> found;
+  for (const ifaddrs* i = list; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || !i->ifa_netmask || i->ifa_addr->sa_family != AF_INET) continue;
+    const std::uint32_t mask = ipv4_of(i->ifa_netmask);
+    if (mask == 0xFFFFFFFFu || (ipv4_of(i->ifa_addr) & mask) != (local & mask)) continue;
+    found = local | ~mask;
+  }
+  ::freeifaddrs(list);
+  return found;
 }
 
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }

@@ -4,6 +4,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "core/app/temporary_start.h"
 #include "platform/program_folder.h"
 
 namespace mosaicor::platform {
@@ -24,6 +25,12 @@ std::string user_data_folder() {
   }
   if (!home || !*home) return {};
   return (fs::path(home) / ".local" / "share" / "mosaicor").string();
+}
+
+std::vector<std::string> temporary_folders() { return {}; }
+
+bool started_from_temporary_folder() {
+  return inside_temporary_folder(program_folder(), temporary_folders(), /*ignore_case=*/false);
 }
 
 }  // namespace mosaicor::platform

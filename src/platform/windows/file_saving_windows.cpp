@@ -9,6 +9,7 @@
 #include <io.h>
 #include <windows.h>
 #include <aclapi.h>
+#include <winternl.h>
 
 #include "core/common/atomic_file.h"
 
@@ -52,6 +53,39 @@ std::error_code flush_to_disk(std::FILE* f) {
   return {};
 }
 
+// The folder of a save held open as a handle that lets the folder be moved or renamed
+// meanwhile (FILE_SHARE_DELETE), so that a failed save's temporary file is removed from that
+// folder wherever it went: opened by its name relative to the handle (NtOpenFile with a root
+// directory, the system's unlinkat) and deleted through its own handle.
+void* open_folder(const std::filesystem::path& folder) {
+  const HANDLE h = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY | SYNCHRONIZE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  return h == INVALID_HANDLE_VALUE ? nullptr : h;
+}
+
+std::error_code remove_in_folder(void* folder, const std::filesystem::path& name) {
+  const std::wstring text = name.filename().wstring();
+  UNICODE_STRING object_name;
+  RtlInitUnicodeString(&object_name, text.c_str());
+  OBJECT_ATTRIBUTES attributes;
+  // No link followed: a reparse point of that name would be opened itself, not its target.
+  InitializeObjectAttributes(&attributes, &object_name, OBJ_CASE_INSENSITIVE, static_cast<HANDLE>(folder), nullptr);
+  IO_STATUS_BLOCK io{};
+  HANDLE file = nullptr;
+  const NTSTATUS status =
+      NtOpenFile(&file, DELETE | SYNCHRONIZE, &attributes, &io, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                 FILE_NON_DIRECTORY_FILE | FILE_OPEN_REPARSE_POINT | FILE_SYNCHRONOUS_IO_NONALERT);
+  if (status < 0) return std::error_code(static_cast<int>(RtlNtStatusToDosError(status)), std::system_category());
+  FILE_DISPOSITION_INFO disposition{TRUE};
+  const bool deleted = SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+  const std::error_code ec = deleted ? std::error_code() : last_error();
+  CloseHandle(file);
+  return ec;
+}
+
+void close_folder(void* folder) { CloseHandle(static_cast<HANDLE>(folder)); }
+
 // The user this process runs as, from its token.
 std::vector<unsigned char> process_user() {
   HANDLE token = nullptr;
@@ -94,7 +128,11 @@ void use_system_file_saving() {
   hooks.create_new = create_new;
   hooks.sync = flush_to_disk;
   hooks.replace = move_written_through;
+  hooks.open_folder = open_folder;
+  hooks.remove_in_folder = remove_in_folder;
+  hooks.close_folder = close_folder;
   set_file_saving(hooks);  // pipes and devices the standard way
+  use_system_folder_locking();
 }
 
 }  // namespace mosaicor::platform

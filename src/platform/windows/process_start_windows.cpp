@@ -94,20 +94,6 @@ Result<Child_Process> Child_Process::start(const std::string& program,
   return child;
 }
 
-Child_Process::Child_Process(Child_Process&& o) noexcept
-    : pid_(o.pid_),
-      out_fd_(o.out_fd_),
-      err_fd_(o.err_fd_),
-      process_handle_(o.process_handle_),
-      out_partial_(std::move(o.out_partial_)),
-      err_partial_(std::move(o.err_partial_)),
-      ended_(o.ended_),
-      exit_code_(o.exit_code_) {
-  o.pid_ = -1;
-  o.out_fd_ = o.err_fd_ = -1;
-  o.process_handle_ = 0;
-}
-
 // A program still running keeps running; closing our handle does not end it.
 Child_Process::~Child_Process() {
   for (int fd : {out_fd_, err_fd_})

@@ -1,5 +1,6 @@
 // UDP over Winsock.
 #include "platform/udp_socket.h"
+#include "platform/udp_socket_system.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,8 +23,6 @@ sockaddr_in socket_address(std::uint32_t address, std::uint16_t port) {
   return sa;
 }
 
-std::string system_error(const std::string& what) { return what + ": " + system_message(WSAGetLastError()); }
-
 // Winsock wants its start once per process before any other call.
 bool winsock_started() {
   static const bool started = [] {
@@ -37,27 +36,40 @@ SOCKET as_socket(int fd) { return static_cast<SOCKET>(fd); }
 
 }  // namespace
 
-Result<Udp_Socket> Udp_Socket::open(const std::string& address, std::uint16_t port, bool listen) {
-  using R = Result<Udp_Socket>;
-  const Result<std::uint32_t> ip = resolve_ipv4(address);
-  if (!ip) return R::failure(ip);
-  if (!winsock_started()) return R::failure("cannot start Winsock", Error_Kind::Network);
+namespace udp_system {
+
+Result<int> open_socket() {
+  if (!winsock_started()) return Result<int>::failure("cannot start Winsock", Error_Kind::Network);
   const SOCKET s = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (s == INVALID_SOCKET) return R::failure(system_error("cannot open a UDP socket"), Error_Kind::Network);
-  Udp_Socket socket(static_cast<int>(s));
+  if (s == INVALID_SOCKET) return Result<int>::failure(system_error("cannot open a UDP socket"), Error_Kind::Network);
   // Without this, an ICMP "port unreachable" for an earlier datagram makes the next receive
   // fail (WSAECONNRESET) on Windows; a refusal counts as no datagram, as on other systems.
   BOOL report_refusals = FALSE;
   DWORD ignored = 0;
   WSAIoctl(s, SIO_UDP_CONNRESET, &report_refusals, sizeof report_refusals, nullptr, 0, &ignored, nullptr,
            nullptr);
-  const sockaddr_in sa = socket_address(*ip, port);
-  const auto* a = reinterpret_cast<const sockaddr*>(&sa);
-  if ((listen ? ::bind(s, a, sizeof sa) : ::connect(s, a, sizeof sa)) != 0)
-    return R::failure(system_error((listen ? "cannot listen on " : "cannot reach ") +
-                                   Udp_Peer{*ip, port}.text()), Error_Kind::Network);
-  return socket;
+  return static_cast<int>(s);
 }
+
+bool share_address(int fd) {
+  const BOOL on = TRUE;
+  return ::setsockopt(as_socket(fd), SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&on), sizeof on) == 0;
+}
+
+bool bind_or_connect(int fd, std::uint32_t address, std::uint16_t port, bool listen) {
+  const sockaddr_in sa = socket_address(address, port);
+  const auto* a = reinterpret_cast<const sockaddr*>(&sa);
+  return (listen ? ::bind(as_socket(fd), a, sizeof sa) : ::connect(as_socket(fd), a, sizeof sa)) == 0;
+}
+
+std::string system_error(const std::string& what) { return what + ": " + system_message(WSAGetLastError()); }
+
+}  // namespace udp_system
+
+using udp_system::system_error;
+
+// Only the gateway twin asks, and it is not built for Windows.
+std::optional<std::uint32_t> broadcast_address_of(std::uint32_t) { return std::nullopt; }
 
 Udp_Socket::Udp_Socket(Udp_Socket&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
 

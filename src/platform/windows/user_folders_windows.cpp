@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include "core/app/temporary_start.h"
 #include "core/common/paths.h"
 #include "platform/program_folder.h"
 
@@ -25,6 +26,22 @@ std::string user_data_folder() {
   const DWORD n = GetEnvironmentVariableW(L"APPDATA", buffer, MAX_PATH);
   if (n == 0 || n >= MAX_PATH) return {};
   return path_text(std::filesystem::path(std::wstring(buffer, n)) / L"Mosaicor");
+}
+
+std::vector<std::string> temporary_folders() {
+  wchar_t given[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, given);
+  if (n == 0 || n > MAX_PATH) return {};
+  std::vector<std::string> folders{path_text(std::filesystem::path(std::wstring(given, n)))};
+  // The short form (C:\Users\JRGEN~1\...) where the program folder comes in the long one.
+  std::wstring long_form(32768, L'\0');
+  const DWORD m = GetLongPathNameW(given, long_form.data(), static_cast<DWORD>(long_form.size()));
+  if (m > 0 && m < long_form.size()) folders.push_back(path_text(std::filesystem::path(std::wstring(long_form.data(), m))));
+  return folders;
+}
+
+bool started_from_temporary_folder() {
+  return inside_temporary_folder(program_folder(), temporary_folders(), /*ignore_case=*/true);  // NTFS names
 }
 
 }  // namespace mosaicor::platform

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
 #include "tests/support/test_support.h"
@@ -120,6 +122,39 @@ TEST_F(SettingsFile, TableFlagsAreNeverSaved) {
   EXPECT_EQ(loaded.project_name, "P");  // remembered; the folder is set when it is reopened
   EXPECT_FALSE(loaded.has_project());
   EXPECT_EQ(loaded.ede_folder, "/e");
+}
+
+// The configurations opened last: most recent first, once each (letter case aside), at most
+// kRecentProjects, kept in the settings under a key of their own.
+TEST_F(SettingsFile, RecentProjectsComeFirstOnceEachAndRoundTrip) {
+  AppSettings s;
+  for (int k = 0; k < 10; ++k) note_recent_project(s, std::string("P").append(std::to_string(k)));
+  note_recent_project(s, "p3");
+  ASSERT_EQ(s.recent_projects.size(), kRecentProjects);
+  EXPECT_EQ(s.recent_projects[0], "p3");
+  EXPECT_EQ(s.recent_projects[1], "P9");
+  EXPECT_EQ(std::count(s.recent_projects.begin(), s.recent_projects.end(), "P3"), 0);
+  ASSERT_TRUE(write_settings(path(), s));
+  EXPECT_EQ(read_settings(path()).recent_projects, s.recent_projects);
+  EXPECT_EQ(recent_first({"A", "B", "C", "D"}, {"c", "x", "A"}), (std::vector<std::string>{"C", "A", "B", "D"}));
+}
+
+// The windows' places are kept under a key of their own, only once there is one, and a
+// place that is not four numbers with a size is dropped.
+TEST_F(SettingsFile, WindowPlacesRoundTripAndOnlyWhenThere) {
+  AppSettings s;
+  ASSERT_TRUE(write_settings(path(), s));
+  EXPECT_EQ(read_file(path()).find("window_places"), std::string::npos);
+  s.window_places["TFBACnetAccess"] = "-10,20,1300,700";
+  s.window_places["TFSNMP_Trap_Access"] = "0,0,0,300";  // no width
+  ASSERT_TRUE(write_settings(path(), s));
+  const AppSettings back = read_settings(path());
+  EXPECT_EQ(back.window_places, (std::map<std::string, std::string>{{"TFBACnetAccess", "-10,20,1300,700"}}));
+  const auto g = window_geometry_of("-10,20,1300,700");
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->x, -10);
+  EXPECT_EQ(g->height, 700);
+  for (const char* wrong : {"", "1,2,3", "a,b,c,d", "1,2,3,4,5", "1,2,-3,4"}) EXPECT_FALSE(window_geometry_of(wrong)) << wrong;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "core/app/workspace.h"
 #include "tests/support/test_support.h"
+#include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 
 namespace mosaicor {
@@ -62,22 +63,28 @@ TEST_F(WorkspaceTest, CreateProjectRefusals) {
       {"/tmp/abs", 105},
       {"tab\tname", 105},
       {"line\nbreak", 105},
+      {" padded ", 105},  // two names that look alike in the Open list; Windows cannot hold it
+      {"trailing ", 105},
+      {" leading", 105},
+  };
+  // A name refused as not valid says what a name may hold after the table's text.
+  const auto message = [](int text) {
+    return text == 105 ? texts::tr(105) + "\n" + texts::tr(texts::own::kProjectNameRule) : texts::tr(text);
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(test::refusal(create_project(ws_, c.name)), texts::tr(c.text));
+    EXPECT_EQ(test::refusal(create_project(ws_, c.name)), message(c.text));
     EXPECT_FALSE(ws_.has_project());
   }
-  EXPECT_EQ(test::refusal(create_project(ws_, std::string("nul\0x", 5))), texts::tr(105));
+  EXPECT_EQ(test::refusal(create_project(ws_, std::string("nul\0x", 5))), message(105));
   EXPECT_FALSE(fs::exists(dir_.path() / "escape"));
   EXPECT_FALSE(fs::exists(projects() / "a"));
 }
 
 TEST_F(WorkspaceTest, CreateProjectTakesTheNameAsTyped) {
-  if (test::kOnWindows) GTEST_SKIP() << "Windows file names cannot end in a blank";
-  EXPECT_TRUE(create_project(ws_, " padded "));
-  EXPECT_TRUE(fs::is_directory(projects() / " padded "));
-  EXPECT_EQ(ws_.project_name, " padded ");
+  EXPECT_TRUE(create_project(ws_, "Plant  room"));  // blanks inside are kept
+  EXPECT_TRUE(fs::is_directory(projects() / "Plant  room"));
+  EXPECT_EQ(ws_.project_name, "Plant  room");
 }
 
 TEST_F(WorkspaceTest, FolderThatCannotBeCreatedGives105) {

@@ -29,6 +29,9 @@ class Fake_Device final : public Datagram_Port {
   std::uint32_t count = 0;
   std::size_t max_outstanding = 0;
   int requests = 0;
+  std::size_t max_answer = 0;               // a ReadPropertyMultiple answer longer is aborted
+  std::vector<std::size_t> multiple_sizes;  // objects asked by each ReadPropertyMultiple
+  std::size_t longest_sent = 0;             // the longest ReadPropertyMultiple answer sent
   std::deque<Datagram> extra;  // delivered before the real answers
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override {
@@ -98,6 +101,7 @@ class Fake_Device final : public Datagram_Port {
       if (claimed && elements == Elements::Abort) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
       std::vector<Property_Result> results;
       const auto specs = decode_read_property_multiple(q.service_data);
+      multiple_sizes.push_back(specs->size());
       for (const Read_Access& s : *specs)
         for (const auto& p : s.properties) {
           Property_Result r;
@@ -109,6 +113,8 @@ class Fake_Device final : public Datagram_Port {
           results.push_back(r);
         }
       const std::string data = encode_read_property_multiple_ack(results);
+      if (max_answer && data.size() + 3 > max_answer) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
+      longest_sent = std::max(longest_sent, data.size() + 3);
       return reply(complex_ack(id, q.service, data));
     }
     return reply(reject_pdu(id, kRejectUnrecognizedService));
@@ -142,7 +148,9 @@ TEST(BacnetClient, ObjectListByEveryRoute) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.whole) * 10 + c.multiple);
     Fake_Device device;
-    device.count = 123;
+    // The whole list in one answer; the elements in more than two windows of requests.
+    const std::uint32_t count = c.method == M::Whole ? 123 : 4321;
+    device.count = count;
     device.whole_list = c.whole;
     // A device silent to ReadPropertyMultiple takes the route of one that refuses it.
     device.takes_multiple = c.multiple;
@@ -155,10 +163,10 @@ TEST(BacnetClient, ObjectListByEveryRoute) {
     });
     ASSERT_EQ(r.outcome, Outcome::Ack) << r.message;
     EXPECT_EQ(r.method, c.method);
-    ASSERT_EQ(r.objects.size(), 123u);
-    for (std::uint32_t i = 0; i < 123; ++i) ASSERT_EQ(r.objects[i], (Object_Id{2, i + 1}));
-    EXPECT_EQ(last_done, 123u);
-    EXPECT_EQ(last_total, 123u);
+    ASSERT_EQ(r.objects.size(), count);
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(r.objects[i], (Object_Id{2, i + 1}));
+    EXPECT_EQ(last_done, count);
+    EXPECT_EQ(last_total, count);
     EXPECT_LE(device.max_outstanding, 5u);
   }
 }
@@ -221,6 +229,40 @@ TEST(BacnetClient, ErrorsRejectsAndDetails) {
   }
 }
 
+// The details' requests grow while the answers fit the device's APDU, and shrink again when a
+// device aborts an answer it cannot send whole; every object is read either way.
+TEST(BacnetClient, DetailRequestsAreSizedByTheAnswers) {
+  std::vector<Object_Id> ids;
+  for (std::uint32_t i = 1; i <= 200; ++i) ids.push_back({2, i});
+  for (std::size_t max_answer : {std::size_t{0}, std::size_t{300}}) {
+    SCOPED_TRACE(max_answer);
+    Fake_Device device;
+    device.count = 200;
+    device.max_answer = max_answer;
+    Client client(device, quick());
+    const std::vector<Object_Info> infos = read_object_details(client, kAddress, ids, 1476);
+    for (const Object_Info& i : infos) {
+      EXPECT_TRUE(i.answered) << i.id.instance;
+      EXPECT_EQ(i.name, "AV" + std::to_string(i.id.instance));
+      EXPECT_TRUE(i.commandable);
+    }
+    const std::size_t largest = *std::max_element(device.multiple_sizes.begin(), device.multiple_sizes.end());
+    EXPECT_LE(device.longest_sent, 1476u * 3 / 4);
+    if (max_answer == 0) {
+      // About 55 bytes an object: from 3 objects (the estimate) to 20 a request.
+      EXPECT_EQ(device.multiple_sizes.front(), 3u);
+      EXPECT_EQ(largest, 20u);
+      EXPECT_LT(device.multiple_sizes.size(), 20u);
+    } else {
+      // A device that says 1476 but cannot send more than 300 bytes: requests that fit it.
+      // The aborted requests' objects are asked again in requests of the size that passed.
+      EXPECT_LE(device.longest_sent, max_answer);
+      EXPECT_EQ(device.multiple_sizes.back(), 3u);
+      EXPECT_LT(device.multiple_sizes.size(), 90u);
+    }
+  }
+}
+
 TEST(BacnetClient, ElementReadsStopAtTheFirstHopelessAnswerOrASilentRun) {
   using E = Fake_Device::Elements;
   struct Case {
@@ -241,9 +283,16 @@ TEST(BacnetClient, ElementReadsStopAtTheFirstHopelessAnswerOrASilentRun) {
     device.elements = c.elements;
     device.whole_list = Fake_Device::Whole_List::Abort;
     Client client(device, quick());
-    const Object_List_Read r = read_object_list(client, kAddress, kInstance);
+    std::size_t last_done = 0, last_total = 0;
+    const Object_List_Read r = read_object_list(client, kAddress, kInstance, 1476, [&](std::size_t d, std::size_t t) {
+      last_done = d;
+      last_total = t;
+    });
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_LE(device.requests, c.most_requests);
+    // The progress says what was asked and ended, not the count the device claimed.
+    EXPECT_EQ(last_total, kMaxObjects);
+    EXPECT_LE(last_done, static_cast<std::size_t>(c.most_requests));
     // The count set a bound of its own on the client.
     ASSERT_TRUE(client.deadline());
   }

@@ -158,11 +158,15 @@ TEST(ForeignDevice, RenewedAtHalfTheTimeToLiveAndTheResultsStayInside) {
   EXPECT_EQ(f.port.renewal_failure(),
             "the BBMD at 10.0.0.1:47808 refused to renew the registration (Register-Foreign-Device NAK)");
 
-  // A BBMD that forgot the device (Distribute-Broadcast-To-Network NAK) gets a registration at once.
+  // A BBMD that forgot the device (Distribute-Broadcast-To-Network NAK) gets a registration at
+  // once; the NAK goes on to the client, whose Who-Is was not distributed.
   f.link.answer = kBvlcSuccess;
   const int before = f.link.sent_of(Bvlc_Function::Register_Foreign_Device);
   f.link.incoming.push_back({result_datagram(kDistributeBroadcastNak), kBbmd});
-  EXPECT_FALSE(f.port.receive(10ms));
+  const std::optional<Datagram> passed = f.port.receive(10ms);
+  ASSERT_TRUE(passed);
+  EXPECT_EQ(passed->bytes, result_datagram(kDistributeBroadcastNak));
+  EXPECT_FALSE(f.port.receive(10ms));  // the new registration's Result, taken inside
   EXPECT_EQ(f.link.sent_of(Bvlc_Function::Register_Foreign_Device), before + 1);
   EXPECT_TRUE(f.port.renewal_failure().empty());
 }

@@ -35,6 +35,18 @@ TEST(Ipv4Literal, FourDecimalNumbersAndNothingElse) {
   for (const auto& c : cases) EXPECT_EQ(parse_ipv4_literal(c.text), c.address) << c.text;
 }
 
+TEST(Ipv4Literal, PrintedTextReadsBackToTheSameAddress) {
+  for (const std::uint32_t address : {0u, 0x7F000001u, 0xC0A80214u, 0xFFFFFFFFu, 0x0A00FF01u}) {
+    const std::string text = ipv4_text(address);
+    EXPECT_EQ(parse_ipv4_literal(text), address) << text;
+    EXPECT_EQ(ipv4_text({static_cast<std::uint8_t>(address >> 24), static_cast<std::uint8_t>(address >> 16),
+                         static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)}),
+              text);
+    EXPECT_EQ((Ip_Endpoint{address, 47808}.text()), text + ":47808");
+  }
+  EXPECT_EQ(ipv4_text(0xC0A80214u), "192.168.2.20");
+}
+
 TEST(ClockText, Iso8601WithTheOffsetFromUtc) {
   using namespace std::chrono;
   const sys_seconds t = sys_days{2026y / 3 / 5} + 7h + 8min + 9s;

@@ -51,8 +51,9 @@ TEST(TextDecoding, Windows1252RoundTrip) {
 
 TEST(TextDecoding, UnreadableFilesFailWithAMessage) {
   test::TempDir dir;
-  EXPECT_FALSE(read_text_file((dir.path() / "missing.txt").string()));
-  const auto folder = read_text_file(dir.str());
+  constexpr File_Limit kLimit{1024, "a text file"};
+  EXPECT_FALSE(read_text_file((dir.path() / "missing.txt").string(), kLimit));
+  const auto folder = read_text_file(dir.str(), kLimit);
   ASSERT_FALSE(folder);
   EXPECT_NE(folder.error().find(dir.str()), std::string::npos);
 }

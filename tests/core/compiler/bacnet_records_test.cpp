@@ -84,9 +84,9 @@ TEST_F(BACnetPass, WriteRecordWithOnChange) {
   EXPECT_EQ(b[10], 8);     // priority
   EXPECT_EQ(b[12], 0x12);  // BACnet/IP + on change
   EXPECT_EQ(b[15], 2);     // (Int to Float) / 10
-  EXPECT_EQ(get_u16(&b[18]), 2);
-  EXPECT_EQ(get_u32(&b[24]), 0u);  // no timer: period 0
-  EXPECT_EQ(get_u32(&b[28]), 7u);
+  EXPECT_EQ(get_le16(&b[18]), 2);
+  EXPECT_EQ(get_le32(&b[24]), 0u);  // no timer: period 0
+  EXPECT_EQ(get_le32(&b[28]), 7u);
 
   // The timer's period: the poll time, 1000 when it is no number, 0 when it is absent.
   const std::pair<const char*, std::uint32_t> periods[] = {
@@ -107,7 +107,7 @@ TEST_F(BACnetPass, DestinationWrittenTwoWaysGivesTheSameBytes) {
   EXPECT_EQ(ip, dest("M6", "192,168,0,15,186,192"));
   EXPECT_EQ(ip, dest(" m6 ", " 192 , 168,0,15,186,192"));
   EXPECT_EQ(ip[14], 0x02);
-  EXPECT_EQ(get_u16(&ip[32]), 7);
+  EXPECT_EQ(get_le16(&ip[32]), 7);
   EXPECT_EQ(ip[34], 6);
   EXPECT_EQ(Bytes(ip.begin() + 35, ip.begin() + 43), (Bytes{0xC0, 0xA8, 0x00, 0x0F, 0xBA, 0xC0, 0, 0}));
 
@@ -129,7 +129,7 @@ TEST_F(BACnetPass, DestinationWrittenTwoWaysGivesTheSameBytes) {
   const Bytes list = dest("M9", "1,x,3,4,5,6,7,8,9,10");
   EXPECT_EQ(list[34], 8);
   EXPECT_EQ(Bytes(list.begin() + 35, list.begin() + 44), (Bytes{1, 0, 3, 4, 5, 6, 7, 8, 0}));
-  EXPECT_EQ(get_u32(&list[44]), 0x3F800000u);  // the factor is untouched
+  EXPECT_EQ(get_le32(&list[44]), 0x3F800000u);  // the factor is untouched
 }
 
 TEST_F(BACnetPass, EnabledRowsOnlyInDocumentOrder) {
@@ -251,7 +251,7 @@ TEST_F(BACnetPass, CompiledProjectCarriesTheCountAndDumpsTheRecords) {
   auto type = Compile_Banks(*state, dir.str());
   ASSERT_TRUE(type) << type.error();
   EXPECT_EQ(state->Bank2_Length, 3 * 48);
-  EXPECT_EQ(get_u32(state->Bank1.data() + 260), 3u);
+  EXPECT_EQ(get_le32(state->Bank1.data() + 260), 3u);
   EXPECT_EQ(Bytes(state->Bank2.begin(), state->Bank2.begin() + 48), kWorkedReadBytes);
 
   const std::string json =

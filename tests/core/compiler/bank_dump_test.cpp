@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/compiler/bank_dump.h"
+#include "core/common/little_endian.h"
 #include "core/compiler/compile_driver.h"
+#include "core/compiler/settings_block.h"
 #include "tests/core/compiler/json_check.h"
 #include "tests/core/compiler/par_gen_fixture.h"
 
@@ -15,13 +18,21 @@ class BankDump : public ::testing::Test {
   void SetUp() override {
     test::write_file(dir_.path() / "ParGen.xml",
                      test::par_gen_text({{"BACnet_Master_Port", "47809"},
-                                         {"SNMP_Contact", "say \"hi\" \\ \x01"},
+                                         {"SNMP_Contact", "say \"hi\" \\ _"},
                                          {"SNMP_VERSION3", "1"},
                                          {"SNMP_VER3_SECURITY_LEVEL", "Auth Priv"},
                                          {"SNMP_VER3_AUTHORITY_MODE", "SHA"},
                                          {"SNMP_VER3_PRIVACY_MODE", "AES"}}));
     ASSERT_TRUE(Compile_Banks(*state_, dir_.str()));
     bank1_.assign(state_->Bank1.begin(), state_->Bank1.begin() + state_->Bank1_Length);
+    // A control character comes in the bank itself (a document holds none: they are dropped
+    // when it is read), as from a bank read off a device; the checksum made right again.
+    const std::string contact = "say \"hi\" \\ _";
+    const auto at = std::search(bank1_.begin(), bank1_.end(), contact.begin(), contact.end());
+    ASSERT_NE(at, bank1_.end());
+    *(at + static_cast<std::ptrdiff_t>(contact.size()) - 1) = 0x01;
+    put_le32(bank1_.data() + settings_offset::Checksum,
+            Settings_Checksum(std::span<const std::uint8_t>(bank1_).first(kSettingsBlockSize)));
     bank2_.assign(state_->Bank2.begin(), state_->Bank2.begin() + state_->Bank2_Length);
   }
   Bank_Dump dump() {

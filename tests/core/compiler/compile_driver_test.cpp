@@ -44,13 +44,13 @@ TEST_F(CompileDriver, ParGenOnlyProject) {
   ASSERT_EQ(bank1.size(), 26624u);
   EXPECT_EQ(bank1.substr(0x800), std::string(0x6800 - 0x800, '\0'));  // both SNMP tables
   const auto* b = reinterpret_cast<const std::uint8_t*>(bank1.data());
-  EXPECT_EQ(get_u32(b + 252), 0x5C000u);
-  EXPECT_EQ(get_u32(b + 260), 0u);  // BACnet records
-  EXPECT_EQ(get_u32(b + 416), 0u);  // SNMP read and write counts
-  EXPECT_EQ(get_u32(b + 420), 0u);
-  EXPECT_EQ(get_u32(b + 424), 0x68800u);
-  EXPECT_EQ(get_u32(b + 428), 0x6B800u);
-  EXPECT_EQ(get_u32(b + 432), 0x002u);
+  EXPECT_EQ(get_le32(b + 252), 0x5C000u);
+  EXPECT_EQ(get_le32(b + 260), 0u);  // BACnet records
+  EXPECT_EQ(get_le32(b + 416), 0u);  // SNMP read and write counts
+  EXPECT_EQ(get_le32(b + 420), 0u);
+  EXPECT_EQ(get_le32(b + 424), 0x68800u);
+  EXPECT_EQ(get_le32(b + 428), 0x6B800u);
+  EXPECT_EQ(get_le32(b + 432), 0x002u);
   EXPECT_TRUE(fs::exists(bank("bank2.bin")));
   EXPECT_EQ(fs::file_size(bank("bank2.bin")), 0u);
 }

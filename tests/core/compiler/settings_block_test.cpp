@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <numeric>
+#include <string_view>
+#include <vector>
 
 #include "core/common/little_endian.h"
+#include "core/compiler/passes.h"
 #include "core/compiler/settings_block.h"
 #include "tests/core/compiler/par_gen_fixture.h"
 #include "core/editors/communication_form.h"
@@ -37,8 +40,8 @@ class SettingsBlock : public ::testing::Test {
   Bytes bytes(std::size_t offset, std::size_t n) const {
     return Bytes(state_->Bank1.begin() + offset, state_->Bank1.begin() + offset + n);
   }
-  std::uint32_t u32(std::size_t offset) const { return get_u32(state_->Bank1.data() + offset); }
-  std::uint16_t u16(std::size_t offset) const { return get_u16(state_->Bank1.data() + offset); }
+  std::uint32_t u32(std::size_t offset) const { return get_le32(state_->Bank1.data() + offset); }
+  std::uint16_t u16(std::size_t offset) const { return get_le16(state_->Bank1.data() + offset); }
   std::string text(std::size_t offset, std::size_t n) const {
     const auto b = bytes(offset, n);
     return std::string(b.begin(), b.end());
@@ -135,42 +138,42 @@ TEST_F(SettingsBlock, BaudIndexes) {
   }
 }
 
-TEST_F(SettingsBlock, Version2LeavesSnmpV3FieldsEmpty) {
-  Communication_Form f = snmp_v3_form("AES");
-  f.CB_SNMP_Version = 1;
-  compile(f);
-  EXPECT_EQ(u32(432), 0x002u);
-  EXPECT_EQ(bytes(488, 52), Bytes(52, 0));
-}
-
-TEST_F(SettingsBlock, Version3ShaAesHexKey) {
-  compile(snmp_v3_form("AES"));
-  EXPECT_EQ(u32(432), 0x2B4u);
+// The SNMP flags word (byte 432) and the version-3 fields (user 488, authentication 508,
+// privacy 524) for each version, security level and mode, from a version-3 form with SHA,
+// AES and a hex privacy key "0A1bC2d3".
+TEST_F(SettingsBlock, SnmpVersionsSecurityLevelsAndModes) {
   Bytes key{0x0A, 0x1B, 0xC2, 0xD3};
   key.resize(16, 0);
-  EXPECT_EQ(bytes(524, 16), key);
-  EXPECT_EQ(text(488, 9), std::string("operator\0", 9));
-  EXPECT_EQ(text(508, 9), std::string("authpass\0", 9));
-}
-
-TEST_F(SettingsBlock, Version3DesStoresThePrivacyText) {
-  compile(snmp_v3_form("DES"));
-  EXPECT_EQ(u32(432), 0x1B4u);
-  EXPECT_EQ(text(524, 9), std::string("0A1bC2d3\0", 9));
-}
-
-TEST_F(SettingsBlock, SecurityLevelsAndModes) {
-  Communication_Form f = snmp_v3_form("AES");
-  f.CB_SNMP_Secure_Lev = 0;
-  compile(f);
-  EXPECT_EQ(u32(432), 0x004u);
-  EXPECT_EQ(bytes(508, 32), Bytes(32, 0));
-
-  f.CB_SNMP_Secure_Lev = 1;
-  f.CB_SNMP_Auth_Mode = 0;
-  compile(f);
-  EXPECT_EQ(u32(432), 0x054u);  // version 3, authentication, MD5
-  EXPECT_EQ(bytes(524, 16), Bytes(16, 0));
+  const auto chars = [](std::string_view text) { return Bytes(text.begin(), text.end()); };
+  struct Field {
+    std::size_t offset;
+    Bytes expected;
+  };
+  struct Case {
+    const char* what;
+    const char* priv_mode;
+    int version, security_level, auth_mode;
+    std::uint32_t flags;
+    std::vector<Field> fields;
+  };
+  const Case cases[] = {
+      {"version 2 leaves the version-3 fields empty", "AES", 1, 2, 1, 0x002u, {{488, Bytes(52, 0)}}},
+      {"version 3, SHA and AES with a hex key", "AES", 2, 2, 1, 0x2B4u,
+       {{524, key}, {488, chars({"operator\0", 9})}, {508, chars({"authpass\0", 9})}}},
+      {"DES stores the privacy text", "DES", 2, 2, 1, 0x1B4u, {{524, chars({"0A1bC2d3\0", 9})}}},
+      {"no authentication", "AES", 2, 0, 1, 0x004u, {{508, Bytes(32, 0)}}},
+      {"authentication with MD5, no privacy", "AES", 2, 1, 0, 0x054u, {{524, Bytes(16, 0)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Communication_Form f = snmp_v3_form(c.priv_mode);
+    f.CB_SNMP_Version = c.version;
+    f.CB_SNMP_Secure_Lev = c.security_level;
+    f.CB_SNMP_Auth_Mode = c.auth_mode;
+    compile(f);
+    EXPECT_EQ(u32(432), c.flags);
+    for (const Field& field : c.fields) EXPECT_EQ(bytes(field.offset, field.expected.size()), field.expected) << field.offset;
+  }
 }
 
 TEST_F(SettingsBlock, HexKeyPairsThatAreNoNumberGiveZero) {

@@ -175,10 +175,10 @@ TEST_F(SnmpPass, DriverCarriesCountsAndAddressesIntoTheSettingsBlock) {
   ASSERT_TRUE(type) << type.error();
   ASSERT_EQ(state->Bank1_Length, 26624);
   const std::uint8_t* b = state->Bank1.data();
-  EXPECT_EQ(get_u32(b + 416), 2u);
-  EXPECT_EQ(get_u32(b + 420), 1u);
-  EXPECT_EQ(get_u32(b + 424), 0x68800u);
-  EXPECT_EQ(get_u32(b + 428), 0x6B800u);
+  EXPECT_EQ(get_le32(b + 416), 2u);
+  EXPECT_EQ(get_le32(b + 420), 1u);
+  EXPECT_EQ(get_le32(b + 424), 0x68800u);
+  EXPECT_EQ(get_le32(b + 428), 0x6B800u);
   EXPECT_EQ(b[0x800 + 7], 0x0D);
   EXPECT_EQ(b[0x830 + 7], 0x05);
   EXPECT_EQ(b[0x3800], 3);

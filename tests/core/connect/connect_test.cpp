@@ -238,6 +238,37 @@ TEST(Connect, ChosenRowsOnlyAndTheReasonsForTheOthers) {
   }
 }
 
+// Rows that overlap one connected before them in the same run (two read rows filling the
+// same bytes, two write rows on the same bytes) are named with the row they meet, also when
+// every row is asked for; rows connected before the run stay no news.
+TEST(Connect, RowsOverlappingARowConnectedBeforeThemAreNamed) {
+  Tables t(0);
+  read_row(t.bacnet, 1, "Analog Input", 1, 4, 0, "AI_1");
+  read_row(t.bacnet, 2, "Analog Input", 2, 4, 2, "AI_2");  // bytes 2-5: meets row 1
+  read_row(t.bacnet, 3, "Analog Input", 3, 4, 8, "AI_3");
+  write_row(t.bacnet, 1, "Analog Value", "Real", 1, 4, 20, "AV_1");
+  write_row(t.bacnet, 2, "Analog Value", "Real", 2, 4, 22, "AV_2");  // meets write row 1
+  const Connect_Outcome out = Connect_To_SNMP(t.bacnet, t.snmp, {});
+  EXPECT_EQ(out.read_count(), 2);
+  EXPECT_EQ(out.write_count(), 1);
+  ASSERT_EQ(out.left.size(), 2u);
+  EXPECT_EQ(out.left[0].table, MapTable::Read);
+  EXPECT_EQ(out.left[0].row, 2);
+  EXPECT_EQ(out.left[0].why, Not_Connected::Overlaps);
+  EXPECT_EQ(out.left[0].other, 1);
+  EXPECT_EQ(out.left[1].table, MapTable::Write);
+  EXPECT_EQ(out.left[1].row, 2);
+  EXPECT_EQ(out.left[1].other, 1);
+  const std::string summary = connect_summary(out);
+  EXPECT_NE(summary.find("Read row 2 not connected: its bytes meet row 1, connected just before it"), std::string::npos)
+      << summary;
+  EXPECT_NE(summary.find("Write row 2 not connected: its bytes meet row 1"), std::string::npos) << summary;
+
+  const Connect_Outcome again = Connect_To_SNMP(t.bacnet, t.snmp, {});
+  EXPECT_TRUE(again.connected.empty());
+  EXPECT_TRUE(again.left.empty()) << "served by the rows of the first run: already connected";
+}
+
 TEST(Connect, OptionsMustSuitTheSnmpTable) {
   struct Case {
     const char* read;

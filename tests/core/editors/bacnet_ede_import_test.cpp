@@ -137,6 +137,27 @@ TEST(EdeImport, ChoicesSwapAndBitString) {
   EXPECT_EQ(t.write.cell(1, write_col::Swap), "Y");
   EXPECT_EQ(t.write.cell(3, write_col::Position), "1000");
   EXPECT_EQ(Controllo_dati(t).error(), "Error in Read, row 1!! NByte must be between 0 and 255");
+  EXPECT_TRUE(out.rows_left.empty());
+
+  // The command line's choice: a disabled row of NByte 0 that takes no bytes, and named.
+  BACnetAccessTables c;
+  vars[2].line = 11;
+  const auto left = import_ede_variables(vars, "10.0.0.7", c, std::nullopt, Unsized_Objects::Disabled_Size_0);
+  EXPECT_EQ(c.read.cell(1, read_col::Enable), "N");
+  EXPECT_EQ(c.read.cell(1, read_col::NByte), "0");
+  EXPECT_EQ(c.read.cell(2, read_col::Enable), "Y");
+  EXPECT_EQ(c.read.cell(2, read_col::Position), "0");
+  EXPECT_EQ(c.write.cell(2, write_col::Enable), "N");
+  EXPECT_EQ(c.write.cell(3, write_col::Position), "1");
+  ASSERT_EQ(left.rows_left.size(), 2u);
+  EXPECT_EQ(left.rows_left[0].table, 0);
+  EXPECT_EQ(left.rows_left[0].row, 1);
+  EXPECT_EQ(left.rows_left[1].table, 1);
+  EXPECT_EQ(left.rows_left[1].row, 2);
+  EXPECT_EQ(ede_object_text(vars[left.rows_left[0].variable]), "EDE line 11, BitString Value 5 \"BS\"");
+  EXPECT_EQ(imported_variable_of(left, vars, 1, 3), &vars[3]);
+  EXPECT_EQ(imported_variable_of(left, vars, 0, 3), nullptr);
+  EXPECT_TRUE(Controllo_dati(c));
 }
 
 TEST(EdeImport, StartsAtTheFirstBlankKeyNeverOverwritesAndCountsWhatDoesNotFit) {

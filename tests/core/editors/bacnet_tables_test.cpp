@@ -141,7 +141,7 @@ TEST_F(BACnetTablesTest, OversizedAndMalformedDocuments) {
 
   write_document("<row");
   const BACnetShowOutcome bad = show();
-  EXPECT_TRUE(bad.document_unreadable);
+  EXPECT_FALSE(bad.document);
   EXPECT_NE(bad.messages.back().find("XML error"), std::string::npos) << bad.messages.back();
   EXPECT_EQ(tables.read.cell(1, read_col::Address), "");  // nothing of the last showing is left
 }

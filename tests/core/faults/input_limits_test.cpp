@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "core/app/workspace.h"
 #include "core/compiler/compile_driver.h"
 #include "core/compiler/compile_state.h"
@@ -17,6 +21,7 @@
 #include "core/project/bacnet_access_document.h"
 #include "core/project/ede_reader.h"
 #include "core/project/par_gen.h"
+#include "core/project/project_documents.h"
 #include "core/project/snmp_trap_document.h"
 #include "tests/support/test_support.h"
 #include "core/texts/language_file.h"
@@ -37,6 +42,20 @@ std::string nested(int depth) {
 }
 
 constexpr int kDepth = 100000;
+
+bool make_fifo(const fs::path& file) {
+#ifdef _WIN32
+  return false;
+#else
+  return ::mkfifo(file.c_str(), 0600) == 0;
+#endif
+}
+
+// The failure of a read, or success.
+template <typename T>
+Status status_of(const Result<T>& r) {
+  return r ? Status() : r.status();
+}
 
 TEST(InputLimits, DeepNestingIsReadByEveryDocumentReader) {
   const std::string deep = nested(kDepth);
@@ -132,6 +151,42 @@ TEST(InputLimits, OversizedDocumentsAreRefusedBeforeTheyAreRead) {
   EXPECT_FALSE(read_snmp_trap_document((dir.path() / kSNMPTrapFile).string()));
   // The program's own settings: a start with every default.
   EXPECT_EQ(read_settings((dir.path() / "Mosaicor.xml").string()).ip_address, AppSettings{}.ip_address);
+}
+
+// What is no regular file never ends (a device, a pipe without a writer) or is too large:
+// each reader refuses it at once with the file's name, whatever the link that leads there.
+TEST(InputLimits, DevicesPipesAndOversizedFilesAreRefusedAtOnce) {
+  if (test::kOnWindows) GTEST_SKIP() << "no /dev/zero and no FIFOs on Windows";
+  test::TempDir dir;
+  const fs::path zero_link = dir.path() / kBACnetAccessFile;
+  fs::create_symlink("/dev/zero", zero_link);
+  const fs::path fifo = dir.path() / "Deutsch.lng";
+  ASSERT_TRUE(make_fifo(fifo));
+  const fs::path large = dir.path() / "Large.lng";
+  { std::ofstream(large, std::ios::binary) << "STR0001 = a\r\n"; }
+  fs::resize_file(large, texts::kLanguageFileLimit.max_bytes + 1);  // sparse
+
+  const struct {
+    const char* name;
+    Status status;
+    const char* says;
+  } cases[] = {
+      {"document linked to /dev/zero", status_of(XmlDocument::load_file(zero_link.string())), "not a regular file"},
+      {"project document linked to /dev/zero", status_of(BACnetAccessDocument::load_file(zero_link.string())),
+       "it is a link that leads out of the project folder"},
+      {"language file that is a FIFO", status_of(texts::read_language_file(fifo.string())), "not a regular file"},
+      {"language file past its limit", status_of(texts::read_language_file(large.string())),
+       "larger than 4 MB: it is not a language file"},
+      {"EDE file that is a FIFO", status_of(Load_EDE_File(fifo.string())), "is not a file"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_FALSE(c.status) << c.name;
+    EXPECT_NE(c.status.error().find(c.says), std::string::npos) << c.name << ": " << c.status.error();
+  }
+  // The project's check reads the same way: the linked document is named, nothing hangs.
+  const Project_Documents docs = load_project_documents(dir.str());
+  ASSERT_FALSE(docs.bacnet_read);
+  EXPECT_NE(docs.bacnet_read.error().find(kBACnetAccessFile), std::string::npos) << docs.bacnet_read.error();
 }
 
 TEST(InputLimits, TablesBeyondTheRowBoundAreRefused) {

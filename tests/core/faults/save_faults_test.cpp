@@ -4,10 +4,14 @@
 // be left beside it. Writers are driven through the functions the windows call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
@@ -158,16 +162,41 @@ TEST_F(SaveFaults, AFailedFirstSaveLeavesNoFileBehind) {
   }
 }
 
-// Write_Banks stops at the first bank it cannot write: a failure at bank1 leaves both old
-// banks, so the pair on disk still belongs together.
-TEST_F(SaveFaults, BanksStopAtTheFirstFailure) {
-  test::TempDir dir;
-  ASSERT_TRUE(save_banks(dir.str(), 1));
-  const std::string bank2 = test::read_file(dir.path() / "bin/bank2.bin");
-  fail_at(WriteStep::Rename, "bank1.bin");
-  EXPECT_FALSE(save_banks(dir.str(), 2));
-  set_write_fault_injector(nullptr);
-  EXPECT_EQ(test::read_file(dir.path() / "bin/bank2.bin"), bank2);
+// The bank pair is replaced as one: a failure at any step of either bank, the rename of
+// bank2 after bank1's included, leaves both old banks (or, on a first compile, neither),
+// never a bank1 with a bank2 it was not compiled with; and nothing of the attempt is left.
+TEST_F(SaveFaults, TheBankPairIsReplacedAsOne) {
+  const auto bin_files = [](const fs::path& project) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(project / "bin")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const char* bank : {"bank1.bin", "bank2.bin"}) {
+    for (WriteStep step : kSteps) {
+      SCOPED_TRACE(std::string(bank) + ", failing " + step_name(step));
+      for (const bool first : {false, true}) {
+        test::TempDir dir;
+        if (!first) {
+          ASSERT_TRUE(save_banks(dir.str(), 1));
+        }
+        const std::string bank1 = first ? "" : test::read_file(dir.path() / "bin/bank1.bin");
+        const std::string bank2 = first ? "" : test::read_file(dir.path() / "bin/bank2.bin");
+        fail_at(step, bank);
+        const Status failed = save_banks(dir.str(), 2);
+        set_write_fault_injector(nullptr);
+        ASSERT_FALSE(failed);
+        EXPECT_NE(failed.error().find(bank), std::string::npos) << failed.error();
+        if (first) {
+          EXPECT_TRUE(bin_files(dir.path()).empty());
+        } else {
+          EXPECT_EQ(test::read_file(dir.path() / "bin/bank1.bin"), bank1);
+          EXPECT_EQ(test::read_file(dir.path() / "bin/bank2.bin"), bank2);
+          EXPECT_EQ(bin_files(dir.path()), (std::vector<std::string>{"bank1.bin", "bank2.bin"}));
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -157,5 +157,36 @@ TEST_F(SnmpMibTest, UnreadableDocumentGivesAMessageAndAFailedWriteKeepsTheOldFil
   EXPECT_EQ(test::read_file(file), "old");
 }
 
+// Only a Description that would break the module is refused, naming its row; a table the
+// window would refuse (too long, a hyphen, not unique) is still written as it is.
+TEST_F(SnmpMibTest, ADescriptionThatWouldBreakTheModuleIsRefusedNamingItsRow) {
+  const fs::path file = dir.path() / "out.mib";
+  const struct {
+    const char* description;
+    bool write_table;
+  } hostile[] = {{"ok1&#10;bad OBJECT-TYPE", false}, {"a&quot;b", false}, {"x ::= { data 1 }", true},
+                 {"Upper", false},                  {"1abc", true},      {"temp-", false},
+                 {"a--b", false},                   {"t\xc3\xa9mp", true}, {"a_b", false},
+                 {"tab&#9;x", true}};
+  for (const auto& h : hostile) {
+    const std::string row = std::string("<row Enable='Y' Type='Int' Description='") + h.description + "'/>";
+    const MibObjects objects = load("<row Enable='Y' Description='fine'/><row Enable='N' Description='a b'/>" +
+                                        (h.write_table ? std::string() : row),
+                                    h.write_table ? row : std::string());
+    const Status s = Write_MIB_File(objects, file.string());
+    ASSERT_FALSE(s) << h.description;
+    EXPECT_EQ(s.error_kind(), Error_Kind::Refused);
+    EXPECT_EQ(s.error().rfind(h.write_table ? "SNMP write row 1: " : "SNMP read row 3: ", 0), 0u) << s.error();
+    EXPECT_EQ(s.error().find_first_of("\r\n\t"), std::string::npos) << "control characters shown as '?'";
+    EXPECT_FALSE(fs::exists(file)) << h.description;
+  }
+  const MibObjects wider = load("<row Enable='Y' Description='averyveryverylongname'/><row Enable='Y' Description='t-1'/>"
+                                "<row Enable='Y' Description='dup'/>",
+                                "<row Enable='Y' Description='dup'/>");
+  ASSERT_TRUE(Write_MIB_File(wider, file.string()));
+  EXPECT_EQ(test::read_file(file), mib_module_text(wider));
+  EXPECT_NE(test::read_file(file).find("t-1 OBJECT-TYPE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mosaicor

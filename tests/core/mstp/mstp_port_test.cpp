@@ -111,5 +111,28 @@ TEST(MstpPort, RefusesWhatNoFrameCarriesAndReportsADuplicateMac) {
   EXPECT_FALSE(clash.send(encode_message(unconfirmed_request(service::kWhoIs, ""), std::nullopt), mac_endpoint(1)));
 }
 
+// A station is a MAC with port 0 on this link (where BACnet/IP would take port 0 for no
+// device); MAC 255 and the node's own MAC never are, and no Forwarded-NPDU is believed.
+TEST(MstpPort, BelievesStationsByMacButNeverTheBroadcastOrItself) {
+  Device_Line line;
+  Mstp_Port port(line, node_settings(3));
+  const Sender_Rule rule = port.sender_rule();
+  for (const std::uint8_t mac : {0, 1, 127, 200})
+    EXPECT_FALSE(never_a_device(mac_endpoint(mac), rule)) << int(mac);
+  EXPECT_TRUE(never_a_device(mac_endpoint(kBroadcastMac), rule));
+  EXPECT_TRUE(never_a_device(mac_endpoint(3), rule));
+  EXPECT_TRUE(never_a_device(Ip_Endpoint{0x7F000005, kDefaultPort}, rule));
+  EXPECT_TRUE(never_a_device(mac_endpoint(1), Sender_Rule{}));  // the same endpoint over BACnet/IP
+
+  Message forwarded;
+  forwarded.from.ip = mac_endpoint(1);
+  forwarded.link_from = mac_endpoint(1);
+  forwarded.forwarded = true;
+  forwarded.apdu.type = Pdu_Type::Unconfirmed_Request;
+  EXPECT_FALSE(untrusted_sender(forwarded, rule).empty());
+  forwarded.forwarded = false;
+  EXPECT_EQ(untrusted_sender(forwarded, rule), "");
+}
+
 }  // namespace
 }  // namespace mosaicor::mstp

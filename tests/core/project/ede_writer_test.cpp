@@ -47,5 +47,18 @@ TEST(EdeWriter, ReaderGetsTheSameObjectsBack) {
   EXPECT_EQ(back->variables[2].object_name, "Mode");
 }
 
+// Names a device gives that a spreadsheet would run as formulas get a single quote before them.
+TEST(EdeWriter, FormulaNamesAreMadeSafeForSpreadsheets) {
+  const std::vector<bacnet::Object_Info> objects = {
+      {{2, 1}, "=HYPERLINK(\"http://x\")", "+cmd|' /C calc'!A0", std::nullopt, false, true},
+      {{2, 2}, "-2+3", "@SUM(A1)", std::nullopt, false, true},
+      {{2, 3}, "\tTab", "a=b", std::nullopt, false, true}};
+  const std::string text = ede_text(9, objects, "now");
+  EXPECT_NE(text.find("\n'=HYPERLINK(\"http://x\");9;'=HYPERLINK(\"http://x\");2;1;'+cmd|' /C calc'!A0;"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n'-2+3;9;'-2+3;2;2;'@SUM(A1);"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n'\tTab;9;'\tTab;2;3;a=b;"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -111,5 +111,38 @@ TEST(ParGen, MapTypeReaders) {
   EXPECT_FALSE(Get_Map_Type_164(path));
 }
 
+TEST(ParGen, OwnAddressIsTheBACnetSidesOfABACnetIPProjectElseTheSNMPSides) {
+  const std::vector<std::pair<std::string, std::string>> both{
+      {"BACnet_Master_IP1", "10"}, {"BACnet_Master_IP2", "20"}, {"BACnet_Master_IP3", "30"},
+      {"BACnet_Master_IP4", "40"}, {"SNMP_IP1", "172"},         {"SNMP_IP2", "16"},
+      {"SNMP_IP3", "0"},           {"SNMP_IP4", "9"}};
+  const auto with_type = [&](const char* type) {
+    auto keys = both;
+    keys.insert(keys.begin(), {"BACnet_Master_Type", type});
+    return test::par_gen_text(keys);
+  };
+  const struct {
+    const char* what;
+    std::string document;
+    const char* address;
+  } cases[] = {
+      {"BACnet/IP", with_type("0"), "10.20.30.40"},
+      {"MS/TP", with_type("1"), "172.16.0.9"},
+      {"a type no list holds", with_type("7"), "172.16.0.9"},
+      {"no type: BACnet/IP", test::par_gen_text(both), "10.20.30.40"},
+      {"no address: the window's default", test::par_gen_text({{"BACnet_Master_IP4", "99"}}), "192.168.0.99"},
+      {"no address on the SNMP side", test::par_gen_text({{"BACnet_Master_Type", "1"}}), "192.168.0.11"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string path = (dir.path() / "ParGen.xml").string();
+    test::write_file(path, c.document);
+    auto doc = ParGen_Document::load(path);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(own_address_of(*doc), c.address);
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor

@@ -110,6 +110,12 @@ TEST_F(ReportTest, PageTellsEverySectionEscapesTheNamesAndKeepsThePassPhrasesOut
             std::string::npos);
   EXPECT_NE(html.find("Unused write: Read row 7 &quot;Spare sensor&quot; fills bytes 40-43, which no row reads"),
             std::string::npos);
+  // The Validation section names the rows of one side that meet, as validate warns of them.
+  const std::size_t validation = html.find("<section id=\"validation\">");
+  ASSERT_NE(validation, std::string::npos);
+  EXPECT_NE(html.find("Warnings (saved all the same)", validation), std::string::npos);
+  EXPECT_NE(html.find("<li>Own side: Read row 6 &quot;Outdoor temperature&quot; fills", validation), std::string::npos)
+      << html.substr(validation);
   // A mnemonic is what the user typed: it shows as text, never as markup.
   EXPECT_NE(html.find(html_escape(test::kPlantHtmlMnemonic)), std::string::npos);
   EXPECT_EQ(html.find("<to>"), std::string::npos);
@@ -170,14 +176,28 @@ TEST_F(ReportTest, ValidationShowsTheExactMessageOfAFailingDocument) {
   snmp.replace(snmp.find("Community_Name=\"Private\""), 24, "Community_Name=\"Pri vate\"");
   test::write_file(dir.path() / "SNMP_Trap.xml", snmp);
   const ReportFacts f = facts();
-  ASSERT_EQ(f.validation.size(), 3u);
+  ASSERT_EQ(f.validation.size(), 4u);
   EXPECT_TRUE(f.validation[0].check);
   EXPECT_TRUE(f.validation[1].check);
+  EXPECT_TRUE(f.validation[3].check) << "the module can still be written";
   ASSERT_FALSE(f.validation[2].check);
   EXPECT_EQ(f.validation[2].check.error_kind(), Error_Kind::Refused);
   const std::string message = f.validation[2].check.error();
   EXPECT_EQ(message.rfind("Error row 1!! [SNMP Write] Community Name is not correct", 0), 0u) << message;
   EXPECT_NE(report_html(f).find(html_escape(message)), std::string::npos);
+}
+
+// A Description that cannot name a MIB object: the page says the module cannot be written.
+TEST_F(ReportTest, ValidationSaysWhenTheMibModuleCannotBeWritten) {
+  std::string snmp = test::read_file(dir.path() / "SNMP_Trap.xml");
+  const std::size_t at = snmp.find("Description=\"") + 13;
+  snmp.insert(at, "x&#10;y OBJECT-TYPE ");
+  test::write_file(dir.path() / "SNMP_Trap.xml", snmp);
+  const ReportFacts f = facts();
+  ASSERT_EQ(f.validation.size(), 4u);
+  EXPECT_STREQ(f.validation[3].file, kMibModuleEntry);
+  ASSERT_FALSE(f.validation[3].check);
+  EXPECT_NE(report_html(f).find("<tr><td>MIB module</td><td class=\"bad\">SNMP "), std::string::npos) << report_html(f);
 }
 
 TEST_F(ReportTest, AnUnreadableDocumentGivesItsNameAndWritesNothing) {

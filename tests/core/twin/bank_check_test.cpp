@@ -27,8 +27,8 @@ Banks compile(const std::filesystem::path& folder) {
 // compiler would produce it.
 std::string with_field(std::string bank1, std::size_t at, std::uint32_t value) {
   auto* b = reinterpret_cast<std::uint8_t*>(bank1.data());
-  put_u32(b + at, value);
-  put_u32(b + settings_offset::Checksum, Settings_Checksum({b, kSettingsBlockSize}));
+  put_le32(b + at, value);
+  put_le32(b + settings_offset::Checksum, Settings_Checksum({b, kSettingsBlockSize}));
   return bank1;
 }
 

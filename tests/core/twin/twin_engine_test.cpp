@@ -186,5 +186,97 @@ TEST(TwinEngine, RowsTheTwinCannotRunAreShownAndLeftAlone) {
   EXPECT_NE(status[1].error.find("not run: a Float conversion"), std::string::npos);
 }
 
+// The scheduler on a simulated clock: 300 Poll Time 0 rows of one device that answers every
+// read 50 ms late, beside a Timer write every 500 ms to another device, the BACnet side's
+// 200 slots in all. Every row is polled, about as often as every other, every write goes
+// out on time, and the rows that wait say why.
+TEST(TwinEngine, ASlowDeviceNeitherStarvesRowsNorHoldsBackWrites) {
+  Twin_Banks banks;
+  for (int i = 0; i < 300; ++i) {
+    BACnet_Record rec = bacnet_read(i, 1, 1);  // Float to Int
+    rec.Period = 0;
+    rec.Instance = static_cast<std::uint32_t>(i + 1);
+    rec.Device_Address = {1, 0, 0, 127};  // 127.0.0.1
+    banks.bacnet_reads.push_back(rec);
+  }
+  BACnet_Record timer = bacnet_write(400, 2, kReal, 2);
+  timer.Flags &= static_cast<std::uint8_t>(~kFlagOnChange);
+  timer.Period = 500;
+  timer.Device_Address = {2, 0, 0, 127};
+  banks.bacnet_writes = {timer};
+  Twin_Engine twin(banks, t0);
+
+  struct In_Flight {
+    bool write;
+    int row;
+    Time answer_at;
+  };
+  std::vector<In_Flight> in_flight;
+  std::vector<Time> writes_sent;
+  const int kRunMs = 4000;
+  for (int ms = 0; ms <= kRunMs; ++ms) {  // the event loop, one tick a millisecond
+    const Time now = at(ms);
+    for (auto it = in_flight.begin(); it != in_flight.end();) {
+      if (it->answer_at > now) {
+        ++it;
+        continue;
+      }
+      if (it->write) twin.write_done(it->row, now);
+      else twin.read_answered(it->row, 1.0f, now);
+      it = in_flight.erase(it);
+    }
+    const Twin_Engine::Due_Requests due = twin.due_requests(now, kMaxRequestsInFlight - in_flight.size());
+    for (const auto& w : due.writes) {
+      writes_sent.push_back(now);
+      in_flight.push_back({true, w.row, now + Millis(5)});
+    }
+    for (int row : due.reads) in_flight.push_back({false, row, now + Millis(50)});
+    ASSERT_LE(in_flight.size(), kMaxRequestsInFlight);
+    if (ms == 10) {
+      // The device's slots are taken: the others wait, not yet overdue.
+      EXPECT_EQ(in_flight.size(), kMaxRequestsPerDevice);
+      EXPECT_EQ(twin.status()[299].overdue, "");
+    }
+  }
+  // A Timer write every 500 ms, each within a tick of its time.
+  ASSERT_EQ(writes_sent.size(), static_cast<std::size_t>(kRunMs / 500));
+  for (std::size_t i = 0; i < writes_sent.size(); ++i) EXPECT_EQ(writes_sent[i], at(500 * static_cast<int>(i + 1)));
+  // 50 reads each 50 ms: 1,000 a second shared by 300 rows, every row polled, none far behind.
+  std::uint64_t fewest = UINT64_MAX, most = 0;
+  const std::vector<Row_Status> status = twin.status();
+  for (int i = 0; i < 300; ++i) {
+    fewest = std::min(fewest, status[i].count);
+    most = std::max(most, status[i].count);
+  }
+  EXPECT_GE(fewest, 12u);
+  EXPECT_LE(most - fewest, 1u);
+  // Each row waits about 0.3 s between its polls: none is overdue.
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(status[i].overdue, "") << i;
+}
+
+TEST(TwinEngine, ARowThatWaitsPastItsTimeSaysWhy) {
+  Twin_Banks banks;
+  const int busy = static_cast<int>(kMaxRequestsPerDevice);  // rows 0 to busy: one device
+  for (int i = 0; i <= busy; ++i) banks.bacnet_reads.push_back(bacnet_read(i, 1, 1));
+  BACnet_Record other = bacnet_read(busy + 1, 1, 1);
+  other.Device_Address = {9, 0, 0, 127};
+  banks.bacnet_reads.push_back(other);
+  const int last = busy + 1;
+  Twin_Engine twin(banks, t0);
+  const std::vector<int> first = twin.due_requests(at(0), 100).reads;
+  ASSERT_EQ(first.size(), kMaxRequestsPerDevice + 1);
+  EXPECT_EQ(first.back(), last) << "the other device's row passes the one whose device is full";
+  twin.read_answered(last, 1.0f, at(10));
+
+  EXPECT_TRUE(twin.due_requests(at(1500), 0).reads.empty());
+  EXPECT_EQ(twin.status()[busy].overdue, "overdue by 1.5 s: no free request slot (50 waiting for answers)");
+  EXPECT_EQ(twin.status()[last].overdue, "") << "due 0.5 s ago";
+  EXPECT_EQ(twin.due_requests(at(1600), 5).reads, std::vector<int>{last});
+  EXPECT_EQ(twin.status()[busy].overdue, "overdue by 1.6 s: its device is slow: 50 requests wait for its answers");
+  twin.read_failed(0, "no answer", at(1650));
+  EXPECT_EQ(twin.due_requests(at(1700), 5).reads, std::vector<int>{busy});
+  EXPECT_EQ(twin.status()[busy].overdue, "");
+}
+
 }  // namespace
 }  // namespace mosaicor::twin

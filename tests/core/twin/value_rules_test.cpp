@@ -71,6 +71,38 @@ TEST(TwinValueRules, BACnetReadRowsRefuseWhatTheirBytesCannotHold) {
   EXPECT_EQ(array.changes(), 0u);
 }
 
+// Every kind of value a device may answer on every conversion of a read row: stored, or
+// refused with a message that names what came.
+TEST(TwinValueRules, ReadRowsOfEveryConversionNameTheValueTheyCannotConvert) {
+  struct Kind {
+    const char* what;
+    Field_Value value;
+    const char* refusal;  // with a conversion; nullptr: a number, converted
+  };
+  const Kind kinds[] = {
+      {"Real", 21.5f, nullptr},
+      {"Double", 21.5, nullptr},
+      {"Signed", std::int64_t{-3}, nullptr},
+      {"Unsigned", std::uint64_t{7}, nullptr},
+      {"Null", Null_Value{}, "a Null (a relinquished value) cannot be converted from Float to Int"},
+      {"Character String", std::string("21.5"), "a string, date, time or object identifier cannot be converted"},
+      {"Bit String", Bit_List{true, false}, "a bit string cannot be converted from Float to Int"},
+  };
+  for (int conversion = 0; conversion <= 3; ++conversion)
+    for (const Kind& k : kinds) {
+      Shared_Array array;
+      const Result<Stored> r = store_bacnet_read(array, bacnet_read(10, 8, conversion), k.value);
+      const std::string where = std::string(k.what) + " with conversion " + std::to_string(conversion);
+      if (conversion == 0 || !k.refusal) {
+        EXPECT_TRUE(r) << where << ": " << r.error();
+        continue;
+      }
+      ASSERT_FALSE(r) << where;
+      EXPECT_NE(r.error().find(k.refusal), std::string::npos) << where << ": " << r.error();
+      EXPECT_EQ(array.changes(), 0u) << where;
+    }
+}
+
 TEST(TwinValueRules, ABitRowSetsOnlyItsStartBit) {
   Shared_Array array;
   array.put_bytes(7, bytes({0x81}));

@@ -222,5 +222,40 @@ TEST_F(UpdateSession, DeviceRefusesBlocksOutsideItsTransfer) {
   EXPECT_TRUE(device.handle("not a message").empty());
 }
 
+// A hostile boot port: its greeting and its refusal try to clear the terminal and print a
+// success line of their own. Both are shown on one line, control characters as '?'.
+TEST_F(UpdateSession, TheDevicesTextsArePrintedOnOneLineWithoutControlCharacters) {
+  class Hostile_Link final : public Datagram_Link {
+   public:
+    Status send(std::string_view datagram) override {
+      const Result<Message> request = decode(datagram);
+      if (!request) return {};
+      Message reply = request->type == MessageType::Hello
+                          ? reply_to(*request, MessageType::HelloReply)
+                          : refusal(*request, "no\x1b[2J\tspace\r\nUpdate finished");
+      if (request->type == MessageType::Hello) reply.data = "\x1b[2J\x1b[Hgateway\x07\nUpdate finished";
+      pending_ = encode(reply);
+      return {};
+    }
+    std::optional<std::string> receive(std::chrono::milliseconds) override {
+      return std::exchange(pending_, std::nullopt);
+    }
+
+   private:
+    std::optional<std::string> pending_;
+  } hostile;
+  job.write_banks = true;
+  const Update_Outcome out = Run_Update(hostile, job, 1, policy, [this](std::string_view line) { printed.emplace_back(line); });
+  EXPECT_EQ(out.exit_status, kExitRefused);
+  EXPECT_TRUE(printed_containing("Device answered: ?[2J?[Hgateway?")) << testing::PrintToString(printed);
+  EXPECT_NE(out.message.find(": no?[2J?space"), std::string::npos) << out.message;
+  for (const std::string& text : printed) {
+    EXPECT_EQ(text.find_first_of("\x1b\x07\t\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Update finished"), std::string::npos) << text;
+  }
+  EXPECT_EQ(out.message.find_first_of("\x1b\x07\t\r\n"), std::string::npos) << out.message;
+  EXPECT_EQ(out.message.find("Update finished"), std::string::npos) << out.message;
+}
+
 }  // namespace
 }  // namespace mosaicor::update

@@ -1,0 +1,34 @@
+#include "core/common/csv_cell.h"
+
+namespace mosaicor {
+namespace {
+
+bool starts_formula(std::string_view text) {
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+}  // namespace
+
+// Appended piece by piece: GCC 12 warns falsely (-Wrestrict) of a prefix inserted at -O3.
+std::string formula_safe(std::string_view text) {
+  std::string safe;
+  safe.reserve(text.size() + 1);
+  if (starts_formula(text)) safe += '\'';
+  safe += text;
+  return safe;
+}
+
+std::string csv_cell(std::string_view text, char separator) {
+  const bool formula = starts_formula(text);
+  const std::string cell = formula_safe(text);
+  if (!formula && cell.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) return cell;
+  std::string quoted = "\"";
+  for (char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+}  // namespace mosaicor
