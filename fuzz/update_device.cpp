@@ -10,6 +10,7 @@
 
 using namespace mosaicor;
 using namespace mosaicor::update;
+using namespace mosaicor::twin;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::map<Target, std::string> stored;

@@ -4,6 +4,7 @@ namespace mosaicor::sim {
 namespace {
 
 using namespace mosaicor::update;
+using namespace mosaicor::twin;
 
 // True for the first data block whose index is `block` (any image): it is dropped once.
 bool is_block(std::string_view datagram, int block) {

@@ -34,15 +34,15 @@ class Boot_Port {
 
  private:
   Boot_Port(const Boot_Port&) = delete;
-  Boot_Port(Boot_Options options, update::Image_Store store, platform::Udp_Socket socket, Say say,
+  Boot_Port(Boot_Options options, twin::Image_Store store, platform::Udp_Socket socket, Say say,
             std::function<void()> on_configuration);
 
   Boot_Options options_;
-  update::Image_Store store_;
+  twin::Image_Store store_;
   platform::Udp_Socket socket_;
   Say say_;
   std::function<void()> on_configuration_;
-  std::unique_ptr<update::Gateway_Device> device_;
+  std::unique_ptr<twin::Gateway_Device> device_;
   bool dropped_ = false;
   int replies_ = 0;
 };

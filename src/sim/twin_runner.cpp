@@ -43,7 +43,7 @@ Status store_banks_from(const std::string& folder, const std::string& store) {
   Result<std::string> bank2 = read_file_bytes(join_path(folder, kBank2File), kImageFileLimit);
   if (!bank2) return bank2.status();
   if (Result<twin::Twin_Banks> b = twin::read_twin_banks(*bank1, *bank2); !b) return b.status();
-  Result<update::Image_Store> kept = update::Image_Store::open(store);
+  Result<twin::Image_Store> kept = twin::Image_Store::open(store);
   if (!kept) return kept.status();
   return kept->save_configuration(*bank1, *bank2);
 }
@@ -63,15 +63,15 @@ Result<std::string> snmp_state_folder(const std::string& store) {
       std::filesystem::absolute(file_path(join_path(store, "snmp-state")), absolute_failed);
   if (absolute_failed) return Result<std::string>::failure(store + ": " + absolute_failed.message(), Error_Kind::Cannot_Write);
   const std::string state = path_text(state_path.lexically_normal());
-  if (Status s = update::make_owner_only_folder(state); !s) return Result<std::string>::failure(s);
+  if (Status s = twin::make_owner_only_folder(state); !s) return Result<std::string>::failure(s);
   return state;
 }
 
 // The stored configuration's engine, SNMP agent and BACnet side started (none without a
 // configuration); false after saying why one could not start.
 bool start_configuration(const Run_Options& options, twin::Time start, Running_Twin& twin) {
-  Result<update::Image_Store> kept = update::Image_Store::open(options.boot.store);
-  Result<update::Image_Store::Pair> pair = kept ? kept->configuration() : Result<update::Image_Store::Pair>::failure(kept);
+  Result<twin::Image_Store> kept = twin::Image_Store::open(options.boot.store);
+  Result<twin::Image_Store::Pair> pair = kept ? kept->configuration() : Result<twin::Image_Store::Pair>::failure(kept);
   Result<twin::Twin_Banks> banks =
       pair ? twin::read_twin_banks(pair->bank1, pair->bank2) : Result<twin::Twin_Banks>::failure(pair);
   if (!banks) {
@@ -88,7 +88,7 @@ bool start_configuration(const Run_Options& options, twin::Time start, Running_T
                      static_cast<std::uint16_t>(options.trap_port), *state});
   if (!started) return complain(started.error()), false;
   twin.agent = std::move(*started);
-  for (const std::string& line : update::configuration_summary(pair->bank1)) say("  " + line);
+  for (const std::string& line : twin::configuration_summary(pair->bank1)) say("  " + line);
   for (const std::string& note : twin.agent->notes()) say("SNMP: " + note);
   say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
   if (side == twin::BACnet_Side::MSTP) {

@@ -63,9 +63,9 @@ class UpdateEndToEnd : public ::testing::Test {
   fs::path bin() const { return project_folder() / "bin"; }
   fs::path stored(const char* name) const { return store.path() / name; }
   // The bank pair the simulator's store holds in force.
-  Result<update::Image_Store::Pair> stored_pair() const {
-    Result<update::Image_Store> kept = update::Image_Store::open(store.str());
-    if (!kept) return Result<update::Image_Store::Pair>::failure(kept);
+  Result<twin::Image_Store::Pair> stored_pair() const {
+    Result<twin::Image_Store> kept = twin::Image_Store::open(store.str());
+    if (!kept) return Result<twin::Image_Store::Pair>::failure(kept);
     return kept->configuration();
   }
 
@@ -126,7 +126,7 @@ TEST_F(UpdateEndToEnd, ProjectReachesTheSimulatorIntact) {
   EXPECT_TRUE(contains(r.out, "Read back bank2: identical to the file")) << r.out;
   EXPECT_TRUE(contains(r.out, "Update finished: every step succeeded")) << r.out;
 
-  const Result<update::Image_Store::Pair> pair = stored_pair();
+  const Result<twin::Image_Store::Pair> pair = stored_pair();
   ASSERT_TRUE(pair) << pair.error();
   EXPECT_EQ(pair->bank1, test::read_file(bin() / "bank1.bin"));
   EXPECT_EQ(pair->bank2, test::read_file(bin() / "bank2.bin"));
@@ -191,7 +191,7 @@ TEST_F(UpdateEndToEnd, DroppedBlockIsSentAgain) {
       updater(), {address, "2007", "NO", "NO", "PW", "PR", "0", "unused.sim", bin()});
   ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_TRUE(contains(r.out, "sending bank1 block 3 again (attempt 2 of")) << r.out;
-  const Result<update::Image_Store::Pair> pair = stored_pair();
+  const Result<twin::Image_Store::Pair> pair = stored_pair();
   ASSERT_TRUE(pair) << pair.error();
   EXPECT_EQ(pair->bank1, test::read_file(bin() / "bank1.bin"));
   EXPECT_EQ(pair->bank2, test::read_file(bin() / "bank2.bin"));

@@ -8,7 +8,7 @@ The table ("## The map" in DEVELOPERS.md) is the rule: each row whose first cell
 under src/ is a room, its third cell ("may use") names in backticks the rooms its files may
 include. A file belongs to the room of the longest path that holds it: a folder (`src/core/mib/`),
 every other subfolder of a folder (`src/gui/*/`), one file's .h and .cpp
-(`src/gui/common/table_dialog.*`) or one file (`src/gui/main.cpp`). A name in "may use" is a room's path without src/ and the
+(`src/core/editors/communication_layout.*`) or one file (`src/gui/main.cpp`). A name in "may use" is a room's path without src/ and the
 last slash; inside a layer a room of the same layer may go by its last part (`common` in a
 core row is `core/common`); a folder's name stands for its subfolders too, but a file's room
 only for itself. A room may always use its own files and the files at its layer's root

@@ -107,7 +107,213 @@ std::string place_scale(CellTable& table, int row, int conversion_col, bool scal
   return conversion_of(snmp_items, scale);
 }
 
+// The columns both SNMP tables have, where each has them.
+struct Snmp_Columns {
+  int enable, community, type, position, bit, num_bits, description, conversion, mnemonic;
+};
+constexpr Snmp_Columns kSnmpReadColumns{
+    snmp_read_col::Enable,   snmp_read_col::Community_Name, snmp_read_col::Type,
+    snmp_read_col::Position, snmp_read_col::Bit,            snmp_read_col::NumBits,
+    snmp_read_col::Description, snmp_read_col::Conversion,  snmp_read_col::Mnemonic};
+constexpr Snmp_Columns kSnmpWriteColumns{
+    snmp_write_col::Enable,   snmp_write_col::Community_Name, snmp_write_col::Type,
+    snmp_write_col::Position, snmp_write_col::Bit,            snmp_write_col::NumBits,
+    snmp_write_col::Description, snmp_write_col::Conversion,  snmp_write_col::Mnemonic};
+
+// What an SNMP row says of the BACnet row it serves at byte `position`.
+struct Snmp_Object {
+  const std::string& community;
+  Snmp_Shape shape;
+  int position = 0;
+  const std::string& name;
+  const std::string& conversion;
+  std::string_view mnemonic;
+};
+
+// Row `k` of an SNMP table as the object of a BACnet row: the cells both tables have.
+void fill_snmp_row(CellTable& s, int k, const Snmp_Columns& c, const Snmp_Object& o) {
+  s.set_cell(k, c.enable, "Y");
+  s.set_cell(k, c.community, o.community);
+  s.set_cell(k, c.type, o.shape.is_int ? "Int" : "String");
+  s.set_cell(k, c.position, std::to_string(o.position));
+  s.set_cell(k, c.bit, std::to_string(o.shape.bit));
+  s.set_cell(k, c.num_bits, std::to_string(o.shape.size));
+  s.set_cell(k, c.description, o.name);
+  s.set_cell(k, c.conversion, o.conversion);
+  s.set_cell(k, c.mnemonic, std::string(trim(o.mnemonic)));
+}
+
 bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
+
+// Every bit a row of the map fills or reads.
+ArrayBits used_bits(const ByteMap& map) {
+  ArrayBits used;
+  for (const MapRow& row : map.rows) used.set(row.bits);
+  return used;
+}
+
+// Connect's plan over the tables: the map before, which bits are filled and served, the
+// free bytes, the names taken, the next SNMP rows; each BACnet row is then read_row or
+// write_row, and what happened goes into the outcome.
+class Connect_Plan {
+ public:
+  Connect_Plan(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options)
+      : bacnet_(bacnet), snmp_(snmp), options_(options), before_(tables_map(bacnet, snmp)),
+        snmp_converts_(bacnet.map_type == 1), traps_(!is_blank(options.traps_to)),
+        trap_address_(traps_ ? std::string(trim(options.traps_to)) : kNoTrapAddress),
+        free_bytes_(used_bits(before_)) {
+    for (const MapRow& row : before_.rows) {
+      switch (row.table) {
+        case MapTable::Read: bacnet_filled_.set(row.bits); reads_.push_back(&row); break;
+        case MapTable::Write: writes_.push_back(&row); break;
+        case MapTable::SnmpRead: snmp_read_.set(row.bits); break;
+        case MapTable::SnmpWrite: snmp_filled_.set(row.bits); break;
+      }
+    }
+    read_served_before_ = snmp_read_;
+    write_served_before_ = snmp_filled_;
+    for (const CellTable* t : {&snmp.read, &snmp.write})
+      for (int r = 1; r < t->row_count(); ++r)
+        if (const int col = t == &snmp.read ? int{snmp_read_col::Description} : int{snmp_write_col::Description};
+            !is_blank(t->cell(r, col)))
+          names_.reserve(trim(t->cell(r, col)));
+    next_read_ = first_free_snmp_row(snmp.read);
+    next_write_ = first_free_snmp_row(snmp.write);
+    if (!options.all_rows) {
+      note_absent(reads_, options.read_rows, MapTable::Read);
+      note_absent(writes_, options.write_rows, MapTable::Write);
+    }
+  }
+
+  Connect_Outcome run() {
+    for (const MapRow* m : reads_) read_row(*m);
+    for (const MapRow* m : writes_) write_row(*m);
+    Index_Row_Build(snmp_.read);
+    Index_Row_Build(snmp_.write);
+    return std::move(out_);
+  }
+
+ private:
+  // A BACnet read row becomes an SNMP read row on its bits.
+  void read_row(const MapRow& m) {
+    CellTable& read = bacnet_.read;
+    const int r = m.row;
+    const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
+    if (!to_connect(m, options_.read_rows, snmp_read_, nbyte, next_read_)) return;
+
+    const Snmp_Shape shape = shape_of(nbyte, m.first_bit % 8);
+    const std::string conversion =
+        place_scale(read, r, read_col::Conversion, shape.is_int && is_analog(read.cell(r, read_col::ObjectType), kReadTable),
+                    nbyte, snmp_converts_, kReadConversionItems, snmp_.read.column(snmp_read_col::Conversion).items,
+                    options_.scale);
+    const std::string name = names_.take(row_base_name(read.cell(r, read_col::Mnemonic),
+                                                       read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
+    CellTable& s = snmp_.read;
+    const int k = next_read_;
+    fill_snmp_row(s, k, kSnmpReadColumns,
+                  {options_.read_community, shape, m.first_bit / 8, name, conversion, read.cell(r, read_col::Mnemonic)});
+    using namespace snmp_read_col;
+    s.set_cell(k, On_Change, traps_ ? "Y" : "N");
+    s.set_cell(k, On_Command, "N");
+    s.set_cell(k, On_Timer, "N");
+    s.set_cell(k, Time, "");
+    s.set_cell(k, IP_Address, trap_address_);
+    snmp_read_.set(m.bits);
+    connected_now_[0].emplace_back(m.bits, r);
+    out_.connected.push_back({MapTable::Read, r, k, name});
+    next_read_ = first_free_snmp_row(snmp_.read);
+  }
+
+  // A BACnet write row becomes an SNMP write row, moved first to free bytes when a read row
+  // fills its bits.
+  void write_row(const MapRow& m) {
+    CellTable& write = bacnet_.write;
+    const int r = m.row;
+    const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
+    if (!to_connect(m, options_.write_rows, snmp_filled_, nbyte, next_write_)) return;
+
+    int position = m.first_bit / 8;
+    BitSpan bits = m.bits;
+    if (bacnet_filled_.any_in(bits)) {
+      const std::optional<Write_Row_Move> move = move_to_free_bytes(write, m, nbyte, free_bytes_);
+      if (!move) {
+        out_.left.push_back({m.table, r, Not_Connected::No_Free_Bytes});
+        return;
+      }
+      out_.moves.push_back(*move);
+      position = move->to;
+      bits = array_part(move->to * 8 + (nbyte == 0 ? m.first_bit % 8 : 0), m.bit_count);
+    }
+    const Snmp_Shape shape = shape_of(nbyte, m.first_bit % 8);
+    const std::string conversion =
+        place_scale(write, r, write_col::Conversion, shape.is_int && is_analog(write.cell(r, write_col::ObjectType), kWriteTable),
+                    nbyte, snmp_converts_, kWriteConversionItems, snmp_.write.column(snmp_write_col::Conversion).items,
+                    options_.scale);
+    // A write row that is neither written on change nor on a timer never reaches its device.
+    write.set_cell(r, write_col::OnChange, "Y");
+    const std::string name = names_.take(row_base_name(write.cell(r, write_col::Mnemonic),
+                                                       write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
+                                         "Set");
+    const int k = next_write_;
+    fill_snmp_row(snmp_.write, k, kSnmpWriteColumns,
+                  {options_.write_community, shape, position, name, conversion, write.cell(r, write_col::Mnemonic)});
+    snmp_filled_.set(bits);
+    connected_now_[1].emplace_back(bits, r);
+    out_.connected.push_back({MapTable::Write, r, k, name});
+    next_write_ = first_free_snmp_row(snmp_.write);
+  }
+
+  // The rows asked for by number that are not enabled rows of the tables in use.
+  void note_absent(const std::vector<const MapRow*>& rows, const std::vector<int>& asked, MapTable table) {
+    for (int r : asked)
+      if (std::none_of(rows.begin(), rows.end(), [&](const MapRow* m) { return m->row == r; }))
+        out_.left.push_back({table, r, Not_Connected::Not_A_Row});
+  }
+
+  // The row connected in this run whose bits overlap `bits`, or 0.
+  int overlapped(MapTable table, BitSpan bits) const {
+    for (const auto& [span, row] : connected_now_[table == MapTable::Write])
+      if (span.overlaps(bits)) return row;
+    return 0;
+  }
+
+  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
+  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
+  // A row that is not says why in the outcome (rows already served only when asked for).
+  // Rows served before this run are connected; rows whose bits only a row connected now
+  // serves overlap that row, and are always named (they were asked for, if only by "all").
+  bool to_connect(const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
+                  int next_snmp_row) {
+    if (!options_.all_rows && !chosen(asked, m.row)) return false;
+    const ArrayBits& before = m.table == MapTable::Write ? write_served_before_ : read_served_before_;
+    std::optional<Not_Connected> why;
+    int other = 0;
+    if (before.any_in(m.bits)) why = Not_Connected::Already_Connected;
+    else if (served.any_in(m.bits)) why = Not_Connected::Overlaps, other = overlapped(m.table, m.bits);
+    else if (m.past_end()) why = Not_Connected::Past_End;
+    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
+    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
+    if (why && (*why != Not_Connected::Already_Connected || !options_.all_rows))
+      out_.left.push_back({m.table, m.row, *why, other});
+    return !why;
+  }
+
+  BACnetAccessTables& bacnet_;
+  SnmpTables& snmp_;
+  const Connect_Options& options_;
+  const ByteMap before_;
+  const bool snmp_converts_;
+  const bool traps_;
+  const std::string trap_address_;
+  Free_Bytes free_bytes_;
+  std::vector<const MapRow*> reads_, writes_;
+  ArrayBits bacnet_filled_, snmp_read_, snmp_filled_;  // filled by BACnet read rows; served by SNMP rows
+  ArrayBits read_served_before_, write_served_before_;
+  std::vector<std::pair<BitSpan, int>> connected_now_[2];  // [0] read rows, [1] write rows
+  Mib_Name_Pool names_;
+  int next_read_ = 0, next_write_ = 0;
+  Connect_Outcome out_;
+};
 
 }  // namespace
 
@@ -163,157 +369,7 @@ Status check_connect_options(const Connect_Options& options) {
 }
 
 Connect_Outcome Connect_To_SNMP(BACnetAccessTables& bacnet, SnmpTables& snmp, const Connect_Options& options) {
-  Connect_Outcome out;
-  const ByteMap before = tables_map(bacnet, snmp);
-  const bool snmp_converts = bacnet.map_type == 1;
-
-  ArrayBits bacnet_filled, snmp_read, snmp_filled, used;
-  std::vector<const MapRow*> reads, writes;
-  for (const MapRow& row : before.rows) {
-    used.set(row.bits);
-    switch (row.table) {
-      case MapTable::Read: bacnet_filled.set(row.bits); reads.push_back(&row); break;
-      case MapTable::Write: writes.push_back(&row); break;
-      case MapTable::SnmpRead: snmp_read.set(row.bits); break;
-      case MapTable::SnmpWrite: snmp_filled.set(row.bits); break;
-    }
-  }
-  Free_Bytes free_bytes(used);
-
-  Mib_Name_Pool names;
-  for (const CellTable* t : {&snmp.read, &snmp.write})
-    for (int r = 1; r < t->row_count(); ++r)
-      if (const int col = t == &snmp.read ? int{snmp_read_col::Description} : int{snmp_write_col::Description};
-          !is_blank(t->cell(r, col)))
-        names.reserve(trim(t->cell(r, col)));
-
-  int next_read = first_free_snmp_row(snmp.read);
-  int next_write = first_free_snmp_row(snmp.write);
-  const bool traps = !is_blank(options.traps_to);
-  const std::string trap_address = traps ? std::string(trim(options.traps_to)) : kNoTrapAddress;
-
-  // The rows asked for by number that are not enabled rows of the tables in use.
-  const auto absent = [&](const std::vector<const MapRow*>& rows, const std::vector<int>& asked, MapTable table) {
-    for (int r : asked)
-      if (std::none_of(rows.begin(), rows.end(), [&](const MapRow* m) { return m->row == r; }))
-        out.left.push_back({table, r, Not_Connected::Not_A_Row});
-  };
-  if (!options.all_rows) {
-    absent(reads, options.read_rows, MapTable::Read);
-    absent(writes, options.write_rows, MapTable::Write);
-  }
-  // Whether a row is one to connect now: chosen, not yet served by an SNMP row on its bits
-  // (`served`), inside the array, of a size an SNMP object holds, with an SNMP row left.
-  // A row that is not says why in the outcome (rows already served only when asked for).
-  // Rows served before this run are connected; rows whose bits only a row connected now
-  // serves overlap that row, and are always named (they were asked for, if only by "all").
-  const ArrayBits read_served_before = snmp_read, write_served_before = snmp_filled;
-  std::vector<std::pair<BitSpan, int>> connected_now[2];  // [0] read rows, [1] write rows
-  const auto overlapped = [&](MapTable table, BitSpan bits) {
-    for (const auto& [span, row] : connected_now[table == MapTable::Write])
-      if (span.overlaps(bits)) return row;
-    return 0;
-  };
-  const auto to_connect = [&](const MapRow& m, const std::vector<int>& asked, const ArrayBits& served, int nbyte,
-                              int next_snmp_row) {
-    if (!options.all_rows && !chosen(asked, m.row)) return false;
-    const ArrayBits& before = m.table == MapTable::Write ? write_served_before : read_served_before;
-    std::optional<Not_Connected> why;
-    int other = 0;
-    if (before.any_in(m.bits)) why = Not_Connected::Already_Connected;
-    else if (served.any_in(m.bits)) why = Not_Connected::Overlaps, other = overlapped(m.table, m.bits);
-    else if (m.past_end()) why = Not_Connected::Past_End;
-    else if (nbyte > kMaxStringBytes) why = Not_Connected::Too_Long;
-    else if (next_snmp_row == 0) why = Not_Connected::Snmp_Table_Full;
-    if (why && (*why != Not_Connected::Already_Connected || !options.all_rows))
-      out.left.push_back({m.table, m.row, *why, other});
-    return !why;
-  };
-
-  CellTable& read = bacnet.read;
-  for (const MapRow* m : reads) {
-    const int r = m->row;
-    const int nbyte = read_integer_or(read.cell(r, read_col::NByte), 0);
-    if (!to_connect(*m, options.read_rows, snmp_read, nbyte, next_read)) continue;
-
-    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    const std::string conversion =
-        place_scale(read, r, read_col::Conversion, shape.is_int && is_analog(read.cell(r, read_col::ObjectType), kReadTable),
-                    nbyte, snmp_converts, kReadConversionItems, snmp.read.column(snmp_read_col::Conversion).items,
-                    options.scale);
-    const std::string name = names.take(row_base_name(read.cell(r, read_col::Mnemonic),
-                                                      read.cell(r, read_col::ObjectType), read.cell(r, read_col::Instance)));
-    CellTable& s = snmp.read;
-    const int k = next_read;
-    using namespace snmp_read_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options.read_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, On_Change, traps ? "Y" : "N");
-    s.set_cell(k, On_Command, "N");
-    s.set_cell(k, On_Timer, "N");
-    s.set_cell(k, Time, "");
-    s.set_cell(k, Position, std::to_string(m->first_bit / 8));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, IP_Address, trap_address);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(read.cell(r, read_col::Mnemonic))));
-    snmp_read.set(m->bits);
-    connected_now[0].emplace_back(m->bits, r);
-    out.connected.push_back({MapTable::Read, r, k, name});
-    next_read = first_free_snmp_row(snmp.read);
-  }
-
-  CellTable& write = bacnet.write;
-  for (const MapRow* m : writes) {
-    const int r = m->row;
-    const int nbyte = read_integer_or(write.cell(r, write_col::NByte), 0);
-    if (!to_connect(*m, options.write_rows, snmp_filled, nbyte, next_write)) continue;
-
-    int position = m->first_bit / 8;
-    BitSpan bits = m->bits;
-    if (bacnet_filled.any_in(bits)) {
-      const std::optional<Write_Row_Move> move = move_to_free_bytes(write, *m, nbyte, free_bytes);
-      if (!move) {
-        out.left.push_back({m->table, r, Not_Connected::No_Free_Bytes});
-        continue;
-      }
-      out.moves.push_back(*move);
-      position = move->to;
-      bits = array_part(move->to * 8 + (nbyte == 0 ? m->first_bit % 8 : 0), m->bit_count);
-    }
-    const Snmp_Shape shape = shape_of(nbyte, m->first_bit % 8);
-    const std::string conversion =
-        place_scale(write, r, write_col::Conversion, shape.is_int && is_analog(write.cell(r, write_col::ObjectType), kWriteTable),
-                    nbyte, snmp_converts, kWriteConversionItems, snmp.write.column(snmp_write_col::Conversion).items,
-                    options.scale);
-    // A write row that is neither written on change nor on a timer never reaches its device.
-    write.set_cell(r, write_col::OnChange, "Y");
-    const std::string name = names.take(row_base_name(write.cell(r, write_col::Mnemonic),
-                                                      write.cell(r, write_col::ObjectType), write.cell(r, write_col::Instance)),
-                                        "Set");
-    CellTable& s = snmp.write;
-    const int k = next_write;
-    using namespace snmp_write_col;
-    s.set_cell(k, Enable, "Y");
-    s.set_cell(k, Community_Name, options.write_community);
-    s.set_cell(k, Type, shape.is_int ? "Int" : "String");
-    s.set_cell(k, Position, std::to_string(position));
-    s.set_cell(k, Bit, std::to_string(shape.bit));
-    s.set_cell(k, NumBits, std::to_string(shape.size));
-    s.set_cell(k, Description, name);
-    s.set_cell(k, Conversion, conversion);
-    s.set_cell(k, Mnemonic, std::string(trim(write.cell(r, write_col::Mnemonic))));
-    snmp_filled.set(bits);
-    connected_now[1].emplace_back(bits, r);
-    out.connected.push_back({MapTable::Write, r, k, name});
-    next_write = first_free_snmp_row(snmp.write);
-  }
-  Index_Row_Build(snmp.read);
-  Index_Row_Build(snmp.write);
-  return out;
+  return Connect_Plan(bacnet, snmp, options).run();
 }
 
 std::vector<std::string> connect_map_problems(const ByteMap& map, const Connect_Outcome& outcome) {

@@ -7,7 +7,7 @@
 #include "core/compiler/compile_state.h"
 #include "core/compiler/settings_block.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 namespace {
 
 const std::uint8_t* bytes_of(std::string_view b) {
@@ -95,4 +95,4 @@ std::vector<std::string> configuration_summary(std::string_view bank1) {
   return lines;
 }
 
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

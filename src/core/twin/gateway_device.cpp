@@ -5,7 +5,9 @@
 
 #include "core/twin/bank_check.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
+using namespace update;  // the device answers in the update protocol's words
+
 namespace {
 
 // What the boot loader has room for.
@@ -176,4 +178,4 @@ Message Gateway_Device::read_block(const Message& request) const {
   return r;
 }
 
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

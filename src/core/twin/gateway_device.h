@@ -9,7 +9,7 @@
 #include "core/common/result.h"
 #include "core/update/update_protocol.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 
 // The device side of the update protocol, as a gateway's boot loader answers it: takes
 // request datagrams, checks what it receives as the gateway would, keeps the accepted
@@ -29,8 +29,8 @@ class Gateway_Device {
   Gateway_Device(std::string description, Store store, Report report);
 
   // An image kept from an earlier run, served by the read-backs.
-  void restore(Target target, std::string bytes);
-  const std::optional<std::string>& stored(Target target) const;
+  void restore(update::Target target, std::string bytes);
+  const std::optional<std::string>& stored(update::Target target) const;
 
   // The reply datagram to a request; empty when the datagram is no readable request
   // (the updater then repeats it).
@@ -38,21 +38,21 @@ class Gateway_Device {
 
  private:
   struct Incoming {
-    Target target = Target::None;
+    update::Target target = update::Target::None;
     std::uint32_t session = 0;
     std::uint32_t image_crc = 0;
     std::string bytes;
     std::vector<bool> received;  // one flag per block
   };
 
-  Message answer(const Message& request);
-  Message begin_write(const Message& request);
-  Message write_block(const Message& request);
-  Message end_write(const Message& request);
-  Message begin_read(const Message& request) const;
-  Message read_block(const Message& request) const;
-  Message accept(const Message& request, const Incoming& image);
-  std::optional<std::string>& slot(Target target);
+  update::Message answer(const update::Message& request);
+  update::Message begin_write(const update::Message& request);
+  update::Message write_block(const update::Message& request);
+  update::Message end_write(const update::Message& request);
+  update::Message begin_read(const update::Message& request) const;
+  update::Message read_block(const update::Message& request) const;
+  update::Message accept(const update::Message& request, const Incoming& image);
+  std::optional<std::string>& slot(update::Target target);
 
   std::string description_;
   Store store_;
@@ -67,4 +67,4 @@ class Gateway_Device {
   std::string last_reply_;
 };
 
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

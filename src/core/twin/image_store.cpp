@@ -10,7 +10,7 @@
 #include "core/common/text_decoding.h"
 #include "core/project/project_files.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 namespace {
 
 namespace fs = std::filesystem;
@@ -117,4 +117,4 @@ Status Image_Store::save_configuration(std::string_view bank1, std::string_view 
   return {};
 }
 
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

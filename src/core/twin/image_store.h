@@ -5,7 +5,7 @@
 
 #include "core/common/result.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 
 // The images a gateway keeps, in a folder (gw48153-sim's store): the firmware image, and the
 // configuration as a pair of banks that is replaced whole or not at all. Each pair lives in
@@ -43,4 +43,4 @@ class Image_Store {
 // A folder readable, writable and searchable by its owner alone, created when missing.
 Status make_owner_only_folder(const std::string& folder);
 
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

@@ -37,9 +37,9 @@ Twin_Settings read_settings(const Settings_Block& block) {
 }  // namespace
 
 Result<Twin_Banks> read_twin_banks(std::string_view bank1, std::string_view bank2) {
-  if (Status s = update::check_bank1(bank1); !s) return Result<Twin_Banks>::failure("bank1: " + s.error(),
+  if (Status s = check_bank1(bank1); !s) return Result<Twin_Banks>::failure("bank1: " + s.error(),
                                                                                     s.error_kind());
-  if (Status s = update::check_bank2(bank2, bank1); !s) return Result<Twin_Banks>::failure("bank2: " + s.error(),
+  if (Status s = check_bank2(bank2, bank1); !s) return Result<Twin_Banks>::failure("bank2: " + s.error(),
                                                                                            s.error_kind());
   const Settings_Block block = Get_Settings_Block(bank1);
   Twin_Banks banks;

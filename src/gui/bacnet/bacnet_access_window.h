@@ -8,7 +8,7 @@
 #include "core/editors/bacnet_tables.h"
 #include "core/editors/ede_import.h"
 #include "gui/bacnet/discover_window.h"
-#include "gui/common/table_dialog.h"
+#include "gui/grid/table_dialog.h"
 #include "gui/ede/ede_file_dialog.h"
 
 class QLabel;

@@ -4,7 +4,7 @@
 #include "core/editors/row_operations.h"
 #include "core/app/workspace.h"
 #include "core/editors/snmp_tables.h"
-#include "gui/common/table_dialog.h"
+#include "gui/grid/table_dialog.h"
 
 class QPushButton;
 

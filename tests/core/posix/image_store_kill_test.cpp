@@ -8,7 +8,7 @@
 #include "tests/core/twin/image_store_fixture.h"
 #include "tests/support/test_support.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 namespace {
 
 TEST(ImageStoreKilled, ARestartFindsTheOldPairOrTheNewNeverAMix) {
@@ -47,4 +47,4 @@ TEST(ImageStoreKilled, ARestartFindsTheOldPairOrTheNewNeverAMix) {
 }
 
 }  // namespace
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

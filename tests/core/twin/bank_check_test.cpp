@@ -8,7 +8,7 @@
 #include "tests/core/update/update_project_fixture.h"
 #include "core/twin/bank_check.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 namespace {
 
 struct Banks {
@@ -102,4 +102,4 @@ TEST_F(BankCheck, SummarySaysWhatTheGatewayRuns) {
 }
 
 }  // namespace
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

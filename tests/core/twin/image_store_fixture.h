@@ -10,7 +10,7 @@
 namespace mosaicor::test {
 
 inline int steps_of_a_save(const std::string& scratch) {
-  Result<update::Image_Store> store = update::Image_Store::open(scratch);
+  Result<twin::Image_Store> store = twin::Image_Store::open(scratch);
   if (!store) return 0;
   int steps = 0;
   set_write_fault_injector([&](WriteStep, const std::string&) { return ++steps, false; });

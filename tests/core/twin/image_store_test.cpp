@@ -8,7 +8,7 @@
 #include "tests/core/twin/image_store_fixture.h"
 #include "tests/support/test_support.h"
 
-namespace mosaicor::update {
+namespace mosaicor::twin {
 namespace {
 
 namespace fs = std::filesystem;
@@ -81,4 +81,4 @@ TEST_F(ImageStore, TheStoreIsItsOwnersAlone) {
 }
 
 }  // namespace
-}  // namespace mosaicor::update
+}  // namespace mosaicor::twin

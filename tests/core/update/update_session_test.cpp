@@ -16,6 +16,8 @@
 namespace mosaicor::update {
 namespace {
 
+using twin::Gateway_Device;
+
 class Memory_Link : public Datagram_Link {
  public:
   explicit Memory_Link(Gateway_Device& device) : device_(device) {}

@@ -1,4 +1,4 @@
-#include "gui/common/table_dialog.h"
+#include "gui/grid/table_dialog.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
