@@ -339,7 +339,8 @@ void write_checkout(Page& p, const ReportFacts& f) {
   const checkout::Checkout_Sheet& sheet = *f.checkout;
   const auto passed = std::count_if(sheet.points.begin(), sheet.points.end(),
                                     [](const checkout::Point_Result& r) { return r.verdict == checkout::Verdict::Pass; });
-  p.raw("<table class=\"facts\">\n<tr>").header(own::kReportDate).cell(sheet.date).raw("</tr>\n");
+  p.raw("<table class=\"facts\">\n<tr>").header(own::kReportConfiguration).cell(f.project_name).raw("</tr>\n");
+  p.raw("<tr>").header(own::kReportDate).cell(sheet.date).raw("</tr>\n");
   p.raw("<tr>").header(own::kReportCheckoutGateway).cell(sheet.gateway).raw("</tr>\n");
   p.raw("<tr>").header(own::kCheckoutColResult).raw("<td>")
       .text(std::to_string(passed) + " / " + std::to_string(sheet.points.size()) + " ")
