@@ -1,6 +1,7 @@
 #include "cli/bacnet_network.h"
 #include "cli/number_option.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/program_start.h"
@@ -54,11 +55,25 @@ std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
 }
 
 bacnet::Client_Options client_options(const Network_Options& o) {
-  return bacnet::client_options_for(std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000)),
-                                    o.in_flight);
+  bacnet::Client_Options c = bacnet::client_options_for(
+      std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000)), o.in_flight);
+  if (o.mstp.used()) {
+    c.max_apdu_code = mstp::kMstpMaxApduCode;
+    // No more waiting than one token sends: a request queued behind others would spend its
+    // time-out waiting for the token, and go again.
+    c.max_in_flight = std::min(c.max_in_flight, o.mstp.max_info_frames);
+  }
+  return c;
 }
 
 std::optional<int> Network_Port::open(const Network_Options& o) {
+  if (o.mstp.used()) {
+    if (o.bbmd) return std::cerr << "--bbmd is for BACnet/IP, not with --mstp\n", kExitFailed;
+    Result<std::unique_ptr<Mstp_Link>> link = Mstp_Link::open(o.mstp);
+    if (!link) return std::cerr << link.error() << "\n", link.error_kind() == Error_Kind::Network ? kExitNoAnswer : kExitFailed;
+    mstp_ = std::move(*link);
+    return std::nullopt;
+  }
   platform::Session_Setup setup;
   if (o.bbmd) {
     const auto parsed = platform::parse_endpoint(*o.bbmd, bacnet::kDefaultPort);
@@ -81,9 +96,13 @@ std::optional<int> Network_Port::open(const Network_Options& o) {
   return outcome == O::Refused ? kExitDeviceError : outcome == O::No_Answer ? kExitNoAnswer : kExitFailed;
 }
 
-bacnet::Datagram_Port& Network_Port::link() { return session_.link(); }
+bacnet::Datagram_Port& Network_Port::link() {
+  if (mstp_) return mstp_->port();
+  return session_.link();
+}
 
 Network_Port::~Network_Port() {
+  if (mstp_ && !mstp_->failure().empty()) std::cerr << "warning: " << mstp_->failure() << "\n";
   const platform::Session_End end = session_.close();
   if (!end.renewal_failure.empty()) std::cerr << "warning: " << end.renewal_failure << "\n";
   if (end.unregistered && !end.unregistered->ok())

@@ -13,6 +13,7 @@
 #include "core/bacnet/foreign_device.h"
 #include "core/common/strings.h"  // printable: device texts on a terminal
 #include "cli/exit_codes.h"
+#include "cli/mstp_network.h"
 #include "cli/progress_line.h"
 #include "platform/bacnet_port.h"
 #include "platform/bacnet_session.h"
@@ -25,6 +26,7 @@ struct Network_Options {
   std::optional<std::string> bbmd;  // none: no foreign-device registration (an empty one is refused)
   std::uint16_t ttl_seconds = bacnet::kDefaultForeignDeviceTtl;
   int in_flight = bacnet::kDefaultInFlight;
+  Mstp_Options mstp;  // a serial port: MS/TP in place of BACnet/IP (added by add_mstp_options)
 };
 // --local ADDRESS[:PORT], --timeout S, --bbmd ADDRESS[:PORT] and --ttl S.
 void add_network_options(CLI::App& cmd, Network_Options& o);
@@ -38,7 +40,8 @@ bacnet::Client_Options client_options(const Network_Options& o);
 
 // What a command talks through: the session (platform/bacnet_session.h) over the port of
 // --local, registered with a BBMD as a foreign device when --bbmd names one, and unregistered
-// again when the command ends.
+// again when the command ends; or with --mstp the MS/TP trunk on a serial port, once this
+// station holds the token.
 class Network_Port {
  public:
   // nullopt once open (and registered); else the exit code, after printing why.
@@ -50,6 +53,7 @@ class Network_Port {
  private:
   platform::Bacnet_Session session_;
   std::uint16_t ttl_seconds_ = 0;
+  std::unique_ptr<Mstp_Link> mstp_;
 };
 
 }  // namespace mosaicor::cli

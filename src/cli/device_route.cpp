@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "core/bacnet/network_route.h"
+#include "core/mstp/mstp_port.h"
 
 namespace mosaicor::cli {
 
@@ -43,8 +44,10 @@ std::optional<bacnet::Found_Device> locate_device(bacnet::Client& client, const 
     std::cerr << s.error() << "\n";
     return std::nullopt;
   }
+  // The whole MS/TP trunk was asked (MAC 255): any station of it may be the device.
+  const bool whole_trunk = mstp::mac_of(ip) == mstp::kBroadcastMac;
   const auto fits = [&](const bacnet::Found_Device& d) {
-    return d.address.ip == ip && (!o.device || d.i_am.device_instance == *o.device) &&
+    return (whole_trunk ? mstp::mac_of(d.address.ip).has_value() : d.address.ip == ip) && (!o.device || d.i_am.device_instance == *o.device) &&
            (!route || d.address.routed == route);
   };
   for (const bacnet::Found_Device& d : client.collect_i_ams(wait, fits))

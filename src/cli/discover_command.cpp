@@ -5,7 +5,8 @@
 // bacnet::name_phase_bound). With --bbmd the broadcast goes through that BBMD, registered with
 // as a foreign device for the command's time. Exit 0 with a device, 4 with none (or no answer
 // from the BBMD), 6 when the BBMD refuses the registration, 1 on a local error (bad address,
-// port in use).
+// port in use). With --mstp PORT --mac OWN the Who-Is goes to every station of the MS/TP trunk
+// on that serial port (cli/mstp_network.h) and the devices are listed with their MAC.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -33,7 +34,8 @@ struct DiscoverOptions {
 std::string device_json(const bacnet::Discovered_Device& device) {
   const bacnet::Found_Device& d = device.found;
   Json_Object o;
-  o.add_string("address", d.address.ip.host_text()).add_number("port", d.address.ip.port);
+  if (const std::optional<std::uint8_t> mac = mstp::mac_of(d.address.ip)) o.add_number("mstp_mac", *mac);
+  else o.add_string("address", d.address.ip.host_text()).add_number("port", d.address.ip.port);
   if (d.address.routed) o.add_number("network", d.address.routed->network).add_string("mac", d.address.mac_text());
   o.add_number("instance", d.i_am.device_instance)
       .add_number("vendor_id", d.i_am.vendor_id)
@@ -51,12 +53,17 @@ int run_discover(const DiscoverOptions& o) {
   const std::optional<bacnet::Who_Is> range = bacnet::who_is_range(o.low, o.high);
   if (!range) return std::cerr << "give --low and --high together, --low not above --high\n", kExitFailed;
   std::vector<bacnet::Who_Is_Target> targets;
+  if (o.network.mstp.used()) {
+    if (!o.targets.empty() || !o.broadcast.empty())
+      return std::cerr << "--mstp asks the whole trunk: no --target or --broadcast with it\n", kExitFailed;
+    targets.push_back({mstp::mac_endpoint(mstp::kBroadcastMac), true, *range});
+  }
   for (const std::string& t : o.targets) {
     const auto to = platform::parse_endpoint(t, static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
     targets.push_back({*to, false, *range});
   }
-  if (o.targets.empty()) {
+  if (targets.empty()) {
     const auto to = platform::parse_endpoint(o.broadcast.empty() ? "255.255.255.255" : o.broadcast,
                                              static_cast<std::uint16_t>(o.port));
     if (!to) return std::cerr << to.error() << "\n", kExitFailed;
@@ -84,7 +91,7 @@ int run_discover(const DiscoverOptions& o) {
   } else {
     for (const bacnet::Discovered_Device& device : devices) {
       const bacnet::Found_Device& d = device.found;
-      std::cout << d.address.text() << "  device " << d.i_am.device_instance << "  vendor "
+      std::cout << station_text(d.address) << "  device " << d.i_am.device_instance << "  vendor "
                 << d.i_am.vendor_id << "  max APDU " << d.i_am.max_apdu << "  segmentation "
                 << bacnet::segmentation_text(d.i_am.segmentation);
       if (!device.name.empty()) std::cout << "  \"" << printable(device.name) << "\"";
@@ -110,6 +117,7 @@ void add_discover_command(CLI::App& app, int& exit_code) {
   cmd->add_flag("--json", o->json, "Print the devices as JSON");
   add_network_options(*cmd, o->network);
   add_in_flight_option(*cmd, o->network);
+  add_mstp_options(*cmd, o->network.mstp, "--mac,--own-mac", false);
   cmd->callback([o, &exit_code] { exit_code = run_discover(*o); });
 }
 

@@ -5,7 +5,8 @@
 // bacnet::objects_time_bound (registered with the BBMD of --bbmd meanwhile). Exit 0 when the
 // list was read, 4 when the device (or the BBMD) does not answer (or not in time), 6 when it
 // refuses the list or answers with nothing usable (or the BBMD refuses the registration), 1 on
-// a local error.
+// a local error. With --mstp PORT --own-mac OWN --mac-of-device N in place of ADDRESS: the
+// device at MAC N of the MS/TP trunk on that serial port.
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -46,7 +47,7 @@ std::string object_json(const bacnet::Object_Info& x) {
 }
 
 int run_objects(const ObjectsOptions& o) {
-  const auto to = platform::parse_endpoint(o.address, bacnet::kDefaultPort);
+  const auto to = device_endpoint(o.address, o.network.mstp, o.route.device.has_value());
   if (!to) return std::cerr << to.error() << "\n", kExitFailed;
   const auto route = route_of(o.route);
   if (!route) return std::cerr << route.error() << "\n", kExitFailed;
@@ -63,11 +64,11 @@ int run_objects(const ObjectsOptions& o) {
     address = found->address;
     instance = found->i_am.device_instance;
     max_apdu = found->i_am.max_apdu;
-  } else if (o.route.device) {
+  } else if (o.route.device && mstp::mac_of(*to) != mstp::kBroadcastMac) {
     // A device that does not answer Who-Is is read where it was told to be.
     instance = *o.route.device;
   } else {
-    return std::cerr << "no device answered at " << address.text() << "\n", kExitNoAnswer;
+    return std::cerr << "no device answered at " << station_text(address) << "\n", kExitNoAnswer;
   }
 
   const bacnet::Device_Objects read = [&] {
@@ -122,12 +123,14 @@ void add_objects_command(CLI::App& app, int& exit_code) {
   auto* cmd = app.add_subcommand("objects", "Read the object list of a BACnet/IP device");
   cmd->footer(exit_code_help({{kExitOk, "the object list was read"}, {kExitFailed, "a local error: a bad address, the port in use, the EDE file cannot be written"}, {kExitNoAnswer, "the device (or the BBMD of --bbmd) does not answer"}, {kExitDeviceError, "the device refused the object list, or the BBMD the registration"}}));
   auto o = std::make_shared<ObjectsOptions>();
-  cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]")->required();
+  // Required unless --mstp with --mac-of-device names the device (device_endpoint says so).
+  cmd->add_option("ADDRESS", o->address, "The device, ADDRESS[:PORT]");
   add_route_options(*cmd, o->route, "Device instance, at ADDRESS or behind the router there (default: the device at ADDRESS)");
   cmd->add_option("--ede", o->ede, "Also write the objects as an EDE file (- for standard output, in place of the list)");
   cmd->add_flag("--json", o->json, "Print the objects as JSON");
   add_network_options(*cmd, o->network);
   add_in_flight_option(*cmd, o->network);
+  add_mstp_options(*cmd, o->network.mstp, "--own-mac", true);
   cmd->callback([o, &exit_code] { exit_code = run_objects(*o); });
 }
 

@@ -11,6 +11,8 @@ constexpr std::uint32_t kLoopbackBroadcast = 0x7FFFFFFF;
 }  // namespace
 
 bool never_a_device(const Ip_Endpoint& e, const Sender_Rule& rule) {
+  if (rule.link_broadcast_mac)
+    return e.port != 0 || e.address == *rule.link_broadcast_mac || (rule.self && e == *rule.self);
   if (e.address == 0 || e.port == 0 || e.address == kLimitedBroadcast || e.address == kLoopbackBroadcast) return true;
   if (std::find(rule.broadcasts.begin(), rule.broadcasts.end(), e.address) != rule.broadcasts.end()) return true;
   return rule.self && e == *rule.self;

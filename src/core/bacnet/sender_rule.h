@@ -19,10 +19,15 @@ struct Sender_Rule {
   std::optional<Ip_Endpoint> bbmd;  // the BBMD registered with; none: no Forwarded-NPDU is taken
   std::optional<Ip_Endpoint> self;  // this port as the peers see it, when known
   std::vector<std::uint32_t> broadcasts;  // broadcast addresses known beyond the fixed ones (a subnet's)
+  // A link that names each station by its MAC as the address with port 0 (MS/TP), and this
+  // MAC its broadcast; none: BACnet/IP, where port 0 is no device. Such a link has no IP
+  // broadcast either.
+  std::optional<std::uint32_t> link_broadcast_mac;
 };
 
 // True for an endpoint that is never a device: address 0.0.0.0 or port 0, 255.255.255.255,
-// the loopback broadcast 127.255.255.255, one of `rule.broadcasts`, or `rule.self`.
+// the loopback broadcast 127.255.255.255, one of `rule.broadcasts`, or `rule.self`; on a
+// link of MACs (`link_broadcast_mac`) any port but 0, the broadcast MAC, or `rule.self`.
 bool never_a_device(const Ip_Endpoint& e, const Sender_Rule& rule);
 
 // Why `m` is not believed to come from `m.from`; empty when it is.

@@ -529,6 +529,17 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kReportSignName, "Name"},
     {own::kReportSignature, "Signature"},
     {own::kReportCheckoutPassed, "points passed"},
+    // Discover over an MS/TP trunk
+    {own::kDiscoverLinkIp, "BACnet/IP"},
+    {own::kDiscoverLinkMstp, "Serial (MS/TP)"},
+    {own::kDiscoverSerialPort, "Port:"},
+    {own::kDiscoverBaud, "Baud:"},
+    {own::kDiscoverOwnMac, "Own MAC:"},
+    {own::kDiscoverOwnMacHint, "This station's MS/TP MAC on the trunk: a master address (0 to 127) that no device uses"},
+    {own::kDiscoverBadMstp, "Give the serial port and an own MAC from 0 to 127."},
+    {own::kDiscoverJoining, "Waiting for the token on %1..."},
+    {own::kDiscoverNoToken, "The token did not come to MAC %1 on %2: are the baud rate and the MAC right?"},
+    {own::kDiscoverSerialFailed, "The serial port cannot be used: %1"},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -146,6 +146,17 @@ inline constexpr int kDiscoverBbmdNoAnswer = 2685;
 inline constexpr int kMibSaveTitle = 1000;
 inline constexpr int kOpenFailed = 1001;
 inline constexpr int kStartedFromTemporaryFolder = 1002;
+// Discover over an MS/TP trunk on a serial port (1450-1499).
+inline constexpr int kDiscoverLinkIp = 1450;  // the choice of link: BACnet/IP
+inline constexpr int kDiscoverLinkMstp = 1451;  // the choice of link: an MS/TP trunk on a serial port
+inline constexpr int kDiscoverSerialPort = 1452;  // label of the serial port's list
+inline constexpr int kDiscoverBaud = 1453;  // label of the baud rate
+inline constexpr int kDiscoverOwnMac = 1454;  // label of this station's MAC
+inline constexpr int kDiscoverOwnMacHint = 1455;  // its tooltip
+inline constexpr int kDiscoverBadMstp = 1456;
+inline constexpr int kDiscoverJoining = 1457;  // %1 the port
+inline constexpr int kDiscoverNoToken = 1458;  // %1 own MAC, %2 the port
+inline constexpr int kDiscoverSerialFailed = 1459;  // %1 why
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

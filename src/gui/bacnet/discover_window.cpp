@@ -1,6 +1,8 @@
 #include "gui/bacnet/discover_window.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -17,10 +20,12 @@
 #include "core/bacnet/network_route.h"
 #include "core/editors/bacnet_table_names.h"
 #include "core/common/integer_text.h"
+#include "core/mstp/mstp_port.h"
 #include "core/project/par_gen.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
 #include "core/texts/own_texts.h"
+#include "platform/mstp_link.h"
 
 namespace mosaicor::gui {
 
@@ -67,6 +72,28 @@ void TFDiscoverBACnet::make_controls(int bacnet_port) {
   E_BBMD_ = new QLineEdit(qstr(remembered_.bbmd), this);
   E_BBMD_->setObjectName(QStringLiteral("E_BBMD"));
   E_BBMD_->setToolTip(qtr(own::kDiscoverBbmdHint));
+  RB_Ip_ = new QRadioButton(qtr(own::kDiscoverLinkIp), this);
+  RB_Ip_->setObjectName(QStringLiteral("RB_Ip"));
+  RB_Mstp_ = new QRadioButton(qtr(own::kDiscoverLinkMstp), this);
+  RB_Mstp_->setObjectName(QStringLiteral("RB_Mstp"));
+  auto* link_group = new QButtonGroup(this);
+  link_group->addButton(RB_Ip_);
+  link_group->addButton(RB_Mstp_);
+  (remembered_.mstp ? RB_Mstp_ : RB_Ip_)->setChecked(true);
+  CB_Serial_Port_ = new QComboBox(this);
+  CB_Serial_Port_->setObjectName(QStringLiteral("CB_Serial_Port"));
+  CB_Serial_Port_->setEditable(true);  // a port the system does not list can be typed
+  for (const std::string& name : platform::serial_port_names()) CB_Serial_Port_->addItem(qstr(name));
+  CB_Serial_Port_->setEditText(qstr(remembered_.serial_port));
+  CB_Serial_Port_->setMinimumWidth(160);
+  CB_Baud_ = new QComboBox(this);
+  CB_Baud_->setObjectName(QStringLiteral("CB_Baud"));
+  for (const char* baud : {"9600", "19200", "38400", "57600", "76800", "115200"}) CB_Baud_->addItem(QString::fromLatin1(baud));
+  CB_Baud_->setCurrentText(qstr(remembered_.baud));
+  E_Own_Mac_ = new QLineEdit(qstr(remembered_.own_mac), this);
+  E_Own_Mac_->setObjectName(QStringLiteral("E_Own_Mac"));
+  E_Own_Mac_->setToolTip(qtr(own::kDiscoverOwnMacHint));
+  E_Own_Mac_->setMaximumWidth(60);
   Btn_WhoIs_ = button(this, "Btn_WhoIs", own::kDiscoverWhoIs);
   Btn_Clear_ = button(this, "Btn_Clear", own::kDiscoverClear);
 
@@ -94,6 +121,17 @@ void TFDiscoverBACnet::make_controls(int bacnet_port) {
 }
 
 void TFDiscoverBACnet::lay_out() {
+  auto* link_row = new QHBoxLayout;
+  link_row->addWidget(RB_Ip_);
+  link_row->addWidget(RB_Mstp_);
+  link_row->addWidget(new QLabel(qtr(own::kDiscoverSerialPort), this));
+  link_row->addWidget(CB_Serial_Port_, 1);
+  link_row->addWidget(new QLabel(qtr(own::kDiscoverBaud), this));
+  link_row->addWidget(CB_Baud_);
+  auto* own_mac_label = new QLabel(qtr(own::kDiscoverOwnMac), this);
+  own_mac_label->setToolTip(qtr(own::kDiscoverOwnMacHint));
+  link_row->addWidget(own_mac_label);
+  link_row->addWidget(E_Own_Mac_);
   auto* address_row = new QHBoxLayout;
   auto* address_label = new QLabel(qtr(own::kDiscoverAddress), this);
   address_row->addWidget(address_label);
@@ -121,6 +159,7 @@ void TFDiscoverBACnet::lay_out() {
   buttons->addStretch(1);
   buttons->addWidget(Btn_Close_);
   auto* layout = new QVBoxLayout(this);
+  layout->addLayout(link_row);
   layout->addLayout(address_row);
   layout->addLayout(range_row);
   layout->addLayout(bbmd_row);
@@ -139,6 +178,13 @@ void TFDiscoverBACnet::connect_controls() {
   connect(E_Low_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.low = to_std(t); });
   connect(E_High_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.high = to_std(t); });
   connect(E_BBMD_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.bbmd = to_std(t); });
+  connect(RB_Mstp_, &QRadioButton::toggled, this, [this](bool on) {
+    remembered_.mstp = on;
+    set_busy(busy());
+  });
+  connect(CB_Serial_Port_, &QComboBox::editTextChanged, this, [this](const QString& t) { remembered_.serial_port = to_std(t); });
+  connect(CB_Baud_, &QComboBox::currentTextChanged, this, [this](const QString& t) { remembered_.baud = to_std(t); });
+  connect(E_Own_Mac_, &QLineEdit::textChanged, this, [this](const QString& t) { remembered_.own_mac = to_std(t); });
   connect(Btn_Read_Objects_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_Read_ObjectsClick);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &TFDiscoverBACnet::Btn_CancelClick);
   connect(Btn_Close_, &QPushButton::clicked, this, &TFDiscoverBACnet::reject);
@@ -154,19 +200,77 @@ void TFDiscoverBACnet::set_busy(bool busy) {
   Btn_Clear_->setEnabled(!busy && !devices_.empty());
   Btn_Read_Objects_->setEnabled(!busy && TW_Devices_->currentRow() >= 0 && !devices_.empty());
   Btn_Cancel_->setEnabled(busy);
-  E_Address_->setEnabled(!busy);
-  CB_Broadcast_->setEnabled(!busy);
-  E_Port_->setEnabled(!busy);
+  const bool mstp = RB_Mstp_->isChecked();
+  RB_Ip_->setEnabled(!busy);
+  RB_Mstp_->setEnabled(!busy);
+  CB_Serial_Port_->setEnabled(!busy && mstp);
+  CB_Baud_->setEnabled(!busy && mstp);
+  E_Own_Mac_->setEnabled(!busy && mstp);
+  E_Address_->setEnabled(!busy && !mstp);
+  CB_Broadcast_->setEnabled(!busy && !mstp);
+  E_Port_->setEnabled(!busy && !mstp);
   E_Low_->setEnabled(!busy);
   E_High_->setEnabled(!busy);
-  E_BBMD_->setEnabled(!busy);
+  E_BBMD_->setEnabled(!busy && !mstp);
 }
+
+std::optional<TFDiscoverBACnet::Mstp_Choice> TFDiscoverBACnet::mstp_choice() {
+  const std::string port = to_std(CB_Serial_Port_->currentText().trimmed());
+  const std::optional<std::int32_t> baud = read_integer(to_std(CB_Baud_->currentText()));
+  const std::optional<std::int32_t> mac = read_integer(to_std(E_Own_Mac_->text()));
+  if (port.empty() || !baud || !mstp::valid_mstp_baud(static_cast<std::uint32_t>(*baud)) || !mac || *mac < 0 ||
+      *mac > mstp::kMaxMasterMac) {
+    L_Status_->setText(qtr(own::kDiscoverBadMstp));
+    return std::nullopt;
+  }
+  return Mstp_Choice{port, static_cast<std::uint32_t>(*baud), static_cast<std::uint8_t>(*mac)};
+}
+
+namespace {
+
+// The MS/TP link of a job, in the ring; else why not, set in the job's outcome.
+struct Serial_Outcome {
+  std::string failure;       // the port cannot be opened, the adapter failed, a duplicate MAC
+  bool no_token = false;
+};
+std::unique_ptr<platform::Mstp_Serial_Link> join_trunk(const std::string& port, std::uint32_t baud, std::uint8_t mac,
+                                                       const std::atomic<bool>& cancel, Serial_Outcome& out) {
+  auto link = platform::Mstp_Serial_Link::open(port, baud, mstp::adapter_node_settings(mac, baud));
+  if (!link) return out.failure = link.error(), nullptr;
+  if ((*link)->port().join(std::chrono::seconds(30), &cancel)) return std::move(*link);
+  out.failure = (*link)->port().failure();
+  out.no_token = out.failure.empty() && !cancel;
+  return nullptr;
+}
+
+// What the window says of a serial link that did not come up; empty when it did.
+QString serial_status(const Serial_Outcome& s, const std::string& port, std::uint8_t mac) {
+  if (!s.failure.empty()) return qtr(own::kDiscoverSerialFailed).arg(qstr(s.failure));
+  if (s.no_token) return qtr(own::kDiscoverNoToken).arg(mac).arg(qstr(port));
+  return {};
+}
+
+// The window's client, over the trunk with the APDUs MS/TP carries and one frame per token
+// (Max Info Frames 1).
+bacnet::Client_Options client_options_over(const bacnet::Datagram_Port* trunk) {
+  bacnet::Client_Options options = window_client_options();
+  if (trunk) {
+    options.max_apdu_code = mstp::kMstpMaxApduCode;
+    options.max_in_flight = 1;
+  }
+  return options;
+}
+
+}  // namespace
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
   if (busy()) return;
+  std::optional<Mstp_Choice> mstp;
+  if (RB_Mstp_->isChecked() && !(mstp = mstp_choice())) return;
   const std::optional<std::int32_t> port = read_integer(to_std(E_Port_->text().trimmed()));
-  const auto to = platform::parse_endpoint(to_std(E_Address_->text().trimmed()),
-                                           static_cast<std::uint16_t>(bacnet_network_port(port.value_or(0))));
+  const auto to = mstp ? Result<bacnet::Ip_Endpoint>(mstp::mac_endpoint(mstp::kBroadcastMac))
+                       : platform::parse_endpoint(to_std(E_Address_->text().trimmed()),
+                                                  static_cast<std::uint16_t>(bacnet_network_port(port.value_or(0))));
   if (!to) {
     L_Status_->setText(qtr(own::kDiscoverBadAddress).arg(E_Address_->text()));
     return;
@@ -177,7 +281,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     return;
   }
   std::optional<bacnet::Ip_Endpoint> bbmd;
-  if (const QString text = E_BBMD_->text().trimmed(); !text.isEmpty()) {
+  if (const QString text = E_BBMD_->text().trimmed(); !mstp && !text.isEmpty()) {
     const auto parsed = platform::parse_endpoint(to_std(text), bacnet::kDefaultPort);
     if (!parsed) {
       L_Status_->setText(qtr(own::kDiscoverBadBbmd).arg(text));
@@ -185,39 +289,57 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
     }
     bbmd = *parsed;
   }
-  L_Status_->setText(bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text())) : qtr(own::kDiscoverWaiting));
+  L_Status_->setText(mstp   ? qtr(own::kDiscoverJoining).arg(qstr(mstp->port))
+                     : bbmd ? qtr(own::kDiscoverRegistering).arg(qstr(bbmd->text()))
+                            : qtr(own::kDiscoverWaiting));
+  mstp_ = mstp;
   PB_Progress_->setRange(0, 0);  // busy indicator while waiting for answers
   auto out = std::make_shared<Who_Is_Outcome>();
   if (bbmd) out->bbmd = bbmd->text();
   auto found = std::make_shared<bacnet::Discovery>();
-  const bacnet::Who_Is_Target target{*to, CB_Broadcast_->isChecked(), *range};
-  job_->start([out, found, target, bbmd, wait = answer_wait_, this](
-                  const std::atomic<bool>& cancel) { who_is(target, bbmd, wait, cancel, *out, *found); },
-              [this, out, found] {
-                PB_Progress_->setRange(0, 1);
-                PB_Progress_->setValue(0);
-                add_devices(found->devices);
-                out->devices = devices_.size();
-                out->names_unread = found->names_unread;
-                show_status(who_is_status(*out));
-                set_busy(false);
-              });
+  auto serial = std::make_shared<Serial_Outcome>();
+  // Over the trunk the Who-Is goes to every station (MAC 255).
+  const bacnet::Who_Is_Target target{*to, mstp || CB_Broadcast_->isChecked(), *range};
+  job_->start(
+      [out, found, serial, target, bbmd, mstp, wait = answer_wait_, this](const std::atomic<bool>& cancel) {
+        std::unique_ptr<platform::Mstp_Serial_Link> trunk;
+        if (mstp) {
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, *serial);
+          if (!trunk) return void(out->cancelled = cancel.load());
+          job_->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
+        }
+        who_is(target, bbmd, wait, cancel, *out, *found, trunk ? &trunk->port() : nullptr);
+      },
+      [this, out, found, serial, mstp] {
+        PB_Progress_->setRange(0, 1);
+        PB_Progress_->setValue(0);
+        add_devices(found->devices);
+        out->devices = devices_.size();
+        out->names_unread = found->names_unread;
+        if (const QString text = mstp ? serial_status(*serial, mstp->port, mstp->own_mac) : QString(); !text.isEmpty())
+          L_Status_->setText(text);
+        else
+          show_status(who_is_status(*out));
+        set_busy(false);
+      });
   set_busy(true);
 }
 
 // On the job's thread.
 void TFDiscoverBACnet::who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
                               std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
-                              bacnet::Discovery& found) {
+                              bacnet::Discovery& found, bacnet::Datagram_Port* trunk) {
   platform::Bacnet_Session session;
-  if (const auto failed = session.open(window_session(bbmd), &cancel)) {
-    out.failure = failed->port;
-    out.registration = failed->registration;
-    return;
+  if (!trunk) {
+    if (const auto failed = session.open(window_session(bbmd), &cancel)) {
+      out.failure = failed->port;
+      out.registration = failed->registration;
+      return;
+    }
   }
   Network_Job* job = job_;
   if (bbmd) job->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
-  bacnet::Client client(session.link(), bacnet::discovery_options(window_client_options()));
+  bacnet::Client client(trunk ? *trunk : session.link(), bacnet::discovery_options(client_options_over(trunk)));
   client.set_cancel_flag(&cancel);
   auto names = [job, this](std::size_t done, std::size_t total) {
     job->post([this, done, total] {
@@ -231,7 +353,7 @@ void TFDiscoverBACnet::who_is(const bacnet::Who_Is_Target& target, const std::op
   found = std::move(*read);
   out.cancelled = cancel;
   // A cancel sends the removal without waiting for its Result (the session's destructor).
-  if (!cancel) (void)session.close();
+  if (!cancel && session.registered()) (void)session.close();
 }
 
 void TFDiscoverBACnet::show_status(const Status_Text& status) {
@@ -271,7 +393,7 @@ void TFDiscoverBACnet::show_devices() {
   TW_Devices_->setRowCount(static_cast<int>(devices_.size()));
   for (std::size_t i = 0; i < devices_.size(); ++i) {
     const bacnet::Found_Device& d = devices_[i].found;
-    const QString cells[] = {qstr(d.address.text()), QString::number(d.i_am.device_instance),
+    const QString cells[] = {qstr(mstp::station_text(d.address)), QString::number(d.i_am.device_instance),
                              QString::number(d.i_am.vendor_id), QString::number(d.i_am.max_apdu),
                              qstr(std::string(bacnet::segmentation_text(d.i_am.segmentation))),
                              qstr(devices_[i].name)};
@@ -291,15 +413,24 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
   struct Outcome {
     std::string failure;
     bacnet::Device_Objects read;
+    Serial_Outcome serial;
   };
   auto out = std::make_shared<Outcome>();
   const bacnet::Found_Device device = device_;
+  // A device listed by MAC is read over the trunk it was found on.
+  const std::optional<Mstp_Choice> mstp = mstp::mac_of(device.address.ip) ? mstp_ : std::nullopt;
   Network_Job* job = job_;
   job_->start(
-      [out, device, job, this](const std::atomic<bool>& cancel) {
+      [out, device, mstp, job, this](const std::atomic<bool>& cancel) {
+        std::unique_ptr<platform::Mstp_Serial_Link> trunk;
+        if (mstp) {
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
+          if (!trunk) return void(out->read.list.outcome = bacnet::Outcome::Cancelled);
+        }
         platform::Bacnet_Session session;
-        if (const auto failed = session.open(window_session())) return void(out->failure = failed->port);
-        bacnet::Client client(session.link(), window_client_options());
+        if (!trunk)
+          if (const auto failed = session.open(window_session())) return void(out->failure = failed->port);
+        bacnet::Client client(trunk ? trunk->port() : session.link(), client_options_over(trunk ? &trunk->port() : nullptr));
         client.set_cancel_flag(&cancel);
         auto progress = [job, this](int text) {
           return [job, this, text](std::size_t done, std::size_t total) {
@@ -315,9 +446,11 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
                                                 progress(own::kDiscoverReadingObjects));
         if (cancel) out->read.list.outcome = bacnet::Outcome::Cancelled;
       },
-      [this, out] {
+      [this, out, mstp] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
+        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty())
+          return L_Status_->setText(serial);
         if (const std::optional<Status_Text> failed = objects_status(out->failure, out->read)) return show_status(*failed);
         PB_Progress_->setValue(1);
         objects_ = std::move(out->read.objects);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,9 @@
 #include "gui/bacnet/network_job.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
+class QRadioButton;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -26,13 +29,20 @@ struct Discover_Choices {
   bool broadcast = true;
   std::string low, high;  // the instance range; blank: every device
   std::string bbmd;       // empty: no foreign-device registration
+  // "Serial (MS/TP)": the trunk on a serial port, at a baud rate, this station at own_mac.
+  bool mstp = false;
+  std::string serial_port;
+  std::string baud = "38400";
+  std::string own_mac;
 };
 
 // "Discover BACnet Devices": Who-Is to a device or a broadcast address (for a range of
 // instances when one is given; through a BBMD, registered with as a foreign device for the
 // Who-Is and the names, when one is given), the devices that answered (behind a router: with
 // their network and MAC beside the router's address), then the chosen device's objects read
-// with a progress bar. Each Who-Is adds
+// with a progress bar. With "Serial (MS/TP)" the same over an MS/TP trunk on a serial port:
+// each Who-Is and each object read joins the token ring first (as a master at the own MAC),
+// and the devices are listed by MAC. Each Who-Is adds
 // to the list (a device that answers again keeps its one row, by instance) until Clear.
 // Accepted once the objects are read: the BACnet access window passes them to the EDE
 // import window. The network work runs off the window's thread; Cancel stops it within a
@@ -62,11 +72,19 @@ class TFDiscoverBACnet : public QDialog {
   void lay_out();
   void connect_controls();
   void set_busy(bool busy);
+  // The MS/TP link's settings as given, or nullopt after saying what is missing.
+  struct Mstp_Choice {
+    std::string port;
+    std::uint32_t baud;
+    std::uint8_t own_mac;
+  };
+  std::optional<Mstp_Choice> mstp_choice();
+  std::optional<Mstp_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
   void who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,
               std::chrono::milliseconds wait, const std::atomic<bool>& cancel, Who_Is_Outcome& out,
-              bacnet::Discovery& found);
+              bacnet::Discovery& found, bacnet::Datagram_Port* trunk);  // trunk: MS/TP in place of the session
   void show_status(const Status_Text& status);
 
   std::chrono::milliseconds answer_wait_ = kWindowWait;
@@ -82,6 +100,11 @@ class TFDiscoverBACnet : public QDialog {
   QLineEdit* E_Low_;
   QLineEdit* E_High_;
   QLineEdit* E_BBMD_;
+  QRadioButton* RB_Ip_;
+  QRadioButton* RB_Mstp_;
+  QComboBox* CB_Serial_Port_;
+  QComboBox* CB_Baud_;
+  QLineEdit* E_Own_Mac_;
   QPushButton* Btn_WhoIs_;
   QPushButton* Btn_Clear_;
   QTableWidget* TW_Devices_;
