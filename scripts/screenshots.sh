@@ -21,9 +21,9 @@ ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
 ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb MOSAICOR_SCREENSHOT_DIR="$out" \
   xvfb-run -a -s "-screen 0 1600x1000x24 -dpi 96" \
   "$build/bin/gui_screenshots" --gtest_filter='CommunicationScreenshots.DynamicMapOnA1600x1000Screen'
-# The as-built report as headless Chromium shows it.
+# The as-built report as headless Chromium shows it, and its printed checkout page.
 cmake --build "$build" -j2 --target cli_tests
-MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4'
+MOSAICOR_SCREENSHOT_DIR="$out" "$build/bin/cli_tests" --gtest_filter='ReportInChromium.LoadsWithEverySectionAndPrintsOnA4:ReportInChromium.TheLastCheckoutPrintsOnItsOwnPageWithSignOffLines'
 # The Windows desktop program under Wine, when the windows preset built it (Qt for Windows).
 drive=build/windows/test-programs/desktop_program_drive.exe
 if [ -f "$drive" ]; then

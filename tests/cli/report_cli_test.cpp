@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <regex>
 
 #include "core/build_settings.h"
+#include "core/checkout/checkout_sheet.h"
 #include "tests/core/compiler/json_check.h"
 #include "tests/core/report/plant_project.h"
 #include "tests/support/program_run.h"
@@ -122,7 +124,7 @@ TEST_F(ReportCli, TheLanguageFileGivesThePageItsTexts) {
 class ReportInChromium : public ReportCli {
  protected:
   void SetUp() override {
-    for (const char* name : {"chromium", "pdftotext", "pdfinfo"})
+    for (const char* name : {"chromium", "pdftotext", "pdfinfo", "pdftoppm"})
       if (const std::string why = test::unusable_tool(name, "packages chromium, poppler-utils"); !why.empty())
         GTEST_SKIP() << why;
   }
@@ -221,6 +223,68 @@ TEST_F(ReportInChromium, PrintedPointListRepeatsItsHeaderAndCutsNoRow) {
     EXPECT_NE(name_page[i], 0) << "zone" << i;
     EXPECT_EQ(name_page[i], oid_page[i]) << "zone" << i << " is cut between two pages";
   }
+}
+
+// The last checkout of the project, as the checkout leaves it in the project folder.
+void write_checkout_results(const fs::path& project) {
+  using checkout::Verdict;
+  auto point = [](const char* key, const char* object, const char* bacnet, const char* device, Verdict v,
+                  const char* expected, const char* got, double seconds, const char* note = "") {
+    checkout::Point_Result p;
+    p.key = key;
+    p.object = object;
+    p.bacnet = bacnet;
+    p.device = device;
+    p.verdict = v;
+    p.expected = expected;
+    p.got = got;
+    p.seconds = seconds;
+    p.note = note;
+    return p;
+  };
+  checkout::Checkout_Sheet sheet{"2027-01-03T08:15:42+01:00", "192.168.10.5:161", {}, {}};
+  sheet.points = {
+      point("SNMP Read 1", "boilerFlow", "Read 1", "192.168.10.21:47808", Verdict::Pass, "645", "645", 0.04),
+      point("SNMP Read 3", "boilerReturn", "Read 2", "192.168.10.21:47808", Verdict::Pass, "412", "412", 0.05),
+      point("SNMP Read 4", "pumpsRunning", "Read 3, 4", "192.168.10.22:47808", Verdict::Mismatch, "1", "3", 0.06,
+            "the device's value moved between the readings"),
+      point("SNMP Read 5", "heatMeter", "", "", Verdict::Not_Comparable, "", "", 0, "no BACnet row fills its bytes"),
+      point("SNMP Write 1", "boilerSetpoint", "Write 1", "192.168.10.23:47808", Verdict::Pass, "55.5", "55.5", 0.31,
+            "put back: priority 8 relinquished"),
+  };
+  sheet.points.back().write_test = true;
+  std::ofstream(project / checkout::kCheckoutResultsFile) << checkout::results_file_text(sheet);
+}
+
+// The report of a project with a checkout prints that checkout on a page of its own, with
+// sign-off lines for the engineer and the customer.
+TEST_F(ReportInChromium, TheLastCheckoutPrintsOnItsOwnPageWithSignOffLines) {
+  test::write_plant_project(project());
+  write_checkout_results(project());
+  ASSERT_EQ(report({"--html", html(), "--json", json()}).exit_code, 0);
+  EXPECT_NE(test::read_file(json()).find("\"gateway\": \"192.168.10.5:161\""), std::string::npos);
+
+  const fs::path pdf = dir.path() / "report.pdf";
+  const Program_Run printed = chromium({"--no-pdf-header-footer", with_path("--print-to-pdf=", pdf)});
+  ASSERT_EQ(printed.exit_code, 0) << printed.out_and_err();
+  const std::string info = tool("pdfinfo", {pdf}).out_and_err();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(info, m, std::regex(R"(Pages:\s+(\d+))"))) << info;
+  const int last = std::stoi(m[1]);
+  const std::string page = pdf_text(pdf, last);
+  for (const char* part : {"Checkout", "Plant Room B2", "2027-01-03T08:15:42+01:00", "192.168.10.5:161", "3 / 5 points passed",
+                           "boilerSetpoint", "mismatch", "not comparable", "Sign-off", "Engineer", "Customer",
+                           "Signature"})
+    EXPECT_NE(page.find(part), std::string::npos) << part << "\n" << page;
+  EXPECT_EQ(pdf_text(pdf, last - 1).find("Sign-off"), std::string::npos);
+
+  // The printed checkout page as the customer gets it.
+  const char* shots = std::getenv("MOSAICOR_SCREENSHOT_DIR");
+  const fs::path png = shots ? fs::path(shots) / "as-built-report-checkout" : dir.path() / "checkout-page";
+  const Program_Run shot =
+      tool("pdftoppm", {"-png", "-r", "96", "-singlefile", "-f", std::to_string(last), "-l", std::to_string(last), pdf, png});
+  EXPECT_EQ(shot.exit_code, 0) << shot.out_and_err();
+  EXPECT_TRUE(fs::exists(png.string() + ".png")) << shot.out_and_err();
 }
 
 }  // namespace

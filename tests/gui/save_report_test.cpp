@@ -11,6 +11,7 @@
 #include "gui/main/main_window.h"
 #include "gui/report/save_report.h"
 #include "tests/gui/gui_fixture.h"
+#include "core/checkout/checkout_sheet.h"
 #include "core/common/paths.h"
 #include "core/texts/own_texts.h"
 
@@ -61,6 +62,28 @@ TEST_F(SaveReportTest, WritesThePageAsksBeforeOverwritingAndOffersTheBrowser) {
   EXPECT_EQ(boxes.shown[0].text, qtr(2405));
   EXPECT_EQ(mosaicor::test::read_file(out), "old");
   EXPECT_EQ(opened_urls.size(), 1u);
+}
+
+// The page of the window holds the project's last checkout, as the command's does.
+TEST_F(SaveReportTest, ThePageHoldsTheLastCheckoutOfTheProject) {
+  const Workspace& ws = start_with_plant();
+  const fs::path out = dir.path() / "plant.html";
+  boxes.answers = {false, true, false};  // do not open it; overwrite it; do not open it
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  EXPECT_NE(mosaicor::test::read_file(out).find("No checkout has been run on this project."), std::string::npos);
+
+  checkout::Point_Result point;
+  point.key = "SNMP Read 1";
+  point.verdict = checkout::Verdict::Mismatch;
+  point.expected = "645";
+  point.got = "64";
+  mosaicor::test::write_file(dir.path() / "PROJECTS" / "Plant A" / checkout::kCheckoutResultsFile,
+                             checkout::results_file_text({"2027-01-03T08:00:00+00:00", "192.168.10.5:161", {point}, {}}));
+  Save_Report(nullptr, ws, record_open(), chosen(out));
+  const std::string page = mosaicor::test::read_file(out);
+  for (const char* part : {"<section id=\"checkout\">", "192.168.10.5:161", "<td>mismatch</td><td>645</td><td>64</td>",
+                           "<th>Customer</th>"})
+    EXPECT_NE(page.find(part), std::string::npos) << part;
 }
 
 // A folder and a file named with letters beyond ASCII (as under C:\Users\Jürgen on Windows):

@@ -9,7 +9,7 @@
 #include "core/editors/bacnet_table_names.h"
 #include "core/mapping/map_rows.h"
 #include "core/mapping/own_side.h"
-#include "core/report/point_list.h"
+#include "core/points/point_list.h"
 
 namespace mosaicor::checkout {
 namespace {

@@ -7,7 +7,7 @@
 #include "core/common/json_writer.h"
 #include "core/common/strings.h"
 #include "core/common/text_decoding.h"
-#include "core/report/html_text.h"
+#include "core/common/html_text.h"
 
 namespace mosaicor::checkout {
 namespace {

@@ -8,7 +8,7 @@
 #include "core/common/strings.h"
 #include "core/compiler/snmp_records.h"
 #include "core/project/bacnet_vocabulary.h"
-#include "core/report/point_list.h"
+#include "core/points/point_list.h"
 
 namespace mosaicor {
 namespace {

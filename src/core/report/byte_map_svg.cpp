@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/mapping/byte_map_text.h"
-#include "core/report/html_text.h"
+#include "core/common/html_text.h"
 
 namespace mosaicor {
 namespace {

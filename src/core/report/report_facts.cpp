@@ -131,6 +131,28 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, std::
   return gather_report_facts(project_folder, load_project_documents(project_folder), std::move(date));
 }
 
+namespace {
+
+// A damaged results file costs the report its checkout section, not the report.
+void read_last_checkout(ReportFacts& f, const std::string& project_folder) {
+  const std::string path = join_path(project_folder, checkout::kCheckoutResultsFile);
+  std::error_code ec;
+  if (!std::filesystem::exists(file_path(path), ec)) return;
+  Result<std::string> text = read_file_bytes(path, checkout::kCheckoutResultsLimit);
+  if (!text) {
+    f.checkout_problem = text.error();
+    return;
+  }
+  Result<checkout::Checkout_Sheet> sheet = checkout::read_results_file(*text);
+  if (!sheet) {
+    f.checkout_problem = std::string(checkout::kCheckoutResultsFile) + ": " + sheet.error();
+    return;
+  }
+  f.checkout = std::move(*sheet);
+}
+
+}  // namespace
+
 Result<ReportFacts> gather_report_facts(const std::string& project_folder, const Project_Documents& docs,
                                         std::string date) {
   using R = Result<ReportFacts>;
@@ -158,6 +180,7 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   // A table the window refuses may still give a module; one that cannot is named here.
   f.validation.push_back({kMibModuleEntry, check_mib_objects(mib_objects(docs.snmp))});
   f.warnings = validate_project(docs).warnings;
+  read_last_checkout(f, project_folder);
   return f;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/checkout/checkout_sheet.h"
 #include "core/common/result.h"
 #include "core/editors/project_validation.h"
 #include "core/mapping/byte_map.h"
 #include "core/mapping/byte_map_text.h"
-#include "core/report/point_list.h"
+#include "core/points/point_list.h"
 
 namespace mosaicor {
 
@@ -61,6 +63,10 @@ struct ReportFacts {
   // be written from SNMP_Trap.xml (kMibModuleEntry).
   std::vector<DocumentResult> validation;
   std::vector<std::string> warnings;  // what validation warns of without refusing
+  // The last checkout (checkout::kCheckoutResultsFile); none when no checkout has run. A
+  // results file that cannot be read gives its message here and no checkout.
+  std::optional<checkout::Checkout_Sheet> checkout;
+  std::string checkout_problem;
 };
 
 // The facts of the project in `project_folder`; `date` is printed as given. A document

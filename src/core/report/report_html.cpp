@@ -11,7 +11,7 @@
 #include "core/mapping/byte_map_legend.h"
 #include "core/mib/snmp_mib.h"
 #include "core/report/byte_map_svg.h"
-#include "core/report/html_text.h"
+#include "core/common/html_text.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
 
@@ -59,6 +59,12 @@ figure { margin: 6px 0; display: flex; gap: 24px; align-items: flex-start; }
 ul.legend { list-style: none; padding: 0; margin: 0; }
 ul.legend li { margin: 0 0 5px; }
 ul.legend svg { vertical-align: -2px; margin-right: 6px; }
+section#checkout { break-before: page; page-break-before: always; }
+table.checkout { font-size: 8pt; }
+table.checkout tr.pass td { background: #e6f4e6; }
+table.checkout tr.fail td { background: #fbe3e3; }
+table.sign-off { width: 100%; margin-top: 8px; }
+table.sign-off td { height: 3em; width: 30%; }
 @media print { body { margin: 0; max-width: none; } }
 )css";
 
@@ -287,6 +293,63 @@ void write_validation(Page& p, const ReportFacts& f) {
   p.raw("</section>\n");
 }
 
+int verdict_text(checkout::Verdict v) {
+  return own::kCheckoutPass + static_cast<int>(v) - static_cast<int>(checkout::Verdict::Pass);
+}
+
+void write_checkout_points(Page& p, const checkout::Checkout_Sheet& sheet) {
+  p.raw("<table class=\"checkout\">\n<thead><tr>");
+  for (int h : {own::kCheckoutColPoint, own::kCheckoutColObject, own::kCheckoutColBacnet, own::kCheckoutColDevice,
+                own::kCheckoutColResult, own::kCheckoutColExpected, own::kCheckoutColGot, own::kCheckoutColTime,
+                own::kCheckoutColNote})
+    p.header(h);
+  p.raw("</tr></thead>\n<tbody>\n");
+  for (const checkout::Point_Result& r : sheet.points) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", r.seconds);
+    p.raw(r.verdict == checkout::Verdict::Pass ? "<tr class=\"pass\">" : "<tr class=\"fail\">");
+    p.raw("<td>").text(r.key);
+    if (r.write_test) p.raw(" (").tr(own::kCheckoutColWriteTest).raw(")");
+    p.raw("</td>").cell(r.object).cell(r.bacnet).cell(r.device);
+    p.raw("<td>").tr(r.verdict == checkout::Verdict::Pending ? own::kCheckoutRunning : verdict_text(r.verdict)).raw("</td>");
+    p.cell(r.expected).cell(r.got).cell(seconds).cell(r.note).raw("</tr>\n");
+  }
+  for (const checkout::Unchecked_Row& u : sheet.unchecked)
+    p.raw("<tr class=\"unchecked\">").cell(row_name(u.table, u.row)).cell(u.name).cell("").cell("")
+        .raw("<td>").tr(own::kCheckoutNotCheckable).raw("</td>").cell("").cell("").cell("").cell(u.reason).raw("</tr>\n");
+  p.raw("</tbody>\n</table>\n");
+}
+
+void write_sign_off(Page& p) {
+  p.raw("<h3>").tr(own::kReportSignOff).raw("</h3>\n<table class=\"sign-off\">\n<thead><tr><th></th>");
+  p.header(own::kReportSignName).header(own::kReportDate).header(own::kReportSignature).raw("</tr></thead>\n<tbody>\n");
+  for (int who : {own::kReportEngineer, own::kReportCustomer})
+    p.raw("<tr>").header(who).raw("<td></td><td></td><td></td></tr>\n");
+  p.raw("</tbody>\n</table>\n");
+}
+
+void write_checkout(Page& p, const ReportFacts& f) {
+  p.raw("<section id=\"checkout\">\n<h2>").tr(own::kReportCheckout).raw("</h2>\n");
+  if (!f.checkout) {
+    if (!f.checkout_problem.empty())
+      p.raw("<p class=\"problem\">").tr(own::kReportCheckoutUnreadable).raw(" ").text(f.checkout_problem).raw("</p>\n");
+    p.raw("<p>").tr(own::kReportNoCheckout).raw("</p>\n</section>\n");
+    return;
+  }
+  const checkout::Checkout_Sheet& sheet = *f.checkout;
+  const auto passed = std::count_if(sheet.points.begin(), sheet.points.end(),
+                                    [](const checkout::Point_Result& r) { return r.verdict == checkout::Verdict::Pass; });
+  p.raw("<table class=\"facts\">\n<tr>").header(own::kReportConfiguration).cell(f.project_name).raw("</tr>\n");
+  p.raw("<tr>").header(own::kReportDate).cell(sheet.date).raw("</tr>\n");
+  p.raw("<tr>").header(own::kReportCheckoutGateway).cell(sheet.gateway).raw("</tr>\n");
+  p.raw("<tr>").header(own::kCheckoutColResult).raw("<td>")
+      .text(std::to_string(passed) + " / " + std::to_string(sheet.points.size()) + " ")
+      .tr(own::kReportCheckoutPassed).raw("</td></tr>\n</table>\n");
+  write_checkout_points(p, sheet);
+  write_sign_off(p);
+  p.raw("</section>\n");
+}
+
 }  // namespace
 
 std::string report_html(const ReportFacts& facts) {
@@ -297,6 +360,7 @@ std::string report_html(const ReportFacts& facts) {
   write_points(p, facts);
   write_byte_map(p, facts);
   write_validation(p, facts);
+  write_checkout(p, facts);
   p.raw("</body>\n</html>\n");
   return p.take();
 }

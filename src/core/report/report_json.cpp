@@ -127,6 +127,14 @@ std::string list_json(const Items& items, F item_json) {
   return json_array_block(texts, 2);
 }
 
+// The last checkout as `mosaicor-cli checkout --json` writes it; null when none has run.
+std::string checkout_member(const ReportFacts& f) {
+  if (!f.checkout) return "null";
+  std::string sheet = checkout::checkout_json(*f.checkout);
+  while (!sheet.empty() && sheet.back() == '\n') sheet.pop_back();
+  return sheet;
+}
+
 }  // namespace
 
 std::string report_json(const ReportFacts& f) {
@@ -147,6 +155,8 @@ std::string report_json(const ReportFacts& f) {
                                                    [&](const OwnSideMeeting& m) { return own_side_json(m, f.map); }))
                         .add("byte_map", std::move(map))
                         .add("validation", list_json(f.validation, validation_json))
+                        .add("checkout", checkout_member(f))
+                        .add_string("checkout_problem", f.checkout_problem)
                         .block(0);
   out += '\n';
   return out;

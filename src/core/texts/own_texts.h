@@ -323,5 +323,16 @@ inline constexpr int kCheckoutSkipped = 1426;
 inline constexpr int kCheckoutCancelled = 1427;
 inline constexpr int kCheckoutRunning = 1428;
 inline constexpr int kCheckoutSaveFilter = 1429;
+// The report's section of the last checkout; its columns are the window's.
+inline constexpr int kReportCheckout = 1430;
+inline constexpr int kReportNoCheckout = 1431;
+inline constexpr int kReportCheckoutGateway = 1432;
+inline constexpr int kReportCheckoutUnreadable = 1433;  // followed by the reader's message
+inline constexpr int kReportSignOff = 1434;
+inline constexpr int kReportEngineer = 1435;
+inline constexpr int kReportCustomer = 1436;
+inline constexpr int kReportSignName = 1437;
+inline constexpr int kReportSignature = 1438;
+inline constexpr int kReportCheckoutPassed = 1439;      // "points passed", after "12 / 13"
 
 }  // namespace mosaicor::texts::own

@@ -1,6 +1,7 @@
 // The as-built report: the facts gathered from a project, the page and the JSON made of them.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <regex>
 
 #include "core/compiler/bank_files.h"
@@ -9,7 +10,7 @@
 #include "tests/core/compiler/json_check.h"
 #include "tests/core/report/plant_project.h"
 #include "core/mib/snmp_mib.h"
-#include "core/report/html_text.h"
+#include "core/common/html_text.h"
 #include "core/report/report_facts.h"
 #include "core/report/report_file.h"
 #include "core/report/report_html.h"
@@ -225,6 +226,64 @@ TEST_F(ReportTest, PageFollowsTheLoadedLanguage) {
   EXPECT_NE(html.find("<h2>Punkteliste</h2>"), std::string::npos);
   EXPECT_NE(html.find("<th>Object Type / Instanz</th>"), std::string::npos);
   EXPECT_EQ(html.find("Point list"), std::string::npos);
+}
+
+// The last checkout: its section with each point and the sign-off lines, the same in the JSON;
+// without a results file the page says no checkout has run; a damaged one costs only the section.
+TEST_F(ReportTest, TheLastCheckoutIsItsOwnSectionWithSignOffLines) {
+  {
+    checkout::Point_Result pass;
+    pass.key = "SNMP Read 1";
+    pass.verdict = checkout::Verdict::Pass;
+    pass.object = "boilerReturn";
+    pass.bacnet = "Read 1";
+    pass.device = "127.0.0.5:47808";
+    pass.expected = pass.got = "21.5";
+    pass.seconds = 0.25;
+    checkout::Point_Result bad = pass;
+    bad.key = "SNMP Read 2";
+    bad.verdict = checkout::Verdict::Mismatch;
+    bad.object = "<flow>";
+    bad.got = "215";
+    std::ofstream(dir.path() / checkout::kCheckoutResultsFile)
+        << checkout::results_file_text({"2027-01-03T08:00:00+00:00", "127.0.0.9:161", {pass, bad}, {}});
+  }
+  const ReportFacts f = facts();
+  ASSERT_TRUE(f.checkout);
+  const std::string html = report_html(f);
+  const auto section = html.find("<section id=\"checkout\">");
+  ASSERT_NE(section, std::string::npos);
+  for (const char* part : {"<h2>Checkout</h2>", "2027-01-03T08:00:00+00:00", "127.0.0.9:161", "1 / 2 points passed",
+                           "<tr class=\"pass\"><td>SNMP Read 1</td><td>boilerReturn</td><td>Read 1</td><td>127.0.0.5:47808</td>"
+                           "<td>pass</td><td>21.5</td><td>21.5</td><td>0.25</td>",
+                           "<td>&lt;flow&gt;</td>", "<td>mismatch</td><td>21.5</td><td>215</td>", "<h3>Sign-off</h3>",
+                           "<tr><th>Engineer</th><td></td><td></td><td></td></tr>",
+                           "<tr><th>Customer</th><td></td><td></td><td></td></tr>", "<th>Signature</th>"})
+    EXPECT_NE(html.find(part, section), std::string::npos) << part;
+  EXPECT_EQ(html.find("No checkout has been run"), std::string::npos);
+  const std::string json = report_json(f);
+  EXPECT_TRUE(test::Json_Check::well_formed(json)) << json;
+  for (const char* part : {"\"checkout\": {", "\"gateway\": \"127.0.0.9:161\"", "\"verdict\": \"mismatch\"",
+                           "\"expected\": \"21.5\", \"got\": \"215\""})
+    EXPECT_NE(json.find(part), std::string::npos) << part;
+
+  std::ofstream(dir.path() / checkout::kCheckoutResultsFile, std::ios::trunc) << "not a results file\n";
+  const ReportFacts damaged = facts();
+  EXPECT_FALSE(damaged.checkout);
+  EXPECT_NE(damaged.checkout_problem.find(checkout::kCheckoutResultsFile), std::string::npos) << damaged.checkout_problem;
+  const std::string damaged_html = report_html(damaged);
+  EXPECT_NE(damaged_html.find("The last checkout cannot be read: "), std::string::npos);
+  EXPECT_NE(damaged_html.find("<h2>Point list</h2>"), std::string::npos);
+}
+
+TEST_F(ReportTest, WithoutAResultsFileThePageSaysNoCheckoutHasRun) {
+  const ReportFacts f = facts();
+  const std::string html = report_html(f);
+  EXPECT_NE(html.find("<h2>Checkout</h2>\n<p>No checkout has been run on this project.</p>"), std::string::npos);
+  EXPECT_EQ(html.find("Sign-off"), std::string::npos);
+  const std::string json = report_json(f);
+  EXPECT_NE(json.find("\"checkout\": null"), std::string::npos);
+  EXPECT_NE(json.find("\"checkout_problem\": \"\""), std::string::npos);
 }
 
 TEST(HtmlEscape, MarkupQuotesAndControlCharacters) {

@@ -1,4 +1,4 @@
-#include "core/report/point_list.h"
+#include "core/points/point_list.h"
 
 #include <algorithm>
 #include <utility>

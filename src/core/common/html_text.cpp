@@ -1,4 +1,4 @@
-#include "core/report/html_text.h"
+#include "core/common/html_text.h"
 
 namespace mosaicor {
 
