@@ -4,6 +4,7 @@
 
 #include "core/bacnet/services.h"
 #include "core/compiler/snmp_records.h"
+#include "core/texts/own_texts.h"
 #include "core/twin/bacnet_values.h"
 
 namespace mosaicor::checkout {
@@ -47,6 +48,11 @@ std::optional<std::pair<Verdict, std::string>> device_failure(const std::vector<
 }
 
 }  // namespace
+
+int verdict_text_index(Verdict v) {
+  // The entries follow the verdicts' order from Pass on (texts/own_texts.h).
+  return v == Verdict::Pending ? -1 : texts::own::kCheckoutPass + static_cast<int>(v) - static_cast<int>(Verdict::Pass);
+}
 
 const char* verdict_name(Verdict v) { return kVerdictNames[static_cast<int>(v)]; }
 

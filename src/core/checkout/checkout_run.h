@@ -17,6 +17,9 @@ enum class Verdict : std::uint8_t { Pending, Pass, Mismatch, Device_Silent, Gate
 // "pass", "mismatch", "device silent", "gateway silent", "not comparable", "skipped", "cancelled".
 const char* verdict_name(Verdict v);
 std::optional<Verdict> verdict_named(std::string_view name);
+// The text-table entry that names a verdict in the language loaded (the window, the report);
+// -1 for a point still pending.
+int verdict_text_index(Verdict v);
 
 // One point of the sheet: a read chain, or the write test of a write chain.
 struct Point_Result {

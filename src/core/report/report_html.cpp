@@ -293,9 +293,7 @@ void write_validation(Page& p, const ReportFacts& f) {
   p.raw("</section>\n");
 }
 
-int verdict_text(checkout::Verdict v) {
-  return own::kCheckoutPass + static_cast<int>(v) - static_cast<int>(checkout::Verdict::Pass);
-}
+int verdict_text(checkout::Verdict v) { return checkout::verdict_text_index(v); }
 
 void write_checkout_points(Page& p, const checkout::Checkout_Sheet& sheet) {
   p.raw("<table class=\"checkout\">\n<thead><tr>");

@@ -38,8 +38,8 @@ constexpr int kHeaders[kColumns] = {own::kCheckoutColWriteTest, own::kCheckoutCo
                                     own::kCheckoutColNote};
 
 QString verdict_text(Verdict v) {
-  if (v == Verdict::Pending) return {};
-  return qtr(own::kCheckoutPass + static_cast<int>(v) - static_cast<int>(Verdict::Pass));
+  const int index = checkout::verdict_text_index(v);
+  return index < 0 ? QString() : qtr(index);
 }
 
 QString row_key(const std::string& key, bool write_test) { return qstr(key) + (write_test ? QStringLiteral("/w") : QString()); }
