@@ -268,6 +268,7 @@ TEST_F(TableWindowsTest, FillDownFindFilterAndSort) {
     grid.set_current_cell(1, 1);
     QTest::keyClick(&grid, Qt::Key_F, Qt::ControlModifier);
     auto* find = control<QLineEdit>(*w.dialog, "E_Find");
+    ASSERT_NE(find, nullptr);
     ASSERT_TRUE(find->isVisible());
     find->setText(QStringLiteral("AR"));  // in "charlie" only, letter case aside
     QTest::keyClick(find, Qt::Key_Return);
