@@ -45,7 +45,7 @@ class BACnetNetworkTest : public ShellFixture {
                                        std::to_string(peer_.port()) + "</BACnet_Master_Port></ParGen>");
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() { return *main().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return app->bacnet_access(); }
   CellTable& read() { return window().tables().read; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
 

@@ -42,7 +42,7 @@ class BACnetRoutedTest : public ShellFixture {
   }
   void TearDown() override { bacnet_local() = {}; }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFBACnetAccess& window() { return *main().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return app->bacnet_access(); }
   CellTable& read() { return window().tables().read; }
   void press(const char* button) { control<QPushButton>(window(), button)->click(); }
   // One Who-Is from the open Discover window; waits until it is over.

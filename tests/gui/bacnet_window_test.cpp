@@ -70,7 +70,7 @@ class BACnetWindowTest : public ShellFixture {
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
   TFBACnetAccess& window() {
-    auto* found = main().findChild<TFBACnetAccess*>();
+    auto* found = &app->bacnet_access();
     EXPECT_NE(found, nullptr);
     return *found;
   }

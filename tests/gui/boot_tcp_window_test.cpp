@@ -45,7 +45,7 @@ class BootTcpWindowTest : public ShellFixture {
   TFMosaicoreFirmWare& main() { return app->main_window(); }
   Workspace& ws() { return main().workspace(); }
   TFBootTCP& win() {
-    auto* found = main().findChild<TFBootTCP*>(QStringLiteral("TFBootTCP"));
+    auto* found = &app->boot_tcp();
     EXPECT_NE(found, nullptr);
     return *found;
   }

@@ -61,8 +61,8 @@ class CheckBoxPaintTest : public ShellFixture {
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   std::vector<Window> windows() {
-    auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
-    auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
+    auto* bacnet = &app->bacnet_access();
+    auto* snmp = &app->snmp_access();
     return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Enable, read_col::EnDest},
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Enable, snmp_read_col::On_Change}};
   }

@@ -63,7 +63,7 @@ class CommunicationWindowTest : public ShellFixture {
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
   TFParGen& win() {
-    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
+    auto* found = &app->par_gen();
     EXPECT_NE(found, nullptr);
     return *found;
   }

@@ -55,7 +55,7 @@ class ConnectWindowTest : public ShellFixture {
           "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
     write("PROJECTS/P/BACnet_Master_Access.xml", kImported);
   }
-  TFBACnetAccess& window() { return *app->main_window().findChild<TFBACnetAccess*>(); }
+  TFBACnetAccess& window() { return app->bacnet_access(); }
   std::string file(const char* name) { return mosaicor::test::read_file(dir.path() / "PROJECTS/P" / name); }
 
   // Presses Connect to SNMP; `in_dialog` sets the dialog up before OK, `in_summary` looks

@@ -36,8 +36,8 @@ TEST_F(TableWindowsScaled, ButtonsKeepClearOfEachOther) {
   start();
   activate_project(app->main_window().workspace(), "P");
   write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
-  for (QDialog* window : std::initializer_list<QDialog*>{app->main_window().findChild<TFBACnetAccess*>(),
-                                                         app->main_window().findChild<TFSNMP_Trap_Access*>()}) {
+  for (QDialog* window : std::initializer_list<QDialog*>{&app->bacnet_access(),
+                                                         &app->snmp_access()}) {
     SCOPED_TRACE(window->objectName().toStdString());
     window->show();
     std::vector<QPushButton*> buttons;

@@ -40,7 +40,7 @@ class EdeImportWindowTest : public ShellFixture {
     window().EDE_File = folder("ede/device.csv");
   }
   TFImportEDEFile& window() {
-    auto* found = app->main_window().findChild<TFImportEDEFile*>();
+    auto* found = &app->ede_import();
     EXPECT_NE(found, nullptr);
     return *found;
   }

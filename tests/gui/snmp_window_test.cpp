@@ -49,7 +49,7 @@ class SnmpWindowTest : public ShellFixture {
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
   TFSNMP_Trap_Access& window() {
-    auto* found = main().findChild<TFSNMP_Trap_Access*>();
+    auto* found = &app->snmp_access();
     EXPECT_NE(found, nullptr);
     return *found;
   }

@@ -48,8 +48,8 @@ class TableWindowsTest : public ShellFixture {
     write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   std::vector<Window> windows() {
-    auto* bacnet = app->main_window().findChild<TFBACnetAccess*>();
-    auto* snmp = app->main_window().findChild<TFSNMP_Trap_Access*>();
+    auto* bacnet = &app->bacnet_access();
+    auto* snmp = &app->snmp_access();
     return {{"BACnet", bacnet, &bacnet->read_grid(), read_col::Address, 512, read_col::Position},
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Community_Name, 256, snmp_read_col::Position}};
   }
@@ -412,7 +412,7 @@ TEST_F(TableWindowsTest, PasteFillsASelectionAndNamesWhatItCutOrLeftOut) {
 // Resized or maximised, the grid takes the room and every button keeps its distance from
 // the edges it stands at; the EDE import window does the same.
 TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
-  auto* ede = app->main_window().findChild<TFImportEDEFile*>();
+  auto* ede = &app->ede_import();
   struct Resizable {
     QDialog* window;
     QWidget* grid;
