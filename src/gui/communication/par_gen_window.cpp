@@ -39,6 +39,29 @@ void set_rows_visible(const std::vector<QWidget*>& row, bool visible) {
   for (QWidget* w : row) w->setVisible(visible);
 }
 
+// A caption whose translation runs into the control on its right moves that control's left
+// edge just past it, its right edge staying where the layout put it; a shorter caption
+// gives the control its place back. The layout's own left and right edges are kept on the
+// control the first time.
+void make_room_beside(QLabel* label) {
+  constexpr int kGap = 4;
+  const QRect text = label->geometry();
+  for (QObject* child : label->parentWidget()->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control || control == label || qobject_cast<QLabel*>(control)) continue;
+    if (!control->property("layout_left").isValid()) {
+      control->setProperty("layout_left", control->x());
+      control->setProperty("layout_right", control->geometry().right());
+    }
+    const int left = control->property("layout_left").toInt();
+    const int right = control->property("layout_right").toInt();
+    const bool same_row = control->y() <= text.bottom() && control->geometry().bottom() >= text.top();
+    if (!same_row || left <= text.left()) continue;
+    const int moved = std::max(left, text.right() + 1 + kGap);
+    control->setGeometry(moved, control->y(), right - moved + 1, control->height());
+  }
+}
+
 }  // namespace
 
 TFParGen::TFParGen(Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
@@ -100,6 +123,7 @@ void TFParGen::Set_Lang() {
     if (auto* label = qobject_cast<QLabel*>(control)) {
       label->setText(qtr(index));
       fit_label(label);
+      make_room_beside(label);
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
       box->setText(qtr(index));
       // A longer translation widens the box rather than cutting its caption.
