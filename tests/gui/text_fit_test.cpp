@@ -69,9 +69,11 @@ std::string faults(QWidget& window) {
       const int needed = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + 8;
       if (needed > button->width()) say(*w, "text " + std::to_string(needed) + " px wide in " + std::to_string(button->width()));
     }
-    // A label's text drawn over a sibling control.
+    // A label's text cut by the edge of what holds it, or drawn over a sibling control.
     const QRect text = drawn_text(*w);
     if (text.isEmpty()) continue;
+    if (!w->parentWidget()->rect().contains(text))
+      say(*w, "runs past the edge of " + w->parentWidget()->objectName().toStdString());
     for (QObject* other : w->parentWidget()->children()) {
       auto* sibling = qobject_cast<QWidget*>(other);
       if (!sibling || sibling == w || !sibling->isVisibleTo(&window) || !is_control(*sibling)) continue;

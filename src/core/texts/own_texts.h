@@ -55,6 +55,7 @@ inline constexpr int kShowPassPhrase = 1219;        // the eye at the end of a p
 inline constexpr int kBoxTitleError = 1220;         // the message boxes' titles
 inline constexpr int kBoxTitleInformation = 1221;
 inline constexpr int kBoxTitleConfirm = 1222;
+inline constexpr int kSnmpStepsNeedDynamicMap = 1223;  // tooltip of the greyed SNMP steps of the main window
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -188,6 +188,7 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Checkout_->setToolTip(qtr(texts::own::kCheckoutButtonHint));
   fit_label(L_Begin_);
   for (QLabel* label : L_Step_) fit_label(label);
+  explain_snmp_steps();
   show_active_configuration();
 }
 
@@ -217,7 +218,15 @@ int TFMosaicoreFirmWare::Select_Type() {
   }
   Btn_SNMP_Trap_->setEnabled(*map_type == 1);
   Btn_SNMP_MIB_->setEnabled(*map_type == 1);
+  explain_snmp_steps();
   return *map_type;
+}
+
+void TFMosaicoreFirmWare::explain_snmp_steps() {
+  // A greyed step says why and how to enable it (Qt shows a disabled button's tooltip too).
+  const QString why = Btn_SNMP_Trap_->isEnabled() ? QString() : qtr(texts::own::kSnmpStepsNeedDynamicMap);
+  Btn_SNMP_Trap_->setToolTip(why);
+  Btn_SNMP_MIB_->setToolTip(why);
 }
 
 void TFMosaicoreFirmWare::Btn_Click(QObject* button) {

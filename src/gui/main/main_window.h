@@ -77,6 +77,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void create_controls();
   void FormClose();
   void show_active_configuration();
+  void explain_snmp_steps();
   void open_link(const QString& url);
 
   Workspace ws_;
