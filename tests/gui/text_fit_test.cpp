@@ -11,7 +11,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "core/texts/text_table.h"
@@ -65,6 +68,18 @@ std::string faults(QWidget& window) {
       const auto* box = static_cast<QAbstractButton*>(w);
       if (!box->text().isEmpty() && box->sizeHint().width() > box->width())
         say(*w, "box and text " + std::to_string(box->sizeHint().width()) + " px wide in " + std::to_string(box->width()));
+    } else if (const auto* list = qobject_cast<QComboBox*>(w)) {
+      // Each entry within the list's field beside its arrow.
+      QStyleOptionComboBox option;
+      option.initFrom(list);
+      const int field =
+          list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+      for (int i = 0; i < list->count(); ++i) {
+        const int needed = list->fontMetrics().horizontalAdvance(list->itemText(i));
+        if (needed > field)
+          say(*w, "entry \"" + list->itemText(i).toStdString() + "\" " + std::to_string(needed) + " px wide in " +
+                      std::to_string(field));
+      }
     } else if (const auto* button = qobject_cast<QPushButton*>(w)) {
       const int needed = button->fontMetrics().horizontalAdvance(button->text().remove(QLatin1Char('&'))) + 8;
       if (needed > button->width()) say(*w, "text " + std::to_string(needed) + " px wide in " + std::to_string(button->width()));
@@ -112,6 +127,19 @@ TEST_P(TextFitTest, CaptionsFitTheirControlsAndCoverNoOther) {
     EXPECT_EQ(faults(*window), "");
     window->hide();
   }
+}
+
+// The map type list speaks the language shown; the documents keep the entry's index.
+TEST_P(TextFitTest, MapTypeEntriesAreTranslated) {
+  TFParGen window(ws);
+  auto* list = window.findChild<QComboBox*>(QStringLiteral("CB_SNMP_Map_Type"));
+  ASSERT_NE(list, nullptr);
+  const std::map<std::string, QStringList> expected = {
+      {"English", {"Fixed Map", "Dynamic Map (Recommended)"}},
+      {"Deutsch", {"Feste Map", "Dynamische Map (empfohlen)"}},
+      {"Italiano", {"Mappa fissa", "Mappa dinamica (consigliata)"}},
+  };
+  EXPECT_EQ((QStringList{list->itemText(0), list->itemText(1)}), expected.at(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, ::testing::Values("English", "Deutsch", "Italiano"),

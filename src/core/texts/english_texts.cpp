@@ -476,6 +476,12 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kBoxTitleConfirm, "Confirm"},
     {own::kSnmpStepsNeedDynamicMap,
      "Needs the dynamic map: choose \"Dynamic Map (Recommended)\" as Map Type in Set Communication (Step 2)."},
+    {own::kSegmentationBoth, "both"},
+    {own::kSegmentationTransmit, "transmit"},
+    {own::kSegmentationReceive, "receive"},
+    {own::kSegmentationNone, "none"},
+    {own::kMapTypeFixed, "Fixed Map"},
+    {own::kMapTypeDynamic, "Dynamic Map (Recommended)"},
     // Handing the gateway to monitoring systems
     {own::kCsvListSeparator, ","},
     {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},

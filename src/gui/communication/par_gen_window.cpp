@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -60,6 +61,16 @@ void make_room_beside(QLabel* label) {
     const int moved = std::max(left, text.right() + 1 + kGap);
     control->setGeometry(moved, control->y(), right - moved + 1, control->height());
   }
+}
+
+// A list whose longest entry (a translation) does not fit its field grows to the right.
+void fit_entries(QComboBox* list) {
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+  if (widest > field) list->resize(list->width() + widest - field, list->height());
 }
 
 }  // namespace
@@ -119,6 +130,8 @@ void TFParGen::Set_Lang() {
   GB_BACnet_->setTitle(qtr(406));
   GB_BACnet_Serial_->setTitle(qtr(413));
   GB_SNMP_->setTitle(qtr(558));
+  CB_SNMP_Map_Type_->setItemText(0, qtr(texts::own::kMapTypeFixed));
+  CB_SNMP_Map_Type_->setItemText(1, qtr(texts::own::kMapTypeDynamic));
   for (const auto& [control, index] : captions_) {
     if (auto* label = qobject_cast<QLabel*>(control)) {
       label->setText(qtr(index));
@@ -130,6 +143,7 @@ void TFParGen::Set_Lang() {
       box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
     }
   }
+  fit_entries(CB_SNMP_Map_Type_);
   for (const Collapsible& g : groups_) {
     g.collapse->setToolTip(qtr(445));
     g.expand->setToolTip(qtr(446));
