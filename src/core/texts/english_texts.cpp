@@ -482,6 +482,7 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kSegmentationNone, "none"},
     {own::kMapTypeFixed, "Fixed Map"},
     {own::kMapTypeDynamic, "Dynamic Map (Recommended)"},
+    {own::kMibWritten, "The SNMP MIB was written to %1."},
     // Handing the gateway to monitoring systems
     {own::kCsvListSeparator, ","},
     {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},

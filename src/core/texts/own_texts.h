@@ -65,6 +65,7 @@ inline constexpr int kSegmentationNone = 1227;
 // The entries of Set Communication's Map Type list (the documents keep the index).
 inline constexpr int kMapTypeFixed = 1228;
 inline constexpr int kMapTypeDynamic = 1229;
+inline constexpr int kMibWritten = 1230;  // %1 the MIB file: the confirmation after its save
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title
