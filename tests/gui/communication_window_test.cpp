@@ -110,11 +110,7 @@ class CommunicationThroughMainWindow : public CommunicationFixture<ShellFixture>
     open_project("Plant");
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFParGen& win() override {
-    auto* found = main().findChild<TFParGen*>(QStringLiteral("TFParGen"));
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFParGen& win() override { return app->par_gen(); }
   Workspace& workspace() override { return main().workspace(); }
 };
 

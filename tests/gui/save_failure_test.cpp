@@ -1,6 +1,7 @@
 // A disk that fails in the middle of a save, seen from the windows: every window that
 // writes a file shows the writer's message in an error box, keeps the previous file whole
 // and, for the editors, stays open with what the user entered.
+#include <type_traits>
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,11 +34,12 @@ class SaveFailureTest : public ShellFixture {
   void TearDown() override { set_write_fault_injector(nullptr); }
 
   TFMosaicoreFirmWare& main() { return app->main_window(); }
+  // The window, built on its first use.
   template <typename Window>
   Window& window() {
-    auto* found = main().findChild<Window*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
+    if constexpr (std::is_same_v<Window, TFBACnetAccess>) return app->bacnet_access();
+    else if constexpr (std::is_same_v<Window, TFSNMP_Trap_Access>) return app->snmp_access();
+    else return app->par_gen();
   }
   static void press(QWidget& w, const char* button) {
     w.findChild<QAbstractButton*>(QString::fromLatin1(button))->click();

@@ -1,3 +1,5 @@
+#include <QDir>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 #include "core/app/workspace.h"
@@ -20,7 +22,10 @@ TEST_F(SaveMibTest, WritesTheModuleAndAsksBeforeOverwriting) {
   const auto out = dir.path() / "gw.mib";
   Save_MIB(nullptr, ws, chosen(out));
   ASSERT_TRUE(std::filesystem::exists(out));
-  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "information");
+  EXPECT_EQ(boxes.shown[0].text, "The SNMP MIB was written to " + QString::fromStdString(path_text(out)) + ".");
+  boxes.shown.clear();
   EXPECT_EQ(::mosaicor::test::read_file(out).rfind("GATEWAY DEFINITIONS ::= BEGIN\r\n", 0), 0u);
 
   ::mosaicor::test::write_file(out, "old");
@@ -43,8 +48,10 @@ TEST_F(SaveMibTest, NamesBeyondAsciiAreWrittenAndAskedAbout) {
   std::filesystem::create_directories(folder);
   const auto out = folder / file_path("S\xC3\xBC" "d.mib");
   Save_MIB(nullptr, ws, chosen(out));
-  ASSERT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "information") << boxes.shown[0].text.toStdString();
   ASSERT_TRUE(std::filesystem::exists(out));
+  boxes.shown.clear();
 
   ::mosaicor::test::write_file(out, "old");
   boxes.answers = {false};
@@ -64,6 +71,19 @@ TEST_F(SaveMibTest, CancelWritesNothingAndAnUnreadableDocumentIsShown) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, "error");
   EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// The save window proposes the project's name in the project folder.
+TEST_F(SaveMibTest, TheFileNameIsProposedFromTheProject) {
+  QString proposed;
+  test::on_next_modal([&](QDialog& dialog) {
+    const QStringList files = static_cast<QFileDialog&>(dialog).selectedFiles();
+    proposed = files.isEmpty() ? QString() : files.front();
+    dialog.reject();
+  });
+  EXPECT_EQ(choose_mib_file(nullptr, ws.project_folder), "");
+  EXPECT_EQ(QDir::toNativeSeparators(proposed),
+            QString::fromStdString(path_text(file_path(ws.project_folder) / file_path("Plant A.mib"))));
 }
 
 }  // namespace

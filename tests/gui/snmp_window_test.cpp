@@ -268,11 +268,7 @@ class SnmpFromMainWindow : public ShellFixture {
     write("PROJECTS/P/ParGen.xml", "<ParGen><SNMP_MapType>1</SNMP_MapType></ParGen>");
   }
   TFMosaicoreFirmWare& main() { return app->main_window(); }
-  TFSNMP_Trap_Access& window() {
-    auto* found = main().findChild<TFSNMP_Trap_Access*>();
-    EXPECT_NE(found, nullptr);
-    return *found;
-  }
+  TFSNMP_Trap_Access& window() { return app->snmp_access(); }
 };
 
 TEST_F(SnmpFromMainWindow, MainWindowStepOpensTheWindowWithTheTableOptions) {

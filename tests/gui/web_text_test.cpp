@@ -216,5 +216,24 @@ TEST_F(WebTextTest, ARequestOfAnOwnerThatIsGoneReachesNobody) {
   EXPECT_FALSE(called);
 }
 
+// The program's end asks whether a request was cut off (its host-name lookup may still run):
+// answers and failures are not, a request whose owner went before the answer is.
+TEST_F(WebTextTest, ARequestCutOffByItsOwnersEndIsCountedAsUnanswered) {
+  const int before = unanswered_web_requests();
+  LoopbackServer site("127.0.0.1", [](int) { return answer("200 OK", "VER. 1.204"); });
+  LoopbackServer silent("127.0.0.1", [](int) { return QByteArray(); });
+  EXPECT_EQ(fetch(site.origin()), std::optional<std::string>("VER. 1.204"));
+  EXPECT_EQ(fetch(silent.origin(), 300ms), std::optional<std::string>(""));
+  EXPECT_EQ(unanswered_web_requests(), before);
+
+  auto owner = std::make_unique<QObject>();
+  fetch_web_text(silent.origin().toStdString(), owner.get(), [](const std::string&) {});
+  EXPECT_EQ(unanswered_web_requests(), before + 1);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !silent.requests().isEmpty(); }, kWaitMs));
+  owner.reset();
+  QTest::qWait(100);
+  EXPECT_EQ(unanswered_web_requests(), before + 1);
+}
+
 }  // namespace
 }  // namespace mosaicor::gui

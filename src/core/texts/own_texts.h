@@ -55,6 +55,17 @@ inline constexpr int kShowPassPhrase = 1219;        // the eye at the end of a p
 inline constexpr int kBoxTitleError = 1220;         // the message boxes' titles
 inline constexpr int kBoxTitleInformation = 1221;
 inline constexpr int kBoxTitleConfirm = 1222;
+inline constexpr int kSnmpStepsNeedDynamicMap = 1223;  // tooltip of the greyed SNMP steps of the main window
+// The I-Am's segmentation in the Discover list: both, transmit, receive, none (the command
+// line keeps the protocol's English words).
+inline constexpr int kSegmentationBoth = 1224;
+inline constexpr int kSegmentationTransmit = 1225;
+inline constexpr int kSegmentationReceive = 1226;
+inline constexpr int kSegmentationNone = 1227;
+// The entries of Set Communication's Map Type list (the documents keep the index).
+inline constexpr int kMapTypeFixed = 1228;
+inline constexpr int kMapTypeDynamic = 1229;
+inline constexpr int kMibWritten = 1230;  // %1 the MIB file: the confirmation after its save
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

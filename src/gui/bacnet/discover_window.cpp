@@ -388,6 +388,13 @@ void TFDiscoverBACnet::add_devices(const std::vector<bacnet::Discovered_Device>&
   show_devices();
 }
 
+// The I-Am's segmentation in the language shown ("?" for a value the standard does not have).
+static QString segmentation_caption(std::uint8_t segmentation) {
+  static constexpr int captions[] = {own::kSegmentationBoth, own::kSegmentationTransmit, own::kSegmentationReceive,
+                                     own::kSegmentationNone};
+  return segmentation < 4 ? qtr(captions[segmentation]) : QStringLiteral("?");
+}
+
 void TFDiscoverBACnet::show_devices() {
   const int current = TW_Devices_->currentRow();
   TW_Devices_->setRowCount(static_cast<int>(devices_.size()));
@@ -395,7 +402,7 @@ void TFDiscoverBACnet::show_devices() {
     const bacnet::Found_Device& d = devices_[i].found;
     const QString cells[] = {qstr(mstp::station_text(d.address)), QString::number(d.i_am.device_instance),
                              QString::number(d.i_am.vendor_id), QString::number(d.i_am.max_apdu),
-                             qstr(std::string(bacnet::segmentation_text(d.i_am.segmentation))),
+                             segmentation_caption(d.i_am.segmentation),
                              qstr(devices_[i].name)};
     for (int c = 0; c < 6; ++c) TW_Devices_->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
   }

@@ -12,6 +12,10 @@ namespace {
 
 constexpr qint64 kMaxAnswerBytes = 1 << 20;  // the answers asked for are a few bytes
 
+// Requests sent whose reply has not finished (a reply deleted with its owner never does:
+// its host-name lookup cannot be cancelled). Only the GUI thread sends.
+int unanswered = 0;
+
 }  // namespace
 
 void fetch_web_text(const std::string& url, QObject* owner, std::function<void(const std::string& body)> done,
@@ -32,6 +36,8 @@ void fetch_web_text(const std::string& url, QObject* owner, std::function<void(c
   // its signals, connected in the owner's context, then reach nobody.
   auto* manager = new QNetworkAccessManager(owner);
   QNetworkReply* reply = manager->get(request);
+  ++unanswered;
+  QObject::connect(reply, &QNetworkReply::finished, reply, [] { --unanswered; });
   QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
     if (received > kMaxAnswerBytes) reply->abort();
   });
@@ -45,5 +51,7 @@ void fetch_web_text(const std::string& url, QObject* owner, std::function<void(c
     done(body);
   });
 }
+
+int unanswered_web_requests() { return unanswered; }
 
 }  // namespace mosaicor::gui

@@ -18,4 +18,9 @@ inline constexpr std::chrono::milliseconds kWebTextTimeout{15000};
 void fetch_web_text(const std::string& url, QObject* owner, std::function<void(const std::string& body)> done,
                     std::chrono::milliseconds timeout = kWebTextTimeout);
 
+// Requests of fetch_web_text that ended with no answer at all because their owner went
+// (or are still under way). Qt may still be looking such a request's host name up, and
+// QApplication's end waits for that lookup as long as a slow or silent name server takes.
+int unanswered_web_requests();
+
 }  // namespace mosaicor::gui

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QShowEvent>
 #include <QToolButton>
 #include <algorithm>
@@ -37,6 +38,39 @@ constexpr int kCancelLeft = 192;
 
 void set_rows_visible(const std::vector<QWidget*>& row, bool visible) {
   for (QWidget* w : row) w->setVisible(visible);
+}
+
+// A caption whose translation runs into the control on its right moves that control's left
+// edge just past it, its right edge staying where the layout put it; a shorter caption
+// gives the control its place back. The layout's own left and right edges are kept on the
+// control the first time.
+void make_room_beside(QLabel* label) {
+  constexpr int kGap = 4;
+  const QRect text = label->geometry();
+  for (QObject* child : label->parentWidget()->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control || control == label || qobject_cast<QLabel*>(control)) continue;
+    if (!control->property("layout_left").isValid()) {
+      control->setProperty("layout_left", control->x());
+      control->setProperty("layout_right", control->geometry().right());
+    }
+    const int left = control->property("layout_left").toInt();
+    const int right = control->property("layout_right").toInt();
+    const bool same_row = control->y() <= text.bottom() && control->geometry().bottom() >= text.top();
+    if (!same_row || left <= text.left()) continue;
+    const int moved = std::max(left, text.right() + 1 + kGap);
+    control->setGeometry(moved, control->y(), right - moved + 1, control->height());
+  }
+}
+
+// A list whose longest entry (a translation) does not fit its field grows to the right.
+void fit_entries(QComboBox* list) {
+  QStyleOptionComboBox option;
+  option.initFrom(list);
+  const int field = list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list).width();
+  int widest = 0;
+  for (int i = 0; i < list->count(); ++i) widest = std::max(widest, list->fontMetrics().horizontalAdvance(list->itemText(i)));
+  if (widest > field) list->resize(list->width() + widest - field, list->height());
 }
 
 }  // namespace
@@ -96,16 +130,20 @@ void TFParGen::Set_Lang() {
   GB_BACnet_->setTitle(qtr(406));
   GB_BACnet_Serial_->setTitle(qtr(413));
   GB_SNMP_->setTitle(qtr(558));
+  CB_SNMP_Map_Type_->setItemText(0, qtr(texts::own::kMapTypeFixed));
+  CB_SNMP_Map_Type_->setItemText(1, qtr(texts::own::kMapTypeDynamic));
   for (const auto& [control, index] : captions_) {
     if (auto* label = qobject_cast<QLabel*>(control)) {
       label->setText(qtr(index));
       fit_label(label);
+      make_room_beside(label);
     } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
       box->setText(qtr(index));
       // A longer translation widens the box rather than cutting its caption.
       box->resize(std::max(box->width(), box->sizeHint().width()), box->height());
     }
   }
+  fit_entries(CB_SNMP_Map_Type_);
   for (const Collapsible& g : groups_) {
     g.collapse->setToolTip(qtr(445));
     g.expand->setToolTip(qtr(446));

@@ -12,28 +12,50 @@ class TFNew_Project;
 class TFOpenConf;
 class TFAbout;
 class TFSoftOptions;
+class TFParGen;
+class TFBootTCP;
+class TFImportEDEFile;
+class TFBACnetAccess;
+class TFSNMP_Trap_Access;
+class TFByteMap;
 
-// Program start: every window created once, the main window first (its FormCreate loads
-// the settings and the language before any other window exists), then the dialogs, which
-// apply the loaded texts in their own Set_Lang. The dialogs are children of the main
-// window and die with it.
+// Program start: the main window only (its FormCreate loads the settings and the language).
+// Every dialog is built the first time something asks for it, so it applies the texts of
+// that moment in its own Set_Lang, and is kept for the rest of the run (what it shows
+// between showings stays as before). The dialogs are children of the main window and die
+// with it. Everything that reaches a dialog goes through these accessors.
 class Application {
  public:
   Application(const Workspace_Place& place, Services services);
   ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   TFMosaicoreFirmWare& main_window() { return *main_; }
-  TFNew_Project& new_project() { return *new_project_; }
-  TFOpenConf& open_conf() { return *open_conf_; }
-  TFAbout& about() { return *about_; }
-  TFSoftOptions& options() { return *options_; }
+  TFNew_Project& new_project();
+  TFOpenConf& open_conf();
+  TFAbout& about();
+  TFSoftOptions& options();
+  TFParGen& par_gen();
+  TFBootTCP& boot_tcp();
+  TFImportEDEFile& ede_import();
+  TFBACnetAccess& bacnet_access();
+  TFSNMP_Trap_Access& snmp_access();
+  TFByteMap& byte_map();
 
  private:
   std::unique_ptr<TFMosaicoreFirmWare> main_;
-  TFNew_Project* new_project_;
-  TFOpenConf* open_conf_;
-  TFAbout* about_;
-  TFSoftOptions* options_;
+  Services services_;
+  TFNew_Project* new_project_ = nullptr;
+  TFOpenConf* open_conf_ = nullptr;
+  TFAbout* about_ = nullptr;
+  TFSoftOptions* options_ = nullptr;
+  TFParGen* par_gen_ = nullptr;
+  TFBootTCP* boot_tcp_ = nullptr;
+  TFImportEDEFile* ede_import_ = nullptr;
+  TFBACnetAccess* bacnet_access_ = nullptr;
+  TFSNMP_Trap_Access* snmp_access_ = nullptr;
+  TFByteMap* byte_map_ = nullptr;
 };
 
 }  // namespace mosaicor::gui

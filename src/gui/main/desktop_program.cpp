@@ -1,9 +1,12 @@
 #include "gui/main/desktop_program.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gui/common/program_font.h"
 #include "gui/common/services.h"
+#include "gui/common/web_text.h"
 #include "gui/main/application.h"
 #include "gui/main/main_window.h"
 #include "gui/main/temporary_start_question.h"
@@ -26,10 +29,21 @@ int run_desktop_program(int argc, char** argv, const std::function<void(QWidget&
   if (platform::started_from_temporary_folder() && !start_in_temporary_folder_anyway(platform::program_folder()))
     return 0;
 
-  Application windows(platform::workspace_place(), default_services());
-  if (before_show) before_show(windows.main_window());
-  windows.main_window().show();
-  return app.exec();
+  int code = 0;
+  {
+    Application windows(platform::workspace_place(), default_services());
+    if (before_show) before_show(windows.main_window());
+    windows.main_window().show();
+    code = app.exec();
+  }
+  // The windows are gone and the settings saved. A version check cut off by the exit may
+  // leave Qt looking up its host name, and QApplication's end waits for that lookup as long
+  // as the name server takes (seconds with no window on screen): end the process now.
+  if (unanswered_web_requests() > 0) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+  }
+  return code;
 }
 
 }  // namespace mosaicor::gui

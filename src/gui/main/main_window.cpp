@@ -6,7 +6,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
+#include <QIcon>
 #include <QTimer>
 #include <QToolButton>
 
@@ -36,11 +36,16 @@ constexpr int kStepButtonWidth = 170;
 constexpr int kStepButtonHeight = 36;
 constexpr int kCreateBinTop = 332;
 
-QToolButton* place_picture_button(QWidget* parent, const char* name, int left, QStyle::StandardPixmap icon) {
+// `icon` names a picture of the program's own resource (src/gui/icons), at 32 pixels and
+// twice that for scaled screens.
+QToolButton* place_picture_button(QWidget* parent, const char* name, int left, const char* icon) {
   auto* button = new QToolButton(parent);
   button->setObjectName(QString::fromLatin1(name));
   button->setGeometry(left, 8, 50, 50);
-  button->setIcon(parent->style()->standardIcon(icon));
+  const QString base = QStringLiteral(":/icons/") + QString::fromLatin1(icon);
+  QIcon picture(base + QStringLiteral(".png"));
+  picture.addFile(base + QStringLiteral("@2x.png"), QSize(64, 64));
+  button->setIcon(picture);
   button->setIconSize(QSize(32, 32));
   return button;
 }
@@ -101,9 +106,9 @@ void TFMosaicoreFirmWare::create_controls() {
   LL_Update_->hide();
   connect(LL_Update_, &QLabel::linkActivated, this, &TFMosaicoreFirmWare::open_link);
 
-  Btn_Info_ = place_picture_button(this, "Btn_Info", 516, QStyle::SP_MessageBoxInformation);
-  Btn_Opz_ = place_picture_button(this, "Btn_Opz", 574, QStyle::SP_FileDialogDetailedView);
-  Btn_Close_ = place_picture_button(this, "Btn_Close", 632, QStyle::SP_DialogCloseButton);
+  Btn_Info_ = place_picture_button(this, "Btn_Info", 516, "information");
+  Btn_Opz_ = place_picture_button(this, "Btn_Opz", 574, "options");
+  Btn_Close_ = place_picture_button(this, "Btn_Close", 632, "close");
 
   for (int k = 1; k <= 8; ++k) {
     const QByteArray name = "L_Step_" + QByteArray::number(k);
@@ -183,6 +188,7 @@ void TFMosaicoreFirmWare::Set_Lang() {
   Btn_Checkout_->setToolTip(qtr(texts::own::kCheckoutButtonHint));
   fit_label(L_Begin_);
   for (QLabel* label : L_Step_) fit_label(label);
+  explain_snmp_steps();
   show_active_configuration();
 }
 
@@ -212,7 +218,15 @@ int TFMosaicoreFirmWare::Select_Type() {
   }
   Btn_SNMP_Trap_->setEnabled(*map_type == 1);
   Btn_SNMP_MIB_->setEnabled(*map_type == 1);
+  explain_snmp_steps();
   return *map_type;
+}
+
+void TFMosaicoreFirmWare::explain_snmp_steps() {
+  // A greyed step says why and how to enable it (Qt shows a disabled button's tooltip too).
+  const QString why = Btn_SNMP_Trap_->isEnabled() ? QString() : qtr(texts::own::kSnmpStepsNeedDynamicMap);
+  Btn_SNMP_Trap_->setToolTip(why);
+  Btn_SNMP_MIB_->setToolTip(why);
 }
 
 void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
@@ -223,9 +237,9 @@ void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
   } else if (button == Btn_Close_) {
     close();
   } else if (button == Btn_Info_) {
-    dialogs_.about->exec();
+    dialogs_.about().exec();
   } else if (button == Btn_Opz_) {
-    if (dialogs_.options->exec() == QDialog::Accepted) {
+    if (dialogs_.options().exec() == QDialog::Accepted) {
       if (const Status saved = Save_Setting(ws_); !saved) message_boxes().error(this, qstr(saved.error()));
       enable_update_timer(ws_.enable_internet && ws_.enable_update);
     }
@@ -254,12 +268,12 @@ void TFMosaicoreFirmWare::Btn_Click(QObject* button) {
 }
 
 void TFMosaicoreFirmWare::Create_New_Project() {
-  if (dialogs_.new_project->exec() == QDialog::Accepted) show_active_configuration();
+  if (dialogs_.new_project().exec() == QDialog::Accepted) show_active_configuration();
 }
 
 void TFMosaicoreFirmWare::Open_Project() {
-  if (dialogs_.open_conf->exec() != QDialog::Accepted) return;
-  activate_project(ws_, dialogs_.open_conf->Name_Conf);
+  if (dialogs_.open_conf().exec() != QDialog::Accepted) return;
+  activate_project(ws_, dialogs_.open_conf().Name_Conf);
   show_active_configuration();
 }
 

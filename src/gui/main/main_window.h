@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,12 @@ class TFOpenConf;
 class TFAbout;
 class TFSoftOptions;
 
-// The dialogs of the application shell, created after the main window.
+// The dialogs of the application shell, each built the first time it is asked for.
 struct ShellDialogs {
-  TFNew_Project* new_project = nullptr;
-  TFOpenConf* open_conf = nullptr;
-  TFAbout* about = nullptr;
-  TFSoftOptions* options = nullptr;
+  std::function<TFNew_Project&()> new_project;
+  std::function<TFOpenConf&()> open_conf;
+  std::function<TFAbout&()> about;
+  std::function<TFSoftOptions&()> options;
 };
 
 // The main window: the numbered steps, the active configuration, the version check timer.
@@ -44,7 +45,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   CopiedRow& copied_row() { return copied_row_; }  // shared by the table windows
   int Bank_Type = 0;                               // of the last compilation
 
-  void attach(const ShellDialogs& dialogs) { dialogs_ = dialogs; }
+  void attach(ShellDialogs dialogs) { dialogs_ = std::move(dialogs); }
   void set_step_windows(StepWindows steps) { steps_ = std::move(steps); }
   // The byte map window, opened by the button beside the steps while a configuration is active.
   void set_byte_map_window(std::function<void()> open) { open_byte_map_ = std::move(open); }
@@ -76,6 +77,7 @@ class TFMosaicoreFirmWare : public QWidget, public LocalizedWindow {
   void create_controls();
   void FormClose();
   void show_active_configuration();
+  void explain_snmp_steps();
   void open_link(const QString& url);
 
   Workspace ws_;

@@ -19,6 +19,10 @@ std::string choose_mib_file(QWidget* parent, const std::string& project_folder) 
                      QStringLiteral("Management Information Base (*.mib)"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix(QStringLiteral("mib"));
+  // Proposed: the project's name (its folder's) in the project folder.
+  std::filesystem::path folder = file_path(project_folder);
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (!folder.filename().empty()) dialog.selectFile(qstr(path_text(folder.filename())) + QStringLiteral(".mib"));
   // The question before overwriting is the program's own (text 2405).
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -40,6 +44,8 @@ void Save_MIB(QWidget* parent, const Workspace& ws, const MibFileChooser& choose
   }
   if (const Status written = Write_MIB_File(*objects, file); !written)
     message_boxes().error(parent, QString::fromStdString(written.error()));
+  else
+    message_boxes().information(parent, qtr(texts::own::kMibWritten).arg(qstr(file)));
 }
 
 }  // namespace mosaicor::gui
