@@ -10,7 +10,13 @@ bool starts_formula(std::string_view text) {
 }  // namespace
 
 std::string formula_safe(std::string_view text) {
-  return starts_formula(text) ? "'" + std::string(text) : std::string(text);
+  if (!starts_formula(text)) return std::string(text);
+  // Appended, not "'" + string: MinGW's GCC 12 at -O3 warns of an overlapping copy there.
+  std::string safe;
+  safe.reserve(text.size() + 1);
+  safe += '\'';
+  safe += text;
+  return safe;
 }
 
 std::string csv_cell(std::string_view text, char separator) {

@@ -67,7 +67,10 @@ std::string hex_of(std::string_view bytes) {
 }  // namespace
 
 std::string element_text(const Element& e) {
-  const std::string tag = "[" + std::to_string(e.tag) + "]";
+  // Appended, not "[" + string: MinGW's GCC 12 at -O3 warns of an overlapping copy there.
+  std::string tag = "[";
+  tag += std::to_string(e.tag);
+  tag += ']';
   switch (e.kind) {
     case Element::Kind::Value: return value_text(e.value) + " (" + std::string(data_type_name(e.value.tag)) + ")";
     case Element::Kind::Context: {
