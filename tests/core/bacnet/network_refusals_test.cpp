@@ -28,6 +28,13 @@ std::string router_reject(std::uint8_t reason, std::uint16_t network) {
          static_cast<char>(network & 0xFF);
 }
 
+// The first `size` bytes of a BACnet/IP message, its length field saying so.
+std::string cut_short(std::string bytes, std::size_t size) {
+  bytes.resize(size);
+  bytes[3] = static_cast<char>(size);
+  return bytes;
+}
+
 // Answers each datagram sent with what `reply` gives (from whom it says), and counts them.
 class Refusing_Network final : public Datagram_Port {
  public:
@@ -65,7 +72,7 @@ TEST(NetworkRefusals, ARouterThatCannotReachTheNetworkEndsTheReadWithItsReason) 
       {"a reason beyond the standard's", {router_reject(77, 5), kRouter}, 1, "(reason 77)"},
       {"another network", {router_reject(1, 6), kRouter}, 3, ""},
       {"from a host that is not the router", {router_reject(1, 5), kOther}, 3, ""},
-      {"cut short", {router_reject(1, 5).substr(0, 9).replace(3, 1, "\x09"), kRouter}, 3, ""},
+      {"cut short", {cut_short(router_reject(1, 5), 9), kRouter}, 3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
