@@ -9,7 +9,7 @@ set -euo pipefail
 
 qt_source_version=6.4.2+dfsg-10
 # Raise when the configuration below changes, so machines rebuild.
-qt_recipe=4
+qt_recipe=5
 prefix=${MOSAICOR_WINDOWS_QT_PREFIX:-/opt/mosaicor-qt6-mingw64}
 stamp="$prefix/mosaicor-qt-stamp"
 stamp_text="qt6-base $qt_source_version recipe $qt_recipe"
@@ -70,7 +70,8 @@ TOOLCHAIN
 # Also left out: widgets, dialogs and text formats the program has none of (colour and font
 # dialogs, MDI, calendar, dial, LCD number, wizard, undo, key-sequence edit, splash screen,
 # tray icon; ODF, Markdown and PDF writing, animated images, the ICO and TUIO plug-ins), the
-# network's disk cache and DNS lookups and the built-in MIME database.
+# network's disk cache and DNS lookups and the built-in MIME database. Compiled for size
+# (-Os): 14 % less CPU time to build and a smaller program (README, "The Windows programs").
 features_off=(sql dbus opengl printsupport concurrent xml pkg_config vulkan direct2d
               androiddeployqt windeployqt jpeg gif icu zstd glib openssl openssl_runtime
               brotli gssapi sctp
@@ -86,7 +87,8 @@ configure_args=(-G Ninja -S "$work/src" -B "$work/build"
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DINPUT_opengl=no -DINPUT_openssl=no
-  -DFEATURE_freetype=ON -DFEATURE_schannel=ON)
+  -DFEATURE_freetype=ON -DFEATURE_schannel=ON
+  -DFEATURE_optimize_size=ON)
 for f in "${features_off[@]}"; do configure_args+=("-DFEATURE_$f=OFF"); done
 
 start=$SECONDS
