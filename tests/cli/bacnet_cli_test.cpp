@@ -227,7 +227,7 @@ TEST(BacnetRead, StructuredValuesShowTheirTaggedStructure) {
   const std::string at = "127.0.0.23";
   const std::uint16_t port = free_udp_port(at);
   Node_Peer d({MOSAICOR_PEERS_DIR "/structured_device.js", "--interface", at, "--port", std::to_string(port)});
-  ASSERT_TRUE(d.ready()) << d.error();
+  ASSERT_BACNET_PEER(d);
   const std::string endpoint = at + ":" + std::to_string(port);
   const std::string day = "[0] {}\tConstructed\n";
   const std::string first_event =

@@ -13,6 +13,7 @@ namespace mosaicor {
 namespace {
 
 TEST(EngineeringUnits, EveryCodeOfThePeersLibraryHasItsName) {
+  if (test::kOnWindows) GTEST_SKIP() << test::kNoPeersOnWindows;
   if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
   const std::string script =
       "const U = require('@bacnet-js/client').EngineeringUnits;\n"
