@@ -9,7 +9,7 @@ set -euo pipefail
 
 qt_source_version=6.4.2+dfsg-10
 # Raise when the configuration below changes, so machines rebuild.
-qt_recipe=1
+qt_recipe=5
 prefix=${MOSAICOR_WINDOWS_QT_PREFIX:-/opt/mosaicor-qt6-mingw64}
 stamp="$prefix/mosaicor-qt-stamp"
 stamp_text="qt6-base $qt_source_version recipe $qt_recipe"
@@ -43,6 +43,9 @@ dpkg-source -x "$work/qt6-base_$qt_source_version.dsc" "$work/src" > /dev/null
 # Debian's source leaves out the Wintab header (tablet support is built only when it is
 # there), and with Direct2D off the DirectWrite font database is not compiled, so it is not used.
 patch -d "$work/src" -p1 < "$here/windows/qt6-base-windows-static.patch"
+# The file dialog keeps its folder, history and view in the user's QtProject settings (the
+# registry), whatever the application's own settings are: a portable program leaves no trace.
+patch -d "$work/src" -p1 < "$here/windows/qt6-base-file-dialog-no-settings.patch"
 
 # The toolchain stays in the prefix: Qt's installed CMake files name it by its path.
 "${sudo_cmd[@]}" mkdir -p "$prefix"
@@ -64,18 +67,28 @@ TOOLCHAIN
 # Only what the desktop program and its tests use: Core, Gui, Widgets, Network (with the
 # system's Schannel for TLS), Test; the windows, offscreen and minimal platform plug-ins and
 # the windowsvista style. Third-party libraries are the bundled ones (Debian's are for Linux).
+# Also left out: widgets, dialogs and text formats the program has none of (colour and font
+# dialogs, MDI, calendar, dial, LCD number, wizard, undo, key-sequence edit, splash screen,
+# tray icon; ODF, Markdown and PDF writing, animated images, the ICO and TUIO plug-ins), the
+# network's disk cache and DNS lookups and the built-in MIME database. Compiled for size
+# (-Os): 14 % less CPU time to build and a smaller program (README, "The Windows programs").
 features_off=(sql dbus opengl printsupport concurrent xml pkg_config vulkan direct2d
               androiddeployqt windeployqt jpeg gif icu zstd glib openssl openssl_runtime
               brotli gssapi sctp
               system_zlib system_png system_pcre2 system_harfbuzz system_freetype
-              system_doubleconversion system_libb2)
+              system_doubleconversion system_libb2
+              colordialog fontdialog fontcombobox mdiarea calendarwidget dial lcdnumber wizard
+              undoview undogroup undostack undocommand keysequenceedit splashscreen
+              systemtrayicon textodfwriter textmarkdownreader textmarkdownwriter pdf movie
+              ico tuiotouch networkdiskcache dnslookup mimetype_database)
 configure_args=(-G Ninja -S "$work/src" -B "$work/build"
   -DCMAKE_TOOLCHAIN_FILE="$prefix/mingw-w64-x86_64-toolchain.cmake"
   -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
   -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DINPUT_opengl=no -DINPUT_openssl=no
-  -DFEATURE_freetype=ON -DFEATURE_schannel=ON)
+  -DFEATURE_freetype=ON -DFEATURE_schannel=ON
+  -DFEATURE_optimize_size=ON)
 for f in "${features_off[@]}"; do configure_args+=("-DFEATURE_$f=OFF"); done
 
 start=$SECONDS

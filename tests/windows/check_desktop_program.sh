@@ -3,7 +3,8 @@
 # desktop_program_drive.exe starts it over a fresh program folder, takes a picture of the screen,
 # makes the configuration "Plant", takes a picture of its BACnet access window (the check boxes
 # under the Windows style) and compiles it through the windows; its banks must be the
-# bytes the Linux mosaicor-cli compiles from the same project.
+# bytes the Linux mosaicor-cli compiles from the same project, and Qt must have left no
+# HKCU\Software\QtProject key.
 # Usage: check_desktop_program.sh LINUX_BIN DRIVE_EXE LANGUAGE_DIR SCREENSHOT_DIR
 # Exit 77 (skipped) when the Linux programs or Xvfb are missing.
 set -euo pipefail
@@ -41,6 +42,12 @@ if ! xvfb-run -a -s "-screen 0 1366x768x24 -dpi 96" \
        sh -c 'wineboot -i >/dev/null 2>&1; timeout 180 wine "$0" "Z:$1" "Z:$2"; code=$?; wineserver -w; exit $code' \
        "$program" "$picture" "$table_picture" </dev/null; then
   fail "the desktop program did not go through its steps"
+fi
+
+# Qt keeps nothing of its own in the registry (its file dialog's settings are patched out of
+# our Qt for Windows): a portable program leaves no trace on the machine.
+if wine reg query 'HKCU\Software\QtProject' >/dev/null 2>&1; then
+  fail "Qt wrote HKEY_CURRENT_USER\\Software\\QtProject"
 fi
 
 for shot in "$picture" "$table_picture"; do

@@ -2,7 +2,8 @@
 // in), driven through its windows by keys and clicks: a picture of the screen with the main
 // window, a new configuration "Plant", its communication set and saved, a picture of its BACnet
 // access window (every read row with Enable ticked and En Dest not, as a new table has them),
-// and Update Device, which compiles the banks. tests/windows/check_desktop_program.sh runs it under Wine in Xvfb
+// and Update Device, which compiles the banks; last a file dialog, opened and cancelled.
+// tests/windows/check_desktop_program.sh runs it under Wine in Xvfb
 // with the real windows platform and compares the banks with the Linux build's.
 // Usage: desktop_program_drive.exe SCREENSHOT.png TABLE_SCREENSHOT.png
 // (exit 0 when every step went through)
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "gui/main/desktop_program.h"
+#include "gui/mib/save_mib.h"
 
 namespace {
 
@@ -96,6 +98,11 @@ void drive(QWidget& main, const QString& screenshot, const QString& table_screen
   // The banks are written before the update window opens; it is closed unused.
   on_next_modal([](QDialog& dialog) { dialog.reject(); });
   if (auto* b = button(main, "Btn_CreateBin")) b->click();
+
+  // A file dialog (the system's own, as the MIB's save opens it), cancelled: Qt keeps no
+  // trace of it in the registry (check_desktop_program.sh looks).
+  on_next_modal([](QDialog& dialog) { dialog.reject(); });
+  if (!mosaicor::gui::choose_mib_file(&main, "C:\\").empty()) fail(QStringLiteral("the cancelled file dialog chose a file"));
 
   main.close();
 }
