@@ -65,7 +65,7 @@ class CheckoutTwin : public TwinSnmp {
 
   // Device A: a temperature read with "(Float to Int) * 10", a pressure with "* 100", a fan's
   // Binary Value in bit 3 of byte 14, a set point written from SNMP with "(Int to Float) / 10"
-  // at priority 8. Device B: a Multi-state Value in a byte, a Real as it is read by an SNMP
+  // at priority 8, a pump's Binary Output written from bit 2 of byte 22 at priority 11. Device B: a Multi-state Value in a byte, a Real as it is read by an SNMP
   // row with "Float * 10". One SNMP read row nothing fills.
   void write_checkout_project(const fs::path& folder,
                               const std::string& snmp_settings = "<SNMP_VERSION2>1</SNMP_VERSION2>") {
@@ -92,6 +92,10 @@ class CheckoutTwin : public TwinSnmp {
                          "Data_Type='Real' Instance='3' Property='Present Value (85)' Priority='8' NumByte='2' "
                          "Enable_Destination='N' OnChange='Y' OnTimer='N' PollTime='' MaxError='0' Position='20' "
                          "StartBit='0' ConvertFrom='(Int to Float) / 10' Mnemonic='set point'/>"
+                         "<row Enable='Y' IP_Address_Slave_ID='" + device_a + "' Object_Type='Binary Output' "
+                         "Data_Type='Enumerated' Instance='1' Property='Present Value (85)' Priority='11' NumByte='0' "
+                         "Enable_Destination='N' OnChange='Y' OnTimer='N' PollTime='' MaxError='0' Position='22' "
+                         "StartBit='2' ConvertFrom='' Mnemonic='pump'/>"
                          "</BACnet_Write></BACnet_Master_Access>");
     const auto snmp = [&](int position, int bit, int bits, const char* name, const char* conversion) {
       return "<row Enable='Y' Community_Name='public' Type='Int' On_Change='N' On_Command='N' On_Timer='N' Time='' "
@@ -106,6 +110,8 @@ class CheckoutTwin : public TwinSnmp {
                          snmp(60, 0, 8, "spare", "None") +
                          "</SNMP_Trap_Read><SNMP_Trap_Write><row Enable='Y' Community_Name='private' Type='Int' "
                          "Position='20' Bit='0' NumBits='16' Description='setpoint' Conversion='None' Mnemonic=''/>"
+                         "<row Enable='Y' Community_Name='private' Type='Int' Position='22' Bit='2' NumBits='1' "
+                         "Description='pump' Conversion='None' Mnemonic=''/>"
                          "</SNMP_Trap_Write></SNMP_Trap>");
   }
 
@@ -124,7 +130,7 @@ class CheckoutTwin : public TwinSnmp {
     return devices.back();
   }
   void start_devices() {
-    a = &start_device(device_a, {"2:1=21.5", "2:2=-3.25", "5:1=1", "2:3=20"});
+    a = &start_device(device_a, {"2:1=21.5", "2:2=-3.25", "5:1=1", "2:3=20", "4:1=0"});
     b = &start_device(device_b, {"19:1=3", "2:1=12.5"});
   }
 
@@ -199,25 +205,46 @@ TEST_F(CheckoutTwin, AWriteTestReachesTheDeviceAtTheRowsPriorityAndLeavesThePrio
   start_devices();
   start_twin();
   EXPECT_EQ(get_until("GATEWAY::flow.0", "125\n"), "125\n");
-  const auto priority_array = [&] {
-    return test::run_cli({"read", device_a + ":" + bacnet_port, "Analog Value", "3", "87", "--local", local + ":0",
+  // The set point (Real at priority 8) and the pump (a bit to a Binary Output at priority 11).
+  struct Row {
+    const char *key, *type, *instance, *object, *expected, *note;
+    const char *test_write, *gateway_write, *relinquish;  // the device's lines: the Real shows as a double
+  } rows[] = {
+      {"SNMP Write 1", "Analog Value", "3", "GATEWAY::setpoint.0", "expected 12.3, got 12.3", "set point: priority 8 relinquished",
+       "write 2:3 property 85 value 12.3", "write 2:3 property 85 value 0 priority 8",
+       "write 2:3 property 85 value null priority 8"},
+      {"SNMP Write 2", "Binary Output", "1", "GATEWAY::pump.0", "expected 1, got 1", "pump: priority 11 relinquished",
+       "write 4:1 property 85 value 1 priority 11", "write 4:1 property 85 value 0 priority 11",
+       "write 4:1 property 85 value null priority 11"},
+  };
+  const auto priority_array = [&](const Row& row) {
+    return test::run_cli({"read", device_a + ":" + bacnet_port, row.type, row.instance, "87", "--local", local + ":0",
                           "--timeout", "0.5"});
   };
-  const auto before = priority_array();
-  ASSERT_EQ(before.exit_code, 0) << before.err;
-  const auto r = checkout({"--write-test", "1"});
+  std::vector<test::Program_Run> before;
+  for (const Row& row : rows) {
+    before.push_back(priority_array(row));
+    ASSERT_EQ(before.back().exit_code, 0) << row.key << ": " << before.back().err;
+  }
+  const auto r = checkout({"--write-test", "1-2"});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-  const std::string line = line_of(r.out, "SNMP Write 1 (write test)");
-  EXPECT_TRUE(line.starts_with("pass\t")) << line;
-  EXPECT_TRUE(contains(line, "expected 12.3, got 12.3")) << line;
-  EXPECT_TRUE(contains(line, "set point: priority 8 relinquished")) << line;
-  wait_for_output(a->child, a->output, "write 2:3 property 85 value null priority 8");
-  EXPECT_TRUE(contains(a->output, "write 2:3 property 85 value 12.3")) << a->output;
-  EXPECT_TRUE(contains(a->output, "write 2:3 property 85 value 0 priority 8")) << "the gateway's own write of the old value\n"
-                                                                                 << a->output;
-  EXPECT_LT(a->output.find("value 0 priority 8"), a->output.find("value null priority 8")) << a->output;
-  EXPECT_EQ(priority_array().out, before.out);
-  EXPECT_EQ(get(v2c("private"), "GATEWAY::setpoint.0").out, "0\n") << "the gateway's object is set back too";
+  for (std::size_t i = 0; i < std::size(rows); ++i) {
+    const Row& row = rows[i];
+    const std::string line = line_of(r.out, std::string(row.key) + " (write test)");
+    EXPECT_TRUE(line.starts_with("pass\t")) << line;
+    EXPECT_TRUE(contains(line, row.expected)) << line;
+    EXPECT_TRUE(contains(line, row.note)) << line;
+    wait_for_output(a->child, a->output, row.relinquish);
+    const std::size_t test_write = a->output.find(row.test_write);
+    ASSERT_NE(test_write, std::string::npos) << a->output;
+    EXPECT_TRUE(contains(a->output.substr(test_write, a->output.find('\n', test_write) - test_write),
+                         row.relinquish + std::string(row.relinquish).rfind(" priority ")))
+        << "the test value at the row's priority\n" << a->output;
+    EXPECT_TRUE(contains(a->output, row.gateway_write)) << "the gateway's own write of the old value\n" << a->output;
+    EXPECT_LT(a->output.find(row.gateway_write), a->output.find(row.relinquish)) << a->output;
+    EXPECT_EQ(priority_array(row).out, before[i].out) << row.key;
+    EXPECT_EQ(get(v2c("private"), row.object).out, "0\n") << row.key << ": the gateway's object is set back too";
+  }
 }
 
 TEST_F(CheckoutTwin, AGatewayOnBanksOfAnotherScaleGivesMismatchesWithExpectedAndGot) {

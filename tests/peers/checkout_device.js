@@ -5,8 +5,8 @@
 // Options:
 //   --interface A  --port P  --instance N  --lifetime S (default 120)
 //   --object TYPE:INSTANCE=VALUE    the relinquish default of an object (repeatable); TYPE 2
-//                                   Analog Value (Real), 5 Binary Value (Enumerated), 19
-//                                   Multi-state Value (Unsigned)
+//                                   Analog Value (Real), 4 Binary Output and 5 Binary Value
+//                                   (Enumerated), 19 Multi-state Value (Unsigned)
 //   --slot TYPE:INSTANCE@PRIORITY=VALUE   a slot another writer holds at start
 // Prints "ready" once listening and, for every WriteProperty it takes,
 // "write TYPE:INSTANCE property P value V priority Q" (V "null" for a relinquish).
@@ -24,7 +24,7 @@ for (let i = 2; i < process.argv.length; i++) {
 const PRESENT_VALUE = 85, PRIORITY_ARRAY = 87, RELINQUISH_DEFAULT = 104, OBJECT_NAME = 77;
 const ERR_OBJECT = 1, ERR_PROPERTY = 2, UNKNOWN_OBJECT = 31, UNKNOWN_PROPERTY = 32, INVALID_ARRAY_INDEX = 42,
       WRITE_ACCESS_DENIED = 40;
-const TAG = { 2: ApplicationTag.REAL, 5: ApplicationTag.ENUMERATED, 19: ApplicationTag.UNSIGNED_INTEGER };
+const TAG = { 2: ApplicationTag.REAL, 4: ApplicationTag.ENUMERATED, 5: ApplicationTag.ENUMERATED, 19: ApplicationTag.UNSIGNED_INTEGER };
 
 const objects = new Map();  // "type:instance" -> { tag, fallback, slots[16] }
 for (const entry of args.object) {
