@@ -235,7 +235,7 @@ void Bacnet_Side::answer_as_device(const bacnet::Message& m, const platform::Udp
     if (!w || (w->low && (s.device_instance < *w->low || s.device_instance > *w->high))) return;
     bacnet::I_Am i;
     i.device_instance = s.device_instance;
-    i.max_apdu = twin::kTwinMaxApdu;
+    i.max_apdu = twin::twin_max_apdu(s);
     i.segmentation = static_cast<std::uint8_t>(bacnet::Segmentation::None);
     i.vendor_id = twin::kTwinVendorIdentifier;
     reply(bacnet::unconfirmed_request(bacnet::service::kIAm, bacnet::encode_i_am(i)));
@@ -251,7 +251,7 @@ void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<voi
     if (!specs) return reply(bacnet::reject_pdu(a.invoke_id, 0));
     const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *specs));
     // Without segmentation an answer larger than an APDU is refused as the standard says.
-    if (ack.size() + 3 > twin::kTwinMaxApdu) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
+    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
     return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));
   }
   if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));

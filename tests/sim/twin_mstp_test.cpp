@@ -1,6 +1,9 @@
 // The twin of an MS/TP project with --serial: a master node on the trunk of
 // tests/peers/mstp_trunk.py (written from the standard, not from the program's data link),
-// polling a device there by MAC and serving the value over SNMP.
+// polling a device there by MAC and serving the value over SNMP, and a device on the trunk
+// itself: Who-Is and ReadProperty of its Device object answered.
+#include <algorithm>
+
 #include "tests/sim/twin_fixture.h"
 #include "tests/support/mstp_peer.h"
 
@@ -35,8 +38,8 @@ class TwinMstp : public TwinSnmp {
   }
 };
 
-TEST_F(TwinMstp, PollsATrunkDeviceByMacAndServesItsValueOverSnmp) {
-  test::Mstp_Trunk_Peer trunk({"--masters", "2", "--first-mac", "1", "--max-master", "15"});
+TEST_F(TwinMstp, PollsATrunkDeviceByMacServesItsValueOverSnmpAndAnswersForItsDeviceObject) {
+  test::Mstp_Trunk_Peer trunk({"--masters", "2", "--first-mac", "1", "--max-master", "15", "--ask", "10"});
   ASSERT_MSTP_TRUNK(trunk);
   write_mstp_project(project.path());
   compile(project.path());
@@ -48,9 +51,22 @@ TEST_F(TwinMstp, PollsATrunkDeviceByMacAndServesItsValueOverSnmp) {
   wait_for_output(*twin, twin_output, "BACnet MS/TP master 4712 at MAC 10 on " + trunk.path());
   // Analog Input 1 of the trunk's device at MAC 2 is 21.5: 215 in the array.
   EXPECT_EQ(get_until("GATEWAY::room.0", "215\n", "public", 30s), "215\n") << twin_output;
-  bool passed_on = false;
-  for (const std::string& line : trunk.lines()) passed_on = passed_on || line == "token-to 10";
-  EXPECT_TRUE(passed_on) << "the trunk's masters pass the token to the twin";
+  // The trunk's master at MAC 1 asked with a Who-Is and a ReadProperty of the wildcard Device.
+  const auto heard = [&](const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (;;) {
+      const std::vector<std::string>& lines = trunk.lines();
+      if (std::find(lines.begin(), lines.end(), line) != lines.end()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(50ms);
+    }
+  };
+  EXPECT_TRUE(heard("token-to 10")) << "the trunk's masters pass the token to the twin";
+  EXPECT_TRUE(heard("i-am 4712 from 10"));
+  std::string said;
+  const bool named = heard("name-of 10 twin");
+  for (const std::string& line : trunk.lines()) said += line + "\n";
+  EXPECT_TRUE(named) << said;
 }
 
 }  // namespace
