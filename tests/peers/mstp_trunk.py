@@ -17,6 +17,7 @@ answer when it holds the token), --keeps-token (once it holds the token it never
 again), --pfm-only (answers Poll-For-Master, then ignores the token and everything else),
 --duplicate (a master at that MAC: meant to be the program's own), --noise (garbage, a frame
 with a bad CRC and one longer than allowed on the line before the trunk's own frames).
+WriteProperty is acknowledged and printed ("write TYPE:INSTANCE property P value V priority N").
 --ask MAC: the first master, once it holds the token, broadcasts a Who-Is and asks the
 station at MAC for its Device object's name (ReadProperty, the wildcard instance), waiting
 for the reply as Data-Expecting-Reply requires; it prints "i-am INSTANCE from MAC" and
@@ -174,6 +175,7 @@ class Station:
         self.ps = mac
         self.token_count = N_POLL
         self.dead = False
+        self.writes = []         # "write T:I property P value V priority N", for the trunk to print
 
     def name(self): return "MSTP-%d" % self.instance
 
@@ -192,7 +194,18 @@ class Station:
         if pdu != 0:
             return None
         invoke, service = apdu[2], apdu[3]
-        if service != 12:  # ReadProperty only: the rest is rejected (unrecognized service)
+        if service == 15 and len(apdu) >= 11 and apdu[4] == 0x0C and apdu[9] == 0x19:  # WriteProperty
+            oid = int.from_bytes(apdu[5:9], "big")
+            at = apdu.find(b"\x3e", 11)
+            end = apdu.find(b"\x3f", at + 1) if at >= 0 else -1
+            if end < 0:
+                return bytes([0x60, invoke, 0])
+            value = apdu[at + 1:end]
+            shown = "%g" % struct.unpack(">f", value[1:5])[0] if value[:1] == b"\x44" and len(value) == 5 else value.hex()
+            priority = apdu[end + 2] if apdu[end + 1:end + 2] == b"\x49" and len(apdu) > end + 2 else 16
+            self.writes.append("write %d:%d property %d value %s priority %d" % (oid >> 22, oid & 0x3FFFFF, apdu[10], shown, priority))
+            return bytes([0x20, invoke, 15])
+        if service != 12:  # ReadProperty and WriteProperty only: the rest is rejected (unrecognized service)
             return bytes([0x60, invoke, 9])
         tags = read_tags(apdu[4:])
         oid = int.from_bytes(tags[0][2], "big")
@@ -353,6 +366,8 @@ class Trunk:
         if st is self.asker:
             self.note_answer(apdu, src)
         reply = st.answer_apdu(apdu, src)
+        while st.writes:
+            self.say(st.writes.pop(0))
         return b"\x01\x00" + reply if reply is not None else None
 
     def note_answer(self, apdu, src):

@@ -13,7 +13,8 @@ namespace {
 class TwinMstp : public TwinSnmp {
  protected:
   // The twin at MAC 10 (38400 baud, Max Master 15) reads Present_Value of Analog Input 1 of
-  // the device at MAC 2 with "(Float to Int) * 10" into bytes 10-11, served by an Int row.
+  // the device at MAC 2 with "(Float to Int) * 10" into bytes 10-11, served by an Int row; an
+  // SNMP set of bytes 20-21 written to its Analog Value 2 with "(Int to Float) / 10" at priority 8.
   void write_mstp_project(const fs::path& folder) {
     test::write_file(folder / "ParGen.xml",
                      "<Par_Gen><BACnet_Master_Type>1</BACnet_Master_Type>"
@@ -29,16 +30,22 @@ class TwinMstp : public TwinSnmp {
                      "<row Enable='Y' IP_Address_Slave_ID='2' Object_Type='Analog Input' Instance='1' "
                      "Property='Present Value (85)' NumByte='2' Enable_Destination='N' PollTime='200' MaxError='0' "
                      "Position='10' StartBit='0' ConvertFrom='(Float to Int) * 10' Mnemonic='room'/>"
-                     "</BACnet_Read><BACnet_Write></BACnet_Write></BACnet_Master_Access>");
+                     "</BACnet_Read><BACnet_Write>"
+                     "<row Enable='Y' IP_Address_Slave_ID='2' Object_Type='Analog Value' Data_Type='Real' Instance='2' "
+                     "Property='Present Value (85)' Priority='8' NumByte='2' Enable_Destination='N' OnChange='Y' "
+                     "OnTimer='N' PollTime='' MaxError='0' Position='20' StartBit='0' ConvertFrom='(Int to Float) / 10' "
+                     "Mnemonic='set point'/>"
+                     "</BACnet_Write></BACnet_Master_Access>");
     test::write_file(folder / "SNMP_Trap.xml",
                      "<SNMP_Trap><SNMP_Trap_Read><row Enable='Y' Community_Name='public' Type='Int' On_Change='N' "
                      "On_Command='N' On_Timer='N' Time='' Position='10' Bit='0' NumBits='16' Description='room' "
                      "IP_Address='" + trap_address + "' Conversion='None' Mnemonic=''/></SNMP_Trap_Read>"
-                     "<SNMP_Trap_Write></SNMP_Trap_Write></SNMP_Trap>");
+                     "<SNMP_Trap_Write><row Enable='Y' Community_Name='private' Type='Int' Position='20' Bit='0' "
+                     "NumBits='16' Description='setpoint' Conversion='None' Mnemonic=''/></SNMP_Trap_Write></SNMP_Trap>");
   }
 };
 
-TEST_F(TwinMstp, PollsATrunkDeviceByMacServesItsValueOverSnmpAndAnswersForItsDeviceObject) {
+TEST_F(TwinMstp, PollsAndWritesATrunkDeviceByMacOverSnmpAndAnswersForItsDeviceObject) {
   test::Mstp_Trunk_Peer trunk({"--masters", "2", "--first-mac", "1", "--max-master", "15", "--ask", "10"});
   ASSERT_MSTP_TRUNK(trunk);
   write_mstp_project(project.path());
@@ -67,6 +74,9 @@ TEST_F(TwinMstp, PollsATrunkDeviceByMacServesItsValueOverSnmpAndAnswersForItsDev
   const bool named = heard("name-of 10 twin");
   for (const std::string& line : trunk.lines()) said += line + "\n";
   EXPECT_TRUE(named) << said;
+  // A set reaches the device at MAC 2 through the array.
+  ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "235").exit_code, 0);
+  EXPECT_TRUE(heard("write 2:2 property 85 value 23.5 priority 8"));
 }
 
 }  // namespace
