@@ -1,5 +1,8 @@
 #include "sim/bacnet_side.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "core/bacnet/answer_check.h"
 #include "core/bacnet/apdu.h"
 #include "core/bacnet/client.h"
@@ -56,16 +59,25 @@ std::unique_ptr<Bacnet_Side> Bacnet_Side::open_mstp(twin::Twin_Engine& engine,
 }
 
 std::vector<int> Bacnet_Side::native_handles() const {
+#ifdef _WIN32
+  if (serial_) return {};  // a COM port's HANDLE is no socket: the loop wakes for it (wake_at)
+#else
   if (serial_) return {static_cast<int>(serial_->native_handle())};
+#endif
   std::vector<int> handles{socket_->native_handle()};
   if (broadcast_socket_) handles.push_back(broadcast_socket_->native_handle());
   return handles;
 }
 
 std::optional<twin::Time> Bacnet_Side::wake_at() const {
+  static_assert(std::is_same_v<mstp::Clock, twin::Clock>);
   if (!serial_) return std::nullopt;
-  const auto left = serial_->port().node().next_deadline() - mstp::Clock::now();
-  return twin::Clock::now() + std::chrono::duration_cast<twin::Clock::duration>(left);
+  const twin::Time timer = serial_->port().node().next_deadline();
+#ifdef _WIN32
+  return std::min(timer, twin::Clock::now() + 2ms);  // what came on the port is read this often
+#else
+  return timer;
+#endif
 }
 
 Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders)
