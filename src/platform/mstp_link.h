@@ -18,6 +18,7 @@ class Mstp_Serial_Link {
   Mstp_Serial_Link(const Mstp_Serial_Link&) = delete;  // the node holds the serial port by reference
   Mstp_Serial_Link& operator=(const Mstp_Serial_Link&) = delete;
   mstp::Mstp_Port& port() { return mstp_; }
+  std::intptr_t native_handle() const { return serial_.native_handle(); }
 
  private:
   Mstp_Serial_Link(Serial_Port serial, const mstp::Node_Settings& settings)

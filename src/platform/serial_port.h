@@ -30,6 +30,8 @@ class Serial_Port final : public mstp::Byte_Link {
   Result<mstp::Received_Octets> read(std::chrono::microseconds wait) override;
   mstp::Clock::time_point now() const override { return mstp::Clock::now(); }
   const std::string& name() const { return name_; }
+  // The descriptor (POSIX) or HANDLE (Windows), for an event loop's wait.
+  std::intptr_t native_handle() const { return handle_; }
 
  private:
   Serial_Port(std::intptr_t handle, std::string name) : handle_(handle), name_(std::move(name)) {}

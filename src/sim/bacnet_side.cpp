@@ -1,5 +1,8 @@
 #include "sim/bacnet_side.h"
 
+#include <algorithm>
+#include <type_traits>
+
 #include "core/bacnet/answer_check.h"
 #include "core/bacnet/apdu.h"
 #include "core/bacnet/client.h"
@@ -14,10 +17,6 @@ namespace mosaicor::sim {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The largest answer the twin takes (code 5: 1476 bytes, the BACnet/IP maximum); its
-// requests say so.
-constexpr std::uint8_t kMaxApduCode = 5;
 
 constexpr bacnet::Error_Info kUnknownObject{1, 31};
 constexpr std::uint8_t kAbortSegmentationNotSupported = 4;
@@ -46,7 +45,7 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
         broadcast ? platform::Udp_Socket::bind_shared(Ip_Endpoint{*broadcast, 0}.host_text(), port)
                   : Result<platform::Udp_Socket>::failure("no interface's network holds " + address,
                                                           Error_Kind::Network);
-    if (const Result<platform::Udp_Peer> own = side->socket_.local_peer(); own) side->own_ = *own;
+    if (const Result<platform::Udp_Peer> own = side->socket_->local_peer(); own) side->own_ = *own;
     if (broadcast) side->senders_.broadcasts.push_back(*broadcast);
     if (shared) side->broadcast_socket_ = std::move(*shared);
     else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
@@ -54,17 +53,44 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
   return side;
 }
 
+std::unique_ptr<Bacnet_Side> Bacnet_Side::open_mstp(twin::Twin_Engine& engine,
+                                                    std::unique_ptr<platform::Mstp_Serial_Link> link) {
+  return std::unique_ptr<Bacnet_Side>(new Bacnet_Side(engine, std::move(link)));
+}
+
 std::vector<int> Bacnet_Side::native_handles() const {
-  std::vector<int> handles{socket_.native_handle()};
+#ifdef _WIN32
+  if (serial_) return {};  // a COM port's HANDLE is no socket: the loop wakes for it (wake_at)
+#else
+  if (serial_) return {static_cast<int>(serial_->native_handle())};
+#endif
+  std::vector<int> handles{socket_->native_handle()};
   if (broadcast_socket_) handles.push_back(broadcast_socket_->native_handle());
   return handles;
 }
 
+std::optional<twin::Time> Bacnet_Side::wake_at() const {
+  static_assert(std::is_same_v<mstp::Clock, twin::Clock>);
+  if (!serial_) return std::nullopt;
+  const twin::Time timer = serial_->port().node().next_deadline();
+#ifdef _WIN32
+  return std::min(timer, twin::Clock::now() + 2ms);  // what came on the port is read this often
+#else
+  return timer;
+#endif
+}
+
 Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders)
-    : engine_(engine), socket_(std::move(socket)), senders_(std::move(senders)) {}
+    : engine_(engine), socket_(std::move(socket)), device_port_(engine.banks().settings.bacnet_port),
+      senders_(std::move(senders)) {}
+
+Bacnet_Side::Bacnet_Side(twin::Twin_Engine& engine, std::unique_ptr<platform::Mstp_Serial_Link> link)
+    : engine_(engine), serial_(std::move(link)), max_apdu_code_(mstp::kMstpMaxApduCode),
+      senders_(serial_->port().sender_rule()) {}
 
 bool Bacnet_Side::send(const std::string& datagram, std::uint32_t address, std::uint16_t port) {
-  return static_cast<bool>(socket_.send_to(datagram, platform::Udp_Peer{address, port}));
+  if (serial_) return static_cast<bool>(serial_->port().send(datagram, bacnet::Ip_Endpoint{address, port}));
+  return static_cast<bool>(socket_->send_to(datagram, platform::Udp_Peer{address, port}));
 }
 
 int Bacnet_Side::free_invoke_id() {
@@ -82,9 +108,10 @@ void Bacnet_Side::ask(bool write, int row, const bacnet::Confirmed_Request& requ
                       twin::Time now) {
   const auto id = static_cast<std::uint8_t>(free_invoke_id());
   const std::string datagram =
-      bacnet::encode_message(bacnet::confirmed_request(id, request.service, request.data, kMaxApduCode), request.to.routed);
+      bacnet::encode_message(bacnet::confirmed_request(id, request.service, request.data, max_apdu_code_), request.to.routed);
   if (!send(datagram, request.to.ip.address, request.to.ip.port)) {
-    const std::string why = "cannot send to " + request.to.text();
+    std::string why = "cannot send to " + mstp::station_text(request.to);
+    if (serial_ && !serial_->port().failure().empty()) why += ": " + serial_->port().failure();
     if (write) engine_.write_failed(row, why, now);
     else engine_.read_failed(row, why, now);
     return;
@@ -93,6 +120,7 @@ void Bacnet_Side::ask(bool write, int row, const bacnet::Confirmed_Request& requ
 }
 
 void Bacnet_Side::tick(twin::Time now) {
+  if (serial_) receive_mstp(now);  // the node's timers run whether or not octets came
   for (auto it = pending_.begin(); it != pending_.end();) {
     if (now < it->second.deadline) {
       ++it;
@@ -111,35 +139,46 @@ void Bacnet_Side::tick(twin::Time now) {
   for (const twin::Twin_Engine::Write_Job& job : due.writes) {
     const BACnet_Record& rec = engine_.banks().bacnet_writes[static_cast<std::size_t>(job.row)];
     ask(true, job.row,
-        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kWriteProperty,
+        {twin::row_device(rec, device_port_), bacnet::service::kWriteProperty,
          bacnet::encode_write_property(twin::row_write(rec, job.value))},
         deadline, now);
   }
   for (int row : due.reads) {
     const BACnet_Record& rec = engine_.banks().bacnet_reads[static_cast<std::size_t>(row)];
     ask(false, row,
-        {twin::row_device(rec, settings.bacnet_port), bacnet::service::kReadProperty,
+        {twin::row_device(rec, device_port_), bacnet::service::kReadProperty,
          bacnet::encode_read_property(twin::row_property(rec))},
         deadline, now);
   }
 }
 
 void Bacnet_Side::receive(twin::Time now) {
-  while (std::optional<platform::Udp_Datagram> d = socket_.receive(0ms)) {
-    if (const auto rejected = bacnet::decode_router_rejection(d->bytes)) {
-      router_rejected(*rejected, endpoint(d->from), now);
-      continue;
-    }
-    const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
-    if (!m) continue;
-    const bacnet::Pdu_Type type = m->apdu.type;
-    if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
-      answer_as_device(*m, d->from);
-      continue;
-    }
-    take_answer(*m, now);
-  }
+  if (serial_) return receive_mstp(now);
+  while (std::optional<platform::Udp_Datagram> d = socket_->receive(0ms)) take({d->bytes, endpoint(d->from)}, now);
   receive_broadcasts();
+}
+
+// The node run on what the line brought, and every NPDU it delivered taken. A node that
+// stopped (the adapter gone, another station with the twin's MAC) fails the rows as they come due.
+void Bacnet_Side::receive_mstp(twin::Time now) {
+  mstp::Mstp_Port& port = serial_->port();
+  port.poll();
+  while (std::optional<bacnet::Datagram> d = port.receive(0ms)) take(*d, now);
+}
+
+void Bacnet_Side::take(const bacnet::Datagram& d, twin::Time now) {
+  if (const auto rejected = bacnet::decode_router_rejection(d.bytes)) {
+    router_rejected(*rejected, d.from, now);
+    return;
+  }
+  const std::optional<bacnet::Message> m = bacnet::decode_message(d.bytes, d.from);
+  if (!m) return;
+  const bacnet::Pdu_Type type = m->apdu.type;
+  if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
+    answer_as_device(*m, d.from);
+    return;
+  }
+  take_answer(*m, now);
 }
 
 // Broadcasts are requests to every device: only unconfirmed ones (Who-Is) are taken, and none
@@ -178,7 +217,7 @@ void Bacnet_Side::take_answer(const bacnet::Message& m, twin::Time now) {
     if (m.from.ip == p.asked.to.ip) p.ignored = mismatch;
     return;
   }
-  const bacnet::Answer_Read a = bacnet::read_answer(m, p.asked, bacnet::max_apdu_of_code(kMaxApduCode));
+  const bacnet::Answer_Read a = bacnet::read_answer(m, p.asked, bacnet::max_apdu_of_code(max_apdu_code_));
   if (!a.reply.empty()) send(a.reply, p.asked.to.ip.address, p.asked.to.ip.port);
   const Pending done = std::move(p);
   pending_.erase(it);
@@ -208,7 +247,7 @@ void Bacnet_Side::answer_as_device(const bacnet::Message& m, const platform::Udp
     if (!w || (w->low && (s.device_instance < *w->low || s.device_instance > *w->high))) return;
     bacnet::I_Am i;
     i.device_instance = s.device_instance;
-    i.max_apdu = twin::kTwinMaxApdu;
+    i.max_apdu = twin::twin_max_apdu(s);
     i.segmentation = static_cast<std::uint8_t>(bacnet::Segmentation::None);
     i.vendor_id = twin::kTwinVendorIdentifier;
     reply(bacnet::unconfirmed_request(bacnet::service::kIAm, bacnet::encode_i_am(i)));
@@ -224,7 +263,7 @@ void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<voi
     if (!specs) return reply(bacnet::reject_pdu(a.invoke_id, 0));
     const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *specs));
     // Without segmentation an answer larger than an APDU is refused as the standard says.
-    if (ack.size() + 3 > twin::kTwinMaxApdu) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
+    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
     return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));
   }
   if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));

@@ -10,6 +10,7 @@
 #include "core/bacnet/network_route.h"
 #include "core/bacnet/sender_rule.h"
 #include "core/common/result.h"
+#include "platform/mstp_link.h"
 #include "platform/udp_socket.h"
 #include "core/twin/twin_engine.h"
 
@@ -21,14 +22,20 @@ namespace mosaicor::sim {
 // as a device it answers Who-Is, ReadProperty and ReadPropertyMultiple of its own Device
 // object (twin/device_object.h). A Who-Is broadcast on its network arrives on a second socket,
 // bound shared to that network's broadcast address so that several twins on one machine each
-// get it; every answer leaves from the twin's own address. Runs on the event loop's thread;
-// never blocks.
+// get it; every answer leaves from the twin's own address. On MS/TP (open_mstp) the same
+// requests and answers cross a master node on a serial port, the rows' devices being MACs.
+// Runs on the event loop's thread; never blocks.
 class Bacnet_Side {
  public:
   static Result<std::unique_ptr<Bacnet_Side>> open(twin::Twin_Engine& engine, const std::string& address,
                                                    std::uint16_t port);
-  // The sockets the event loop waits on.
+  // The twin as a master node on an MS/TP trunk through `link` (joined as the loop runs).
+  static std::unique_ptr<Bacnet_Side> open_mstp(twin::Twin_Engine& engine,
+                                                std::unique_ptr<platform::Mstp_Serial_Link> link);
+  // The sockets (or the serial port) the event loop waits on.
   std::vector<int> native_handles() const;
+  // When the loop must call tick at the latest: the MS/TP node's next timer (else never).
+  std::optional<twin::Time> wake_at() const;
   // What the opening could not do (no broadcast socket), for the log.
   const std::vector<std::string>& notes() const { return notes_; }
   // Handles every datagram waiting on the sockets.
@@ -38,6 +45,9 @@ class Bacnet_Side {
 
  private:
   Bacnet_Side(twin::Twin_Engine& engine, platform::Udp_Socket socket, bacnet::Sender_Rule senders);
+  Bacnet_Side(twin::Twin_Engine& engine, std::unique_ptr<platform::Mstp_Serial_Link> link);
+  void receive_mstp(twin::Time now);
+  void take(const bacnet::Datagram& d, twin::Time now);
   struct Pending {
     bool write = false;
     int row = 0;
@@ -55,7 +65,10 @@ class Bacnet_Side {
   int free_invoke_id();
 
   twin::Twin_Engine& engine_;
-  platform::Udp_Socket socket_;
+  std::optional<platform::Udp_Socket> socket_;               // BACnet/IP
+  std::unique_ptr<platform::Mstp_Serial_Link> serial_;       // or MS/TP
+  std::uint8_t max_apdu_code_ = 5;  // the largest answer taken: 1476 octets on BACnet/IP, 480 on MS/TP
+  std::uint16_t device_port_ = 0;   // the rows' devices' UDP port (0: MS/TP, the address is the MAC)
   bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
   std::optional<platform::Udp_Socket> broadcast_socket_;
   platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken

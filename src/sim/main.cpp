@@ -96,13 +96,15 @@ int main(int argc, char** argv) {
         ->capture_default_str()->check(CLI::Range(1, 65535));
     app.add_option("--bacnet-port", o.bacnet_port, "with --run: UDP port of the twin's BACnet side (default: the settings' port)")
         ->check(CLI::Range(1, 65535));
+    app.add_option("--serial", o.serial, "with --run, for an MS/TP project: the serial port the twin is an MS/TP master on "
+                   "(/dev/ttyUSB0, COM3) at the settings' MAC, baud rate, Max Master and Max Info Frames");
     app.add_flag("--status-json", o.status_json, "with --run: the status as one JSON line a second");
     app.add_flag("--once", o.once, "with --run: poll every BACnet read row once, print the status and end "
                  "(0: every row answered, 6: not)");
   }
   CLI11_PARSE(app, start.argc(), start.argv());
-  if (!run && (o.banks_folder || o.status_json || o.once)) {
-    std::cerr << "gw48153-sim: --banks, --status-json and --once need --run" << std::endl;
+  if (!run && (o.banks_folder || o.status_json || o.once || o.serial)) {
+    std::cerr << "gw48153-sim: --banks, --serial, --status-json and --once need --run" << std::endl;
     return 2;
   }
 

@@ -6,11 +6,14 @@
 #include <sys/select.h>
 #endif
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 
 #include "core/common/ip_endpoint.h"
+#include "core/mstp/mstp_port.h"
+#include "platform/mstp_link.h"
 #include "core/common/paths.h"
 #include "sim/bacnet_side.h"
 #include "core/common/text_decoding.h"
@@ -91,8 +94,18 @@ bool start_configuration(const Run_Options& options, twin::Time start, Running_T
   for (const std::string& line : twin::configuration_summary(pair->bank1)) say("  " + line);
   for (const std::string& note : twin.agent->notes()) say("SNMP: " + note);
   say("SNMP agent on " + options.boot.address + ":" + std::to_string(options.snmp_port));
-  if (side == twin::BACnet_Side::MSTP) {
+  if (side == twin::BACnet_Side::MSTP && !options.serial) {
     say("BACnet MS/TP: the serial side is not simulated; running the SNMP side only");
+  } else if (side == twin::BACnet_Side::MSTP) {
+    const twin::Twin_Settings& s = twin.engine->banks().settings;
+    const mstp::Node_Settings node = mstp::adapter_node_settings(
+        s.mstp_mac, s.mstp_baud, s.mstp_max_master, std::max<std::uint8_t>(s.mstp_max_info_frames, 1));
+    Result<std::unique_ptr<platform::Mstp_Serial_Link>> link = platform::Mstp_Serial_Link::open(*options.serial, s.mstp_baud, node);
+    if (!link) return complain("BACnet side: " + link.error()), false;
+    twin.bacnet = Bacnet_Side::open_mstp(*twin.engine, std::move(*link));
+    say("BACnet MS/TP master " + std::to_string(s.device_instance) + " at MAC " + std::to_string(s.mstp_mac) + " on " +
+        *options.serial + " (" + std::to_string(s.mstp_baud) + " baud, Max Master " + std::to_string(s.mstp_max_master) +
+        ", Max Info Frames " + std::to_string(node.max_info_frames) + "); devices reached by MAC");
   } else if (side == twin::BACnet_Side::IP) {
     const twin::Twin_Engine& engine = *twin.engine;
     const int port = options.bacnet_port.value_or(engine.banks().settings.bacnet_port);
@@ -145,6 +158,12 @@ Run_End serve(const Run_Options& options, Boot_Port& boot, const bool& new_confi
         FD_SET(fd, &readable);
         max_fd = std::max(max_fd, fd + 1);
       }
+    if (const std::optional<twin::Time> wake = bacnet ? bacnet->wake_at() : std::nullopt) {
+      // The MS/TP node's timers (turnaround, reply and usage time-outs) wake the loop too.
+      const auto left = std::chrono::duration_cast<std::chrono::microseconds>(*wake - twin::Clock::now());
+      const auto wait = std::clamp<std::chrono::microseconds>(left, std::chrono::microseconds(0), kTick);
+      timeout = {0, static_cast<decltype(timeout.tv_usec)>(wait.count())};
+    }
     if (agent) agent->prepare(max_fd, readable, timeout);
     const int ready = select(max_fd, &readable, nullptr, nullptr, &timeout);
     if (bacnet && ready > 0) {

@@ -13,6 +13,7 @@ struct Run_Options {
   int snmp_port = 161;
   int trap_port = 162;
   std::optional<int> bacnet_port;  // default: the settings' BACnet port
+  std::optional<std::string> serial;  // an MS/TP project's serial port (/dev/ttyUSB0, COM3)
   bool once = false;               // poll every BACnet read row once, print, end
   int lifetime = 0;  // seconds; 0 runs until stopped
   bool status_json = false;

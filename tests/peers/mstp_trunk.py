@@ -17,6 +17,11 @@ answer when it holds the token), --keeps-token (once it holds the token it never
 again), --pfm-only (answers Poll-For-Master, then ignores the token and everything else),
 --duplicate (a master at that MAC: meant to be the program's own), --noise (garbage, a frame
 with a bad CRC and one longer than allowed on the line before the trunk's own frames).
+WriteProperty is acknowledged and printed ("write TYPE:INSTANCE property P value V priority N").
+--ask MAC: the first master, once it holds the token, broadcasts a Who-Is and asks the
+station at MAC for its Device object's name (ReadProperty, the wildcard instance), waiting
+for the reply as Data-Expecting-Reply requires; it prints "i-am INSTANCE from MAC" and
+"name-of MAC NAME" for the answers ("refused-by MAC APDU" for an Error, Reject or Abort).
 """
 
 import argparse
@@ -170,6 +175,7 @@ class Station:
         self.ps = mac
         self.token_count = N_POLL
         self.dead = False
+        self.writes = []         # "write T:I property P value V priority N", for the trunk to print
 
     def name(self): return "MSTP-%d" % self.instance
 
@@ -188,7 +194,18 @@ class Station:
         if pdu != 0:
             return None
         invoke, service = apdu[2], apdu[3]
-        if service != 12:  # ReadProperty only: the rest is rejected (unrecognized service)
+        if service == 15 and len(apdu) >= 11 and apdu[4] == 0x0C and apdu[9] == 0x19:  # WriteProperty
+            oid = int.from_bytes(apdu[5:9], "big")
+            at = apdu.find(b"\x3e", 11)
+            end = apdu.find(b"\x3f", at + 1) if at >= 0 else -1
+            if end < 0:
+                return bytes([0x60, invoke, 0])
+            value = apdu[at + 1:end]
+            shown = "%g" % struct.unpack(">f", value[1:5])[0] if value[:1] == b"\x44" and len(value) == 5 else value.hex()
+            priority = apdu[end + 2] if apdu[end + 1:end + 2] == b"\x49" and len(apdu) > end + 2 else 16
+            self.writes.append("write %d:%d property %d value %s priority %d" % (oid >> 22, oid & 0x3FFFFF, apdu[10], shown, priority))
+            return bytes([0x20, invoke, 15])
+        if service != 12:  # ReadProperty and WriteProperty only: the rest is rejected (unrecognized service)
             return bytes([0x60, invoke, 9])
         tags = read_tags(apdu[4:])
         oid = int.from_bytes(tags[0][2], "big")
@@ -243,6 +260,11 @@ class Trunk:
         for m in args.pfm_only: self.stations[m].mode.add("pfm-only")
         for m in args.duplicate:
             self.stations[m] = Station(m, args.instance + 900, args.objects)
+        self.asker = self.stations.get(args.first_mac)
+        if args.ask is not None and self.asker is not None:
+            whois = b"\x01\x00\x10\x08"
+            name_of = b"\x01\x04\x00\x03\x01\x0c\x0c" + object_id(8, 0x3FFFFF) + b"\x19\x4d"
+            self.asker.queue += [frame(DNER, BROADCAST, self.asker.mac, whois), frame(DER, args.ask, self.asker.mac, name_of)]
         self.parser = Parser()
         self.last_octet = time.monotonic()
         self.holder = None      # the station of ours that holds the token
@@ -341,8 +363,33 @@ class Trunk:
         apdu = npdu[i:]
         if not apdu:
             return None
+        if st is self.asker:
+            self.note_answer(apdu, src)
         reply = st.answer_apdu(apdu, src)
+        while st.writes:
+            self.say(st.writes.pop(0))
         return b"\x01\x00" + reply if reply is not None else None
+
+    def note_answer(self, apdu, src):
+        if len(apdu) >= 7 and apdu[0] >> 4 == 1 and apdu[1] == 0 and apdu[2] == 0xC4:  # I-Am
+            self.say("i-am %d from %d" % (int.from_bytes(apdu[3:7], "big") & 0x3FFFFF, src))
+        if apdu[0] >> 4 in (5, 6, 7):  # Error, Reject, Abort
+            self.say("refused-by %d %s" % (src, apdu.hex()))
+        if len(apdu) >= 3 and apdu[0] >> 4 == 3 and apdu[2] == 12:  # ReadProperty-ACK
+            at = apdu.find(b"\x3e")
+            value = apdu[at + 1:] if at >= 0 else b""
+            if value and value[0] >> 4 == 7:
+                length, start = (value[1], 2) if value[0] & 7 == 5 else (value[0] & 7, 1)
+                self.say("name-of %d %s" % (src, value[start + 1:start + length].decode(errors="replace")))
+
+    def await_reply(self, st):
+        """After a Data-Expecting-Reply: the frames heard until the reply (or Reply-Postponed) to st."""
+        end = time.monotonic() + 0.300  # Treply_timeout at most
+        while time.monotonic() < end:
+            for f in self.listen(end - time.monotonic()):
+                self.hear(f)
+                if f[1] == st.mac and f[0] in (DNER, POSTPONED):
+                    return
 
     def next_of(self, mac):
         return (mac + 1) % (self.max_master + 1)
@@ -357,7 +404,10 @@ class Trunk:
         for _ in range(self.args.max_info_frames):
             if not st.queue:
                 break
-            self.send(st, st.queue.pop(0))
+            sent = st.queue.pop(0)
+            self.send(st, sent)
+            if sent[2] == DER:
+                self.await_reply(st)
         if st.ns == st.mac:
             self.find_successor(st, self.next_of(st.mac))
             return
@@ -465,6 +515,7 @@ def main():
     p.add_argument("--pfm-only", type=int, action="append", default=[])
     p.add_argument("--duplicate", type=int, action="append", default=[])
     p.add_argument("--noise", action="store_true")
+    p.add_argument("--ask", type=int, help="MAC the first master asks for its Device object's name")
     p.add_argument("--lifetime", type=float, default=60)
     args = p.parse_args()
     Trunk(args).run()

@@ -60,6 +60,9 @@ class Mstp_Port final : public bacnet::Datagram_Port {
   // held the token and nothing failed.
   bool join(std::chrono::milliseconds bound, const std::atomic<bool>* cancel = nullptr);
   bool joined() const;
+  // Runs the node on what has arrived and sends what is due, without waiting: for an event
+  // loop that wakes on the port's readability and at node().next_deadline().
+  void poll() { drive(link_.now()); }
   // Why the port stopped: the link failed, or another station has this MAC. Empty while fine.
   std::string failure() const;
   const Master_Node& node() const { return node_; }

@@ -76,7 +76,7 @@ Device_Answer read_device_property(const Twin_Settings& s, std::uint32_t propert
     case prop::kProtocolRevision: v = Value::of_unsigned(kTwinProtocolRevision); break;
     case prop::kProtocolServicesSupported: v = bits(kServiceBits, {std::begin(kTwinServices), std::end(kTwinServices)}); break;
     case prop::kProtocolObjectTypesSupported: v = bits(kObjectTypeBits, {bacnet::kDeviceType}); break;
-    case prop::kMaxApduLengthAccepted: v = Value::of_unsigned(kTwinMaxApdu); break;
+    case prop::kMaxApduLengthAccepted: v = Value::of_unsigned(twin_max_apdu(s)); break;
     case prop::kSegmentationSupported:
       v = Value::of_enumerated(static_cast<std::uint8_t>(bacnet::Segmentation::None));
       break;

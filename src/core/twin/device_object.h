@@ -16,6 +16,11 @@ namespace mosaicor::twin {
 inline constexpr std::uint16_t kTwinVendorIdentifier = 999;
 // The largest APDU it takes (BACnet/IP's 1476 bytes); it does not segment.
 inline constexpr std::uint32_t kTwinMaxApdu = 1476;
+// On MS/TP: 480 octets, what an MS/TP frame carries.
+inline constexpr std::uint32_t kTwinMstpMaxApdu = 480;
+inline std::uint32_t twin_max_apdu(const Twin_Settings& s) {
+  return s.bacnet == BACnet_Side::MSTP ? kTwinMstpMaxApdu : kTwinMaxApdu;
+}
 // Protocol revision 10: its Device object requires exactly the properties the twin answers
 // (Property_List, required from revision 14, is not given).
 inline constexpr std::uint32_t kTwinProtocolRevision = 10;

@@ -22,6 +22,10 @@ Twin_Settings read_settings(const Settings_Block& block) {
   s.device_instance = s.bacnet == BACnet_Side::IP ? v.BACnet_Dev_Instance : v.Ser_Dev_Instance;
   s.device_name = v.Device_Name;
   s.polling_timeout_ms = v.TimeOut_Polling;
+  s.mstp_mac = v.Ser_MAC_Address;
+  s.mstp_baud = v.Ser_Baud;
+  s.mstp_max_master = v.Ser_Max_Master;
+  s.mstp_max_info_frames = v.Ser_Max_Info_Frames;
   s.snmp_ip = v.SNMP_IP;
   s.system_name = v.SNMP_Name;
   s.contact = v.SNMP_Contact;

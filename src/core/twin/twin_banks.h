@@ -20,6 +20,11 @@ struct Twin_Settings {
   std::uint32_t device_instance = 0;  // of the BACnet type in force
   std::string device_name;
   std::uint32_t polling_timeout_ms = 0;
+  // MS/TP: the node's MAC, baud rate, highest master polled for and frames per token.
+  std::uint8_t mstp_mac = 0;
+  std::uint32_t mstp_baud = 0;
+  std::uint8_t mstp_max_master = 0;
+  std::uint8_t mstp_max_info_frames = 0;
 
   Ipv4Bytes snmp_ip{};
   std::string system_name, contact, location;
