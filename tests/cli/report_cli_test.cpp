@@ -2,7 +2,6 @@
 // on paper (headless Chromium prints it; poppler reads the PDF back).
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
