@@ -225,6 +225,65 @@ TEST_F(ReportInChromium, PrintedPointListRepeatsItsHeaderAndCutsNoRow) {
   }
 }
 
+// The words of a PDF page with their boxes, in points: (text, left, right, height).
+struct PdfWord {
+  std::string text;
+  double left, right, height;
+};
+
+// A point list of long mnemonics and MIB names prints within the page's width at the
+// report's own size: the long texts wrap inside their cells, addresses and OIDs stay whole,
+// and Chromium needs not shrink the page to fit a table wider than the paper.
+TEST_F(ReportInChromium, PointListOfLongTextsFitsThePageWidth) {
+  const auto words_of = [&](const fs::path& pdf) {
+    const std::string xml = tool("pdftotext", {"-bbox", "-f", "1", "-l", "3", pdf, "-"}).out_and_err();
+    std::vector<PdfWord> words;
+    const std::regex word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), word); it != std::sregex_iterator(); ++it)
+      words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[3]), std::stod((*it)[4]) - std::stod((*it)[2])});
+    return words;
+  };
+  const auto print = [&](const char* name) {
+    const fs::path pdf = dir.path() / name;
+    const Program_Run printed = chromium({"--no-pdf-header-footer", with_path("--print-to-pdf=", pdf)});
+    EXPECT_EQ(printed.exit_code, 0) << printed.out_and_err();
+    return words_of(pdf);
+  };
+  // The report's title word at its size on a page that surely fits: what an unshrunk print gives.
+  test::write_file(html(), "<!DOCTYPE html><html><head><style>@page { size: A4 landscape; margin: 10mm 8mm; }</style>"
+                           "</head><body><p style=\"font: bold 18pt 'DejaVu Sans', Arial, sans-serif\">Plant</p></body></html>");
+  const std::vector<PdfWord> reference = print("reference.pdf");
+
+  // One long word and a long sentence in each free-text column.
+  test::write_plant_project(project());
+  const std::string long_word = "NorthWingPlantRoomB2LowerLevelPrimaryHeatingCircuitFlowSensorT1";
+  const std::string long_text = "Boiler return temperature of the north wing plant room, lower level, primary circuit " + long_word;
+  for (const char* file : {"BACnet_Master_Access.xml", "SNMP_Trap.xml"}) {
+    std::string xml = test::read_file(project() / file);
+    xml = std::regex_replace(xml, std::regex("Boiler return temperature"), long_text);
+    xml = std::regex_replace(xml, std::regex("\"boilerReturn\""), "\"boilerReturn" + long_word + "\"");
+    test::write_file(project() / file, xml);
+  }
+  ASSERT_EQ(report({"--html", html()}).exit_code, 0);
+  const std::vector<PdfWord> wide = print("long.pdf");
+
+  const auto height_of = [](const std::vector<PdfWord>& words, const std::string& text) {
+    for (const PdfWord& w : words)
+      if (w.text == text) return w.height;
+    return 0.0;
+  };
+  // Not shrunk: the report's title prints at its own size.
+  ASSERT_GT(height_of(reference, "Plant"), 0);
+  EXPECT_NEAR(height_of(wide, "Plant"), height_of(reference, "Plant"), 0.05);
+  const double page_width = 297 / 25.4 * 72, right_margin = 8 / 25.4 * 72;
+  bool oid_whole = false;
+  for (const PdfWord& w : wide) {
+    EXPECT_LE(w.right, page_width - right_margin + 1) << w.text;
+    if (w.text == value_oid(2)) oid_whole = true;
+  }
+  EXPECT_TRUE(oid_whole) << "the OID of the long row is broken";
+}
+
 // The last checkout of the project, as the checkout leaves it in the project folder.
 void write_checkout_results(const fs::path& project) {
   using checkout::Verdict;

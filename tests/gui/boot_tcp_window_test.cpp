@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -15,12 +16,14 @@
 #include "core/app/workspace.h"
 #include "core/build_settings.h"
 #include "gui/main/main_window.h"
+#include "gui/update/boot_tcp_layout.h"
 #include "gui/update/boot_tcp_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "platform/icmp_echo.h"
 #include "core/common/paths.h"
 #include "core/texts/own_texts.h"
 #include "core/texts/text_table.h"
+#include "tests/support/test_support.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -348,6 +351,25 @@ TEST_F(BootTcpWindowTest, WaitEndsAtItsLimitAndTakesNoInputMeanwhile) {
   EXPECT_FALSE(shown("PB_Busy"));
   EXPECT_TRUE(control<QPushButton>(win(), "Btn_Update")->isEnabled());
   EXPECT_TRUE(win().close());
+}
+
+// A fixed-size window narrower than its title makes the window manager cut the title, in
+// every shipped language; the window widens only where the title needs it, and its bottom
+// buttons keep to its right edge.
+TEST_F(BootTcpWindowTest, TitleFitsTheTitleBarInEveryShippedLanguage) {
+  for (const char* language : {"English", "Deutsch", "Italiano"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(texts::table().Load_Language_File(
+        mosaicor::test::data_path(std::string("../../languages/") + language + ".lng").string()));
+    win().Set_Lang();
+    show();
+    const int needed = TFBootTCP::title_bar_width(win().windowTitle());
+    EXPECT_GE(win().width(), needed);
+    EXPECT_EQ(win().width(), std::max(boot_tcp_layout::kClientWidth, needed));  // no wider than needed
+    EXPECT_EQ(control<QWidget>(win(), "Btn_Next")->geometry().right() + 8 + 1, win().width());
+    EXPECT_EQ(control<QWidget>(win(), "P_Title")->width(), win().width());
+  }
+  texts::table().Load_Default_Texts();
 }
 
 // The main window's Update Device opens it.

@@ -114,6 +114,22 @@ TEST_F(ByteMapWindowTest, RowsMeetingTheirOwnSideAreFindingsOfTheirOwnKind) {
   EXPECT_TRUE(window.findChild<QLabel*>("L_Summary")->text().endsWith("1 own-side meeting"));
 }
 
+// A finding of long Mnemonics keeps both names whole: the line wraps within the list and
+// its tooltip holds the whole text.
+TEST_F(ByteMapWindowTest, AFindingOfLongMnemonicsShowsItsWholeTextAsATooltip) {
+  const std::string name = "Boiler return temperature of the north wing plant room, lower level, primary circuit";
+  TFByteMap window(start_with(bacnet_row(10, 0, 4, name + " 1") + bacnet_row(13, 0, 2, name + " 2"), "", "", ""));
+  ASSERT_TRUE(window.Load_Map());
+  window.show();
+  QListWidget& list = window.findings_list();
+  ASSERT_GE(list.count(), 1);
+  QListWidgetItem* conflict = list.item(0);
+  EXPECT_TRUE(conflict->text().contains(QString::fromStdString(name + " 2"))) << conflict->text().toStdString();
+  EXPECT_EQ(conflict->toolTip(), conflict->text());
+  EXPECT_GT(list.visualItemRect(conflict).height(), 2 * list.fontMetrics().height());  // wrapped, not cut
+  EXPECT_LE(list.visualItemRect(conflict).right(), list.viewport()->width());
+}
+
 // Every kind of finding at once makes the longest summary: it wraps inside the panel.
 TEST_F(ByteMapWindowTest, ASummaryOfEveryKindStaysInsideTheWindow) {
   TFByteMap window(start_with(bacnet_row(10, 0, 4, "AI 1") + bacnet_row(13, 0, 2, "AI 2") + bacnet_row(1022, 0, 4, "AI 3"),

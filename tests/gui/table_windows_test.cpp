@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTest>
 #include <filesystem>
 #include <string>
@@ -448,6 +450,36 @@ TEST_F(TableWindowsTest, WindowsResizeAndTheGridTakesTheRoom) {
     EXPECT_EQ(ok->geometry(), ok_before.translated(300, 200));
     EXPECT_EQ(left->geometry(), left_before.translated(0, 200));
     r.window->hide();
+  }
+}
+
+// A Mnemonic longer than its column shows its whole text as the cell's tooltip (the byte
+// map's findings lead here); a text that fits shows none.
+TEST_F(TableWindowsTest, ACutCellShowsItsWholeTextAsATooltip) {
+  const QString long_text = QStringLiteral("Boiler return temperature of the north wing plant room, lower level, primary circuit");
+  const std::pair<Window, int> mnemonics[] = {{windows()[0], read_col::Mnemonic},
+                                              {windows()[1], snmp_read_col::Mnemonic}};
+  for (const auto& [w, col] : mnemonics) {
+    SCOPED_TRACE(w.name);
+    w.dialog->show();
+    CellGrid& grid = *w.grid;
+    const auto tooltip_at = [&](int row) {
+      const QModelIndex index = grid.cell_model()->cell_index(row, col);
+      grid.scrollTo(index);
+      const QPoint at = grid.visualRect(index).center();
+      QHelpEvent help(QEvent::ToolTip, at, grid.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(grid.viewport(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    ASSERT_TRUE(grid.model()->setData(grid.cell_model()->cell_index(1, col), long_text));
+    ASSERT_TRUE(grid.model()->setData(grid.cell_model()->cell_index(2, col), QStringLiteral("P1")));
+    ASSERT_LT(grid.columnWidth(grid.cell_model()->cell_index(1, col).column()),
+              grid.fontMetrics().horizontalAdvance(long_text));
+    EXPECT_EQ(tooltip_at(1), long_text);
+    QToolTip::hideText();
+    QTRY_VERIFY(!QToolTip::isVisible());
+    EXPECT_EQ(tooltip_at(2), QString());
+    w.dialog->hide();
   }
 }
 

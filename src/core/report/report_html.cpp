@@ -53,6 +53,7 @@ table.points th, table.points td { padding: 2px 3px; }
 table.points th.side { text-align: center; }
 .mono { font-family: "DejaVu Sans Mono", monospace; }
 .mono, .nowrap { white-space: nowrap; }
+table.points td.text { overflow-wrap: anywhere; word-break: break-word; min-width: 7em; }
 .ok { color: #1d7a3a; }
 .bad { color: #b01c1c; font-weight: bold; }
 figure { margin: 6px 0; display: flex; gap: 24px; align-items: flex-start; }
@@ -65,7 +66,13 @@ table.checkout tr.pass td { background: #e6f4e6; }
 table.checkout tr.fail td { background: #fbe3e3; }
 table.sign-off { width: 100%; margin-top: 8px; }
 table.sign-off td { height: 3em; width: 30%; }
-@media print { body { margin: 0; max-width: none; } }
+@media print {
+  body { margin: 0; max-width: none; }
+  /* Sixteen columns of addresses and OIDs that must stay whole: a smaller size keeps them
+     within the landscape page, where Chromium would otherwise shrink the whole report. */
+  table.points { font-size: 7pt; }
+  table.points th, table.points td { padding: 1px 2px; }
+}
 )css";
 
 class Page {
@@ -196,7 +203,7 @@ void write_traps(Page& p, const SnmpPoint& s) {
 
 // The object's MIB name over its OID; a read row's trap object below them.
 void write_mib_object(Page& p, const SnmpPoint& s) {
-  p.raw("<td>").text(s.mib_name).raw("<br/><span class=\"mono\">").text(s.oid).raw("</span>");
+  p.raw("<td class=\"text\">").text(s.mib_name).raw("<br/><span class=\"mono\">").text(s.oid).raw("</span>");
   if (s.table == MapTable::SnmpRead)
     p.raw("<br/>").tr(own::kReportTrapObject).raw(" ").text(mib_object_name(MibBranch::Traps, s.number, ""))
         .raw("<br/><span class=\"mono\">").text(s.trap_oid).raw("</span>");
@@ -205,6 +212,9 @@ void write_mib_object(Page& p, const SnmpPoint& s) {
 
 // Where a row lies or two rows meet: kept on one line.
 void nowrap_cell(Page& p, std::string_view text) { p.raw("<td class=\"nowrap\">").text(text).raw("</td>"); }
+
+// A name the user typed, of any length: it may break anywhere, so the table keeps to the page.
+void text_cell(Page& p, std::string_view text) { p.raw("<td class=\"text\">").text(text).raw("</td>"); }
 
 void write_point_table(Page& p, const ReportFacts& f) {
   const int device = f.bank_type == 1 ? kSlaveID : kIPAddress;
@@ -226,9 +236,12 @@ void write_point_table(Page& p, const ReportFacts& f) {
     nowrap_cell(p, b.object_type + " " + b.instance);
     p.cell(b.property).cell(b.conversion).cell(poll_text(b));
     nowrap_cell(p, b.where);
-    p.cell(b.mnemonic).cell(row_name(s.table, s.row));
+    text_cell(p, b.mnemonic);
+    p.cell(row_name(s.table, s.row));
     write_mib_object(p, s);
-    p.cell(s.is_int ? "Int" : "String").cell(s.community).cell(s.conversion);
+    p.cell(s.is_int ? "Int" : "String");
+    text_cell(p, s.community);
+    p.cell(s.conversion);
     p.raw("<td>");
     write_traps(p, s);
     p.raw("</td>");

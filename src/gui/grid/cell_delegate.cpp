@@ -2,12 +2,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 
 #include "gui/common/qt_text.h"
 #include "gui/grid/cell_table_model.h"
@@ -193,6 +196,24 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, 
   // its style object, and a shared one would draw every cell from its neighbour's state.
   box.styleObject = nullptr;
   style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) {
+  if (event->type() == QEvent::ToolTip && index.isValid() && !index.data(Qt::ToolTipRole).isValid()) {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QWidget* widget = view;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The style elides a text wider than its rectangle less the margins on both sides.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget).width() - 2 * margin;
+    if (!opt.text.isEmpty() && opt.fontMetrics.horizontalAdvance(opt.text) > room) {
+      QToolTip::showText(event->globalPos(), opt.text, view, view->visualRect(index));
+      return true;
+    }
+  }
+  return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 }  // namespace mosaicor::gui

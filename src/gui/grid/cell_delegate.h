@@ -20,6 +20,10 @@ class CellDelegate : public QStyledItemDelegate {
   void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                             const QModelIndex& index) const override;
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // A cell whose text is wider than the cell (a long Mnemonic) shows its whole text as a
+  // tooltip; others show the model's hint, if any.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override;
 
   // Where a check box is drawn inside its cell (also where a click toggles it).
   static QRect check_rect(const QRect& cell, const QWidget* widget);

@@ -45,19 +45,19 @@ void TFBootTCP::place_ping_result() {
   using namespace boot_tcp_layout;
   // Beside the Ping button while the text fits there; a longer one (what to change so that
   // this user can ping) gets the page's width below it and the window grows to show it whole.
-  const QRect beside(kPageLeft + kPingWidth + 8, kPingTop - 2, kClientWidth - kPageLeft - kPingWidth - 16,
+  const QRect beside(kPageLeft + kPingWidth + 8, kPingTop - 2, client_width_ - kPageLeft - kPingWidth - 16,
                      kButtonHeight + 4);
   int extra = 0;
   if (LPing_->text().isEmpty() || LPing_->heightForWidth(beside.width()) <= beside.height()) {
     LPing_->setGeometry(beside);
   } else {
     const int top = kPingTop + kButtonHeight + 6;
-    const int width = kClientWidth - 2 * kPageLeft;
+    const int width = client_width_ - 2 * kPageLeft;
     const int height = LPing_->heightForWidth(width);
     LPing_->setGeometry(kPageLeft, top, width, height);
     extra = std::max(0, top + height + 6 - (kClientHeight - kBottomHeight));
   }
-  setFixedSize(kClientWidth, kClientHeight + extra);
+  setFixedSize(client_width_, kClientHeight + extra);
   P_Bottom_->move(0, kClientHeight - kBottomHeight + extra);
 }
 

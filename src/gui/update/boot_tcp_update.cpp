@@ -79,7 +79,7 @@ void TFBootTCP::set_updater_running(bool running) {
 
 void TFBootTCP::show_output_pane(bool shown) {
   const int extra = shown ? kOutputHeight : 0;
-  setFixedSize(kClientWidth, kClientHeight + extra);
+  setFixedSize(client_width_, kClientHeight + extra);
   P_Bottom_->move(0, kClientHeight - kBottomHeight + extra);
   M_Output_->setVisible(shown);
 }

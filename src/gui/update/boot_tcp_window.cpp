@@ -1,7 +1,11 @@
 #include "gui/update/boot_tcp_window.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -41,14 +45,15 @@ TFBootTCP::TFBootTCP(Workspace& ws, QWidget* parent)
   setObjectName(QStringLiteral("TFBootTCP"));
   make_fixed_window(this, kClientWidth, kClientHeight);
   L_SW_Desc_ = make_title_panel(this, kClientWidth).L_SW_Desc;
+  P_Title_ = L_SW_Desc_->parentWidget();
 
   P_Bottom_ = new QWidget(this);
   P_Bottom_->setObjectName(QStringLiteral("P_Bottom"));
   P_Bottom_->setGeometry(0, kClientHeight - kBottomHeight, kClientWidth, kBottomHeight);
-  auto* line = new QFrame(P_Bottom_);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  line->setGeometry(0, 0, kClientWidth, 2);
+  bottom_line_ = new QFrame(P_Bottom_);
+  bottom_line_->setFrameShape(QFrame::HLine);
+  bottom_line_->setFrameShadow(QFrame::Sunken);
+  bottom_line_->setGeometry(0, 0, kClientWidth, 2);
 
   create_address_page();
   create_options_page();
@@ -146,6 +151,29 @@ void TFBootTCP::Set_Lang() {
   for (QWidget* w : std::initializer_list<QWidget*>{L_SW_Desc_, L_IP_Address_, L_Ping_, L_Options_, CB_Firmware_,
                                                     CB_Read_Firm_, CB_Conf_, CB_Read_Conf_})
     w->adjustSize();
+  fit_title();
+}
+
+int TFBootTCP::title_bar_width(const QString& title) {
+  constexpr int kFrameButtons = 120;  // icon, minimise/close buttons and the frame's edges
+  return QFontMetrics(QApplication::font()).horizontalAdvance(title) + kFrameButtons;
+}
+
+// A fixed-size window narrower than its title makes the window manager cut the title; the
+// window widens for a longer title and keeps the layout's width otherwise.
+void TFBootTCP::fit_title() {
+  const int width = std::max(kClientWidth, title_bar_width(windowTitle()));
+  if (width == client_width_) return;
+  client_width_ = width;
+  P_Title_->resize(width, P_Title_->height());
+  P_Bottom_->resize(width, P_Bottom_->height());
+  bottom_line_->resize(width, bottom_line_->height());
+  M_Output_->resize(width - 2 * kOutputLeft, M_Output_->height());
+  Btn_Cancel_->move(width - 2 * (kBottomButtonWidth + 8), Btn_Cancel_->y());
+  Btn_Next_->move(width - kBottomButtonWidth - 8, Btn_Next_->y());
+  PB_Busy_->resize(width - kUpdateWidth - 24, PB_Busy_->height());
+  setFixedSize(width, height());
+  if (!M_Output_->isVisible()) place_ping_result();
 }
 
 void TFBootTCP::showEvent(QShowEvent* event) {

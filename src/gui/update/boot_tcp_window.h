@@ -11,6 +11,7 @@
 #include "core/update/updater_command_line.h"
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -66,6 +67,17 @@ class TFBootTCP : public QDialog, public LocalizedWindow {
   void set_updater_running(bool running);
   void show_output_pane(bool shown);
   void append_output(const QString& line);
+  void fit_title();
+
+ public:
+  // The window's width: the layout's, or wider where the title bar needs it (see fit_title).
+  int client_width() const { return client_width_; }
+  // What the title bar needs for `title` in the application font: its text and room for the
+  // frame's icon and buttons, which the window manager draws beside it.
+  static int title_bar_width(const QString& title);
+
+ private:
+  int client_width_ = 0;  // set by the first fit_title
 
   Workspace& ws_;
   bool updater_running_ = false;
@@ -82,7 +94,9 @@ class TFBootTCP : public QDialog, public LocalizedWindow {
   QCheckBox* CB_Read_Firm_;
   QCheckBox* CB_Conf_;
   QCheckBox* CB_Read_Conf_;
+  QWidget* P_Title_;
   QWidget* P_Bottom_;
+  QFrame* bottom_line_;
   QPushButton* Btn_Cancel_;
   QPushButton* Btn_Next_;
   QPushButton* Btn_Update_;
