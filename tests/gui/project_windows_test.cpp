@@ -183,6 +183,13 @@ TEST_F(ProjectWindowsTest, BrowseOpensAProjectFolderOutsideProjects) {
   EXPECT_EQ(window.SL[0], site.string());
   EXPECT_EQ(window.SL[1], "Alpha");
   window.hide();
+  // Below another one in the list, the active folder is still the one selected.
+  ws().recent_projects = {"Alpha", site.string()};
+  window.show();
+  EXPECT_EQ(window.SL[1], site.string());
+  EXPECT_EQ(window.Name_Conf, site.string());
+  window.hide();
+  ws().recent_projects = {site.string(), "Alpha"};
 
   // The next start reopens it from its path (the settings keep its name).
   Workspace next = ws();

@@ -202,7 +202,8 @@ std::string active_name_from_folder(const Workspace& ws) {
   if (!ws.has_project()) return {};
   const std::string prefix = join_path(ws.projects_folder, "");
   if (ws.project_folder.compare(0, prefix.size(), prefix) == 0) return ws.project_folder.substr(prefix.size());
-  return path_text(file_path(ws.project_folder).filename());
+  // A folder opened from outside PROJECTS stands in the Open list by its path.
+  return ws.project_folder;
 }
 
 }  // namespace mosaicor

@@ -117,7 +117,8 @@ std::vector<std::string> Load_Existing_Configuration(const Workspace& ws, const 
 // Index of the first name equal to `name` ignoring case, or -1.
 int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name);
 
-// The active configuration's name as the open window derives it from the project folder.
+// The active configuration's name as the open window derives it from the project folder (the
+// folder's path when it lies outside PROJECTS).
 std::string active_name_from_folder(const Workspace& ws);
 
 }  // namespace mosaicor
