@@ -575,6 +575,65 @@ TEST_F(CommunicationWindowTest, OKWarnsOfSNMPv3PassPhrasesAgentsRefuse) {
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
+// A changed SNMPv3 pass phrase is asked once more on OK (the rows leave no room for a second
+// box); a different second entry names its box and saves nothing, Cancel saves nothing.
+TEST_F(CommunicationWindowTest, OKAsksAChangedPassPhraseOnceMore) {
+  struct Case {
+    const char* name;
+    QString auth_again;  // empty: the confirmation is cancelled
+    QString priv;        // empty: the privacy phrase is left as it was
+    QString priv_again;
+    QString error;       // empty: saved
+  };
+  const QString mismatch = QStringLiteral("The pass phrases do not match (%1). Nothing was saved: enter the pass phrase again.");
+  const std::vector<Case> cases = {
+      {"confirmed", "long-secret", "", "", ""},
+      {"authority differs", "long-secreT", "", "", mismatch.arg("Authority")},
+      {"privacy differs", "long-secret", "0011aabb", "0011aabc", mismatch.arg("Privacy")},
+      {"both confirmed", "long-secret", "0011aabb", "0011aabb", ""},
+      {"cancelled", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_par_gen(kAuthPrivDocument);
+    boxes.shown.clear();
+    TFParGen& w = win();
+    w.show();
+    ASSERT_TRUE(w.FormShow());
+    retype("E_SNMP_Auth_Pass", "long-secret");
+    if (!c.priv.isEmpty()) retype("E_SNMP_Priv_Pass", c.priv);
+    int asked = 0;
+    const auto answer = [&](QDialog& d, const QString& again) {
+      ++asked;
+      EXPECT_EQ(d.objectName(), "TFConfirmPass");
+      auto* box = d.findChild<QLineEdit*>(QStringLiteral("E_Confirm_Pass"));
+      EXPECT_EQ(box->echoMode(), QLineEdit::Password);
+      if (again.isEmpty()) return d.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+      QTest::keyClicks(box, again);
+      d.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click();
+    };
+    on_next_modal([&](QDialog& d) {
+      // The privacy box is asked after a matching authority.
+      if (!c.priv.isEmpty() && c.auth_again == "long-secret")
+        on_next_modal([&](QDialog& second) { answer(second, c.priv_again); });
+      answer(d, c.auth_again);
+    });
+    click("Btn_OK");
+    EXPECT_EQ(asked, c.priv.isEmpty() || c.auth_again != "long-secret" ? 1 : 2);
+    const bool saved_now = c.error.isEmpty() && !c.auth_again.isEmpty();
+    EXPECT_EQ(w.isVisible(), !saved_now);
+    if (c.error.isEmpty()) {
+      EXPECT_TRUE(boxes.shown.empty());
+    } else {
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(boxes.shown[0].kind, "error");
+      EXPECT_EQ(boxes.shown[0].text, c.error);
+    }
+    EXPECT_EQ(saved(ParGen_Key::SNMP_VER3_AUTHORITY), saved_now ? "long-secret" : "secret1");
+    w.hide();
+  }
+}
+
 TEST_F(CommunicationWindowTest, TypeOutsideTheListAndMalformedDocument) {
   TFParGen& w = win();
   // A hand-edited type: no entry selected, the MS/TP group, no BACnet rule, saved as -1.

@@ -4,6 +4,9 @@
 #include <QLibraryInfo>
 #include <QImage>
 #include <QLabel>
+#include <QMessageBox>
+#include <QApplication>
+#include <QTest>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -214,6 +217,33 @@ TEST_F(OptionsWindowTest, LanguageChangeThenCancelKeepsTheTextsButNotTheSetting)
   EXPECT_EQ(ws().language, "English");
   app->main_window().close();
   EXPECT_EQ(read_settings(folder("Mosaicor.xml")).language, "English");
+}
+
+// The user's steps with real clicks and the real question box (its modal loop runs inside the
+// label's mouse release): a language picked, Yes, then one OK closes the window, language kept.
+TEST_F(OptionsWindowTest, OneOkClosesTheWindowAfterALanguageChange) {
+  add_language("Italiano", "STR0302 = Lingua\n");
+  start();
+  set_message_boxes(nullptr);  // the real question box, answered by a click on Yes
+  bool closed_by_first_ok = false;
+  on_next_modal([&](QDialog& dialog) {
+    QTimer::singleShot(0, [] {
+      QWidget* modal = QApplication::activeModalWidget();
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      EXPECT_NE(box, nullptr);
+      if (box) QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+      else if (modal) modal->close();  // never left waiting
+    });
+    QTest::mouseClick(dialog.findChild<QLabel*>(QStringLiteral("L_L1")), Qt::LeftButton);
+    auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    closed_by_first_ok = !dialog.isVisible();
+    if (!closed_by_first_ok) QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  app->main_window().findChild<QAbstractButton*>(QStringLiteral("Btn_Opz"))->click();
+  set_message_boxes(&boxes);
+  EXPECT_TRUE(closed_by_first_ok);
+  EXPECT_EQ(ws().language, "Italiano");
 }
 
 }  // namespace

@@ -136,6 +136,75 @@ TEST_F(ProjectWindowsTest, OpenConfigurationActivatesTheChosenOneAndCancelChange
   EXPECT_EQ(ws().project_name, "Alpha");
 }
 
+// Browse... opens a project folder from anywhere: one without ParGen.xml is refused and the
+// window stays; a project folder becomes the active configuration by its own name, with its
+// documents there, and stands first in the Open list and at the next start by its path.
+TEST_F(ProjectWindowsTest, BrowseOpensAProjectFolderOutsideProjects) {
+  fs::create_directories(dir.path() / "PROJECTS" / "Alpha");
+  const fs::path empty = dir.path() / "Elsewhere" / "Empty";
+  const fs::path site = dir.path() / "Elsewhere" / "Site A";
+  fs::create_directories(empty);
+  fs::create_directories(site);
+  mosaicor::test::write_file((site / "ParGen.xml").string(), "<Par_Gen></Par_Gen>");
+  std::string answer;
+  std::string asked_from;
+  app->open_conf().set_folder_chooser([&](QWidget*, const std::string& start) {
+    asked_from = start;
+    return answer;
+  });
+
+  answer = empty.string();
+  on_next_modal([](QDialog& dialog) {
+    dialog.findChild<QPushButton*>(QStringLiteral("Btn_Browse"))->click();
+    EXPECT_TRUE(dialog.isVisible());
+    dialog.findChild<QPushButton*>(QStringLiteral("Btn_Cancel"))->click();
+  });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_EQ(asked_from, ws().projects_folder);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, "error");
+  EXPECT_EQ(boxes.shown[0].text, QString::fromStdString(empty.string()) +
+                                     " holds no ParGen.xml: it is no project folder. Choose the folder of a configuration.");
+  EXPECT_FALSE(ws().has_project());
+
+  answer = site.string();
+  on_next_modal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("Btn_Browse"))->click(); });
+  control<QPushButton>(main(), "Btn_Open")->click();
+  EXPECT_EQ(ws().project_name, "Site A");
+  EXPECT_EQ(ws().project_folder, site.string());
+  EXPECT_EQ(ws().paths.par_gen, (site / "ParGen.xml").string());
+  EXPECT_EQ(caption(main(), "L_Name_Conf_L2"), "Site A");
+  ASSERT_FALSE(ws().recent_projects.empty());
+  EXPECT_EQ(ws().recent_projects.front(), site.string());
+
+  TFOpenConf& window = app->open_conf();
+  window.show();
+  ASSERT_EQ(window.SL.size(), 2u);
+  EXPECT_EQ(window.SL[0], site.string());
+  EXPECT_EQ(window.SL[1], "Alpha");
+  window.hide();
+  // Below another one in the list, the active folder is still the one selected.
+  ws().recent_projects = {"Alpha", site.string()};
+  window.show();
+  EXPECT_EQ(window.SL[1], site.string());
+  EXPECT_EQ(window.Name_Conf, site.string());
+  window.hide();
+  ws().recent_projects = {site.string(), "Alpha"};
+
+  // The next start reopens it from its path (the settings keep its name).
+  Workspace next = ws();
+  next.project_folder.clear();
+  next.paths = {};
+  reopen_last_project(next);
+  EXPECT_EQ(next.project_folder, site.string());
+  EXPECT_EQ(next.paths.par_gen, (site / "ParGen.xml").string());
+  // A folder that no longer holds a project leaves the list.
+  fs::remove(site / "ParGen.xml");
+  window.show();
+  EXPECT_EQ(window.SL, std::vector<std::string>{"Alpha"});
+  window.hide();
+}
+
 TEST_F(ProjectWindowsTest, OpenWithAnEmptyListLeavesNoConfigurationActive) {
   on_next_modal([](QDialog& dialog) { dialog.findChild<QPushButton*>(QStringLiteral("Btn_OK"))->click(); });
   control<QPushButton>(main(), "Btn_Open")->click();

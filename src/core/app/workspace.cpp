@@ -106,16 +106,29 @@ void note_recent_project(AppSettings& settings, const std::string& name) {
   if (recent.size() > kRecentProjects) recent.resize(kRecentProjects);
 }
 
-std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent) {
+bool is_outside_project(const std::string& name) { return !name.empty() && file_path(name).is_absolute(); }
+
+bool holds_project(const std::string& folder) {
+  std::error_code ec;
+  return fs::is_regular_file(file_path(document_path(folder, kParGenFile)), ec);
+}
+
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent,
+                                      const std::function<bool(const std::string& folder)>& outside_project) {
   std::vector<std::string> out;
   std::vector<bool> taken(names.size(), false);
-  for (const std::string& r : recent)
+  for (const std::string& r : recent) {
+    if (is_outside_project(r)) {
+      if (outside_project && outside_project(r)) out.push_back(r);
+      continue;
+    }
     for (std::size_t i = 0; i < names.size(); ++i)
       if (!taken[i] && iequals_ascii(names[i], r)) {
         out.push_back(names[i]);
         taken[i] = true;
         break;
       }
+  }
   for (std::size_t i = 0; i < names.size(); ++i)
     if (!taken[i]) out.push_back(names[i]);
   return out;
@@ -123,14 +136,28 @@ std::vector<std::string> recent_first(const std::vector<std::string>& names, con
 
 void activate_project(Workspace& ws, const std::string& name) {
   note_recent_project(ws, name);
-  ws.project_name = name;
-  ws.project_folder = name.empty() ? std::string() : join_path(ws.projects_folder, name);
+  if (is_outside_project(name)) {
+    ws.project_name = path_text(file_path(name).filename());
+    ws.project_folder = name;
+  } else {
+    ws.project_name = name;
+    ws.project_folder = name.empty() ? std::string() : join_path(ws.projects_folder, name);
+  }
   Set_Files(ws);
 }
 
 void reopen_last_project(Workspace& ws) {
   std::error_code ec;
   const std::string name = ws.project_name;
+  // A project last opened from outside PROJECTS is the most recent one, remembered by its
+  // path; its settings keep only the folder's name.
+  // A copy: the activation reorders the list.
+  const std::string last = ws.recent_projects.empty() ? std::string() : ws.recent_projects.front();
+  if (is_outside_project(last) && !name.empty() && path_text(file_path(last).filename()) == name && holds_project(last)) {
+    activate_project(ws, last);
+    if (is_blank(ws.ede_folder)) ws.ede_folder = ws.project_folder;
+    return;
+  }
   // A remembered name is trusted only in safe form: the settings file may have been edited.
   const bool found = is_safe_project_name(name) &&
                      fs::is_directory(file_path(join_path(ws.projects_folder, name)), ec);
@@ -175,7 +202,8 @@ std::string active_name_from_folder(const Workspace& ws) {
   if (!ws.has_project()) return {};
   const std::string prefix = join_path(ws.projects_folder, "");
   if (ws.project_folder.compare(0, prefix.size(), prefix) == 0) return ws.project_folder.substr(prefix.size());
-  return path_text(file_path(ws.project_folder).filename());
+  // A folder opened from outside PROJECTS stands in the Open list by its path.
+  return ws.project_folder;
 }
 
 }  // namespace mosaicor

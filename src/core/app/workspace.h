@@ -38,8 +38,14 @@ inline constexpr std::size_t kRecentProjects = 8;
 // Puts `name` first among the recent projects (once, letter case aside), the oldest go.
 void note_recent_project(AppSettings& settings, const std::string& name);
 // The Open list's order: the recent projects that `names` holds, most recent first, then
-// the others as they came.
-std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent);
+// the others as they came. A recent entry that is a folder outside PROJECTS (an absolute
+// path) takes its place among them when `outside_project` says it still is a project.
+std::vector<std::string> recent_first(const std::vector<std::string>& names, const std::vector<std::string>& recent,
+                                      const std::function<bool(const std::string& folder)>& outside_project = {});
+// A configuration opened from a folder outside PROJECTS is named by its absolute path.
+bool is_outside_project(const std::string& name);
+// True when `folder` holds a ParGen.xml: a project folder that may be opened from anywhere.
+bool holds_project(const std::string& folder);
 
 // A window's place on the screen as window_places keeps it.
 struct Window_Geometry {
@@ -93,7 +99,9 @@ void Set_Files(Workspace& ws);
 // a project, the PROJECTS folder.
 void reopen_last_project(Workspace& ws);
 
-// Makes `name` the active configuration (empty name: none is active) and runs Set_Files.
+// Makes `name` the active configuration (empty name: none is active) and runs Set_Files. An
+// absolute path is a project folder outside PROJECTS: the folder's own name is the project's
+// name and the path is what the recent projects remember.
 void activate_project(Workspace& ws, const std::string& name);
 
 // Create_New_Project's checks and folder creation: success (the project is then active)
@@ -109,7 +117,8 @@ std::vector<std::string> Load_Existing_Configuration(const Workspace& ws, const 
 // Index of the first name equal to `name` ignoring case, or -1.
 int Search_Open_Conf(const std::vector<std::string>& names, const std::string& name);
 
-// The active configuration's name as the open window derives it from the project folder.
+// The active configuration's name as the open window derives it from the project folder (the
+// folder's path when it lies outside PROJECTS).
 std::string active_name_from_folder(const Workspace& ws);
 
 }  // namespace mosaicor

@@ -483,6 +483,11 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kMapTypeFixed, "Fixed Map"},
     {own::kMapTypeDynamic, "Dynamic Map (Recommended)"},
     {own::kMibWritten, "The SNMP MIB was written to %1."},
+    {own::kConfirmPassTitle, "Confirm the pass phrase"},
+    {own::kConfirmPassPrompt, "Enter the %1 pass phrase again:"},
+    {own::kPassPhrasesDoNotMatch, "The pass phrases do not match (%1). Nothing was saved: enter the pass phrase again."},
+    {own::kBrowseProject, "Browse..."},
+    {own::kNoProjectInFolder, "%1 holds no ParGen.xml: it is no project folder. Choose the folder of a configuration."},
     // Handing the gateway to monitoring systems
     {own::kCsvListSeparator, ","},
     {own::kEdeReadAsWindows1252, "The EDE file has no byte-order mark and was read as Windows-1252, but its bytes are valid UTF-8: accented texts may be wrong. Save it as UTF-8 with a byte-order mark and import it again."},

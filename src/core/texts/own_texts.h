@@ -66,6 +66,13 @@ inline constexpr int kSegmentationNone = 1227;
 inline constexpr int kMapTypeFixed = 1228;
 inline constexpr int kMapTypeDynamic = 1229;
 inline constexpr int kMibWritten = 1230;  // %1 the MIB file: the confirmation after its save
+// Set Communication's OK when an SNMPv3 pass phrase changed: the phrase asked once more.
+inline constexpr int kConfirmPassTitle = 1231;
+inline constexpr int kConfirmPassPrompt = 1232;    // %1 the box's label (Authority, Privacy)
+inline constexpr int kPassPhrasesDoNotMatch = 1233;  // %1 the box's label
+// The Open window's Browse...: a project folder from anywhere (its button and dialog title).
+inline constexpr int kBrowseProject = 1234;
+inline constexpr int kNoProjectInFolder = 1235;  // %1 the chosen folder
 
 // 2730-2759: the byte map and the table windows' notices. %1, %2: numbers put in when shown.
 inline constexpr int kByteMap = 2730;                 // "Byte Map": button, window title

@@ -21,6 +21,7 @@
 #include "core/editors/communication_validation.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
+#include "gui/communication/confirm_pass_phrase.h"
 #include "gui/communication/octet_boxes.h"
 #include "gui/communication/typed_edit.h"
 #include "core/texts/own_texts.h"
@@ -224,6 +225,7 @@ bool TFParGen::FormShow() {
     return false;
   }
   show_form(f);
+  shown_form_ = f;
   Move_GroupBoxs();
   Is_Change = false;  // filling the edit boxes raised their change events
   return true;
@@ -379,6 +381,7 @@ void TFParGen::Btn_OKClick() {
     for (const std::string& warning : warnings) text += warning + "\n";
     if (!message_boxes().question(this, qstr(text + "\n" + texts::tr(texts::own::kSaveAnyway)))) return;
   }
+  if (!pass_phrases_confirmed(f)) return;
   // A failed save (another program's since the window opened included) keeps the window
   // open with every entry (and Is_Change) as it was.
   if (const Status saved = save_communication_form(f, ws_.paths.par_gen, par_gen_read_); !saved) {
@@ -386,6 +389,17 @@ void TFParGen::Btn_OKClick() {
     return;
   }
   accept();
+}
+
+bool TFParGen::pass_phrases_confirmed(const Communication_Form& f) {
+  // The rows leave no free room beside or below the pass phrases, so a changed one that
+  // shows is asked once more here, before anything is saved.
+  const SNMP_Rows rows = mosaicor::Show_SNMP_Objects(f);
+  if (rows.authentication && f.E_SNMP_Auth_Pass != shown_form_.E_SNMP_Auth_Pass &&
+      !confirm_pass_phrase(this, qtr(2707), qstr(f.E_SNMP_Auth_Pass)))
+    return false;
+  return !(rows.privacy && f.E_SNMP_Priv_Pass != shown_form_.E_SNMP_Priv_Pass &&
+           !confirm_pass_phrase(this, qtr(2709), qstr(f.E_SNMP_Priv_Pass)));
 }
 
 void TFParGen::Btn_CancelClick() {

@@ -87,6 +87,8 @@ class TFParGen : public QDialog, public LocalizedWindow {
   void Show_SNMP_Objects(const SNMP_Rows& rows);
 
   Workspace& ws_;
+  bool pass_phrases_confirmed(const Communication_Form& f);
+  Communication_Form shown_form_;  // as FormShow filled the controls: which pass phrase changed
   std::optional<File_Stamp> par_gen_read_;  // ParGen.xml as FormShow read it, for OK's check
   std::vector<Collapsible> groups_;
 

@@ -1,5 +1,6 @@
 #include "gui/project/open_conf_window.h"
 
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -7,13 +8,24 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "core/texts/own_texts.h"
+#include "gui/common/message_box.h"
 #include "gui/common/qt_text.h"
 #include "gui/common/window_layout.h"
 #include "platform/folder_attributes.h"
 
 namespace mosaicor::gui {
 
-TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), ws_(ws) {
+namespace {
+
+std::string choose_project_folder(QWidget* parent, const std::string& start) {
+  return to_std(QFileDialog::getExistingDirectory(parent, qtr(texts::own::kBrowseProject), qstr(start)));
+}
+
+}  // namespace
+
+TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent)
+    : QDialog(parent), ws_(ws), choose_folder_(choose_project_folder) {
   setObjectName(QStringLiteral("TFOpenConf"));
   // The only resizable dialog: the list grows with the window.
   const TitlePanel title = make_title_panel(this, 377);
@@ -30,6 +42,10 @@ TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), 
   Btn_OK_->setObjectName(QStringLiteral("Btn_OK"));
   Btn_Cancel_ = new QPushButton(this);
   Btn_Cancel_->setObjectName(QStringLiteral("Btn_Cancel"));
+  Btn_Browse_ = new QPushButton(this);
+  Btn_Browse_->setObjectName(QStringLiteral("Btn_Browse"));
+  Btn_Browse_->setAutoDefault(false);
+  Btn_Browse_->setMinimumHeight(28);
   for (QPushButton* b : {Btn_OK_, Btn_Cancel_}) {
     b->setFixedSize(90, 28);
     b->setAutoDefault(false);
@@ -39,6 +55,7 @@ TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), 
 
   auto* buttons = new QHBoxLayout;
   buttons->setSpacing(8);
+  buttons->addWidget(Btn_Browse_);
   buttons->addStretch();
   buttons->addWidget(Btn_OK_);
   buttons->addWidget(Btn_Cancel_);
@@ -65,6 +82,7 @@ TFOpenConf::TFOpenConf(const Workspace& ws, QWidget* parent) : QDialog(parent), 
   connect(ListBox1_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   connect(Btn_OK_, &QPushButton::clicked, this, &QDialog::accept);
   connect(Btn_Cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(Btn_Browse_, &QPushButton::clicked, this, &TFOpenConf::Btn_BrowseClick);
   Set_Lang();
 }
 
@@ -74,6 +92,7 @@ void TFOpenConf::Set_Lang() {
   Label1_->setText(qtr(202));
   Btn_OK_->setText(qtr(203));
   Btn_Cancel_->setText(qtr(204));
+  Btn_Browse_->setText(qtr(texts::own::kBrowseProject));
   fit_label(L_SW_Desc_);
 }
 
@@ -84,7 +103,9 @@ void TFOpenConf::showEvent(QShowEvent* event) {
 
 void TFOpenConf::FormShow() {
   // The configurations opened last come first, most recent at the top.
-  SL = recent_first(Load_Existing_Configuration(ws_, platform::is_hidden_or_system_folder), ws_.recent_projects);
+  // Folders opened from outside PROJECTS show by their path while they still hold a project.
+  SL = recent_first(Load_Existing_Configuration(ws_, platform::is_hidden_or_system_folder), ws_.recent_projects,
+                    holds_project);
   Name_Conf.clear();
   {
     const QSignalBlocker quiet(ListBox1_);
@@ -97,6 +118,17 @@ void TFOpenConf::FormShow() {
     ListBox1_->setCurrentRow(selected);
     Name_Conf = SL[static_cast<std::size_t>(selected)];
   }
+}
+
+void TFOpenConf::Btn_BrowseClick() {
+  const std::string folder = choose_folder_(this, ws_.has_project() ? ws_.project_folder : ws_.projects_folder);
+  if (folder.empty()) return;
+  if (!holds_project(folder)) {
+    message_boxes().error(this, qtr(texts::own::kNoProjectInFolder).arg(qstr(folder)));
+    return;
+  }
+  Name_Conf = folder;
+  accept();
 }
 
 }  // namespace mosaicor::gui
