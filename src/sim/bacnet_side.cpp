@@ -259,9 +259,9 @@ void Bacnet_Side::answer_as_device(const bacnet::Message& m, const platform::Udp
 void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<void(const bacnet::Apdu&)>& reply) {
   const twin::Twin_Settings& s = engine_.banks().settings;
   if (a.service == bacnet::service::kReadPropertyMultiple) {
-    const std::optional<std::vector<bacnet::Read_Access>> specs = bacnet::decode_read_property_multiple(a.service_data);
-    if (!specs) return reply(bacnet::reject_pdu(a.invoke_id, 0));
-    const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *specs));
+    const std::optional<std::vector<bacnet::Read_Access>> accesses = bacnet::decode_read_property_multiple(a.service_data);
+    if (!accesses) return reply(bacnet::reject_pdu(a.invoke_id, 0));
+    const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *accesses));
     // Without segmentation an answer larger than an APDU is refused as the standard says.
     if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
     return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));

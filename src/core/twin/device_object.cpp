@@ -94,12 +94,12 @@ Device_Answer read_device_property(const Twin_Settings& s, std::uint32_t propert
 }
 
 std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings& s,
-                                                            const std::vector<bacnet::Read_Access>& specs) {
+                                                            const std::vector<bacnet::Read_Access>& accesses) {
   std::vector<bacnet::Property_Result> results;
   const bacnet::Object_Id self{bacnet::kDeviceType, s.device_instance};
-  for (const bacnet::Read_Access& spec : specs) {
-    const bool is_self = is_twin_device(s, spec.object);
-    const bacnet::Object_Id object = is_self ? self : spec.object;
+  for (const bacnet::Read_Access& access : accesses) {
+    const bool is_self = is_twin_device(s, access.object);
+    const bacnet::Object_Id object = is_self ? self : access.object;
     const auto add = [&](std::uint32_t property, std::uint32_t index) {
       bacnet::Property_Result r;
       r.ref = {object, property, index};
@@ -112,7 +112,7 @@ std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings&
       }
       results.push_back(std::move(r));
     };
-    for (const bacnet::Read_Access::Item& item : spec.properties) {
+    for (const bacnet::Read_Access::Item& item : access.properties) {
       if (is_self && (item.property == prop::kAll || item.property == prop::kRequired)) {
         for (std::uint32_t p : device_properties()) add(p, bacnet::kWholeArray);
       } else if (!(is_self && item.property == prop::kOptional)) {

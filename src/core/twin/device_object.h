@@ -48,6 +48,6 @@ Device_Answer read_device_property(const Twin_Settings& s, std::uint32_t propert
 // ReadPropertyMultiple of the twin's objects: ALL and REQUIRED name every property of the
 // Device object, OPTIONAL none; another object is an unknown object in its result.
 std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings& s,
-                                                            const std::vector<bacnet::Read_Access>& specs);
+                                                            const std::vector<bacnet::Read_Access>& accesses);
 
 }  // namespace mosaicor::twin

@@ -100,9 +100,9 @@ class Fake_Device final : public Datagram_Port {
       if (multiple_silent || (claimed && elements == Elements::Drop)) return {};
       if (claimed && elements == Elements::Abort) return reply(abort_pdu(id, kAbortSegmentationNotSupported, true));
       std::vector<Property_Result> results;
-      const auto specs = decode_read_property_multiple(q.service_data);
-      multiple_sizes.push_back(specs->size());
-      for (const Read_Access& s : *specs)
+      const auto accesses = decode_read_property_multiple(q.service_data);
+      multiple_sizes.push_back(accesses->size());
+      for (const Read_Access& s : *accesses)
         for (const auto& p : s.properties) {
           Property_Result r;
           r.ref = {s.object, p.property, p.index};

@@ -41,11 +41,11 @@ TEST(TwinDeviceObject, ObjectListHoldsTheDeviceAndIndexesAreChecked) {
 
 TEST(TwinDeviceObject, ReadPropertyMultipleOfAllAndOfAnotherObject) {
   const Twin_Settings s = settings();
-  const std::vector<bacnet::Read_Access> specs{
+  const std::vector<bacnet::Read_Access> accesses{
       {{bacnet::kDeviceType, bacnet::kAnyInstance}, {{8, bacnet::kWholeArray}}},
       {{bacnet::kDeviceType, 4711}, {{80, bacnet::kWholeArray}, {77, bacnet::kWholeArray}}},
       {{0, 1}, {{85, bacnet::kWholeArray}}}};
-  const std::vector<bacnet::Property_Result> results = read_device_properties(s, specs);
+  const std::vector<bacnet::Property_Result> results = read_device_properties(s, accesses);
   ASSERT_EQ(results.size(), device_properties().size() + 2);
   EXPECT_EQ(results.front().ref.object, (bacnet::Object_Id{bacnet::kDeviceType, 4711}));
   EXPECT_EQ(results[device_properties().size()].values, std::vector{bacnet::Value::of_text("twin")});
