@@ -33,12 +33,12 @@ Project_Validation validate_project(const std::string& project_folder) {
 }
 
 Project_Validation validate_project(const Project_Documents& docs) {
-  const std::pair<const char*, Status> checks[] = {
-      {"communication", validate_communication_document(docs)},
-      {"bacnet", validate_bacnet_document(docs)},
-      {"snmp", validate_snmp_document(docs)},
-  };
   Project_Validation result;
+  result.communication = validate_communication_document(docs);
+  result.bacnet = validate_bacnet_document(docs);
+  result.snmp = validate_snmp_document(docs);
+  const std::pair<const char*, const Status&> checks[] = {
+      {"communication", result.communication}, {"bacnet", result.bacnet}, {"snmp", result.snmp}};
   for (const auto& [name, check] : checks) {
     result.text += std::string(name) + ": " + (check ? std::string("OK") : check.error()) + "\n";
     // A document that cannot be read outweighs a refusal.

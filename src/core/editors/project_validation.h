@@ -21,6 +21,7 @@ Status validate_snmp_document(const std::string& project_folder);
 
 struct Project_Validation {
   std::string text;  // "communication: R\nbacnet: R\nsnmp: R\n", R = OK or the message
+  Status communication, bacnet, snmp;  // each document's own verdict, as `text` says them
   // The first document that cannot be read, else the first refusal, else success.
   Status status;
   // What the windows warn about on OK without refusing (rows past the end of the shared

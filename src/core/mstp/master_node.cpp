@@ -175,6 +175,15 @@ void Master_Node::pass_token(Clock::time_point now) {
   state_ = State::Pass_Token;
 }
 
+// Looks for a successor from the station after the next one on, as if none were known yet.
+void Master_Node::poll_for_successor(int tokens, Clock::time_point now) {
+  const std::uint8_t first = after(ns_);
+  ns_ = ts_;
+  token_count_ = tokens;
+  event_count_ = 0;
+  poll(first, now);
+}
+
 void Master_Node::poll(std::uint8_t station, Clock::time_point now) {
   ps_ = station;
   retry_count_ = 0;
@@ -257,11 +266,7 @@ bool Master_Node::step(Clock::time_point now) {
         event_count_ = 0;
         pass_token(now);
       } else {
-        const std::uint8_t first = after(ns_);
-        ns_ = ts_;
-        token_count_ = 1;
-        event_count_ = 0;
-        poll(first, now);
+        poll_for_successor(1, now);
       }
       return true;
     case State::Pass_Token:
@@ -276,12 +281,7 @@ bool Master_Node::step(Clock::time_point now) {
         event_count_ = 0;
         pass_token(now);
       } else {
-        // The next station is gone: look for a new one after it.
-        const std::uint8_t first = after(ns_);
-        ns_ = ts_;
-        token_count_ = 0;
-        event_count_ = 0;
-        poll(first, now);
+        poll_for_successor(0, now);  // the next station is gone: look for a new one after it
       }
       return true;
     case State::Poll_For_Master:

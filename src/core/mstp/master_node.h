@@ -117,6 +117,7 @@ class Master_Node {
   void deliver(const Frame& f);
   void pass_token(Clock::time_point now);
   void poll(std::uint8_t station, Clock::time_point now);
+  void poll_for_successor(int tokens, Clock::time_point now);
   std::uint8_t after(std::uint8_t station) const { return static_cast<std::uint8_t>((station + 1) % (settings_.max_master + 1)); }
   bool step(Clock::time_point now);  // one transition; false when none is due
 

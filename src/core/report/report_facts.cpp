@@ -174,12 +174,13 @@ Result<ReportFacts> gather_report_facts(const std::string& project_folder, const
   f.map = byte_map_of(docs);
   f.findings = map_findings(f.map);
   f.points = build_point_list(docs, f.map);
-  f.validation.push_back({kParGenFile, validate_communication_document(docs)});
-  f.validation.push_back({kBACnetAccessFile, validate_bacnet_document(docs)});
-  f.validation.push_back({kSNMPTrapFile, validate_snmp_document(docs)});
+  Project_Validation validated = validate_project(docs);
+  f.validation.push_back({kParGenFile, validated.communication});
+  f.validation.push_back({kBACnetAccessFile, validated.bacnet});
+  f.validation.push_back({kSNMPTrapFile, validated.snmp});
   // A table the window refuses may still give a module; one that cannot is named here.
   f.validation.push_back({kMibModuleEntry, check_mib_objects(mib_objects(docs.snmp))});
-  f.warnings = validate_project(docs).warnings;
+  f.warnings = std::move(validated.warnings);
   read_last_checkout(f, project_folder);
   return f;
 }

@@ -65,21 +65,6 @@ Result<Serial_Port> Serial_Port::open(const std::string& name, std::uint32_t bau
   return port;
 }
 
-Serial_Port::Serial_Port(Serial_Port&& other) noexcept : handle_(other.handle_), name_(std::move(other.name_)) {
-  other.handle_ = -1;
-}
-
-Serial_Port& Serial_Port::operator=(Serial_Port&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = std::exchange(other.handle_, -1);
-    name_ = std::move(other.name_);
-  }
-  return *this;
-}
-
-Serial_Port::~Serial_Port() { close(); }
-
 void Serial_Port::close() {
   if (handle_ != -1) ::CloseHandle(handle_of(handle_));
   handle_ = -1;
