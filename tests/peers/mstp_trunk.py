@@ -18,6 +18,8 @@ again), --pfm-only (answers Poll-For-Master, then ignores the token and everythi
 --duplicate (a master at that MAC: meant to be the program's own), --noise (garbage, a frame
 with a bad CRC and one longer than allowed on the line before the trunk's own frames).
 WriteProperty is acknowledged and printed ("write TYPE:INSTANCE property P value V priority N").
+--outputs N gives each master device N commandable Analog Values (AV-1 ... with a Priority_Array);
+a written Present_Value of one sticks and is read back.
 --ask MAC: the first master, once it holds the token, broadcasts a Who-Is and asks the
 station at MAC for its Device object's name (ReadProperty, the wildcard instance), waiting
 for the reply as Data-Expecting-Reply requires; it prints "i-am INSTANCE from MAC" and
@@ -166,9 +168,10 @@ def read_tags(data):
 
 
 class Station:
-    def __init__(self, mac, instance, objects, master=True):
+    def __init__(self, mac, instance, objects, master=True, outputs=0):
         self.mac, self.instance, self.master = mac, instance, master
         self.objects = objects
+        self.outputs = {i: 50.0 + i for i in range(1, outputs + 1)}  # Analog Values: Present_Value
         self.queue = []          # frames waiting for the token
         self.mode = set()
         self.ns = mac            # next station: unknown
@@ -204,6 +207,8 @@ class Station:
             shown = "%g" % struct.unpack(">f", value[1:5])[0] if value[:1] == b"\x44" and len(value) == 5 else value.hex()
             priority = apdu[end + 2] if apdu[end + 1:end + 2] == b"\x49" and len(apdu) > end + 2 else 16
             self.writes.append("write %d:%d property %d value %s priority %d" % (oid >> 22, oid & 0x3FFFFF, apdu[10], shown, priority))
+            if oid >> 22 == 2 and (oid & 0x3FFFFF) in self.outputs and apdu[10] == 85 and value[:1] == b"\x44" and len(value) == 5:
+                self.outputs[oid & 0x3FFFFF] = struct.unpack(">f", value[1:5])[0]
             return bytes([0x20, invoke, 15])
         if service != 12:  # ReadProperty and WriteProperty only: the rest is rejected (unrecognized service)
             return bytes([0x60, invoke, 9])
@@ -226,7 +231,7 @@ class Station:
             if prop == 120: return app_unsigned(260)
             if prop == 28: return app_text("trunk device at MAC %d" % self.mac)
             if prop == 76:
-                ids = [(8, self.instance)] + [(0, i) for i in range(1, self.objects + 1)]
+                ids = [(8, self.instance)] + [(0, i) for i in range(1, self.objects + 1)] + [(2, i) for i in self.outputs]
                 if index == 0: return app_unsigned(len(ids))
                 if index is not None:
                     return app_object(*ids[index - 1]) if 1 <= index <= len(ids) else (2, 42)
@@ -237,6 +242,13 @@ class Station:
             if prop == 28: return app_text("input %d" % oinst)
             if prop == 117: return app_enum(62)
             if prop == 85: return app_real(20.5 + oinst)
+            return (2, 32)
+        if otype == 2 and oinst in self.outputs:  # commandable: it has a Priority_Array
+            if prop == 77: return app_text("AV-%d" % oinst)
+            if prop == 28: return app_text("set point %d" % oinst)
+            if prop == 117: return app_enum(62)
+            if prop == 85: return app_real(self.outputs[oinst])
+            if prop == 87: return b"\x00" * 16 if index is None else (app_unsigned(16) if index == 0 else b"\x00")
             return (2, 32)
         return (1, 31)
 
@@ -251,7 +263,7 @@ class Trunk:
         self.stations = {}
         for n in range(args.masters):
             mac = args.first_mac + n
-            self.stations[mac] = Station(mac, args.instance + n, args.objects)
+            self.stations[mac] = Station(mac, args.instance + n, args.objects, outputs=args.outputs)
         for n in range(args.slaves):  # slaves answer requests at once, and nothing else
             mac = args.first_slave + n
             self.stations[mac] = Station(mac, args.instance + 500 + n, args.objects, master=False)
@@ -508,6 +520,7 @@ def main():
     p.add_argument("--first-slave", type=int, default=128)
     p.add_argument("--instance", type=int, default=2001, help="the first device's instance")
     p.add_argument("--objects", type=int, default=4, help="analog inputs of each device")
+    p.add_argument("--outputs", type=int, default=0, help="commandable analog values of each master device")
     p.add_argument("--max-master", type=int, default=127)
     p.add_argument("--max-info-frames", type=int, default=1)
     p.add_argument("--postpone", type=int, action="append", default=[])
