@@ -88,11 +88,11 @@ TEST_F(BACnetNetworkTest, ReadNowShowsTheValueOrTheErrorAndLeavesTheTable) {
     for (int c = 1; c < read().column_count(); ++c) ASSERT_EQ(read().cell(r, c), before.cell(r, c));
   window().hide();
 
-  // MS/TP projects have neither button.
+  // MS/TP projects discover over a serial port; Read now is BACnet/IP's.
   par_gen(1);
   window().show();
   EXPECT_FALSE(control<QPushButton>(window(), "Btn_Read_Now")->isVisible());
-  EXPECT_FALSE(control<QPushButton>(window(), "Btn_Discover")->isVisible());
+  EXPECT_TRUE(control<QPushButton>(window(), "Btn_Discover")->isVisible());
   window().hide();
 }
 

@@ -1,7 +1,8 @@
 // The Discover window's "Serial (MS/TP)" choice against an MS/TP trunk of tests/peers
 // (mstp_trunk.py on a pseudo-terminal): the link's fields replace the address and BBMD,
 // the trunk's devices are listed by MAC, one's objects are read over the trunk, and what is
-// missing or wrong is said in the status line.
+// missing or wrong is said in the status line. Opened from an MS/TP project's BACnet table
+// window, it starts from the project's line and the objects become rows of the device's MAC.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,9 @@
 #include <QTest>
 #include <filesystem>
 
+#include "gui/bacnet/bacnet_access_window.h"
 #include "gui/bacnet/discover_window.h"
+#include "gui/ede/ede_import_window.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/mstp_peer.h"
 
@@ -67,6 +70,48 @@ TEST_F(DiscoverMstpTest, ListsTheTrunkByMacAndReadsADevicesObjects) {
   ASSERT_EQ(dialog.objects().size(), 3u);
   EXPECT_EQ(dialog.objects()[1].name, "AI-1");
   EXPECT_EQ(dialog.device().i_am.device_instance, 2002u);
+}
+
+TEST_F(DiscoverMstpTest, AnMstpProjectStartsFromItsLineAndImportsByMac) {
+  Mstp_Trunk_Peer trunk({"--masters", "3", "--max-master", "15", "--objects", "2"});
+  ASSERT_MSTP_TRUNK(trunk);
+  std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+  TFImportEDEFile import_window;
+  TFBACnetAccess access(ws, import_window);
+  activate_project(ws, "P");
+  write("PROJECTS/P/ParGen.xml",
+        "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType>"
+        "<BACnet_Master_Ser_Baud>2</BACnet_Master_Ser_Baud><BACnet_Master_Ser_MAC_Address>4</BACnet_Master_Ser_MAC_Address>"
+        "<BACnet_Master_Ser_Max_Master>15</BACnet_Master_Ser_Max_Master></ParGen>");
+  access.set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(3000)); });
+  access.show();
+  bool started = false, imported = false;
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+    started = control<QRadioButton>(dialog, "RB_Mstp")->isChecked() &&
+              control<QComboBox>(dialog, "CB_Baud")->currentText() == QStringLiteral("38400") &&
+              control<QLineEdit>(dialog, "E_Own_Mac")->text() == QStringLiteral("4");
+    control<QComboBox>(dialog, "CB_Serial_Port")->setEditText(QString::fromStdString(trunk.path()));
+    auto* who_is = control<QPushButton>(dialog, "Btn_WhoIs");
+    who_is->click();
+    QTRY_VERIFY_WITH_TIMEOUT(who_is->isEnabled(), 60000);
+    auto* list = control<QTableWidget>(dialog, "TW_Devices");
+    ASSERT_EQ(list->rowCount(), 3) << control<QLabel>(dialog, "L_Status")->text().toStdString();
+    list->selectRow(1);
+    on_modal_named(QStringLiteral("TFImportEDEFile"), [&](QDialog& import) {
+      imported = control<QLineEdit>(import, "E_ID_IP")->text() == QStringLiteral("2");
+      control<QPushButton>(import, "Btn_OK")->click();
+      if (import.isVisible()) import.reject();
+    });
+    control<QPushButton>(dialog, "Btn_Read_Objects")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 60000);
+  });
+  control<QPushButton>(access, "Btn_Discover")->click();
+  EXPECT_TRUE(started) << "Serial (MS/TP) at the project's baud rate and MAC";
+  EXPECT_TRUE(imported) << "the import window names the device by its MAC";
+  EXPECT_EQ(access.tables().read.cell(1, read_col::Address), "2");
+  EXPECT_EQ(access.tables().read.cell(1, read_col::ObjectType), "Analog Input");
+  EXPECT_EQ(access.tables().read.cell(2, read_col::Instance), "2");
+  access.hide();  // before its tables go, as the program closes it
 }
 
 TEST_F(DiscoverMstpTest, APortThatCannotBeOpenedIsSaid) {

@@ -41,17 +41,6 @@ class Key_Reader {
 
 constexpr Ipv4Bytes kNoGateway{255, 255, 255, 255};
 
-std::uint32_t baud_rate(std::int32_t index) {
-  switch (index) {
-    case 0: return 9600;
-    case 1: return 19200;
-    case 2: return 38400;
-    case 3: return 57600;
-    case 4: return 76800;
-    default: return 115200;
-  }
-}
-
 int hex_digit(char16_t c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -91,7 +80,7 @@ void read_bacnet(const Key_Reader& r, Settings_Values& s, std::int32_t type) {
     s.BACnet_Dev_Instance = static_cast<std::uint32_t>(r.number(BACnet_Master_Dev_Instance, 0));
     s.TimeOut_Polling = static_cast<std::uint32_t>(r.number(BACnet_Master_TimeOut_Polling, 0));
   }
-  s.Ser_Baud = baud_rate(r.number(BACnet_Master_Ser_Baud, 5));
+  s.Ser_Baud = mstp_baud_rate(r.number(BACnet_Master_Ser_Baud, 5));
   s.Ser_Parity = static_cast<std::uint16_t>(r.number(BACnet_Master_Ser_Par, 0));
   if (type != 0) {
     s.Ser_MAC_Address = static_cast<std::uint8_t>(r.number(BACnet_Master_Ser_MAC_Address, 0));

@@ -187,6 +187,7 @@ BACnetShowOutcome Show_BACnet_Tables(BACnetAccessTables& tables, const Project_D
   tables.map_type = docs.table_map_type();
   // The port the network features reach devices on (the project's BACnet/IP port).
   tables.bacnet_port = docs.bacnet_port();
+  tables.mstp_line = docs.mstp_line();
   show_address_column(tables);
   Check_Map_type(tables, tables.map_type);
 

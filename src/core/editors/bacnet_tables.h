@@ -39,6 +39,7 @@ struct BACnetAccessTables {
   int bacnet_type = 0;  // App_BACnet_Type: 0 BACnet/IP, 1 MS/TP, anything else hides the address
   int map_type = 1;     // SNMP_MapType
   int bacnet_port = 47808;  // BACnet_Master_Port: where Read now and Discover find devices
+  Mstp_Line mstp_line;      // an MS/TP project's line: where Discover starts from
   // BACnet_Master_Access.xml as Show found it: Save refuses when the file is another since
   // (none: tables not shown from a document, nothing to compare).
   std::optional<File_Stamp> document_read;

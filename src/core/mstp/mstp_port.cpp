@@ -28,6 +28,11 @@ std::string station_text(const bacnet::Device_Address& address) {
   return address.text();
 }
 
+std::string row_address_of(const bacnet::Device_Address& address) {
+  if (const std::optional<std::uint8_t> mac = mac_of(address.ip)) return std::to_string(*mac);
+  return address.ip.host_text();
+}
+
 Node_Settings adapter_node_settings(std::uint8_t mac, std::uint32_t baud, std::uint8_t max_master,
                                     std::uint8_t max_info_frames) {
   Node_Settings s;

@@ -39,6 +39,9 @@ std::optional<std::uint8_t> mac_of(const bacnet::Ip_Endpoint& endpoint);
 inline constexpr std::uint8_t kMstpMaxApduCode = 3;
 // "MAC 12" for an MS/TP station, else the address as Device_Address::text writes it.
 std::string station_text(const bacnet::Device_Address& address);
+// What a table row names the device by (the Slave ID column of an MS/TP project, the IP
+// address of a BACnet/IP one): "12" for an MS/TP station, else the IP address.
+std::string row_address_of(const bacnet::Device_Address& address);
 
 // The node of a laptop on a trunk through a USB-RS485 adapter: the standard's times at
 // `baud`, with the longest usage time-out it allows (an adapter hands octets over in bursts).

@@ -118,6 +118,30 @@ int bacnet_port_of(const ParGen_Document& doc) { return doc.number(par_gen::BACn
 
 int bacnet_network_port(int port) { return port >= 1 && port <= 65535 ? port : 47808; }
 
+std::uint32_t mstp_baud_rate(std::int32_t index) {
+  switch (index) {
+    case 0: return 9600;
+    case 1: return 19200;
+    case 2: return 38400;
+    case 3: return 57600;
+    case 4: return 76800;
+    default: return 115200;
+  }
+}
+
+Mstp_Line mstp_line_of(const ParGen_Document& doc) {
+  const auto number = [&](ParGen_Key key) -> std::optional<int> {
+    const std::optional<std::string> text = doc.key(key);
+    if (!text) return std::nullopt;
+    return read_integer(*text);
+  };
+  Mstp_Line line;
+  line.baud = mstp_baud_rate(number(par_gen::BACnet_Master_Ser_Baud).value_or(5));
+  line.mac = number(par_gen::BACnet_Master_Ser_MAC_Address);
+  line.max_master = number(par_gen::BACnet_Master_Ser_Max_Master);
+  return line;
+}
+
 std::string own_address_of(const ParGen_Document& doc) {
   const bool bacnet_ip = bacnet_type_of(doc) == 0;
   const ParGen_Key first = bacnet_ip ? par_gen::BACnet_Master_IP1 : par_gen::SNMP_IP1;

@@ -118,6 +118,18 @@ int bacnet_port_of(const ParGen_Document& doc);
 // The port the network features reach devices on: 47808 for a port outside 1..65535.
 int bacnet_network_port(int port);
 
+// The MS/TP line's baud rate of BACnet_Master_Ser_Baud's index (0 9600 ... 4 76800; any
+// other index 115200, as the compiler writes it).
+std::uint32_t mstp_baud_rate(std::int32_t index);
+// The MS/TP settings of an MS/TP project as written: an absent key or no number is nullopt
+// (the baud rate's index then counts as 5, as the compiler takes it).
+struct Mstp_Line {
+  std::uint32_t baud = 115200;
+  std::optional<int> mac;         // BACnet_Master_Ser_MAC_Address
+  std::optional<int> max_master;  // BACnet_Master_Ser_Max_Master
+};
+Mstp_Line mstp_line_of(const ParGen_Document& doc);
+
 // The gateway's own addresses where ParGen.xml has no key for an octet: what the
 // communication window shows and what the update window starts from.
 using Default_Octets = std::array<const char*, 4>;

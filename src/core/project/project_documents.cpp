@@ -9,6 +9,8 @@ namespace mosaicor {
 
 int Project_Documents::bacnet_type() const { return par_gen_read ? bacnet_type_of(par_gen) : 0; }
 
+Mstp_Line Project_Documents::mstp_line() const { return par_gen_read ? mstp_line_of(par_gen) : Mstp_Line{}; }
+
 int Project_Documents::bacnet_port() const {
   return bacnet_network_port(par_gen_read ? bacnet_port_of(par_gen) : 47808);
 }

@@ -37,6 +37,7 @@ struct Project_Documents {
   int bacnet_type() const;      // bacnet_type_of
   int bacnet_port() const;      // where the network features reach devices: bacnet_network_port
   int table_map_type() const;   // the table windows' map type (table_window_map_type)
+  Mstp_Line mstp_line() const;  // mstp_line_of
 };
 
 Project_Documents load_project_documents(const Project_Document_Paths& paths);

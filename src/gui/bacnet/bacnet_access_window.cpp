@@ -23,6 +23,7 @@
 #include "core/editors/bacnet_validation.h"
 #include "core/editors/ede_import.h"
 #include "core/editors/table_maps.h"
+#include "core/mstp/mstp_port.h"
 #include "core/project/ede_reader.h"
 #include "core/project/discovered_objects.h"
 #include "core/texts/own_texts.h"
@@ -114,8 +115,8 @@ void TFBACnetAccess::Set_Lang() {
 
 void TFBACnetAccess::FormShow() {
   shown_ = Show_BACnet_Tables(tables_, ws_.paths.par_gen, ws_.paths.bacnet_access);
-  // The network features speak BACnet/IP only.
-  Btn_Discover_->setVisible(tables_.bacnet_type == 0);
+  // Discover speaks BACnet/IP and MS/TP (on a serial port); Read now BACnet/IP only.
+  Btn_Discover_->setVisible(tables_.bacnet_type == 0 || tables_.bacnet_type == 1);
   Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
   L_Read_Now_->clear();
   set_current_tab(pending_tab_ == 1 ? 1 : 0);
@@ -198,7 +199,7 @@ void TFBACnetAccess::import_ede_path(const std::string& file) {
   // engineer types it), never the address of the device imported last.
   if (ede && !ede->variables.empty()) {
     if (const auto known = discovered_.find(ede->variables.front().device_obj_instance); known != discovered_.end()) {
-      import_ede_file(file, known->second.ip.host_text(), known->second.routed);
+      import_ede_file(file, mstp::row_address_of(known->second), known->second.routed);
       return;
     }
   }
@@ -241,6 +242,7 @@ std::optional<EdeImportOutcome> TFBACnetAccess::import_ede_file(const std::strin
 }
 
 void TFBACnetAccess::Btn_DiscoverClick() {
+  if (tables_.bacnet_type == 1) apply_project_line(discover_choices_, tables_.mstp_line, ws_.paths.par_gen);
   TFDiscoverBACnet discover(tables_.bacnet_port, discover_choices_, this);
   if (discover_setup_) discover_setup_(discover);
   const int answer = discover.exec();
@@ -248,10 +250,11 @@ void TFBACnetAccess::Btn_DiscoverClick() {
     discovered_[static_cast<int>(d.found.i_am.device_instance)] = d.found.address;
   if (answer != QDialog::Accepted) return;
   // The objects reach the tables as an EDE file's would: through the import window. A device
-  // behind a router: its rows name the router's address and route through it.
+  // behind a router: its rows name the router's address and route through it; one on an
+  // MS/TP trunk: its MAC.
   import_window_.set_objects(ede_variables_of(discover.device().i_am.device_instance, discover.objects()));
   const bacnet::Device_Address& at = discover.device().address;
-  import_ede_file({}, at.ip.host_text(), at.routed);
+  import_ede_file({}, mstp::row_address_of(at), at.routed);
 }
 
 void TFBACnetAccess::Btn_Read_NowClick() {

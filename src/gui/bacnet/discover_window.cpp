@@ -223,7 +223,11 @@ std::optional<TFDiscoverBACnet::Mstp_Choice> TFDiscoverBACnet::mstp_choice() {
     L_Status_->setText(qtr(own::kDiscoverBadMstp));
     return std::nullopt;
   }
-  return Mstp_Choice{port, static_cast<std::uint32_t>(*baud), static_cast<std::uint8_t>(*mac)};
+  // No control of its own: the project's Max Master where one is open, else every master.
+  const std::optional<std::int32_t> max_master = read_integer(remembered_.max_master);
+  const auto polled = static_cast<std::uint8_t>(
+      max_master && *max_master >= 1 && *max_master <= mstp::kMaxMasterMac ? *max_master : mstp::kMaxMasterMac);
+  return Mstp_Choice{port, static_cast<std::uint32_t>(*baud), static_cast<std::uint8_t>(*mac), polled};
 }
 
 namespace {
@@ -234,8 +238,9 @@ struct Serial_Outcome {
   bool no_token = false;
 };
 std::unique_ptr<platform::Mstp_Serial_Link> join_trunk(const std::string& port, std::uint32_t baud, std::uint8_t mac,
-                                                       const std::atomic<bool>& cancel, Serial_Outcome& out) {
-  auto link = platform::Mstp_Serial_Link::open(port, baud, mstp::adapter_node_settings(mac, baud));
+                                                       std::uint8_t max_master, const std::atomic<bool>& cancel,
+                                                       Serial_Outcome& out) {
+  auto link = platform::Mstp_Serial_Link::open(port, baud, mstp::adapter_node_settings(mac, baud, max_master));
   if (!link) return out.failure = link.error(), nullptr;
   if ((*link)->port().join(std::chrono::seconds(30), &cancel)) return std::move(*link);
   out.failure = (*link)->port().failure();
@@ -304,7 +309,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
       [out, found, serial, target, bbmd, mstp, wait = answer_wait_, this](const std::atomic<bool>& cancel) {
         std::unique_ptr<platform::Mstp_Serial_Link> trunk;
         if (mstp) {
-          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, *serial);
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, mstp->max_master, cancel, *serial);
           if (!trunk) return void(out->cancelled = cancel.load());
           job_->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
         }
@@ -431,7 +436,7 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
       [out, device, mstp, job, this](const std::atomic<bool>& cancel) {
         std::unique_ptr<platform::Mstp_Serial_Link> trunk;
         if (mstp) {
-          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, cancel, out->serial);
+          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, mstp->max_master, cancel, out->serial);
           if (!trunk) return void(out->read.list.outcome = bacnet::Outcome::Cancelled);
         }
         platform::Bacnet_Session session;

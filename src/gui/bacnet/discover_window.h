@@ -2,13 +2,13 @@
 #include <QDialog>
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/bacnet/discovery.h"
+#include "core/editors/discover_choices.h"
 #include "core/editors/discover_status.h"
 #include "gui/bacnet/network_job.h"
 
@@ -22,19 +22,6 @@ class QPushButton;
 class QTableWidget;
 
 namespace mosaicor::gui {
-
-// What the window remembers from one opening to the next while the program runs.
-struct Discover_Choices {
-  std::string address = "255.255.255.255";
-  bool broadcast = true;
-  std::string low, high;  // the instance range; blank: every device
-  std::string bbmd;       // empty: no foreign-device registration
-  // "Serial (MS/TP)": the trunk on a serial port, at a baud rate, this station at own_mac.
-  bool mstp = false;
-  std::string serial_port;
-  std::string baud = "38400";
-  std::string own_mac;
-};
 
 // "Discover BACnet Devices": Who-Is to a device or a broadcast address (for a range of
 // instances when one is given; through a BBMD, registered with as a foreign device for the
@@ -77,6 +64,7 @@ class TFDiscoverBACnet : public QDialog {
     std::string port;
     std::uint32_t baud;
     std::uint8_t own_mac;
+    std::uint8_t max_master;
   };
   std::optional<Mstp_Choice> mstp_choice();
   std::optional<Mstp_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
