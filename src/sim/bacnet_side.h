@@ -58,6 +58,7 @@ class Bacnet_Side {
   void answer_as_device(const bacnet::Message& m, const platform::Udp_Peer& from);
   void answer_property(const bacnet::Apdu& a, const std::function<void(const bacnet::Apdu&)>& reply);
   void receive_broadcasts();
+  std::optional<bacnet::Ip_Endpoint> asker_of(const bacnet::Message& m, const bacnet::Ip_Endpoint& sender) const;
   void take_answer(const bacnet::Message& m, twin::Time now);
   void router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now);
   void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <cstdlib>
 #include <filesystem>
 
 #include "core/checkout/checkout_sheet.h"
@@ -102,13 +101,13 @@ TEST_F(CheckoutWindowTest, CancelEndsTheRunAndAWrongAddressIsRefused) {
   EXPECT_EQ(cell(w, 0, 5), "cancelled");
 }
 
+#ifdef MOSAICOR_SCREENSHOTS  // the picture producers of gui_screenshots
 // docs/screenshots/checkout-window.png (scripts/screenshots.sh sets MOSAICOR_SCREENSHOT_DIR):
 // a checkout with failures, the gateway not running yet.
 class CheckoutScreenshots : public CheckoutWindowTest {};
 
 TEST_F(CheckoutScreenshots, WithFailures) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  const std::string out = screenshot_folder();
   TFCheckout w(ws);
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
@@ -123,8 +122,7 @@ TEST_F(CheckoutScreenshots, WithFailures) {
 // docs/screenshots/checkout-window-passed.png: the same project without the missing device,
 // against the gateway twin (gw48153-sim --run) on its compiled banks.
 TEST_F(CheckoutScreenshots, AllPassed) {
-  const char* out = std::getenv("MOSAICOR_SCREENSHOT_DIR");
-  if (!out) GTEST_SKIP() << "MOSAICOR_SCREENSHOT_DIR is not set";
+  const std::string out = screenshot_folder();
   const std::string access = mosaicor::test::read_file(std::filesystem::path(ws.project_folder) / "BACnet_Master_Access.xml");
   write_project_file("BACnet_Master_Access.xml", std::string(access).replace(access.find("127.0.0.14"), 10, "127.0.0.13"));
   const auto compiled = mosaicor::test::run_cli({"compile", ws.project_folder});
@@ -156,6 +154,7 @@ TEST_F(CheckoutScreenshots, AllPassed) {
   ASSERT_TRUE(w.grab().save(QString::fromStdString(file.string())));
   twin->terminate();
 }
+#endif
 
 }  // namespace
 }  // namespace mosaicor::gui::test
