@@ -40,22 +40,22 @@ fi
 # net-snmp for Windows (the simulator's twin): about a minute, so always.
 "$(dirname "$0")/install-windows-netsnmp.sh"
 
-# Qt for Windows (the desktop program's .exe and its widget tests). A cold test run costs about
-# 128 core-minutes: the Qt build about 62 (31 min on 2 cores, 5 on 15) and the rest of
-# scripts/test.sh about 66 (33 min on 2 cores; the whole cold run took 8 min on 15). So it takes
-# about 128/cores minutes; Qt is built by default where that stays within 60 % of CI's 90
-# minutes (54 min), from 3 cores on. On 2 cores the run would take about 64 min, too close to the
-# limit on a runner slower than the one measured. MOSAICOR_WINDOWS_QT=1 builds it anyway,
-# MOSAICOR_WINDOWS_QT=0 leaves it out; a machine that has it keeps it.
+# Qt for Windows (the desktop program's .exe and its widget tests). Measured cold on two cores
+# (taskset -c 0,1, no compile cache): the Qt build (recipe 5) 8 min 37 s and the rest of
+# scripts/test.sh 19 min 55 s, about 57 core-minutes in all. So a cold run takes about
+# 57/cores minutes plus the package installs; Qt is built by default where that stays within
+# 60 % of CI's 90 minutes (54 min): from 2 cores on. On 1 core it would take about an hour.
+# MOSAICOR_WINDOWS_QT=1 builds it anyway, MOSAICOR_WINDOWS_QT=0 leaves it out; a machine that
+# has it keeps it.
 cores=$(nproc)
-estimate=$(( (128 + cores - 1) / cores ))
+estimate=$(( (57 + cores - 1) / cores ))
 case "${MOSAICOR_WINDOWS_QT:-}" in
   1) build_qt=1; why="MOSAICOR_WINDOWS_QT=1" ;;
   0) build_qt=0; why="MOSAICOR_WINDOWS_QT=0" ;;
-  *) if [ "$cores" -ge 3 ]; then
+  *) if [ "$cores" -ge 2 ]; then
        build_qt=1; why="$cores cores: a cold test run takes about $estimate min, well inside CI's 90"
      else
-       build_qt=0; why="$cores cores: a cold test run with it would take about $estimate min, too close to CI's 90 (MOSAICOR_WINDOWS_QT=1 builds it anyway)"
+       build_qt=0; why="$cores core: a cold test run with it would take about $estimate min, too close to CI's 90 (MOSAICOR_WINDOWS_QT=1 builds it anyway)"
      fi ;;
 esac
 if "$(dirname "$0")/install-windows-qt.sh" --check >/dev/null; then
