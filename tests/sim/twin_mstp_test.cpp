@@ -27,6 +27,16 @@ class TwinMstp : public TwinSnmp {
                      "<BACnet_Master_Ser_Device_Name>twin</BACnet_Master_Ser_Device_Name>"
                      "<SNMP_MapType>0</SNMP_MapType><SNMP_VERSION2>1</SNMP_VERSION2></Par_Gen>");
   }
+  // The twin on the banks of `folder` as the master at MAC 10 of `trunk`.
+  void start_mstp_twin(const fs::path& folder, const test::Mstp_Trunk_Peer& trunk) {
+    std::vector<std::string> args = twin_args();
+    *(std::find(args.begin(), args.end(), "--banks") + 1) = (folder / "bin").string();
+    args.insert(args.end(), {"--serial", trunk.path()});
+    auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
+    ASSERT_TRUE(child) << child.error();
+    twin.emplace(std::move(*child));
+    wait_for_output(*twin, twin_output, "BACnet MS/TP master 4712 at MAC 10 on " + trunk.path());
+  }
   void write_mstp_project(const fs::path& folder) {
     write_mstp_settings(folder);
     test::write_file(folder / "BACnet_Master_Access.xml",
@@ -65,12 +75,7 @@ TEST_F(TwinMstp, PollsAndWritesATrunkDeviceByMacOverSnmpAndAnswersForItsDeviceOb
   ASSERT_MSTP_TRUNK(trunk);
   write_mstp_project(project.path());
   compile(project.path());
-  std::vector<std::string> args = twin_args();
-  args.insert(args.end(), {"--serial", trunk.path()});
-  auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
-  ASSERT_TRUE(child) << child.error();
-  twin.emplace(std::move(*child));
-  wait_for_output(*twin, twin_output, "BACnet MS/TP master 4712 at MAC 10 on " + trunk.path());
+  ASSERT_NO_FATAL_FAILURE(start_mstp_twin(project.path(), trunk));
   // Analog Input 1 of the trunk's device at MAC 2 is 21.5: 215 in the array.
   EXPECT_EQ(get_until("GATEWAY::room.0", "215\n", "public", 30s), "215\n") << twin_output;
   // The trunk's master at MAC 1 asked with a Who-Is and a ReadProperty of the wildcard Device.
@@ -116,13 +121,7 @@ TEST_F(TwinMstp, FromDiscoveryOfATrunkToAnSnmpSetOnItsDevice) {
   ASSERT_EQ(connected.exit_code, 0) << connected.err;
   compile(site.path());
 
-  std::vector<std::string> args = twin_args();
-  *(std::find(args.begin(), args.end(), "--banks") + 1) = (site.path() / "bin").string();
-  args.insert(args.end(), {"--serial", trunk.path()});
-  auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
-  ASSERT_TRUE(child) << child.error();
-  twin.emplace(std::move(*child));
-  wait_for_output(*twin, twin_output, "BACnet MS/TP master 4712 at MAC 10 on " + trunk.path());
+  ASSERT_NO_FATAL_FAILURE(start_mstp_twin(site.path(), trunk));
   // connect named the SNMP rows after the objects: ai1 reads AI-1 (21.5 on the device, rounded as
   // the row converts to Int), av1 reads AV-1 (51.0), av1Set writes AV-1.
   EXPECT_EQ(get_until("GATEWAY::av1.0", "51\n", "Public", 30s), "51\n") << twin_output;
