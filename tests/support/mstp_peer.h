@@ -13,7 +13,8 @@
 namespace mosaicor::test {
 
 inline constexpr const char* kNoTrunkOnWindows =
-    "the MS/TP trunk runs on a Linux pseudo-terminal, which a Windows program cannot open";
+    "the MS/TP trunk is a Linux program on a pseudo-terminal: windows_mstp runs the Windows programs on it "
+    "through a COM port";
 
 class Mstp_Trunk_Peer {
  public:
