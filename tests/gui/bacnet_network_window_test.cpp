@@ -88,11 +88,16 @@ TEST_F(BACnetNetworkTest, ReadNowShowsTheValueOrTheErrorAndLeavesTheTable) {
     for (int c = 1; c < read().column_count(); ++c) ASSERT_EQ(read().cell(r, c), before.cell(r, c));
   window().hide();
 
-  // MS/TP projects discover over a serial port; Read now is BACnet/IP's.
+  // MS/TP projects have both, over a serial port; other types neither.
   par_gen(1);
   window().show();
-  EXPECT_FALSE(control<QPushButton>(window(), "Btn_Read_Now")->isVisible());
+  EXPECT_TRUE(control<QPushButton>(window(), "Btn_Read_Now")->isVisible());
   EXPECT_TRUE(control<QPushButton>(window(), "Btn_Discover")->isVisible());
+  window().hide();
+  par_gen(2);
+  window().show();
+  EXPECT_FALSE(control<QPushButton>(window(), "Btn_Read_Now")->isVisible());
+  EXPECT_FALSE(control<QPushButton>(window(), "Btn_Discover")->isVisible());
   window().hide();
 }
 

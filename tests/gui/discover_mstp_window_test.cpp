@@ -15,6 +15,7 @@
 #include "gui/bacnet/bacnet_access_window.h"
 #include "gui/bacnet/discover_window.h"
 #include "gui/ede/ede_import_window.h"
+#include "gui/grid/cell_grid.h"
 #include "tests/gui/gui_fixture.h"
 #include "tests/support/mstp_peer.h"
 
@@ -30,6 +31,18 @@ class DiscoverMstpTest : public WorkspaceFixture {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << "no control " << name;
     return found;
+  }
+  // Project P on MS/TP at 38400 baud, MAC 4, Max Master 15, with the BACnet rows given.
+  void open_mstp_project(const std::string& read_rows = "") {
+    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
+    activate_project(ws, "P");
+    write("PROJECTS/P/ParGen.xml",
+          "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType>"
+          "<BACnet_Master_Ser_Baud>2</BACnet_Master_Ser_Baud><BACnet_Master_Ser_MAC_Address>4</BACnet_Master_Ser_MAC_Address>"
+          "<BACnet_Master_Ser_Max_Master>15</BACnet_Master_Ser_Max_Master></ParGen>");
+    if (!read_rows.empty())
+      write("PROJECTS/P/BACnet_Master_Access.xml",
+            "<BACnet_Master_Access><BACnet_Read>" + read_rows + "</BACnet_Read><BACnet_Write/></BACnet_Master_Access>");
   }
 };
 
@@ -75,14 +88,9 @@ TEST_F(DiscoverMstpTest, ListsTheTrunkByMacAndReadsADevicesObjects) {
 TEST_F(DiscoverMstpTest, AnMstpProjectStartsFromItsLineAndImportsByMac) {
   Mstp_Trunk_Peer trunk({"--masters", "3", "--max-master", "15", "--objects", "2"});
   ASSERT_MSTP_TRUNK(trunk);
-  std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
   TFImportEDEFile import_window;
   TFBACnetAccess access(ws, import_window);
-  activate_project(ws, "P");
-  write("PROJECTS/P/ParGen.xml",
-        "<ParGen><BACnet_Master_Type>1</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType>"
-        "<BACnet_Master_Ser_Baud>2</BACnet_Master_Ser_Baud><BACnet_Master_Ser_MAC_Address>4</BACnet_Master_Ser_MAC_Address>"
-        "<BACnet_Master_Ser_Max_Master>15</BACnet_Master_Ser_Max_Master></ParGen>");
+  open_mstp_project();
   access.set_discover_setup([](TFDiscoverBACnet& d) { d.set_answer_wait(std::chrono::milliseconds(3000)); });
   access.show();
   bool started = false, imported = false;
@@ -112,6 +120,32 @@ TEST_F(DiscoverMstpTest, AnMstpProjectStartsFromItsLineAndImportsByMac) {
   EXPECT_EQ(access.tables().read.cell(1, read_col::ObjectType), "Analog Input");
   EXPECT_EQ(access.tables().read.cell(2, read_col::Instance), "2");
   access.hide();  // before its tables go, as the program closes it
+}
+
+TEST_F(DiscoverMstpTest, ReadNowOfAnMstpRowGoesOverTheTrunkDiscoverNames) {
+  Mstp_Trunk_Peer trunk({"--masters", "3", "--max-master", "15", "--objects", "2", "--postpone", "2"});
+  ASSERT_MSTP_TRUNK(trunk);
+  TFImportEDEFile import_window;
+  TFBACnetAccess access(ws, import_window);
+  open_mstp_project(
+      "<row Enable=\"Y\" IP_Address_Slave_ID=\"2\" Object_Type=\"Analog Input\" Instance=\"2\" "
+      "Property=\"Present Value (85)\" NumByte=\"4\" Enable_Destination=\"N\" PollTime=\"1000\" MaxError=\"0\" "
+      "Position=\"0\" StartBit=\"0\" ConvertFrom=\"None\" Mnemonic=\"Supply\"/>");
+  access.show();
+  auto* line = control<QLabel>(access, "L_Read_Now");
+  access.read_grid().set_current_cell(1, read_col::Mnemonic);
+  control<QPushButton>(access, "Btn_Read_Now")->click();
+  EXPECT_EQ(line->text(), QStringLiteral("Read now reads over the MS/TP trunk: choose its serial port (and an own MAC) "
+                                         "in Discover... first."));
+  // The port chosen once in Discover (the project gave the baud rate and the MAC).
+  on_modal_named(QStringLiteral("TFDiscoverBACnet"), [&](QDialog& dialog) {
+    control<QComboBox>(dialog, "CB_Serial_Port")->setEditText(QString::fromStdString(trunk.path()));
+    dialog.reject();
+  });
+  control<QPushButton>(access, "Btn_Discover")->click();
+  control<QPushButton>(access, "Btn_Read_Now")->click();
+  QTRY_COMPARE_WITH_TIMEOUT(line->text(), QStringLiteral("Analog Input 2, Present Value (85) = 22.5 (Real)"), 60000);
+  access.hide();
 }
 
 TEST_F(DiscoverMstpTest, APortThatCannotBeOpenedIsSaid) {

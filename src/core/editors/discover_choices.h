@@ -1,6 +1,8 @@
 #pragma once
 // What the Discover window remembers from one opening to the next while the program runs,
 // and where it starts for an MS/TP project.
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/project/par_gen.h"
@@ -26,5 +28,16 @@ struct Discover_Choices {
 // project: what the engineer changes in the window afterwards stays until another project.
 // A key the document lacks leaves that choice as it was.
 void apply_project_line(Discover_Choices& choices, const Mstp_Line& line, const std::string& project);
+
+// The trunk the choices name, for Who-Is, Read objects and Read now over MS/TP; nullopt
+// while the port is blank, the baud rate is no MS/TP rate or the own MAC no master address.
+// A Max Master outside 1 to 127 polls every master.
+struct Mstp_Link_Choice {
+  std::string port;
+  std::uint32_t baud = 38400;
+  std::uint8_t own_mac = 0;
+  std::uint8_t max_master = 127;
+};
+std::optional<Mstp_Link_Choice> mstp_link_of(const Discover_Choices& choices);
 
 }  // namespace mosaicor

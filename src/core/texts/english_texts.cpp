@@ -554,6 +554,7 @@ constexpr auto kOwnFeatureTexts = std::to_array<IndexedText>({
     {own::kDiscoverJoining, "Waiting for the token on %1..."},
     {own::kDiscoverNoToken, "The token did not come to MAC %1 on %2: are the baud rate and the MAC right?"},
     {own::kDiscoverSerialFailed, "The serial port cannot be used: %1"},
+    {own::kReadNowNoSerialPort, "Read now reads over the MS/TP trunk: choose its serial port (and an own MAC) in Discover... first."},
     // Connect to SNMP and the monitoring side
     {own::kConnectButton, "Connect to SNMP..."},
     {own::kConnectButtonHint, "Add the SNMP rows that serve the selected BACnet rows (without a selection: every row not yet connected)"},

@@ -175,6 +175,7 @@ inline constexpr int kDiscoverBadMstp = 1456;
 inline constexpr int kDiscoverJoining = 1457;  // %1 the port
 inline constexpr int kDiscoverNoToken = 1458;  // %1 own MAC, %2 the port
 inline constexpr int kDiscoverSerialFailed = 1459;  // %1 why
+inline constexpr int kReadNowNoSerialPort = 1460;  // Read now of an MS/TP project before a port is chosen
 
 // As-built report (2850-2889): the page and the main window's button.
 inline constexpr int kReportButton = 2850;

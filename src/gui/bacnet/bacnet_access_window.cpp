@@ -115,9 +115,9 @@ void TFBACnetAccess::Set_Lang() {
 
 void TFBACnetAccess::FormShow() {
   shown_ = Show_BACnet_Tables(tables_, ws_.paths.par_gen, ws_.paths.bacnet_access);
-  // Discover speaks BACnet/IP and MS/TP (on a serial port); Read now BACnet/IP only.
+  // The network features speak BACnet/IP, and MS/TP on a serial port.
   Btn_Discover_->setVisible(tables_.bacnet_type == 0 || tables_.bacnet_type == 1);
-  Btn_Read_Now_->setVisible(tables_.bacnet_type == 0);
+  Btn_Read_Now_->setVisible(tables_.bacnet_type == 0 || tables_.bacnet_type == 1);
   L_Read_Now_->clear();
   set_current_tab(pending_tab_ == 1 ? 1 : 0);
   show_tables();
@@ -261,17 +261,24 @@ void TFBACnetAccess::Btn_Read_NowClick() {
   CellGrid& grid = active_grid();
   const bool write = &grid == &write_grid();
   const int row = grid.current_data_row();
+  const bool mstp = tables_.bacnet_type == 1;
   const Result<bacnet::Row_Read> target =
-      bacnet::row_read(grid.table(), row, write, static_cast<std::uint16_t>(tables_.bacnet_port));
+      bacnet::row_read(grid.table(), row, write, static_cast<std::uint16_t>(tables_.bacnet_port), mstp);
   if (!target) {
     L_Read_Now_->setText(qtr(texts::own::kReadNowRowUnreadable).arg(qstr(target.error())));
     return;
+  }
+  // Over the trunk Discover names (the project's line until the engineer changes it there).
+  std::optional<Mstp_Link_Choice> trunk;
+  if (mstp) {
+    apply_project_line(discover_choices_, tables_.mstp_line, ws_.paths.par_gen);
+    if (!(trunk = mstp_link_of(discover_choices_))) return L_Read_Now_->setText(qtr(texts::own::kReadNowNoSerialPort));
   }
   const int property_col = write ? int{write_col::Property} : int{read_col::Property};
   const QString what = qstr(bacnet::object_type_text(target->ref.object.type) + " " +
                             std::to_string(target->ref.object.instance) + ", " +
                             std::string(trim(grid.table().cell(row, property_col))));
-  live_read_->read(*target, what);
+  live_read_->read(*target, what, trunk);
 }
 
 namespace {

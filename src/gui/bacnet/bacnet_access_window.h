@@ -34,9 +34,9 @@ class TFBACnetAccess : public TableDialog {
   void Set_Lang() override;
   void FormShow() override;
   void Btn_Import_CSVClick();
-  // Discover... reads a device's objects into the import window (BACnet/IP and MS/TP
-  // projects; an MS/TP project's line is where the window starts); Read now (BACnet/IP
-  // projects) reads the current row's property into the line under the table.
+  // Discover... reads a device's objects into the import window; Read now reads the current
+  // row's property into the line under the table. BACnet/IP and MS/TP projects: an MS/TP
+  // project's line is where Discover starts, and Read now goes over the trunk Discover names.
   void Btn_DiscoverClick();
   void Btn_Read_NowClick();
   // Connect to SNMP: the SNMP rows for the selected rows of both tables (every row not yet

@@ -23,6 +23,7 @@
 #include "core/mstp/mstp_port.h"
 #include "core/project/par_gen.h"
 #include "gui/bacnet/network_job.h"
+#include "gui/bacnet/trunk_link.h"
 #include "gui/common/qt_text.h"
 #include "core/texts/own_texts.h"
 #include "platform/mstp_link.h"
@@ -214,63 +215,19 @@ void TFDiscoverBACnet::set_busy(bool busy) {
   E_BBMD_->setEnabled(!busy && !mstp);
 }
 
-std::optional<TFDiscoverBACnet::Mstp_Choice> TFDiscoverBACnet::mstp_choice() {
-  const std::string port = to_std(CB_Serial_Port_->currentText().trimmed());
-  const std::optional<std::int32_t> baud = read_integer(to_std(CB_Baud_->currentText()));
-  const std::optional<std::int32_t> mac = read_integer(to_std(E_Own_Mac_->text()));
-  if (port.empty() || !baud || !mstp::valid_mstp_baud(static_cast<std::uint32_t>(*baud)) || !mac || *mac < 0 ||
-      *mac > mstp::kMaxMasterMac) {
-    L_Status_->setText(qtr(own::kDiscoverBadMstp));
-    return std::nullopt;
-  }
-  // No control of its own: the project's Max Master where one is open, else every master.
-  const std::optional<std::int32_t> max_master = read_integer(remembered_.max_master);
-  const auto polled = static_cast<std::uint8_t>(
-      max_master && *max_master >= 1 && *max_master <= mstp::kMaxMasterMac ? *max_master : mstp::kMaxMasterMac);
-  return Mstp_Choice{port, static_cast<std::uint32_t>(*baud), static_cast<std::uint8_t>(*mac), polled};
+std::optional<Mstp_Link_Choice> TFDiscoverBACnet::mstp_choice() {
+  Discover_Choices shown = remembered_;  // what the controls hold now
+  shown.serial_port = to_std(CB_Serial_Port_->currentText());
+  shown.baud = to_std(CB_Baud_->currentText());
+  shown.own_mac = to_std(E_Own_Mac_->text());
+  const std::optional<Mstp_Link_Choice> link = mstp_link_of(shown);
+  if (!link) L_Status_->setText(qtr(own::kDiscoverBadMstp));
+  return link;
 }
-
-namespace {
-
-// The MS/TP link of a job, in the ring; else why not, set in the job's outcome.
-struct Serial_Outcome {
-  std::string failure;       // the port cannot be opened, the adapter failed, a duplicate MAC
-  bool no_token = false;
-};
-std::unique_ptr<platform::Mstp_Serial_Link> join_trunk(const std::string& port, std::uint32_t baud, std::uint8_t mac,
-                                                       std::uint8_t max_master, const std::atomic<bool>& cancel,
-                                                       Serial_Outcome& out) {
-  auto link = platform::Mstp_Serial_Link::open(port, baud, mstp::adapter_node_settings(mac, baud, max_master));
-  if (!link) return out.failure = link.error(), nullptr;
-  if ((*link)->port().join(std::chrono::seconds(30), &cancel)) return std::move(*link);
-  out.failure = (*link)->port().failure();
-  out.no_token = out.failure.empty() && !cancel;
-  return nullptr;
-}
-
-// What the window says of a serial link that did not come up; empty when it did.
-QString serial_status(const Serial_Outcome& s, const std::string& port, std::uint8_t mac) {
-  if (!s.failure.empty()) return qtr(own::kDiscoverSerialFailed).arg(qstr(s.failure));
-  if (s.no_token) return qtr(own::kDiscoverNoToken).arg(mac).arg(qstr(port));
-  return {};
-}
-
-// The window's client, over the trunk with the APDUs MS/TP carries and one frame per token
-// (Max Info Frames 1).
-bacnet::Client_Options client_options_over(const bacnet::Datagram_Port* trunk) {
-  bacnet::Client_Options options = window_client_options();
-  if (trunk) {
-    options.max_apdu_code = mstp::kMstpMaxApduCode;
-    options.max_in_flight = 1;
-  }
-  return options;
-}
-
-}  // namespace
 
 void TFDiscoverBACnet::Btn_WhoIsClick() {
   if (busy()) return;
-  std::optional<Mstp_Choice> mstp;
+  std::optional<Mstp_Link_Choice> mstp;
   if (RB_Mstp_->isChecked() && !(mstp = mstp_choice())) return;
   const std::optional<std::int32_t> port = read_integer(to_std(E_Port_->text().trimmed()));
   const auto to = mstp ? Result<bacnet::Ip_Endpoint>(mstp::mac_endpoint(mstp::kBroadcastMac))
@@ -309,7 +266,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
       [out, found, serial, target, bbmd, mstp, wait = answer_wait_, this](const std::atomic<bool>& cancel) {
         std::unique_ptr<platform::Mstp_Serial_Link> trunk;
         if (mstp) {
-          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, mstp->max_master, cancel, *serial);
+          trunk = join_trunk(*mstp, cancel, *serial);
           if (!trunk) return void(out->cancelled = cancel.load());
           job_->post([this] { L_Status_->setText(qtr(own::kDiscoverWaiting)); });
         }
@@ -321,7 +278,7 @@ void TFDiscoverBACnet::Btn_WhoIsClick() {
         add_devices(found->devices);
         out->devices = devices_.size();
         out->names_unread = found->names_unread;
-        if (const QString text = mstp ? serial_status(*serial, mstp->port, mstp->own_mac) : QString(); !text.isEmpty())
+        if (const QString text = mstp ? serial_status(*serial, *mstp) : QString(); !text.isEmpty())
           L_Status_->setText(text);
         else
           show_status(who_is_status(*out));
@@ -430,13 +387,13 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
   auto out = std::make_shared<Outcome>();
   const bacnet::Found_Device device = device_;
   // A device listed by MAC is read over the trunk it was found on.
-  const std::optional<Mstp_Choice> mstp = mstp::mac_of(device.address.ip) ? mstp_ : std::nullopt;
+  const std::optional<Mstp_Link_Choice> mstp = mstp::mac_of(device.address.ip) ? mstp_ : std::nullopt;
   Network_Job* job = job_;
   job_->start(
       [out, device, mstp, job, this](const std::atomic<bool>& cancel) {
         std::unique_ptr<platform::Mstp_Serial_Link> trunk;
         if (mstp) {
-          trunk = join_trunk(mstp->port, mstp->baud, mstp->own_mac, mstp->max_master, cancel, out->serial);
+          trunk = join_trunk(*mstp, cancel, out->serial);
           if (!trunk) return void(out->read.list.outcome = bacnet::Outcome::Cancelled);
         }
         platform::Bacnet_Session session;
@@ -461,7 +418,7 @@ void TFDiscoverBACnet::Btn_Read_ObjectsClick() {
       [this, out, mstp] {
         set_busy(false);
         PB_Progress_->setRange(0, 1);
-        if (const QString serial = mstp ? serial_status(out->serial, mstp->port, mstp->own_mac) : QString(); !serial.isEmpty())
+        if (const QString serial = mstp ? serial_status(out->serial, *mstp) : QString(); !serial.isEmpty())
           return L_Status_->setText(serial);
         if (const std::optional<Status_Text> failed = objects_status(out->failure, out->read)) return show_status(*failed);
         PB_Progress_->setValue(1);

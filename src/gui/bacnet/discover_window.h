@@ -60,14 +60,8 @@ class TFDiscoverBACnet : public QDialog {
   void connect_controls();
   void set_busy(bool busy);
   // The MS/TP link's settings as given, or nullopt after saying what is missing.
-  struct Mstp_Choice {
-    std::string port;
-    std::uint32_t baud;
-    std::uint8_t own_mac;
-    std::uint8_t max_master;
-  };
-  std::optional<Mstp_Choice> mstp_choice();
-  std::optional<Mstp_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
+  std::optional<Mstp_Link_Choice> mstp_choice();
+  std::optional<Mstp_Link_Choice> mstp_;  // the trunk of the last Who-Is, where its devices are read
   void add_devices(const std::vector<bacnet::Discovered_Device>& found);
   void show_devices();
   void who_is(const bacnet::Who_Is_Target& target, const std::optional<bacnet::Ip_Endpoint>& bbmd,

@@ -7,6 +7,7 @@
 #include "core/bacnet/value_text.h"
 #include "core/editors/bacnet_table_names.h"
 #include "gui/bacnet/network_job.h"
+#include "gui/bacnet/trunk_link.h"
 #include "gui/common/qt_text.h"
 #include "core/texts/own_texts.h"
 
@@ -16,24 +17,31 @@ Live_Read::Live_Read(QLabel* line, QObject* parent) : QObject(parent), line_(lin
 
 bool Live_Read::running() const { return job_->running(); }
 
-void Live_Read::read(const bacnet::Row_Read& target, const QString& what) {
+void Live_Read::read(const bacnet::Row_Read& target, const QString& what, const std::optional<Mstp_Link_Choice>& trunk) {
   namespace own = texts::own;
   if (job_->running()) return;  // the read before still runs: its answer comes first
   auto result = std::make_shared<bacnet::Property_Read>();
-  line_->setText(qtr(own::kReadNowReading));
+  auto serial = std::make_shared<Serial_Outcome>();
+  line_->setText(trunk ? qtr(own::kDiscoverJoining).arg(qstr(trunk->port)) : qtr(own::kReadNowReading));
   job_->start(
-      [target, result](const std::atomic<bool>& cancel) {
+      [target, result, serial, trunk](const std::atomic<bool>& cancel) {
+        std::unique_ptr<platform::Mstp_Serial_Link> link;
         platform::Bacnet_Session session;
-        if (const auto failed = session.open(window_session())) {
+        if (trunk) {
+          if (!(link = join_trunk(*trunk, cancel, *serial))) return void(result->outcome = bacnet::Outcome::Cancelled);
+        } else if (const auto failed = session.open(window_session())) {
           result->outcome = bacnet::Outcome::Send_Failed;
           result->message = failed->port;
           return;
         }
-        bacnet::Client client(session.link(), window_client_options());
+        bacnet::Datagram_Port* over = link ? &link->port() : nullptr;
+        bacnet::Client client(over ? *over : session.link(), client_options_over(over));
         client.set_cancel_flag(&cancel);
         *result = client.read_property(target.to, target.ref);
       },
-      [this, result, what] {
+      [this, result, serial, trunk, what] {
+        if (const QString said = trunk ? serial_status(*serial, *trunk) : QString(); !said.isEmpty())
+          return line_->setText(said);
         const bacnet::Property_Read& r = *result;
         QString text;
         switch (r.outcome) {

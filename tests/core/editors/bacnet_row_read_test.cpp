@@ -3,6 +3,7 @@
 
 #include "core/editors/bacnet_row_read.h"
 #include "core/editors/bacnet_tables.h"
+#include "core/mstp/mstp_port.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -36,6 +37,20 @@ TEST(BacnetRowRead, RowsOfBothTables) {
   const Result<Row_Read> w = row_read(write, 2, true, 47808);
   ASSERT_TRUE(w);
   EXPECT_EQ(w->ref.object, (Object_Id{5, 1}));
+
+  // An MS/TP project's row names the station by its Slave ID (masters and slaves, 0 to 254).
+  CellTable serial = read;
+  serial.set_cell(1, read_col::Address, "131");
+  serial.set_cell(1, read_col::EnDest, "N");
+  const Result<Row_Read> slave = row_read(serial, 1, false, 47808, true);
+  ASSERT_TRUE(slave) << slave.error();
+  EXPECT_EQ(slave->to.ip, mstp::mac_endpoint(131));
+  for (const char* not_a_mac : {"255", "-1", "192.168.2.20", ""}) {
+    serial.set_cell(1, read_col::Address, not_a_mac);
+    const Result<Row_Read> r = row_read(serial, 1, false, 47808, true);
+    ASSERT_FALSE(r) << not_a_mac;
+    EXPECT_NE(r.error().find("Slave ID"), std::string::npos) << r.error();
+  }
 
   struct Bad {
     int col;

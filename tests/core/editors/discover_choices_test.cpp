@@ -41,5 +41,33 @@ TEST(DiscoverChoices, AnMstpProjectsLineIsTheStartOncePerProject) {
   EXPECT_EQ(choices.max_master, "31");
 }
 
+TEST(DiscoverChoices, TheTrunkNamedIsCompleteOrNone) {
+  Discover_Choices c;
+  c.serial_port = " /dev/ttyUSB0 ";
+  c.own_mac = "12";
+  c.max_master = "31";
+  const std::optional<Mstp_Link_Choice> link = mstp_link_of(c);
+  ASSERT_TRUE(link);
+  EXPECT_EQ(link->port, "/dev/ttyUSB0");
+  EXPECT_EQ(link->baud, 38400u);
+  EXPECT_EQ(link->own_mac, 12);
+  EXPECT_EQ(link->max_master, 31);
+  c.max_master = "0";  // none the line can use: every master polled
+  EXPECT_EQ(mstp_link_of(c)->max_master, 127);
+
+  struct Case {
+    const char* what;
+    void (*spoil)(Discover_Choices&);
+  } cases[] = {{"no port", [](Discover_Choices& d) { d.serial_port = "  "; }},
+               {"a baud rate MS/TP has not", [](Discover_Choices& d) { d.baud = "4800"; }},
+               {"a slave's MAC", [](Discover_Choices& d) { d.own_mac = "128"; }},
+               {"no MAC", [](Discover_Choices& d) { d.own_mac = ""; }}};
+  for (const Case& k : cases) {
+    Discover_Choices spoilt = c;
+    k.spoil(spoilt);
+    EXPECT_FALSE(mstp_link_of(spoilt)) << k.what;
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor
