@@ -14,13 +14,8 @@ windows_bin=$1 trunk_py=$2 mib_base=$3
 command -v python3 >/dev/null || { echo "no python3"; exit 77; }
 [ -d "${WINEPREFIX:-}/dosdevices" ] || { echo "no Wine folder (WINEPREFIX)"; exit 77; }
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-expect_has() {  # what, text the output must hold, actual output
-  case $3 in *"$2"*) echo "ok: $1" ;; *) fail "$1: expected '$2' in '$3'" ;; esac
-}
-
 tmp=$(mktemp -d)
+. "$(dirname "$0")/twin_checks.sh"
 trunk_pid= twin_pid=
 port=COM$((40 + RANDOM % 200))
 link="$WINEPREFIX/dosdevices/$(echo "$port" | tr 'A-Z' 'a-z')"
@@ -30,12 +25,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-# Waits (20 s at most: Wine starts slowly) until FILE holds TEXT.
-wait_for() {
-  for _ in $(seq 200); do grep -q "$2" "$1" && return 0; sleep 0.1; done
-  return 1
-}
 
 python3 "$trunk_py" --masters 3 --max-master 15 --postpone 2 --objects 2 --outputs 1 --lifetime 240 >"$tmp/trunk.log" 2>&1 &
 trunk_pid=$!
@@ -80,20 +69,14 @@ XML
     --banks "$tmp/project/bin" --snmp-port "$snmp_port" --serial "$port" >"$tmp/twin.log" 2>&1 &
   twin_pid=$!
   wait_for "$tmp/twin.log" "SNMP agent on" || { cat "$tmp/twin.log"; fail "the twin did not start its agent"; exit 1; }
-  snmp() {
-    local tool=$1
-    shift
-    env SNMPCONFPATH="$tmp/snmpconf" SNMP_PERSISTENT_DIR="$tmp/snmpconf" MIBS= \
-      "$tool" -M "$tmp/mibs" -m GATEWAY -t 2 -r 1 -Oqv "$@" 2>&1 || true
-  }
   got=
   for _ in $(seq 60); do
     got=$(snmp snmpget -v2c -c Public "$address:$snmp_port" GATEWAY::av1.0)
     [ "$got" = 51 ] && break
     sleep 0.5
   done
-  expect_has "the twin on $port polls AV-1 of MAC 2 (51.0) into SNMP" 51 "$got"
-  expect_has "an SNMP set to the twin" 60 "$(snmp snmpset -v2c -c Private "$address:$snmp_port" GATEWAY::av1Set.0 i 60)"
+  expect "the twin on $port polls AV-1 of MAC 2 (51.0) into SNMP" 51 "$got"
+  expect "an SNMP set to the twin" 60 "$(snmp snmpset -v2c -c Private "$address:$snmp_port" GATEWAY::av1Set.0 i 60)"
   if wait_for "$tmp/trunk.log" "write 2:1 property 85 value 60 priority 16"; then
     echo "ok: the set reached the device on the trunk"
   else

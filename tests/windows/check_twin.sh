@@ -13,10 +13,8 @@ for tool in snmpget snmpset snmptrapd; do
   command -v "$tool" >/dev/null || { echo "no $tool (packages snmp, snmptrapd)"; exit 77; }
 done
 
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
 tmp=$(mktemp -d)
+. "$(dirname "$0")/twin_checks.sh"
 twin_pid= trapd_pid=
 cleanup() {
   for pid in $twin_pid $trapd_pid; do { kill "$pid" && wait "$pid"; } 2>/dev/null || true; done
@@ -55,12 +53,6 @@ wine "$windows_bin/mosaicor-cli.exe" compile "$tmp/project" >/dev/null
 wine "$windows_bin/mosaicor-cli.exe" mib "$tmp/project" "$tmp/mibs/GATEWAY" >/dev/null
 for base in SNMPv2-SMI SNMPv2-TC RFC1155-SMI; do cp "$mib_base/$base" "$tmp/mibs/"; done
 
-# Waits (20 s at most: Wine starts slowly) until FILE holds TEXT.
-wait_for() {
-  for _ in $(seq 200); do grep -q "$2" "$1" && return 0; sleep 0.1; done
-  return 1
-}
-
 echo "authCommunity log public" > "$tmp/snmptrapd.conf"
 SNMP_PERSISTENT_DIR="$tmp/snmpconf" MIBS= snmptrapd -f -Lo -C -c "$tmp/snmptrapd.conf" -M "$tmp/mibs" -m GATEWAY \
   -n "udp:$trap_address:$trap_port" >"$tmp/trapd.log" 2>&1 &
@@ -71,22 +63,9 @@ twin_pid=$!
 wait_for "$tmp/trapd.log" "NET-SNMP version" || { cat "$tmp/trapd.log"; fail "snmptrapd did not start"; exit 1; }
 wait_for "$tmp/twin.log" "SNMP agent on" || { cat "$tmp/twin.log"; fail "the twin did not start its agent"; exit 1; }
 
-# One tool run against the twin: its output (values only) and errors.
-snmp() {
-  local tool=$1
-  shift
-  env SNMPCONFPATH="$tmp/snmpconf" SNMP_PERSISTENT_DIR="$tmp/snmpconf" MIBS= \
-    "$tool" -M "$tmp/mibs" -m GATEWAY -t 2 -r 1 -Oqv "$@" 2>&1 || true
-}
 agent=$address:$snmp_port
 v2c() { echo -v2c -c "$1" "$agent"; }
 v3() { echo -v3 -u engineer -l authPriv -a SHA -A "$1" -x AES -X privpass123 "$agent"; }
-expect() {  # what, expected output, actual output
-  if [ "$2" = "$3" ]; then echo "ok: $1"; else fail "$1: expected '$2', got '$3'"; fi
-}
-expect_has() {  # what, text the output must hold, actual output
-  case $3 in *"$2"*) echo "ok: $1" ;; *) fail "$1: expected '$2' in '$3'" ;; esac
-}
 
 expect "v2c get" 0 "$(snmp snmpget $(v2c public) GATEWAY::echo.0)"
 expect "v2c set" -235 "$(snmp snmpset $(v2c private) GATEWAY::setpoint.0 i -235)"
