@@ -13,6 +13,7 @@
 #include "cli/output_file.h"
 #include "cli/project_folder_check.h"
 #include "core/checkout/checkout_sheet.h"
+#include "core/report/report_html.h"
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
 #include "core/common/integer_text.h"
@@ -156,7 +157,7 @@ int run_checkout(const Checkout_Options& o) {
     return std::cerr << results_path << ": " << s.error() << "\n", kExitUnreadable;
   const std::string name = path_text(file_path(o.project).filename());
   for (const auto& [path, text] : {std::pair{o.json, checkout_json(sheet)}, std::pair{o.csv, checkout_csv(sheet)},
-                                   std::pair{o.html, checkout_html(sheet, name)}})
+                                   std::pair{o.html, checkout_sheet_html(sheet, name)}})
     if (!path.empty())
       if (Status s = write_output(path, text); !s) return std::cerr << path << ": " << s.error() << "\n", kExitUnreadable;
   if (g_cancel) return std::cerr << "Cancelled\n", kExitCheckoutFailed;

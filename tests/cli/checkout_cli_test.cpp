@@ -170,7 +170,9 @@ TEST_F(CheckoutTwin, EveryPointOfAnalogBinaryAndMultiStateRowsPasses) {
   EXPECT_TRUE(contains(r.out, "5 pass")) << r.out;
   EXPECT_TRUE(contains(test::read_file(project.path() / "Checkout_Results.tsv"), "SNMP Read 5\tpass\t"));
   EXPECT_TRUE(contains(test::read_file(work.path() / "sheet.json"), "\"verdict\": \"pass\""));
-  EXPECT_TRUE(contains(test::read_file(work.path() / "sheet.html"), "Customer:"));
+  const std::string page = test::read_file(work.path() / "sheet.html");
+  for (const char* part : {"<h1>Point-to-point checkout</h1>", "5 / 5 points passed", "<tr><th>Customer</th>"})
+    EXPECT_TRUE(contains(page, part)) << part << "\n" << page;
 }
 
 TEST_F(CheckoutTwin, ASilentDeviceOrGatewayIsNamedAndARecheckRunsOnlyThosePoints) {

@@ -79,7 +79,8 @@ TEST_F(CheckoutWindowTest, StartFillsTheTableAndTheResultsReachTheProjectFolder)
   const std::string sheet = (dir.path() / "sheet.html").string();
   w.choose_file = [&](QWidget*) { return sheet; };
   w.findChild<QPushButton*>("Btn_Save")->click();
-  EXPECT_NE(mosaicor::test::read_file(sheet).find("Customer:"), std::string::npos);
+  // The sheet to sign: the report's checkout section on its own page.
+  EXPECT_NE(mosaicor::test::read_file(sheet).find("<tr><th>Customer</th>"), std::string::npos);
 }
 
 TEST_F(CheckoutWindowTest, CancelEndsTheRunAndAWrongAddressIsRefused) {

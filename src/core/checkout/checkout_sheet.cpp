@@ -7,7 +7,6 @@
 #include "core/common/json_writer.h"
 #include "core/common/strings.h"
 #include "core/common/text_decoding.h"
-#include "core/common/html_text.h"
 
 namespace mosaicor::checkout {
 namespace {
@@ -160,33 +159,6 @@ std::string checkout_csv(const Checkout_Sheet& sheet) {
   for (const Unchecked_Row& u : sheet.unchecked)
     out += csv_field(table_name(u.table) + " " + std::to_string(u.row)) + ",no,not checkable," + csv_field(u.name) + ",,,,,," +
            csv_field(u.reason) + ",\n";
-  return out;
-}
-
-std::string checkout_html(const Checkout_Sheet& sheet, std::string_view project_name) {
-  std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Checkout " + html_escape(project_name) +
-                    "</title>\n<style>body{font-family:sans-serif}table{border-collapse:collapse}td,th{border:1px solid #888;"
-                    "padding:2px 6px}.pass{background:#cfc}.fail{background:#fcc}.sign{margin-top:3em}</style></head><body>\n";
-  out += "<h1>Point-to-point checkout: " + html_escape(project_name) + "</h1>\n<p>Date: " + html_escape(sheet.date) +
-         "<br>Gateway: " + html_escape(sheet.gateway) + "<br>Result: " + html_escape(verdict_counts(sheet)) + "</p>\n";
-  out += "<table><tr><th>Point</th><th>SNMP object</th><th>BACnet rows</th><th>Device</th><th>Result</th><th>Expected</th>"
-         "<th>Got</th><th>Note</th></tr>\n";
-  for (const Point_Result& p : sheet.points)
-    out += std::string("<tr class=\"") + (p.verdict == Verdict::Pass ? "pass" : "fail") + "\"><td>" + html_escape(p.key) +
-           (p.write_test ? " (write test)" : "") + "</td><td>" + html_escape(p.object) + "</td><td>" + html_escape(p.bacnet) +
-           "</td><td>" + html_escape(p.device) + "</td><td>" + verdict_name(p.verdict) + "</td><td>" + html_escape(p.expected) +
-           "</td><td>" + html_escape(p.got) + "</td><td>" + html_escape(p.note) + "</td></tr>\n";
-  out += "</table>\n";
-  if (!sheet.unchecked.empty()) {
-    out += "<h2>Not checkable</h2>\n<table><tr><th>Row</th><th>Name</th><th>Reason</th></tr>\n";
-    for (const Unchecked_Row& u : sheet.unchecked)
-      out += "<tr><td>" + html_escape(table_name(u.table) + " " + std::to_string(u.row)) + "</td><td>" + html_escape(u.name) +
-             "</td><td>" + html_escape(u.reason) + "</td></tr>\n";
-    out += "</table>\n";
-  }
-  out += "<p class=\"sign\">Engineer: ______________________ Date: __________ Signature: ______________________</p>\n"
-         "<p class=\"sign\">Customer: ______________________ Date: __________ Signature: ______________________</p>\n"
-         "</body></html>\n";
   return out;
 }
 

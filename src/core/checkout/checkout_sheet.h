@@ -10,7 +10,7 @@
 #include "core/common/result.h"
 
 // The checkout's sheet: the results file the project folder keeps (the last checkout, for
-// the report and a re-check), and the JSON, CSV and HTML a customer gets.
+// the report and a re-check), and the JSON and CSV a customer gets.
 namespace mosaicor::checkout {
 
 // The results of the last checkout, in the project folder.
@@ -41,7 +41,6 @@ Checkout_Sheet merged(const Checkout_Sheet& earlier, const Checkout_Sheet& now);
 
 std::string checkout_json(const Checkout_Sheet& sheet);
 std::string checkout_csv(const Checkout_Sheet& sheet);
-// A page to print, with sign-off lines for the engineer and the customer.
-std::string checkout_html(const Checkout_Sheet& sheet, std::string_view project_name);
+// (The page to print and sign is the report's: checkout_sheet_html, report/report_html.h.)
 
 }  // namespace mosaicor::checkout

@@ -109,12 +109,13 @@ std::string hex32(std::uint32_t v) {
 
 std::string ms(std::uint32_t v) { return std::to_string(v) + " ms"; }
 
-void write_head(Page& p, const ReportFacts& f) {
+// The page's head, titled "TITLE - PROJECT", with the report's style.
+void write_head(Page& p, int title, std::string_view project_name) {
   p.raw("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n")
       .raw("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>")
-      .tr(own::kReportTitle)
+      .tr(title)
       .raw(" - ")
-      .text(f.project_name)
+      .text(project_name)
       .raw("</title>\n<style>")
       .raw(kStyle)
       .raw("</style>\n</head>\n<body>\n");
@@ -339,6 +340,20 @@ void write_sign_off(Page& p) {
   p.raw("</tbody>\n</table>\n");
 }
 
+// The checkout's facts, its points and the sign-off lines: the report's section and the sheet.
+void write_checkout_sheet(Page& p, std::string_view project_name, const checkout::Checkout_Sheet& sheet) {
+  const auto passed = std::count_if(sheet.points.begin(), sheet.points.end(),
+                                    [](const checkout::Point_Result& r) { return r.verdict == checkout::Verdict::Pass; });
+  p.raw("<table class=\"facts\">\n<tr>").header(own::kReportConfiguration).cell(project_name).raw("</tr>\n");
+  p.raw("<tr>").header(own::kReportDate).cell(sheet.date).raw("</tr>\n");
+  p.raw("<tr>").header(own::kReportCheckoutGateway).cell(sheet.gateway).raw("</tr>\n");
+  p.raw("<tr>").header(own::kCheckoutColResult).raw("<td>")
+      .text(std::to_string(passed) + " / " + std::to_string(sheet.points.size()) + " ")
+      .tr(own::kReportCheckoutPassed).raw("</td></tr>\n</table>\n");
+  write_checkout_points(p, sheet);
+  write_sign_off(p);
+}
+
 void write_checkout(Page& p, const ReportFacts& f) {
   p.raw("<section id=\"checkout\">\n<h2>").tr(own::kReportCheckout).raw("</h2>\n");
   if (!f.checkout) {
@@ -347,17 +362,7 @@ void write_checkout(Page& p, const ReportFacts& f) {
     p.raw("<p>").tr(own::kReportNoCheckout).raw("</p>\n</section>\n");
     return;
   }
-  const checkout::Checkout_Sheet& sheet = *f.checkout;
-  const auto passed = std::count_if(sheet.points.begin(), sheet.points.end(),
-                                    [](const checkout::Point_Result& r) { return r.verdict == checkout::Verdict::Pass; });
-  p.raw("<table class=\"facts\">\n<tr>").header(own::kReportConfiguration).cell(f.project_name).raw("</tr>\n");
-  p.raw("<tr>").header(own::kReportDate).cell(sheet.date).raw("</tr>\n");
-  p.raw("<tr>").header(own::kReportCheckoutGateway).cell(sheet.gateway).raw("</tr>\n");
-  p.raw("<tr>").header(own::kCheckoutColResult).raw("<td>")
-      .text(std::to_string(passed) + " / " + std::to_string(sheet.points.size()) + " ")
-      .tr(own::kReportCheckoutPassed).raw("</td></tr>\n</table>\n");
-  write_checkout_points(p, sheet);
-  write_sign_off(p);
+  write_checkout_sheet(p, f.project_name, *f.checkout);
   p.raw("</section>\n");
 }
 
@@ -365,13 +370,22 @@ void write_checkout(Page& p, const ReportFacts& f) {
 
 std::string report_html(const ReportFacts& facts) {
   Page p;
-  write_head(p, facts);
+  write_head(p, own::kReportTitle, facts.project_name);
   write_header(p, facts);
   write_settings(p, facts);
   write_points(p, facts);
   write_byte_map(p, facts);
   write_validation(p, facts);
   write_checkout(p, facts);
+  p.raw("</body>\n</html>\n");
+  return p.take();
+}
+
+std::string checkout_sheet_html(const checkout::Checkout_Sheet& sheet, std::string_view project_name) {
+  Page p;
+  write_head(p, own::kCheckoutTitle, project_name);
+  p.raw("<h1>").tr(own::kCheckoutTitle).raw("</h1>\n");
+  write_checkout_sheet(p, project_name, sheet);
   p.raw("</body>\n</html>\n");
   return p.take();
 }

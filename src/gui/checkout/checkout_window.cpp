@@ -16,6 +16,7 @@
 #include "core/common/clock_text.h"
 #include "core/common/paths.h"
 #include "core/common/strings.h"
+#include "core/report/report_html.h"
 #include "core/twin/bacnet_values.h"
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/network_job.h"
@@ -279,7 +280,7 @@ void TFCheckout::Btn_SaveClick() {
   if (path.empty()) return;
   const bool csv = path.size() >= 4 && upper_ascii(path.substr(path.size() - 4)) == ".CSV";
   const std::string name = path_text(file_path(ws_.project_folder).filename());
-  if (Status s = write_file_atomically(path, csv ? checkout::checkout_csv(sheet_) : checkout::checkout_html(sheet_, name)); !s)
+  if (Status s = write_file_atomically(path, csv ? checkout::checkout_csv(sheet_) : checkout_sheet_html(sheet_, name)); !s)
     message_boxes().error(this, qstr(path + ": " + s.error()));
 }
 

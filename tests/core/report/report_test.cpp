@@ -276,6 +276,31 @@ TEST_F(ReportTest, TheLastCheckoutIsItsOwnSectionWithSignOffLines) {
   EXPECT_NE(damaged_html.find("<h2>Point list</h2>"), std::string::npos);
 }
 
+// The sheet the customer signs is the report's checkout section on a page of its own, in the
+// loaded language as the report is (it was English whatever the language).
+TEST(CheckoutSheet, IsTheReportsSectionInTheLoadedLanguage) {
+  checkout::Point_Result point;
+  point.key = "SNMP Read 1";
+  point.verdict = checkout::Verdict::Mismatch;
+  point.object = "<flow>";
+  point.expected = "21.5";
+  point.got = "215";
+  const checkout::Checkout_Sheet sheet{"2027-01-03T08:00:00+00:00", "127.0.0.9:161", {point}, {}};
+  texts::table().set(texts::own::kCheckoutTitle, "Inbetriebnahme-Pruefung");
+  texts::table().set(texts::own::kReportCustomer, "Kunde");
+  texts::table().set(texts::own::kCheckoutMismatch, "Abweichung");
+  const std::string html = checkout_sheet_html(sheet, "Halle <3>");
+  texts::table().Load_Default_Texts();
+  for (const char* part : {"<title>Inbetriebnahme-Pruefung - Halle &lt;3&gt;</title>",
+                           "<h1>Inbetriebnahme-Pruefung</h1>", "<td>Halle &lt;3&gt;</td>", "127.0.0.9:161",
+                           "0 / 1 points passed", "<td>&lt;flow&gt;</td><td></td><td></td><td>Abweichung</td><td>21.5</td><td>215</td>",
+                           "<tr><th>Kunde</th><td></td><td></td><td></td></tr>", "<tr><th>Engineer</th>"})
+    EXPECT_NE(html.find(part), std::string::npos) << part << "\n" << html;
+  // One page to sign: not the report's section that starts a new page.
+  EXPECT_EQ(html.find("<section id=\"checkout\">"), std::string::npos);
+  EXPECT_EQ(html.find("Customer"), std::string::npos);
+}
+
 TEST_F(ReportTest, WithoutAResultsFileThePageSaysNoCheckoutHasRun) {
   const ReportFacts f = facts();
   const std::string html = report_html(f);
