@@ -40,15 +40,15 @@ fi
 # net-snmp for Windows (the simulator's twin): about a minute, so always.
 "$(dirname "$0")/install-windows-netsnmp.sh"
 
-# Qt for Windows (the desktop program's .exe and its widget tests). Measured cold on two cores
-# (taskset -c 0,1, no compile cache): the Qt build (recipe 5) 8 min 37 s and the rest of
-# scripts/test.sh 19 min 55 s, about 57 core-minutes in all. So a cold run takes about
-# 57/cores minutes plus the package installs; Qt is built by default where that stays within
-# 60 % of CI's 90 minutes (54 min): from 2 cores on. On 1 core it would take about an hour.
-# MOSAICOR_WINDOWS_QT=1 builds it anyway, MOSAICOR_WINDOWS_QT=0 leaves it out; a machine that
-# has it keeps it.
+# Qt for Windows (the desktop program's .exe and its widget tests). Measured on a clean clone
+# pinned to two cores (CCACHE_DISABLE=1 taskset -c 0,1 bash scripts/test.sh, the Debian
+# packages installed): the whole cold run with Qt (8 min 24 s) and net-snmp for Windows built
+# took 30 min 29 s, about 61 core-minutes; so about 61/cores minutes plus the package installs.
+# Qt is built by default where that stays within 60 % of CI's 90 minutes (54 min): from 2 cores
+# on. On 1 core it would take about an hour. MOSAICOR_WINDOWS_QT=1 builds it anyway,
+# MOSAICOR_WINDOWS_QT=0 leaves it out; a machine that has it keeps it.
 cores=$(nproc)
-estimate=$(( (57 + cores - 1) / cores ))
+estimate=$(( (61 + cores - 1) / cores ))
 case "${MOSAICOR_WINDOWS_QT:-}" in
   1) build_qt=1; why="MOSAICOR_WINDOWS_QT=1" ;;
   0) build_qt=0; why="MOSAICOR_WINDOWS_QT=0" ;;
