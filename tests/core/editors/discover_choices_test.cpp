@@ -42,31 +42,24 @@ TEST(DiscoverChoices, AnMstpProjectsLineIsTheStartOncePerProject) {
 }
 
 TEST(DiscoverChoices, TheTrunkNamedIsCompleteOrNone) {
-  Discover_Choices c;
-  c.serial_port = " /dev/ttyUSB0 ";
-  c.own_mac = "12";
-  c.max_master = "31";
-  const std::optional<Mstp_Link_Choice> link = mstp_link_of(c);
+  const std::optional<Mstp_Link_Choice> link =
+      mstp_link_of({.serial_port = " /dev/ttyUSB0 ", .own_mac = "12", .max_master = "31"});
   ASSERT_TRUE(link);
   EXPECT_EQ(link->port, "/dev/ttyUSB0");
   EXPECT_EQ(link->baud, 38400u);
   EXPECT_EQ(link->own_mac, 12);
   EXPECT_EQ(link->max_master, 31);
-  c.max_master = "0";  // none the line can use: every master polled
-  EXPECT_EQ(mstp_link_of(c)->max_master, 127);
+  // A Max Master the line cannot use: every master polled.
+  EXPECT_EQ(mstp_link_of({.serial_port = "COM3", .own_mac = "12", .max_master = "0"})->max_master, 127);
 
-  struct Case {
+  const struct {
     const char* what;
-    void (*spoil)(Discover_Choices&);
-  } cases[] = {{"no port", [](Discover_Choices& d) { d.serial_port = "  "; }},
-               {"a baud rate MS/TP has not", [](Discover_Choices& d) { d.baud = "4800"; }},
-               {"a slave's MAC", [](Discover_Choices& d) { d.own_mac = "128"; }},
-               {"no MAC", [](Discover_Choices& d) { d.own_mac = ""; }}};
-  for (const Case& k : cases) {
-    Discover_Choices spoilt = c;
-    k.spoil(spoilt);
-    EXPECT_FALSE(mstp_link_of(spoilt)) << k.what;
-  }
+    Discover_Choices choices;
+  } cases[] = {{"no port", {.serial_port = "  ", .own_mac = "12"}},
+               {"a baud rate MS/TP has not", {.serial_port = "COM3", .baud = "4800", .own_mac = "12"}},
+               {"a slave's MAC", {.serial_port = "COM3", .own_mac = "128"}},
+               {"no MAC", {.serial_port = "COM3"}}};
+  for (const auto& k : cases) EXPECT_FALSE(mstp_link_of(k.choices)) << k.what;
 }
 
 }  // namespace
