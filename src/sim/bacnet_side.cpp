@@ -47,8 +47,13 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
                                                           Error_Kind::Network);
     if (const Result<platform::Udp_Peer> own = side->socket_->local_peer(); own) side->own_ = *own;
     if (broadcast) side->senders_.broadcasts.push_back(*broadcast);
-    if (shared) side->broadcast_socket_ = std::move(*shared);
+    if (shared) side->broadcast_sockets_.push_back(std::move(*shared));
     else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
+#ifndef _WIN32  // Windows gives a socket bound to the interface's address its broadcasts itself
+    if (Result<platform::Udp_Socket> limited = platform::Udp_Socket::bind_shared("255.255.255.255", port))
+      side->broadcast_sockets_.push_back(std::move(*limited));
+    else side->notes_.push_back("Who-Is to 255.255.255.255 not received: " + limited.error());
+#endif
   }
   return side;
 }
@@ -65,7 +70,7 @@ std::vector<int> Bacnet_Side::native_handles() const {
   if (serial_) return {static_cast<int>(serial_->native_handle())};
 #endif
   std::vector<int> handles{socket_->native_handle()};
-  if (broadcast_socket_) handles.push_back(broadcast_socket_->native_handle());
+  for (const platform::Udp_Socket& b : broadcast_sockets_) handles.push_back(b.native_handle());
   return handles;
 }
 
@@ -196,12 +201,13 @@ std::optional<bacnet::Ip_Endpoint> Bacnet_Side::asker_of(const bacnet::Message& 
 // Broadcasts are requests to every device: only unconfirmed ones (Who-Is) are taken, and none
 // the twin sent itself.
 void Bacnet_Side::receive_broadcasts() {
-  if (!broadcast_socket_) return;
-  while (std::optional<platform::Udp_Datagram> d = broadcast_socket_->receive(0ms)) {
-    if (d->from == own_) continue;
-    const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
-    if (!m || m->apdu.type != bacnet::Pdu_Type::Unconfirmed_Request) continue;
-    if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d->from)) answer_as_device(*m, *asker);
+  for (platform::Udp_Socket& socket : broadcast_sockets_) {
+    while (std::optional<platform::Udp_Datagram> d = socket.receive(0ms)) {
+      if (d->from == own_) continue;
+      const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
+      if (!m || m->apdu.type != bacnet::Pdu_Type::Unconfirmed_Request) continue;
+      if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d->from)) answer_as_device(*m, *asker);
+    }
   }
 }
 

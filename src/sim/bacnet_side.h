@@ -22,7 +22,8 @@ namespace mosaicor::sim {
 // as a device it answers Who-Is, ReadProperty and ReadPropertyMultiple of its own Device
 // object (twin/device_object.h). A Who-Is broadcast on its network arrives on a second socket,
 // bound shared to that network's broadcast address so that several twins on one machine each
-// get it; every answer leaves from the twin's own address. On MS/TP (open_mstp) the same
+// get it, and one to the limited broadcast 255.255.255.255 (a POSIX socket bound to an
+// address receives neither); every answer leaves from the twin's own address. On MS/TP (open_mstp) the same
 // requests and answers cross a master node on a serial port, the rows' devices being MACs.
 // Runs on the event loop's thread; never blocks.
 class Bacnet_Side {
@@ -71,7 +72,7 @@ class Bacnet_Side {
   std::uint8_t max_apdu_code_ = 5;  // the largest answer taken: 1476 octets on BACnet/IP, 480 on MS/TP
   std::uint16_t device_port_ = 0;   // the rows' devices' UDP port (0: MS/TP, the address is the MAC)
   bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
-  std::optional<platform::Udp_Socket> broadcast_socket_;
+  std::vector<platform::Udp_Socket> broadcast_sockets_;
   platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken
   std::vector<std::string> notes_;
   std::map<std::uint8_t, Pending> pending_;  // by invoke id

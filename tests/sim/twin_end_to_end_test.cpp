@@ -213,9 +213,11 @@ TEST_F(TwinSnmp, ListensOnlyWhereItsOptionsSay) {
   ASSERT_TRUE(child) << child.error();
   twin.emplace(std::move(*child));
   wait_for_output(*twin, twin_output, "BACnet/IP device");
-  // The BACnet side also hears broadcast Who-Is on its network's broadcast address.
+  // The BACnet side also hears broadcast Who-Is on its network's broadcast address and the
+  // limited broadcast.
   std::vector<std::string> expected{"udp " + address + ":2007", "udp " + address + ":" + snmp_port,
-                                    "udp " + address + ":" + bacnet, "udp 127.255.255.255:" + bacnet};
+                                    "udp " + address + ":" + bacnet, "udp 127.255.255.255:" + bacnet,
+                                    "udp 255.255.255.255:" + bacnet};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(sockets_of(twin->pid()), expected);
   ASSERT_EQ(get(v2c("public"), "GATEWAY::echo.0").out, "0\n");

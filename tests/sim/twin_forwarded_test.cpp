@@ -1,7 +1,9 @@
-// The twin as a device on a subnet with a BBMD: datagrams written byte by byte from the
-// standard's BVLL (no codec of the program's). A BBMD forwards broadcasts only, so a
+// Who-Is as other hosts send it to the twin as a device: datagrams written byte by byte from
+// the standard's BVLL (no codec of the program's). A BBMD forwards broadcasts only, so a
 // forwarded Who-Is is answered to the asker the Forwarded-NPDU names, and a confirmed
-// request in one (which no BBMD sends) is not answered at all.
+// request in one (which no BBMD sends) is not answered at all. A Who-Is to the limited
+// broadcast 255.255.255.255 (what many tools send) is answered once; sent from a loopback
+// address it goes out on lo alone (the kernel routes a limited broadcast by its source).
 #include <string>
 
 #include "platform/udp_socket.h"
@@ -55,6 +57,24 @@ TEST_F(TwinSnmp, AForwardedWhoIsIsAnsweredToItsAskerAndAForwardedRequestNotAtAll
   const std::optional<platform::Udp_Datagram> ack = asker->receive(3s);
   ASSERT_TRUE(ack);
   EXPECT_NE(ack->bytes.find("\x30\x07\x0C"s), std::string::npos);  // Complex-ACK of invoke 7, ReadProperty
+}
+
+TEST_F(TwinSnmp, AWhoIsToTheLimitedBroadcastIsAnsweredOnce) {
+  const std::uint16_t bacnet_port = static_cast<std::uint16_t>(20000 + rd() % 20000);
+  std::vector<std::string> args = twin_args();
+  args.insert(args.end(), {"--bacnet-port", std::to_string(bacnet_port)});
+  auto child = platform::Child_Process::start(program_path("gw48153-sim").string(), args, true);
+  ASSERT_TRUE(child) << child.error();
+  twin.emplace(std::move(*child));
+  wait_for_output(*twin, twin_output, "BACnet/IP device");
+  EXPECT_FALSE(contains(twin_output, "255.255.255.255 not received")) << twin_output;
+  Result<platform::Udp_Socket> asker = platform::Udp_Socket::bind(random_loopback(rd), 0);
+  ASSERT_TRUE(asker && asker->allow_broadcast());
+  const Result<std::uint32_t> limited = platform::resolve_ipv4("255.255.255.255");
+  ASSERT_TRUE(limited);
+  ASSERT_TRUE(asker->send_to(bvlc('\x0B', kWhoIs), platform::Udp_Peer{*limited, bacnet_port}));
+  EXPECT_TRUE(is_i_am(asker->receive(3s))) << twin_output;
+  EXPECT_FALSE(asker->receive(300ms)) << "one I-Am, not one a socket";
 }
 
 }  // namespace
