@@ -1,5 +1,5 @@
 // mosaicor-cli checkout PROJECT_DIR --gateway ADDRESS[:SNMP_PORT] [--write-test ROWS]
-// [--json OUT] [--csv OUT] [--html OUT] [--only-failed] [--snmp-version V] [--concurrency N]
+// [--json OUT] [--csv OUT] [--html OUT [--language FILE.lng]] [--only-failed] [--snmp-version V] [--concurrency N]
 // [--local ...] [--timeout S] [--bbmd ADDRESS[:PORT] [--ttl S]]: proves every mapped point on
 // the running gateway, from the BACnet device to the SNMP object and back (core/checkout), and
 // keeps the results in the project folder (Checkout_Results.tsv).
@@ -10,6 +10,7 @@
 
 #include "cli/bacnet_network.h"
 #include "cli/commands.h"
+#include "cli/language_option.h"
 #include "cli/output_file.h"
 #include "cli/project_folder_check.h"
 #include "core/checkout/checkout_sheet.h"
@@ -33,6 +34,7 @@ struct Checkout_Options {
   std::string gateway;
   std::string write_test;
   std::string json, csv, html;
+  std::string language;  // a language file for the sheet's texts
   bool only_failed = false;
   std::string snmp_version;  // empty: the first of 2c, 1, 3 that the settings enable
   std::size_t concurrency = 32;
@@ -86,6 +88,9 @@ void print_sheet(const Checkout_Sheet& sheet) {
 
 int run_checkout(const Checkout_Options& o) {
   if (!project_folder_exists(o.project)) return kExitFailed;
+  if (!o.language.empty())
+    if (const std::string why = overlay_language_file(texts::table(), o.language); !why.empty())
+      return std::cerr << "--language: " << why << "\n", kExitFailed;
   const auto gateway = platform::parse_endpoint(o.gateway, 161);
   if (!gateway) return std::cerr << "--gateway: " << gateway.error() << "\n", kExitFailed;
   std::vector<int> write_rows;
@@ -180,6 +185,7 @@ void add_checkout_command(CLI::App& app, int& exit_code) {
   cmd->add_option("--json", o->json, "Write the results as JSON to OUT ('-': standard output)");
   cmd->add_option("--csv", o->csv, "Write the results as CSV to OUT");
   cmd->add_option("--html", o->html, "Write the sheet with sign-off lines as HTML to OUT");
+  cmd->add_option("--language", o->language, "Language file (.lng) whose texts the HTML sheet uses");
   cmd->add_flag("--only-failed", o->only_failed, "Run only the points that did not pass last time");
   cmd->add_option("--snmp-version", o->snmp_version, "1, 2c or 3 (default: the first of 2c, 1, 3 the settings enable)");
   cmd->add_option("--concurrency", o->concurrency, "Points under way at once (default 32)")->check(CLI::Range(1, 256));

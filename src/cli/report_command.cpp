@@ -6,13 +6,12 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
+#include "cli/language_option.h"
 #include "cli/project_folder_check.h"
 #include "cli/output_file.h"
 #include "core/report/report_facts.h"
 #include "core/report/report_html.h"
 #include "core/report/report_json.h"
-#include "core/texts/language_file.h"
-#include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
 namespace {
@@ -34,11 +33,8 @@ int run_report(const Report_Args& args) {
   if (args.html == kStandardOutput && args.json == kStandardOutput)
     return fail("only one of --html and --json can go to standard output (-)");
   if (!project_folder_exists(args.folder)) return kExitFailed;
-  if (!args.language.empty()) {
-    auto entries = texts::read_language_file(args.language);
-    if (!entries) return fail("cannot read the language file: " + entries.error());
-    for (texts::LanguageEntry& e : *entries) texts::table().set(e.index, std::move(e.text));
-  }
+  if (!args.language.empty())
+    if (const std::string why = overlay_language_file(texts::table(), args.language); !why.empty()) return fail(why);
   const auto facts = gather_report_facts(args.folder, report_date_now());
   if (!facts) return fail(facts.error());
   // Both files tell the same facts.

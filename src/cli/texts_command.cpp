@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/exit_codes.h"
-#include "core/texts/language_file.h"
+#include "cli/language_option.h"
 #include "core/texts/text_table.h"
 
 namespace mosaicor::cli {
@@ -19,14 +19,11 @@ int print_texts(const std::optional<std::string>& file) {
     std::cerr << "mosaicor-cli texts: --file: no file named\n";
     return kExitFailed;
   }
-  if (file) {
-    auto entries = texts::read_language_file(*file);
-    if (!entries) {
-      std::cerr << "mosaicor-cli texts: cannot read the language file: " << entries.error() << "\n";
+  if (file)
+    if (const std::string why = overlay_language_file(table, *file); !why.empty()) {
+      std::cerr << "mosaicor-cli texts: " << why << "\n";
       return kExitFailed;
     }
-    for (texts::LanguageEntry& e : *entries) table.set(e.index, std::move(e.text));
-  }
   std::string out;
   for (int i = 0; i < table.size(); ++i) out += std::to_string(i) + "\t" + table[i] + "\n";
   std::cout << out << std::flush;

@@ -26,6 +26,8 @@ TEST(CheckoutCli, RefusesWhatItCannotRunWithTheReason) {
       {{"checkout", folder, "--gateway", "gateway.local"}, 1, "--gateway"},
       {{"checkout", folder, "--gateway", "127.0.0.9", "--write-test", "2-1"}, 1, "no list of Write rows"},
       {{"checkout", folder, "--gateway", "127.0.0.9", "--only-failed"}, 1, "run checkout without --only-failed first"},
+      {{"checkout", folder, "--gateway", "127.0.0.9", "--language", folder + "/none.lng"}, 1,
+       "--language: cannot read the language file"},
   };
   for (const Case& c : cases) {
     const auto r = test::run_cli(c.args);
@@ -159,7 +161,10 @@ TEST_F(CheckoutTwin, EveryPointOfAnalogBinaryAndMultiStateRowsPasses) {
   start_twin();
   // The twin polls every 200 ms: its first round has to be in before the check.
   EXPECT_EQ(get_until("GATEWAY::flow.0", "125\n"), "125\n");
-  const auto r = checkout({"--json", (work.path() / "sheet.json").string(), "--html", (work.path() / "sheet.html").string()});
+  // The sheet in the language file's texts; what the command prints stays as it is.
+  test::write_file(work.path() / "Deutsch.lng", "STR1402 = Inbetriebnahme-Pruefung\r\nSTR1436 = Kunde\r\n");
+  const auto r = checkout({"--json", (work.path() / "sheet.json").string(), "--html", (work.path() / "sheet.html").string(),
+                           "--language", (work.path() / "Deutsch.lng").string()});
   EXPECT_EQ(r.exit_code, 0) << "the spare SNMP row is not checkable, which fails no point\n" << r.out << r.err;
   for (const auto& [key, expected] : {std::pair{"SNMP Read 1", "expected 215, got 215"}, {"SNMP Read 2", "expected -325, got -325"},
                                       {"SNMP Read 3", "expected 1, got 1"}, {"SNMP Read 4", "expected 3, got 3"},
@@ -171,7 +176,7 @@ TEST_F(CheckoutTwin, EveryPointOfAnalogBinaryAndMultiStateRowsPasses) {
   EXPECT_TRUE(contains(test::read_file(project.path() / "Checkout_Results.tsv"), "SNMP Read 5\tpass\t"));
   EXPECT_TRUE(contains(test::read_file(work.path() / "sheet.json"), "\"verdict\": \"pass\""));
   const std::string page = test::read_file(work.path() / "sheet.html");
-  for (const char* part : {"<h1>Point-to-point checkout</h1>", "5 / 5 points passed", "<tr><th>Customer</th>"})
+  for (const char* part : {"<h1>Inbetriebnahme-Pruefung</h1>", "5 / 5 points passed", "<tr><th>Kunde</th>"})
     EXPECT_TRUE(contains(page, part)) << part << "\n" << page;
 }
 
