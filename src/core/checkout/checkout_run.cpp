@@ -202,26 +202,31 @@ Work Checkout_Run::next(Clock::time_point now) {
   return work;
 }
 
-void Checkout_Run::answer(std::size_t id, const Device_Answer& a, Clock::time_point) {
+std::optional<Checkout_Run::Slot> Checkout_Run::take_slot(std::size_t id) {
   const auto it = slots_.find(id);
-  if (it == slots_.end()) return;
+  if (it == slots_.end()) return std::nullopt;
   const Slot s = it->second;
   slots_.erase(it);
-  Point& point = points_[s.point];
-  if (point.step == Step::Done) return;
-  point.answers[s.index] = a;
-  if (--point.outstanding == 0) ready_.push_back(s.point);
+  if (points_[s.point].step == Step::Done) return std::nullopt;
+  return s;
+}
+
+void Checkout_Run::answered(std::size_t p) {
+  if (--points_[p].outstanding == 0) ready_.push_back(p);
+}
+
+void Checkout_Run::answer(std::size_t id, const Device_Answer& a, Clock::time_point) {
+  const std::optional<Slot> s = take_slot(id);
+  if (!s) return;
+  points_[s->point].answers[s->index] = a;
+  answered(s->point);
 }
 
 void Checkout_Run::answer(std::size_t id, const Snmp_Answer& a, Clock::time_point) {
-  const auto it = slots_.find(id);
-  if (it == slots_.end()) return;
-  const Slot s = it->second;
-  slots_.erase(it);
-  Point& point = points_[s.point];
-  if (point.step == Step::Done) return;
-  point.gateway = a;
-  if (--point.outstanding == 0) ready_.push_back(s.point);
+  const std::optional<Slot> s = take_slot(id);
+  if (!s) return;
+  points_[s->point].gateway = a;
+  answered(s->point);
 }
 
 void Checkout_Run::cancel() {

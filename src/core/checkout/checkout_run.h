@@ -132,6 +132,10 @@ class Checkout_Run {
   void ask_gateway(std::size_t p, Step step, std::optional<twin::Snmp_Value> set, Work& work);
   void finish(std::size_t p, Verdict v, std::string note, Clock::time_point now);
   std::size_t slot(std::size_t p, std::size_t index);
+  // The slot an answer fills, taken off; nothing for an unknown id or a point already decided.
+  std::optional<Slot> take_slot(std::size_t id);
+  // One answer of point `p` is in: the last one lets it go on at the next call.
+  void answered(std::size_t p);
   std::size_t under_way() const;
 
   const Checkout_Plan& plan_;
