@@ -127,6 +127,7 @@ void Checkout_Run::ask_devices(std::size_t p, Step step, Work& work) {
   Point& point = points_[p];
   point.step = step;
   point.answers.clear();
+  const std::size_t asked_before = work.device.size();
   const std::uint16_t port = plan_.settings.bacnet_port;
   const auto read = [&](const BACnet_Record& rec, const bacnet::Property_Ref& ref) {
     work.device.push_back({slot(p, point.answers.size()), twin::row_device(rec, port), ref, std::nullopt});
@@ -153,16 +154,14 @@ void Checkout_Run::ask_devices(std::size_t p, Step step, Work& work) {
         } else {
           w.values = {point.first[2 * t].values.front()};
         }
-        slots_[next_id_] = {p, t};
-        work.device.push_back({next_id_++, twin::row_device(rec, port), w.ref, w});
+        work.device.push_back({slot(p, t), twin::row_device(rec, port), w.ref, w});
       } else {
         read(rec, held_at_priority(rec));
       }
     }
   }
   if (step == Step::Restore) point.answers.assign(plan_.writes[point.chain].targets.size(), Device_Answer{bacnet::Outcome::Ack, {}, ""});
-  point.outstanding = static_cast<std::size_t>(
-      std::count_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s.second.point == p; }));
+  point.outstanding = work.device.size() - asked_before;
   if (point.outstanding == 0) ready_.push_back(p);
 }
 
