@@ -14,6 +14,7 @@
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
+#include "core/common/ip_endpoint.h"
 #include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/report/report_html.h"
@@ -44,10 +45,6 @@ QString verdict_text(Verdict v) {
 }
 
 QString row_key(const std::string& key, bool write_test) { return qstr(key) + (write_test ? QStringLiteral("/w") : QString()); }
-
-std::string ipv4_text(const Ipv4Bytes& ip) {
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
-}
 
 std::string choose_sheet_file(QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, qtr(own::kCheckoutTitle), QString(), qtr(own::kCheckoutSaveFilter)).toStdString();
