@@ -65,33 +65,48 @@ std::optional<Verdict> verdict_named(std::string_view name) {
 std::string point_key(const Read_Chain& c) { return "SNMP Read " + std::to_string(c.snmp.row); }
 std::string point_key(const Write_Chain& c) { return "SNMP Write " + std::to_string(c.snmp.row); }
 
+namespace {
+
+Point_Result pending_point(const Checkout_Plan& plan, bool write, std::string key, const Snmp_End& snmp,
+                           const std::vector<Bacnet_End>& ends) {
+  Point_Result r;
+  r.key = std::move(key);
+  r.write_test = write;
+  r.object = snmp.name;
+  r.oid = snmp.oid;
+  r.bacnet = bacnet_rows_text(write ? MapTable::Write : MapTable::Read, ends);
+  r.device = twin::row_device(ends.front().rec, plan.settings.bacnet_port).text();
+  return r;
+}
+
+}  // namespace
+
+Point_Result pending_point(const Checkout_Plan& plan, const Read_Chain& c) {
+  return pending_point(plan, false, point_key(c), c.snmp, c.sources);
+}
+Point_Result pending_point(const Checkout_Plan& plan, const Write_Chain& c) {
+  return pending_point(plan, true, point_key(c), c.snmp, c.targets);
+}
+
 Checkout_Run::Checkout_Run(const Checkout_Plan& plan, Run_Choice choice) : plan_(plan), choice_(std::move(choice)) {
   const auto chosen = [&](const std::string& key) {
     return choice_.only.empty() || std::find(choice_.only.begin(), choice_.only.end(), key) != choice_.only.end();
   };
-  const auto add = [&](bool write, std::size_t chain, const Snmp_End& snmp, const std::vector<Bacnet_End>& ends,
-                       std::string key) {
+  const auto add = [&](bool write, std::size_t chain, Point_Result r) {
     Point p;
     p.write = write;
     p.chain = chain;
     points_.push_back(std::move(p));
-    Point_Result r;
-    r.key = std::move(key);
-    r.write_test = write;
-    r.object = snmp.name;
-    r.oid = snmp.oid;
-    r.bacnet = bacnet_rows_text(write ? MapTable::Write : MapTable::Read, ends);
-    r.device = twin::row_device(ends.front().rec, plan_.settings.bacnet_port).text();
     results_.push_back(std::move(r));
   };
   for (std::size_t i = 0; i < plan.reads.size(); ++i)
-    if (chosen(point_key(plan.reads[i]))) add(false, i, plan.reads[i].snmp, plan.reads[i].sources, point_key(plan.reads[i]));
+    if (chosen(point_key(plan.reads[i]))) add(false, i, pending_point(plan, plan.reads[i]));
   for (std::size_t i = 0; i < plan.writes.size(); ++i) {
     const Write_Chain& c = plan.writes[i];
     const bool asked = std::any_of(c.targets.begin(), c.targets.end(), [&](const Bacnet_End& t) {
       return std::find(choice_.write_rows.begin(), choice_.write_rows.end(), t.row) != choice_.write_rows.end();
     });
-    if (asked && chosen(point_key(c))) add(true, i, c.snmp, c.targets, point_key(c));
+    if (asked && chosen(point_key(c))) add(true, i, pending_point(plan, c));
   }
 }
 

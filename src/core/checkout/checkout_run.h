@@ -152,5 +152,9 @@ class Checkout_Run {
 // The key of a chain's point: "SNMP Read 3", "SNMP Write 1".
 std::string point_key(const Read_Chain& c);
 std::string point_key(const Write_Chain& c);
+// A chain's point before it runs (Pending): its key, object, OID, BACnet rows and device, as
+// the run and the window's list show it.
+Point_Result pending_point(const Checkout_Plan& plan, const Read_Chain& c);
+Point_Result pending_point(const Checkout_Plan& plan, const Write_Chain& c);
 
 }  // namespace mosaicor::checkout
