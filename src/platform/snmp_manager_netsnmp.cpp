@@ -30,6 +30,14 @@ void init_library() {
   (void)done;
 }
 
+// A pass phrase's key (Ku), made with the session's authentication hash: USM derives the
+// privacy key with it too. The pass phrases become keys here and go nowhere else: never into
+// a message.
+bool make_key(const netsnmp_session& s, const std::string& pass, u_char* key, size_t& length) {
+  return generate_Ku(s.securityAuthProto, static_cast<u_int>(s.securityAuthProtoLen),
+                     reinterpret_cast<const u_char*>(pass.data()), pass.size(), key, &length) == SNMPERR_SUCCESS;
+}
+
 std::string error_of(netsnmp_session* s) {
   char* text = nullptr;
   snmp_error(s, nullptr, nullptr, &text);
@@ -87,18 +95,13 @@ class Netsnmp_Manager final : public Snmp_Manager {
     s.securityAuthProto = const_cast<oid*>(u.sha ? usmHMACSHA1AuthProtocol : usmHMACMD5AuthProtocol);
     s.securityAuthProtoLen = u.sha ? OID_LENGTH(usmHMACSHA1AuthProtocol) : OID_LENGTH(usmHMACMD5AuthProtocol);
     s.securityAuthKeyLen = USM_AUTH_KU_LEN;
-    // The pass phrases become keys here and go nowhere else: never into a message.
-    if (generate_Ku(s.securityAuthProto, static_cast<u_int>(s.securityAuthProtoLen),
-                    reinterpret_cast<const u_char*>(u.auth_pass.data()), u.auth_pass.size(), s.securityAuthKey,
-                    &s.securityAuthKeyLen) != SNMPERR_SUCCESS)
+    if (!make_key(s, u.auth_pass, s.securityAuthKey, s.securityAuthKeyLen))
       return Status::failure("SNMPv3: the authentication pass phrase of the settings gives no key", Error_Kind::Refused);
     if (u.level != L::Priv) return {};
     s.securityPrivProto = const_cast<oid*>(u.aes ? usmAESPrivProtocol : usmDESPrivProtocol);
     s.securityPrivProtoLen = u.aes ? OID_LENGTH(usmAESPrivProtocol) : OID_LENGTH(usmDESPrivProtocol);
     s.securityPrivKeyLen = USM_PRIV_KU_LEN;
-    if (generate_Ku(s.securityAuthProto, static_cast<u_int>(s.securityAuthProtoLen),
-                    reinterpret_cast<const u_char*>(u.priv_pass.data()), u.priv_pass.size(), s.securityPrivKey,
-                    &s.securityPrivKeyLen) != SNMPERR_SUCCESS)
+    if (!make_key(s, u.priv_pass, s.securityPrivKey, s.securityPrivKeyLen))
       return Status::failure("SNMPv3: the privacy pass phrase of the settings gives no key", Error_Kind::Refused);
     return {};
   }

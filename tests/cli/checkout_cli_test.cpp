@@ -1,6 +1,5 @@
 // mosaicor-cli checkout against the gateway twin (gw48153-sim --run) and commandable test
 // devices (tests/peers/checkout_device.js), each on its own 127.x.y.z; every wait bounded.
-#include <list>
 
 #ifndef _WIN32
 #include <signal.h>
@@ -47,22 +46,14 @@ TEST(CheckoutCli, TheWindowsBuildSaysItHasNoSnmpManager) {
   EXPECT_TRUE(contains(r.err, "the checkout needs the SNMP manager of the Linux build")) << r.err;
 }
 
-class CheckoutTwin : public TwinSnmp {
+class CheckoutTwin : public TwinDevices {
  protected:
   void SetUp() override {
-    TwinSnmp::SetUp();
+    TwinDevices::SetUp();
     if (IsSkipped()) return;
-    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
-    bacnet_port = std::to_string(20000 + rd() % 20000);
-    device_a = random_loopback(rd);
-    device_b = random_loopback(rd);
     local = random_loopback(rd);
     write_checkout_project(project.path());
     compile(project.path());
-  }
-  void TearDown() override {
-    for (auto& d : devices) d.child.terminate(1s);
-    TwinSnmp::TearDown();
   }
 
   // Device A: a temperature read with "(Float to Int) * 10", a pressure with "* 100", a fan's
@@ -117,19 +108,10 @@ class CheckoutTwin : public TwinSnmp {
                          "</SNMP_Trap_Write></SNMP_Trap>");
   }
 
-  struct Device {
-    platform::Child_Process child;
-    std::string output;
-  };
-  Device& start_device(const std::string& at, std::vector<std::string> objects) {
-    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/checkout_device.js", "--interface", at, "--port", bacnet_port,
-                                  "--lifetime", "90"};
-    for (const std::string& o : objects) args.insert(args.end(), {"--object", o});
-    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
-    EXPECT_TRUE(child) << child.error();
-    devices.push_back({std::move(*child), ""});
-    wait_for_output(devices.back().child, devices.back().output, "ready", 15s);
-    return devices.back();
+  Device& start_device(const std::string& at, const std::vector<std::string>& objects) {
+    std::vector<std::string> extra;
+    for (const std::string& o : objects) extra.insert(extra.end(), {"--object", o});
+    return start_peer("checkout_device.js", at, extra);
   }
   void start_devices() {
     a = &start_device(device_a, {"2:1=21.5", "2:2=-3.25", "5:1=1", "2:3=20", "4:1=0"});
@@ -150,8 +132,7 @@ class CheckoutTwin : public TwinSnmp {
     return out.substr(from, out.find('\n', at) - from);
   }
 
-  std::string bacnet_port, device_a, device_b, local;
-  std::list<Device> devices;
+  std::string local;
   Device* a = nullptr;
   Device* b = nullptr;
 };

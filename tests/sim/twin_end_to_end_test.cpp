@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <list>
 #include <map>
 #include <set>
 #include <sstream>
@@ -304,21 +303,13 @@ TEST_F(TwinSnmp, AConfigurationSentWithTheUpdaterReplacesTheRunningOne) {
 
 // The BACnet side: fake devices of tests/peers (twin_device.js on @bacnet-js/client), each
 // on its own 127.x.y.z at the settings' BACnet port.
-class TwinBacnet : public TwinSnmp {
+class TwinBacnet : public TwinDevices {
  protected:
   void SetUp() override {
-    TwinSnmp::SetUp();
+    TwinDevices::SetUp();
     if (IsSkipped()) return;
-    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
-    bacnet_port = std::to_string(20000 + rd() % 20000);
-    device_a = random_loopback(rd);
-    device_b = random_loopback(rd);
     write_bacnet_project(project.path());
     compile(project.path());
-  }
-  void TearDown() override {
-    for (auto& d : devices) d.child.terminate(1s);
-    TwinSnmp::TearDown();
   }
 
   // Room temperature of device A read with "(Float to Int) * 10" into bytes 10-11 and that of
@@ -357,24 +348,9 @@ class TwinBacnet : public TwinSnmp {
                          "</SNMP_Trap_Write></SNMP_Trap>");
   }
 
-  struct Device {
-    platform::Child_Process child;
-    std::string output;
-  };
-  Device& start_device(const std::string& at, std::vector<std::string> extra) {
-    std::vector<std::string> args{MOSAICOR_PEERS_DIR "/twin_device.js", "--interface", at, "--port", bacnet_port,
-                                  "--lifetime", "90"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
-    EXPECT_TRUE(child) << child.error();
-    devices.push_back({std::move(*child), ""});
-    wait_for_output(devices.back().child, devices.back().output, "ready", 15s);
-    return devices.back();
+  Device& start_device(const std::string& at, const std::vector<std::string>& extra) {
+    return start_peer("twin_device.js", at, extra);
   }
-
-
-  std::string bacnet_port, device_a, device_b;
-  std::list<Device> devices;
 };
 
 TEST_F(TwinBacnet, ValuesFlowFromTheDevicesToSnmpAndBack) {

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <list>
 #include <random>
 #include <thread>
 
 #include "platform/process_start.h"
+#include "tests/support/bacnet_peer.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
@@ -178,6 +180,44 @@ class TwinSnmp : public ::testing::Test {
   std::string address, trap_address, snmp_port, trap_port;
   std::optional<platform::Child_Process> twin, trapd;
   std::string twin_output, trapd_output;
+};
+
+// The twin with fake BACnet devices of tests/peers (Node scripts on @bacnet-js/client), each
+// on its own 127.x.y.z at the settings' BACnet port. The port and the devices' addresses are
+// chosen here; a subclass writes its project with them and compiles it.
+class TwinDevices : public TwinSnmp {
+ protected:
+  void SetUp() override {
+    TwinSnmp::SetUp();
+    if (IsSkipped()) return;
+    if (!test::peers_installed()) GTEST_SKIP() << test::kPeersNotInstalled;
+    bacnet_port = std::to_string(20000 + rd() % 20000);
+    device_a = random_loopback(rd);
+    device_b = random_loopback(rd);
+  }
+  void TearDown() override {
+    for (auto& d : devices) d.child.terminate(1s);
+    TwinSnmp::TearDown();
+  }
+
+  struct Device {
+    platform::Child_Process child;
+    std::string output;
+  };
+  // tests/peers/`script` on `at` with `extra` arguments, once it says "ready" (15 s at most).
+  Device& start_peer(const std::string& script, const std::string& at, const std::vector<std::string>& extra) {
+    std::vector<std::string> args{std::string(MOSAICOR_PEERS_DIR "/").append(script), "--interface", at, "--port",
+                                  bacnet_port, "--lifetime", "90"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
+    EXPECT_TRUE(child) << child.error();
+    devices.push_back({std::move(*child), ""});
+    wait_for_output(devices.back().child, devices.back().output, "ready", 15s);
+    return devices.back();
+  }
+
+  std::string bacnet_port, device_a, device_b;
+  std::list<Device> devices;
 };
 
 }  // namespace mosaicor

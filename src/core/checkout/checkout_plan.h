@@ -19,7 +19,7 @@ namespace mosaicor::checkout {
 // A BACnet row of a chain, compiled as the gateway runs it.
 struct Bacnet_End {
   int row = 0;        // in its table (Read or Write), from 1
-  std::string name;   // the Mnemonic, else "Analog Value 1 at 192.168.0.5"
+  std::string name;   // the Mnemonic, else "Analog Value 1"
   BACnet_Record rec;
 };
 

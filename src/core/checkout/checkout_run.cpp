@@ -65,33 +65,48 @@ std::optional<Verdict> verdict_named(std::string_view name) {
 std::string point_key(const Read_Chain& c) { return "SNMP Read " + std::to_string(c.snmp.row); }
 std::string point_key(const Write_Chain& c) { return "SNMP Write " + std::to_string(c.snmp.row); }
 
+namespace {
+
+Point_Result pending_point(const Checkout_Plan& plan, bool write, std::string key, const Snmp_End& snmp,
+                           const std::vector<Bacnet_End>& ends) {
+  Point_Result r;
+  r.key = std::move(key);
+  r.write_test = write;
+  r.object = snmp.name;
+  r.oid = snmp.oid;
+  r.bacnet = bacnet_rows_text(write ? MapTable::Write : MapTable::Read, ends);
+  r.device = twin::row_device(ends.front().rec, plan.settings.bacnet_port).text();
+  return r;
+}
+
+}  // namespace
+
+Point_Result pending_point(const Checkout_Plan& plan, const Read_Chain& c) {
+  return pending_point(plan, false, point_key(c), c.snmp, c.sources);
+}
+Point_Result pending_point(const Checkout_Plan& plan, const Write_Chain& c) {
+  return pending_point(plan, true, point_key(c), c.snmp, c.targets);
+}
+
 Checkout_Run::Checkout_Run(const Checkout_Plan& plan, Run_Choice choice) : plan_(plan), choice_(std::move(choice)) {
   const auto chosen = [&](const std::string& key) {
     return choice_.only.empty() || std::find(choice_.only.begin(), choice_.only.end(), key) != choice_.only.end();
   };
-  const auto add = [&](bool write, std::size_t chain, const Snmp_End& snmp, const std::vector<Bacnet_End>& ends,
-                       std::string key) {
+  const auto add = [&](bool write, std::size_t chain, Point_Result r) {
     Point p;
     p.write = write;
     p.chain = chain;
     points_.push_back(std::move(p));
-    Point_Result r;
-    r.key = std::move(key);
-    r.write_test = write;
-    r.object = snmp.name;
-    r.oid = snmp.oid;
-    r.bacnet = bacnet_rows_text(write ? MapTable::Write : MapTable::Read, ends);
-    r.device = twin::row_device(ends.front().rec, plan_.settings.bacnet_port).text();
     results_.push_back(std::move(r));
   };
   for (std::size_t i = 0; i < plan.reads.size(); ++i)
-    if (chosen(point_key(plan.reads[i]))) add(false, i, plan.reads[i].snmp, plan.reads[i].sources, point_key(plan.reads[i]));
+    if (chosen(point_key(plan.reads[i]))) add(false, i, pending_point(plan, plan.reads[i]));
   for (std::size_t i = 0; i < plan.writes.size(); ++i) {
     const Write_Chain& c = plan.writes[i];
     const bool asked = std::any_of(c.targets.begin(), c.targets.end(), [&](const Bacnet_End& t) {
       return std::find(choice_.write_rows.begin(), choice_.write_rows.end(), t.row) != choice_.write_rows.end();
     });
-    if (asked && chosen(point_key(c))) add(true, i, c.snmp, c.targets, point_key(c));
+    if (asked && chosen(point_key(c))) add(true, i, pending_point(plan, c));
   }
 }
 
@@ -127,6 +142,7 @@ void Checkout_Run::ask_devices(std::size_t p, Step step, Work& work) {
   Point& point = points_[p];
   point.step = step;
   point.answers.clear();
+  const std::size_t asked_before = work.device.size();
   const std::uint16_t port = plan_.settings.bacnet_port;
   const auto read = [&](const BACnet_Record& rec, const bacnet::Property_Ref& ref) {
     work.device.push_back({slot(p, point.answers.size()), twin::row_device(rec, port), ref, std::nullopt});
@@ -153,16 +169,14 @@ void Checkout_Run::ask_devices(std::size_t p, Step step, Work& work) {
         } else {
           w.values = {point.first[2 * t].values.front()};
         }
-        slots_[next_id_] = {p, t};
-        work.device.push_back({next_id_++, twin::row_device(rec, port), w.ref, w});
+        work.device.push_back({slot(p, t), twin::row_device(rec, port), w.ref, w});
       } else {
         read(rec, held_at_priority(rec));
       }
     }
   }
   if (step == Step::Restore) point.answers.assign(plan_.writes[point.chain].targets.size(), Device_Answer{bacnet::Outcome::Ack, {}, ""});
-  point.outstanding = static_cast<std::size_t>(
-      std::count_if(slots_.begin(), slots_.end(), [&](const auto& s) { return s.second.point == p; }));
+  point.outstanding = work.device.size() - asked_before;
   if (point.outstanding == 0) ready_.push_back(p);
 }
 
@@ -202,26 +216,31 @@ Work Checkout_Run::next(Clock::time_point now) {
   return work;
 }
 
-void Checkout_Run::answer(std::size_t id, const Device_Answer& a, Clock::time_point) {
+std::optional<Checkout_Run::Slot> Checkout_Run::take_slot(std::size_t id) {
   const auto it = slots_.find(id);
-  if (it == slots_.end()) return;
+  if (it == slots_.end()) return std::nullopt;
   const Slot s = it->second;
   slots_.erase(it);
-  Point& point = points_[s.point];
-  if (point.step == Step::Done) return;
-  point.answers[s.index] = a;
-  if (--point.outstanding == 0) ready_.push_back(s.point);
+  if (points_[s.point].step == Step::Done) return std::nullopt;
+  return s;
+}
+
+void Checkout_Run::answered(std::size_t p) {
+  if (--points_[p].outstanding == 0) ready_.push_back(p);
+}
+
+void Checkout_Run::answer(std::size_t id, const Device_Answer& a, Clock::time_point) {
+  const std::optional<Slot> s = take_slot(id);
+  if (!s) return;
+  points_[s->point].answers[s->index] = a;
+  answered(s->point);
 }
 
 void Checkout_Run::answer(std::size_t id, const Snmp_Answer& a, Clock::time_point) {
-  const auto it = slots_.find(id);
-  if (it == slots_.end()) return;
-  const Slot s = it->second;
-  slots_.erase(it);
-  Point& point = points_[s.point];
-  if (point.step == Step::Done) return;
-  point.gateway = a;
-  if (--point.outstanding == 0) ready_.push_back(s.point);
+  const std::optional<Slot> s = take_slot(id);
+  if (!s) return;
+  points_[s->point].gateway = a;
+  answered(s->point);
 }
 
 void Checkout_Run::cancel() {

@@ -132,6 +132,10 @@ class Checkout_Run {
   void ask_gateway(std::size_t p, Step step, std::optional<twin::Snmp_Value> set, Work& work);
   void finish(std::size_t p, Verdict v, std::string note, Clock::time_point now);
   std::size_t slot(std::size_t p, std::size_t index);
+  // The slot an answer fills, taken off; nothing for an unknown id or a point already decided.
+  std::optional<Slot> take_slot(std::size_t id);
+  // One answer of point `p` is in: the last one lets it go on at the next call.
+  void answered(std::size_t p);
   std::size_t under_way() const;
 
   const Checkout_Plan& plan_;
@@ -148,5 +152,9 @@ class Checkout_Run {
 // The key of a chain's point: "SNMP Read 3", "SNMP Write 1".
 std::string point_key(const Read_Chain& c);
 std::string point_key(const Write_Chain& c);
+// A chain's point before it runs (Pending): its key, object, OID, BACnet rows and device, as
+// the run and the window's list show it.
+Point_Result pending_point(const Checkout_Plan& plan, const Read_Chain& c);
+Point_Result pending_point(const Checkout_Plan& plan, const Write_Chain& c);
 
 }  // namespace mosaicor::checkout

@@ -25,15 +25,6 @@ std::string seconds_text(double s) {
   return buffer;
 }
 
-std::vector<std::string> split_tabs(std::string_view line) {
-  std::vector<std::string> fields;
-  std::size_t from = 0;
-  for (std::size_t at; (at = line.find('\t', from)) != std::string_view::npos; from = at + 1)
-    fields.emplace_back(line.substr(from, at - from));
-  fields.emplace_back(line.substr(from));
-  return fields;
-}
-
 std::string csv_field(const std::string& text) {
   if (text.find_first_of(",\"\n") == std::string::npos) return text;
   std::string out = "\"";
@@ -74,7 +65,7 @@ Result<Checkout_Sheet> read_results_file(std::string_view text) {
   for (std::string_view line : split_lines(text)) {
     ++line_number;
     if (line.empty() || line.starts_with("#")) continue;
-    const std::vector<std::string> f = split_tabs(line);
+    const std::vector<std::string_view> f = split(line, '\t');
     const auto bad = [&](const std::string& what) {
       return Result<Checkout_Sheet>::failure(std::string(kCheckoutResultsFile) + ", line " + std::to_string(line_number) + ": " + what,
                                              Error_Kind::Malformed);
@@ -88,7 +79,7 @@ Result<Checkout_Sheet> read_results_file(std::string_view text) {
     }
     if (f.size() != 11) return bad("11 fields expected, " + std::to_string(f.size()) + " found");
     const std::optional<Verdict> v = verdict_named(f[1]);
-    if (!v) return bad("no verdict: " + f[1]);
+    if (!v) return bad(std::string("no verdict: ").append(f[1]));
     Point_Result p;
     p.key = f[0];
     p.verdict = *v;
@@ -99,7 +90,7 @@ Result<Checkout_Sheet> read_results_file(std::string_view text) {
     p.expected = f[6];
     p.got = f[7];
     p.note = f[8];
-    p.seconds = std::atof(f[9].c_str());
+    p.seconds = std::atof(std::string(f[9]).c_str());
     p.write_test = f[10] == "Y";
     sheet.points.push_back(std::move(p));
   }

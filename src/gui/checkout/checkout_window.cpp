@@ -14,10 +14,10 @@
 #include "core/app/workspace.h"
 #include "core/common/atomic_file.h"
 #include "core/common/clock_text.h"
+#include "core/common/ip_endpoint.h"
 #include "core/common/paths.h"
 #include "core/common/strings.h"
 #include "core/report/report_html.h"
-#include "core/twin/bacnet_values.h"
 #include "core/texts/own_texts.h"
 #include "gui/bacnet/network_job.h"
 #include "gui/common/qt_text.h"
@@ -44,10 +44,6 @@ QString verdict_text(Verdict v) {
 }
 
 QString row_key(const std::string& key, bool write_test) { return qstr(key) + (write_test ? QStringLiteral("/w") : QString()); }
-
-std::string ipv4_text(const Ipv4Bytes& ip) {
-  return std::to_string(ip[0]) + "." + std::to_string(ip[1]) + "." + std::to_string(ip[2]) + "." + std::to_string(ip[3]);
-}
 
 std::string choose_sheet_file(QWidget* parent) {
   return QFileDialog::getSaveFileName(parent, qtr(own::kCheckoutTitle), QString(), qtr(own::kCheckoutSaveFilter)).toStdString();
@@ -160,18 +156,8 @@ void TFCheckout::load_plan() {
     T_Points_->item(row, kDevice)->setText(qstr(p.device));
     shown_.push_back(p);
   };
-  const auto point = [&](const checkout::Snmp_End& snmp, MapTable table, const std::vector<checkout::Bacnet_End>& ends,
-                         std::string key, bool write) {
-    checkout::Point_Result p;
-    p.key = std::move(key);
-    p.write_test = write;
-    p.object = snmp.name;
-    p.bacnet = checkout::bacnet_rows_text(table, ends);
-    p.device = twin::row_device(ends.front().rec, plan_->settings.bacnet_port).text();
-    return p;
-  };
-  for (const auto& c : plan_->reads) add(point(c.snmp, MapTable::Read, c.sources, checkout::point_key(c), false), false);
-  for (const auto& c : plan_->writes) add(point(c.snmp, MapTable::Write, c.targets, checkout::point_key(c), true), true);
+  for (const auto& c : plan_->reads) add(checkout::pending_point(*plan_, c), false);
+  for (const auto& c : plan_->writes) add(checkout::pending_point(*plan_, c), true);
   for (const checkout::Unchecked_Row& u : plan_->unchecked) {
     const int row = T_Points_->rowCount();
     T_Points_->insertRow(row);
