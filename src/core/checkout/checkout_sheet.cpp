@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "core/common/csv_cell.h"
 #include "core/common/json_writer.h"
 #include "core/common/strings.h"
 #include "core/common/text_decoding.h"
@@ -25,12 +26,9 @@ std::string seconds_text(double s) {
   return buffer;
 }
 
-std::string csv_field(const std::string& text) {
-  if (text.find_first_of(",\"\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return out + "\"";
-}
+// A cell of the CSV a customer opens in a spreadsheet: what devices and projects sent cannot
+// run there as a formula.
+std::string csv_field(std::string_view text) { return csv_cell(text, ','); }
 
 std::string table_name(MapTable t) { return map_table_name(t); }
 

@@ -3,8 +3,21 @@
 namespace mosaicor {
 namespace {
 
+// A plain decimal number ("-325", "+1.5") is no formula: a value a device sent stays a number.
+bool is_plain_number(std::string_view text) {
+  std::size_t i = text.empty() || (text[0] != '-' && text[0] != '+') ? 0 : 1;
+  bool digits = false, point = false;
+  for (; i < text.size(); ++i) {
+    if (text[i] >= '0' && text[i] <= '9') digits = true;
+    else if (text[i] == '.' && !point) point = true;
+    else return false;
+  }
+  return digits;
+}
+
 bool starts_formula(std::string_view text) {
-  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+  return !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos &&
+         !is_plain_number(text);
 }
 
 }  // namespace

@@ -57,5 +57,16 @@ TEST(CheckoutSheet, ADamagedResultsFileIsRefusedWithItsLine) {
   }
 }
 
+// What a device or a project sent reaches the CSV as text a spreadsheet shows, never as a
+// formula it runs; numbers stay numbers, a line break stays inside its cell.
+TEST(CheckoutSheet, TheCsvRunsNothingADeviceSent) {
+  Point_Result p = point("SNMP Read 1", Verdict::Mismatch, "=HYPERLINK(\"http://x\",\"y\")");
+  p.expected = "-325";
+  p.note = "@SUM(A1)\nsecond line";
+  const std::string csv = checkout_csv({"2027-01-03T08:00:00+00:00", "127.0.0.9:161", {p}, {}});
+  EXPECT_NE(csv.find(",-325,\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\",\"'@SUM(A1)\nsecond line\","), std::string::npos)
+      << csv;
+}
+
 }  // namespace
 }  // namespace mosaicor::checkout
