@@ -28,8 +28,8 @@ void add_mstp_options(CLI::App& cmd, Mstp_Options& o, const std::string& own_mac
         ->needs(port);
 }
 
-Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
-  using R = Result<std::unique_ptr<Mstp_Link>>;
+Result<std::unique_ptr<platform::Mstp_Serial_Link>> open_mstp_link(const Mstp_Options& o) {
+  using R = Result<std::unique_ptr<platform::Mstp_Serial_Link>>;
   if (!o.own_mac) return R::failure("give --mac OWN with --mstp: a master address (0 to 127) free on the trunk", Error_Kind::Refused);
   if (*o.own_mac > o.max_master)
     return R::failure("--mac " + std::to_string(*o.own_mac) + " is above --max-master " + std::to_string(o.max_master),
@@ -41,7 +41,7 @@ Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
   platform::Trunk_Join joined = platform::Mstp_Serial_Link::join(
       o.port, o.baud, s, std::chrono::milliseconds(static_cast<long>(o.join_seconds * 1000)));
   switch (joined.outcome) {
-    case Outcome::Joined: return std::unique_ptr<Mstp_Link>(new Mstp_Link(std::move(joined.link)));
+    case Outcome::Joined: return std::move(joined.link);
     case Outcome::Cannot_Open: return R::failure(joined.failure, Error_Kind::System);  // a local fault, not the trunk's
     case Outcome::Duplicate_Mac: return R::failure(joined.failure, Error_Kind::Refused);
     case Outcome::Link_Failed: return R::failure(joined.failure, Error_Kind::Network);
