@@ -69,7 +69,7 @@ bacnet::Client_Options client_options(const Network_Options& o) {
 std::optional<int> Network_Port::open(const Network_Options& o) {
   if (o.mstp.used()) {
     if (o.bbmd) return std::cerr << "--bbmd is for BACnet/IP, not with --mstp\n", kExitFailed;
-    Result<std::unique_ptr<Mstp_Link>> link = Mstp_Link::open(o.mstp);
+    Result<std::unique_ptr<platform::Mstp_Serial_Link>> link = open_mstp_link(o.mstp);
     if (!link) return std::cerr << link.error() << "\n", link.error_kind() == Error_Kind::Network ? kExitNoAnswer : kExitFailed;
     mstp_ = std::move(*link);
     return std::nullopt;
@@ -102,7 +102,7 @@ bacnet::Datagram_Port& Network_Port::link() {
 }
 
 Network_Port::~Network_Port() {
-  if (mstp_ && !mstp_->failure().empty()) std::cerr << "warning: " << mstp_->failure() << "\n";
+  if (mstp_ && !mstp_->port().failure().empty()) std::cerr << "warning: " << mstp_->port().failure() << "\n";
   const platform::Session_End end = session_.close();
   if (!end.renewal_failure.empty()) std::cerr << "warning: " << end.renewal_failure << "\n";
   if (end.unregistered && !end.unregistered->ok())

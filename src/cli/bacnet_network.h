@@ -53,7 +53,7 @@ class Network_Port {
  private:
   platform::Bacnet_Session session_;
   std::uint16_t ttl_seconds_ = 0;
-  std::unique_ptr<Mstp_Link> mstp_;
+  std::unique_ptr<platform::Mstp_Serial_Link> mstp_;  // with --mstp
 };
 
 }  // namespace mosaicor::cli

@@ -28,8 +28,8 @@ void add_mstp_options(CLI::App& cmd, Mstp_Options& o, const std::string& own_mac
         ->needs(port);
 }
 
-Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
-  using R = Result<std::unique_ptr<Mstp_Link>>;
+Result<std::unique_ptr<platform::Mstp_Serial_Link>> open_mstp_link(const Mstp_Options& o) {
+  using R = Result<std::unique_ptr<platform::Mstp_Serial_Link>>;
   if (!o.own_mac) return R::failure("give --mac OWN with --mstp: a master address (0 to 127) free on the trunk", Error_Kind::Refused);
   if (*o.own_mac > o.max_master)
     return R::failure("--mac " + std::to_string(*o.own_mac) + " is above --max-master " + std::to_string(o.max_master),
@@ -37,19 +37,21 @@ Result<std::unique_ptr<Mstp_Link>> Mstp_Link::open(const Mstp_Options& o) {
   const mstp::Node_Settings s =
       mstp::adapter_node_settings(static_cast<std::uint8_t>(*o.own_mac), o.baud, static_cast<std::uint8_t>(o.max_master),
                                   static_cast<std::uint8_t>(o.max_info_frames));
-  Result<std::unique_ptr<platform::Mstp_Serial_Link>> serial = platform::Mstp_Serial_Link::open(o.port, o.baud, s);
-  if (!serial) return R::failure(serial.error(), Error_Kind::System);  // a local fault, not the trunk's
-  std::unique_ptr<Mstp_Link> link(new Mstp_Link(std::move(*serial)));
-  mstp::Mstp_Port& port = link->link_->port();
-  if (!port.join(std::chrono::milliseconds(static_cast<long>(o.join_seconds * 1000)))) {
-    if (port.node().duplicate_mac()) return R::failure(link->failure(), Error_Kind::Refused);
-    if (std::string why = link->failure(); !why.empty()) return R::failure(why, Error_Kind::Network);
-    return R::failure("the token did not come to MAC " + std::to_string(*o.own_mac) + " on " + o.port + " within " +
-                          std::to_string(static_cast<long>(o.join_seconds)) +
-                          " s (the trunk's masters poll up to their Max Master: is --mac within it? the baud rate right?)",
-                      Error_Kind::Network);
+  using Outcome = platform::Trunk_Join::Outcome;
+  platform::Trunk_Join joined = platform::Mstp_Serial_Link::join(
+      o.port, o.baud, s, std::chrono::milliseconds(static_cast<long>(o.join_seconds * 1000)));
+  switch (joined.outcome) {
+    case Outcome::Joined: return std::move(joined.link);
+    case Outcome::Cannot_Open: return R::failure(joined.failure, Error_Kind::System);  // a local fault, not the trunk's
+    case Outcome::Duplicate_Mac: return R::failure(joined.failure, Error_Kind::Refused);
+    case Outcome::Link_Failed: return R::failure(joined.failure, Error_Kind::Network);
+    case Outcome::No_Token:
+    case Outcome::Cancelled: break;
   }
-  return link;
+  return R::failure("the token did not come to MAC " + std::to_string(*o.own_mac) + " on " + o.port + " within " +
+                        std::to_string(static_cast<long>(o.join_seconds)) +
+                        " s (the trunk's masters poll up to their Max Master: is --mac within it? the baud rate right?)",
+                    Error_Kind::Network);
 }
 
 Result<bacnet::Ip_Endpoint> device_endpoint(const std::string& address, const Mstp_Options& o, bool by_instance) {

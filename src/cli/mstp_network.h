@@ -32,21 +32,10 @@ struct Mstp_Options {
 // "--mac,--own-mac" (discover).
 void add_mstp_options(CLI::App& cmd, Mstp_Options& o, const std::string& own_mac_names, bool device_mac);
 
-// The serial port with a master node on it, once it holds the token.
-class Mstp_Link {
- public:
-  // The port opened and the ring joined; else why not (printed by the caller): kind Network
-  // when the token did not come or the adapter failed, else a local fault (the port, the
-  // settings, another station with this MAC).
-  static Result<std::unique_ptr<Mstp_Link>> open(const Mstp_Options& o);
-  bacnet::Datagram_Port& port() { return link_->port(); }
-  // Why the link failed while in use (another station with the own MAC, the adapter gone); empty if not.
-  std::string failure() const { return link_->port().failure(); }
-
- private:
-  explicit Mstp_Link(std::unique_ptr<platform::Mstp_Serial_Link> link) : link_(std::move(link)) {}
-  std::unique_ptr<platform::Mstp_Serial_Link> link_;
-};
+// The serial port with a master node on it, once it holds the token; else why not (printed
+// by the caller): kind Network when the token did not come or the adapter failed, else a
+// local fault (the port, the settings, another station with this MAC).
+Result<std::unique_ptr<platform::Mstp_Serial_Link>> open_mstp_link(const Mstp_Options& o);
 
 // The device a command reads: ADDRESS[:PORT] over BACnet/IP, or --mac-of-device over MS/TP;
 // with `by_instance` (--device N) and no MAC, the whole trunk (MAC 255), where

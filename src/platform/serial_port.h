@@ -35,6 +35,8 @@ class Serial_Port final : public mstp::Byte_Link {
 
  private:
   Serial_Port(std::intptr_t handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+  // open() for a rate MS/TP uses: each system's own.
+  static Result<Serial_Port> open_system(const std::string& name, std::uint32_t baud);
   void close();
   std::intptr_t handle_;  // a descriptor, or a Windows HANDLE
   std::string name_;

@@ -9,6 +9,7 @@
 
 #include "platform/process_start.h"
 #include "platform/udp_socket.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/test_support.h"
 
 namespace mosaicor::test {
@@ -41,47 +42,20 @@ class Node_Peer {
  public:
   explicit Node_Peer(const std::vector<std::string>& args) {
     if (kOnWindows) {
-      error_ = kNoPeersOnWindows;
+      peer_.fail(kNoPeersOnWindows);
       return;
     }
-    auto child = platform::Child_Process::start(MOSAICOR_NODE, args, true);
-    if (!child) {
-      error_ = child.error();
-      return;
-    }
-    child_.emplace(std::move(*child));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!ready_ && std::chrono::steady_clock::now() < deadline) {
-      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
-        if (ready_) lines_.emplace_back(line);
-        else if (line == "ready") ready_ = true;
-        else error_ += std::string(line) + "\n";
-      });
-      if (ended) break;
-    }
-    if (!ready_ && error_.empty()) error_ = "the peer did not start (run npm ci in tests/peers)";
+    peer_.start(MOSAICOR_NODE, args, [](std::string_view line) { return line == "ready"; },
+                "the peer did not start (run npm ci in tests/peers)");
   }
-  ~Node_Peer() {
-    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
-  }
-  Node_Peer(const Node_Peer&) = delete;
-  Node_Peer& operator=(const Node_Peer&) = delete;
 
-  bool ready() const { return ready_; }
-  const std::string& error() const { return error_; }
+  bool ready() const { return peer_.ready(); }
+  const std::string& error() const { return peer_.error(); }
   // Every line printed after "ready" up to now.
-  const std::vector<std::string>& lines() {
-    if (child_ && !child_->ended())
-      child_->wait_for(std::chrono::milliseconds(0),
-                       [&](platform::Output_Stream, std::string_view line) { lines_.emplace_back(line); });
-    return lines_;
-  }
+  const std::vector<std::string>& lines() { return peer_.lines(); }
 
  private:
-  std::optional<platform::Child_Process> child_;
-  bool ready_ = false;
-  std::string error_;
-  std::vector<std::string> lines_;
+  Peer_Process peer_;
 };
 
 class Bacnet_Peer {

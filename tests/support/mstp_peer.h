@@ -2,11 +2,11 @@
 // The MS/TP trunk of tests/peers/mstp_trunk.py (Python, written from the standard's frame
 // and master node rules): a pseudo-terminal whose other end is a trunk of devices, for the
 // tests of the serial side. Started per test and stopped with it; every wait bounded.
-#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/process_start.h"
+#include "tests/support/peer_process.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_support.h"
 
@@ -21,56 +21,35 @@ class Mstp_Trunk_Peer {
   // `args`: the trunk's options (--masters 3 --max-master 15 --noise ...).
   explicit Mstp_Trunk_Peer(std::vector<std::string> args) {
     if (kOnWindows) {
-      error_ = kNoTrunkOnWindows;
+      peer_.fail(kNoTrunkOnWindows);
       return;
     }
     const std::filesystem::path python = program_on_path("python3");
     if (python.empty()) {
-      error_ = "python3 is not installed";
+      peer_.fail("python3 is not installed");
       return;
     }
     args.insert(args.begin(), MOSAICOR_PEERS_DIR "/mstp_trunk.py");
     args.insert(args.end(), {"--lifetime", "120"});
-    auto child = platform::Child_Process::start(python.string(), args, true);
-    if (!child) {
-      error_ = child.error();
-      return;
-    }
-    child_.emplace(std::move(*child));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (path_.empty() && std::chrono::steady_clock::now() < deadline) {
-      const bool ended = child_->wait_for(std::chrono::milliseconds(50), [&](platform::Output_Stream, std::string_view line) {
-        if (!path_.empty()) lines_.emplace_back(line);
-        else if (line.rfind("ready ", 0) == 0) path_ = std::string(line.substr(6));
-        else error_ += std::string(line) + "\n";
-      });
-      if (ended) break;
-    }
-    if (path_.empty() && error_.empty()) error_ = "the MS/TP trunk did not start";
+    peer_.start(python.string(), args,
+                [&](std::string_view line) {
+                  if (line.rfind("ready ", 0) != 0) return false;
+                  path_ = std::string(line.substr(6));
+                  return true;
+                },
+                "the MS/TP trunk did not start");
   }
-  ~Mstp_Trunk_Peer() {
-    if (child_ && !child_->ended()) child_->terminate(std::chrono::milliseconds(1000));
-  }
-  Mstp_Trunk_Peer(const Mstp_Trunk_Peer&) = delete;
-  Mstp_Trunk_Peer& operator=(const Mstp_Trunk_Peer&) = delete;
 
   bool ready() const { return !path_.empty(); }
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return peer_.error(); }
   // The terminal the program under test opens as its serial port.
   const std::string& path() const { return path_; }
   // The trunk's event lines up to now ("polled 1", "duplicate-seen 10", ...).
-  const std::vector<std::string>& lines() {
-    if (child_ && !child_->ended())
-      child_->wait_for(std::chrono::milliseconds(0),
-                       [&](platform::Output_Stream, std::string_view line) { lines_.emplace_back(line); });
-    return lines_;
-  }
+  const std::vector<std::string>& lines() { return peer_.lines(); }
 
  private:
-  std::optional<platform::Child_Process> child_;
+  Peer_Process peer_;
   std::string path_;
-  std::string error_;
-  std::vector<std::string> lines_;
 };
 
 #define ASSERT_MSTP_TRUNK(t)                                                   \

@@ -8,13 +8,12 @@ namespace mosaicor::gui {
 
 std::unique_ptr<platform::Mstp_Serial_Link> join_trunk(const Mstp_Link_Choice& link, const std::atomic<bool>& cancel,
                                                        Serial_Outcome& out) {
-  auto opened = platform::Mstp_Serial_Link::open(link.port, link.baud,
-                                                 mstp::adapter_node_settings(link.own_mac, link.baud, link.max_master));
-  if (!opened) return out.failure = opened.error(), nullptr;
-  if ((*opened)->port().join(std::chrono::seconds(30), &cancel)) return std::move(*opened);
-  out.failure = (*opened)->port().failure();
-  out.no_token = out.failure.empty() && !cancel;
-  return nullptr;
+  platform::Trunk_Join joined =
+      platform::Mstp_Serial_Link::join(link.port, link.baud, mstp::adapter_node_settings(link.own_mac, link.baud, link.max_master),
+                                       std::chrono::seconds(30), &cancel);
+  out.failure = std::move(joined.failure);
+  out.no_token = joined.outcome == platform::Trunk_Join::Outcome::No_Token;
+  return std::move(joined.link);
 }
 
 QString serial_status(const Serial_Outcome& s, const Mstp_Link_Choice& link) {

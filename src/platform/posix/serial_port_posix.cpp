@@ -12,7 +12,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "core/mstp/master_node.h"
 #include "platform/posix/serial_speed_posix.h"
 
 namespace mosaicor::platform {
@@ -46,11 +45,8 @@ std::string open_failure(const std::string& name, int error) {
 
 }  // namespace
 
-Result<Serial_Port> Serial_Port::open(const std::string& name, std::uint32_t baud) {
+Result<Serial_Port> Serial_Port::open_system(const std::string& name, std::uint32_t baud) {
   using R = Result<Serial_Port>;
-  if (!mstp::valid_mstp_baud(baud))
-    return R::failure(std::to_string(baud) + " baud is no MS/TP rate (9600, 19200, 38400, 57600, 76800, 115200)",
-                      Error_Kind::Refused);
   const int fd = ::open(name.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return R::failure(open_failure(name, errno), Error_Kind::Network);
   Serial_Port port(fd, name);

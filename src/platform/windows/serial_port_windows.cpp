@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/mstp/master_node.h"
 #include "platform/windows/win32_text.h"
 
 namespace mosaicor::platform {
@@ -31,11 +30,8 @@ std::string open_failure(const std::string& name, DWORD error) {
 
 }  // namespace
 
-Result<Serial_Port> Serial_Port::open(const std::string& name, std::uint32_t baud) {
+Result<Serial_Port> Serial_Port::open_system(const std::string& name, std::uint32_t baud) {
   using R = Result<Serial_Port>;
-  if (!mstp::valid_mstp_baud(baud))
-    return R::failure(std::to_string(baud) + " baud is no MS/TP rate (9600, 19200, 38400, 57600, 76800, 115200)",
-                      Error_Kind::Refused);
   HANDLE h = ::CreateFileW(device_path(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) return R::failure(open_failure(name, ::GetLastError()), Error_Kind::Network);
   Serial_Port port(reinterpret_cast<std::intptr_t>(h), name);
