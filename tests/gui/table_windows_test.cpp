@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "gui/bacnet/bacnet_access_window.h"
@@ -481,6 +482,34 @@ TEST_F(TableWindowsTest, ACutCellShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(tooltip_at(2), QString());
     w.dialog->hide();
   }
+}
+
+// The windows die with the main window, shown or not (so does a test's window that fails
+// halfway): their tables go first, and the grids must not touch them while the dialog hides
+// (an open cell editor loses the focus then and stores its text).
+TEST_F(TableWindowsTest, AWindowDestroyedWhileShownWithAnOpenEditorTouchesNoTable) {
+  const auto destroy_while_editing = [](std::unique_ptr<TableDialog> dialog, CellGrid& grid, int key_col) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    grid.setFocus();
+    grid.set_current_cell(1, key_col);
+    grid.edit(grid.currentIndex());
+    const auto editor = [&grid] {  // a line edit or an editable list, inside the grid
+      QWidget* focus = QApplication::focusWidget();
+      return focus && focus != &grid && grid.isAncestorOf(focus) ? focus : nullptr;
+    };
+    QTRY_VERIFY(editor());
+    QTest::keyClicks(editor(), "typed");
+    dialog.reset();
+  };
+  TFImportEDEFile import;
+  auto bacnet = std::make_unique<TFBACnetAccess>(ws, import);
+  CellGrid& bacnet_grid = bacnet->read_grid();
+  destroy_while_editing(std::move(bacnet), bacnet_grid, read_col::Address);
+  auto snmp = std::make_unique<TFSNMP_Trap_Access>(ws, copied_row);
+  CellGrid& snmp_grid = snmp->grid(SnmpTable::Read);
+  destroy_while_editing(std::move(snmp), snmp_grid, snmp_read_col::Community_Name);
 }
 
 // The main window stays fixed.
