@@ -23,6 +23,7 @@
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/table_windows_fixture.h"
 #include "tests/support/test_support.h"
 #include "core/common/strings.h"
 #include "core/texts/own_texts.h"
@@ -42,14 +43,8 @@ struct Window {
   int position_col;  // a drop-down list of 0..1023, followed by the start bit's list 0..7
 };
 
-// Both table windows over a workspace whose configuration "P" is active.
-class TableWindowsTest : public WorkspaceFixture {
+class TableWindowsTest : public TableWindowsFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    activate_project(ws, "P");
-    write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
-  }
   std::vector<Window> windows() {
     auto* bacnet = &bacnet_window;
     auto* snmp = &snmp_window;
@@ -61,12 +56,6 @@ class TableWindowsTest : public WorkspaceFixture {
     static const FakeMessageBoxes::Box none{"none", {}};
     return boxes.shown.empty() ? none : boxes.shown.back();
   }
-
-  // Both table windows (the BACnet one with its import window), as the program creates them.
-  TFImportEDEFile import_window;
-  TFBACnetAccess bacnet_window{ws, import_window};
-  CopiedRow copied_row;
-  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(TableWindowsTest, FullTableRefusesInsertRowAndAPasteSaysWhatItLeftOut) {
