@@ -18,7 +18,7 @@
 #include "gui/grid/cell_delegate.h"
 #include "gui/grid/cell_grid.h"
 #include "gui/snmp/snmp_access_window.h"
-#include "tests/gui/gui_fixture.h"
+#include "tests/gui/table_windows_fixture.h"
 
 namespace mosaicor::gui::test {
 namespace {
@@ -52,14 +52,8 @@ struct Window {
   int second_box;
 };
 
-// Both table windows over a workspace whose configuration "P" is active.
-class CheckBoxPaintTest : public WorkspaceFixture {
+class CheckBoxPaintTest : public TableWindowsFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    activate_project(ws, "P");
-    write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
-  }
   std::vector<Window> windows() {
     auto* bacnet = &bacnet_window;
     auto* snmp = &snmp_window;
@@ -67,11 +61,6 @@ class CheckBoxPaintTest : public WorkspaceFixture {
             {"SNMP", snmp, &snmp->grid(SnmpTable::Read), snmp_read_col::Enable, snmp_read_col::On_Change}};
   }
 
-  // Both table windows (the BACnet one with its import window), as the program creates them.
-  TFImportEDEFile import_window;
-  TFBACnetAccess bacnet_window{ws, import_window};
-  CopiedRow copied_row;
-  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 // A box drawn alone by `style` over `background`, checked or not, as the grid's cell draws it.

@@ -13,6 +13,7 @@
 #include <QHelpEvent>
 #include <QTest>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "gui/bacnet/bacnet_access_window.h"
@@ -22,6 +23,7 @@
 #include "gui/main/main_window.h"
 #include "gui/snmp/snmp_access_window.h"
 #include "tests/gui/gui_fixture.h"
+#include "tests/gui/table_windows_fixture.h"
 #include "tests/support/test_support.h"
 #include "core/common/strings.h"
 #include "core/texts/own_texts.h"
@@ -41,14 +43,8 @@ struct Window {
   int position_col;  // a drop-down list of 0..1023, followed by the start bit's list 0..7
 };
 
-// Both table windows over a workspace whose configuration "P" is active.
-class TableWindowsTest : public WorkspaceFixture {
+class TableWindowsTest : public TableWindowsFixture {
  protected:
-  void SetUp() override {
-    std::filesystem::create_directories(dir.path() / "PROJECTS" / "P");
-    activate_project(ws, "P");
-    write("PROJECTS/P/ParGen.xml", "<ParGen><BACnet_Master_Type>0</BACnet_Master_Type><SNMP_MapType>1</SNMP_MapType></ParGen>");
-  }
   std::vector<Window> windows() {
     auto* bacnet = &bacnet_window;
     auto* snmp = &snmp_window;
@@ -60,12 +56,6 @@ class TableWindowsTest : public WorkspaceFixture {
     static const FakeMessageBoxes::Box none{"none", {}};
     return boxes.shown.empty() ? none : boxes.shown.back();
   }
-
-  // Both table windows (the BACnet one with its import window), as the program creates them.
-  TFImportEDEFile import_window;
-  TFBACnetAccess bacnet_window{ws, import_window};
-  CopiedRow copied_row;
-  TFSNMP_Trap_Access snmp_window{ws, copied_row};
 };
 
 TEST_F(TableWindowsTest, FullTableRefusesInsertRowAndAPasteSaysWhatItLeftOut) {
@@ -481,6 +471,34 @@ TEST_F(TableWindowsTest, ACutCellShowsItsWholeTextAsATooltip) {
     EXPECT_EQ(tooltip_at(2), QString());
     w.dialog->hide();
   }
+}
+
+// The windows die with the main window, shown or not (so does a test's window that fails
+// halfway): their tables go first, and the grids must not touch them while the dialog hides
+// (an open cell editor loses the focus then and stores its text).
+TEST_F(TableWindowsTest, AWindowDestroyedWhileShownWithAnOpenEditorTouchesNoTable) {
+  const auto destroy_while_editing = [](std::unique_ptr<TableDialog> dialog, CellGrid& grid, int key_col) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    grid.setFocus();
+    grid.set_current_cell(1, key_col);
+    grid.edit(grid.currentIndex());
+    const auto editor = [&grid] {  // a line edit or an editable list, inside the grid
+      QWidget* focus = QApplication::focusWidget();
+      return focus && focus != &grid && grid.isAncestorOf(focus) ? focus : nullptr;
+    };
+    QTRY_VERIFY(editor());
+    QTest::keyClicks(editor(), "typed");
+    dialog.reset();
+  };
+  TFImportEDEFile import;
+  auto bacnet = std::make_unique<TFBACnetAccess>(ws, import);
+  CellGrid& bacnet_grid = bacnet->read_grid();
+  destroy_while_editing(std::move(bacnet), bacnet_grid, read_col::Address);
+  auto snmp = std::make_unique<TFSNMP_Trap_Access>(ws, copied_row);
+  CellGrid& snmp_grid = snmp->grid(SnmpTable::Read);
+  destroy_while_editing(std::move(snmp), snmp_grid, snmp_read_col::Community_Name);
 }
 
 // The main window stays fixed.

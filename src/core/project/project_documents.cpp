@@ -23,7 +23,6 @@ Project_Documents load_project_documents(const Project_Document_Paths& paths) {
   Project_Documents docs;
   // Stamped before the read: a file replaced in between makes a later save refuse rather than
   // pass unseen.
-  docs.par_gen_stamp = stamp_of_file(paths.par_gen);
   docs.bacnet_stamp = stamp_of_file(paths.bacnet_access);
   docs.snmp_stamp = stamp_of_file(paths.snmp_trap);
   if (auto par_gen = ParGen_Document::load(paths.par_gen)) docs.par_gen = std::move(*par_gen);

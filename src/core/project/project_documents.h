@@ -28,9 +28,9 @@ struct Project_Documents {
   Status bacnet_read;
   SnmpTrapDocument snmp;  // a missing file: two empty tables
   Status snmp_read;
-  // Each file as it was before it was read: a save compares it with the file then
-  // (project/document_saving.h).
-  File_Stamp par_gen_stamp, bacnet_stamp, snmp_stamp;
+  // The table documents as they were before they were read: a save compares each with the
+  // file then (project/document_saving.h). ParGen.xml's window stamps its own.
+  File_Stamp bacnet_stamp, snmp_stamp;
 
   // The one rule each (project/par_gen.h); a ParGen.xml that cannot be read counts as a
   // missing one.

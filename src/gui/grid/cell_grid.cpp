@@ -86,6 +86,8 @@ void CellGrid::set_table(CellTable* table) {
   set_current_cell(1, 1);
 }
 
+void CellGrid::release_table() { model_->set_table(&placeholder_); }
+
 void CellGrid::refresh() {
   model_->refresh();
   if (auto* corner = findChild<QAbstractButton*>()) corner->update();

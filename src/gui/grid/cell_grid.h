@@ -76,6 +76,9 @@ class CellGrid : public QTableView {
   // Shows `table` (kept by the caller for the grid's lifetime); applies its hidden columns
   // and widths and makes data cell (1, 1) current.
   void set_table(CellTable* table);
+  // Lets go of the table (about to die before the grid): the grid shows an empty table of
+  // its own and never reads the old one again.
+  void release_table();
   CellTable& table() const { return model_->table(); }
   CellTableModel* cell_model() const { return model_; }
 

@@ -68,7 +68,16 @@ TableDialog::TableDialog(const Names& names, int client_width, QWidget* parent)
   connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] { open_find(); });
 }
 
-TableDialog::~TableDialog() = default;
+// The tables belong to the derived window and are gone before the dialog hides itself
+// (QDialog's destructor) and its grids repaint: the grids show their own empty table from
+// here on, and what they signal no longer reaches this part of the window.
+TableDialog::~TableDialog() {
+  for (CellGrid* grid : grids_) {
+    if (!grid) continue;
+    grid->disconnect(this);
+    grid->release_table();
+  }
+}
 
 void TableDialog::make_find_bar() {
   find_bar_ = new QWidget(this);

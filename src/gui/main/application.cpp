@@ -64,11 +64,10 @@ Application::Application(const Workspace_Place& place, Services services)
   // The as-built report of the saved documents, opened in the browser when the user wants.
   main->set_report_action([main, &ws, open_url = services_.open_url] { Save_Report(main, ws, open_url); });
   main->set_monitoring_action([main, &ws] { Save_Monitoring(main, ws); });
-  main->set_checkout_action([main, &ws] {
-    auto* window = main->findChild<TFCheckout*>();
-    if (!window) window = new TFCheckout(ws, main);
-    window->show();
-    window->raise();
+  main->set_checkout_action([this] {
+    TFCheckout& window = checkout();
+    window.show();
+    window.raise();
   });
 }
 
@@ -114,6 +113,10 @@ TFSNMP_Trap_Access& Application::snmp_access() {
   return on_first_use(snmp_access_, *main_, [this] {
     return new TFSNMP_Trap_Access(main_->workspace(), main_->copied_row(), main_.get());
   });
+}
+
+TFCheckout& Application::checkout() {
+  return on_first_use(checkout_, *main_, [this] { return new TFCheckout(main_->workspace(), main_.get()); });
 }
 
 // A finding of the byte map opens the table window on its row.

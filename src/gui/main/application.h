@@ -18,6 +18,7 @@ class TFImportEDEFile;
 class TFBACnetAccess;
 class TFSNMP_Trap_Access;
 class TFByteMap;
+class TFCheckout;
 
 // Program start: the main window only (its FormCreate loads the settings and the language).
 // Every dialog is built the first time something asks for it, so it applies the texts of
@@ -42,6 +43,7 @@ class Application {
   TFBACnetAccess& bacnet_access();
   TFSNMP_Trap_Access& snmp_access();
   TFByteMap& byte_map();
+  TFCheckout& checkout();
 
  private:
   std::unique_ptr<TFMosaicoreFirmWare> main_;
@@ -56,6 +58,7 @@ class Application {
   TFBACnetAccess* bacnet_access_ = nullptr;
   TFSNMP_Trap_Access* snmp_access_ = nullptr;
   TFByteMap* byte_map_ = nullptr;
+  TFCheckout* checkout_ = nullptr;
 };
 
 }  // namespace mosaicor::gui
