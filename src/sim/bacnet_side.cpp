@@ -180,22 +180,10 @@ void Bacnet_Side::take(const bacnet::Datagram& d, twin::Time now) {
   if (!m) return;
   const bacnet::Pdu_Type type = m->apdu.type;
   if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
-    // A BBMD forwards broadcasts only: a confirmed request in a Forwarded-NPDU is forged. A
-    // forwarded Who-Is is answered to the asker it names: the BBMD would not pass on an I-Am
-    // sent to itself.
-    if (m->forwarded && type == bacnet::Pdu_Type::Confirmed_Request) return;
-    if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d.from)) answer_as_device(*m, *asker);
+    if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);
     return;
   }
   take_answer(*m, now);
-}
-
-// Where a request's answer goes: to its sender, or for one a BBMD forwarded to the asker it
-// names; none for an asker that is no device (a broadcast or unspecified address, the twin).
-std::optional<bacnet::Ip_Endpoint> Bacnet_Side::asker_of(const bacnet::Message& m, const bacnet::Ip_Endpoint& sender) const {
-  if (!m.forwarded) return sender;
-  if (bacnet::never_a_device(m.from.ip, senders_)) return std::nullopt;
-  return m.from.ip;
 }
 
 // Broadcasts are requests to every device: only unconfirmed ones (Who-Is) are taken, and none
@@ -206,7 +194,7 @@ void Bacnet_Side::receive_broadcasts() {
       if (d->from == own_) continue;
       const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
       if (!m || m->apdu.type != bacnet::Pdu_Type::Unconfirmed_Request) continue;
-      if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d->from)) answer_as_device(*m, *asker);
+      if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);
     }
   }
 }

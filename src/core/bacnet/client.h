@@ -60,7 +60,8 @@
 //   and the broadcast addresses known; `never_a_device` refuses 0.0.0.0, port 0, the broadcast
 //   addresses and the own endpoint. `Datagram_Port::sender_rule()` says what a port knows
 //   (`Foreign_Device_Port` adds its BBMD and `self`); the client adds the broadcast addresses its
-//   Who-Is went to; the twin's side builds its own (no BBMD, its bound endpoint).
+//   Who-Is went to; the twin's side builds its own (no BBMD, its bound endpoint). `asker_of`:
+//   where a device answers a request (the sender, or a forwarded Who-Is's asker), for the twin.
 // - `read_object_list` (`object_list.h`): the whole object list, or after an Abort, Error or
 //   silence element 0 and then the elements, in ReadPropertyMultiple batches when the device takes
 //   them, else (refused or unanswered) one by one; the elements stop at the first hopeless answer

@@ -154,5 +154,35 @@ TEST(SenderRule, WithoutABbmdNoForwardedIAmCounts) {
   EXPECT_EQ(found[0].address.ip, (Ip_Endpoint{0x0A000008, 47808}));
 }
 
+// The device's side of the rule (the twin's): where a request is answered.
+TEST(SenderRule, ADeviceAnswersTheSenderOrTheAskerAForwardedWhoIsNames) {
+  const std::string who_is("\x10\x08", 2);
+  // ReadProperty of Analog Value 1, Present Value, invoke id 1.
+  const std::string read_property("\x00\x05\x01\x0C\x0C\x00\x80\x00\x01\x19\x55", 11);
+  const Ip_Endpoint asker{0x0A000007, 47808};
+  const Sender_Rule rule{std::nullopt, kSelf, {kSubnetBroadcast}, std::nullopt};
+  struct Case {
+    const char* name;
+    Datagram datagram;
+    std::optional<Ip_Endpoint> answered;
+  };
+  const Case cases[] = {
+      {"a Who-Is from its sender", {original_unicast(who_is), kHostile}, kHostile},
+      {"a ReadProperty from its sender", {original_unicast(read_property), kHostile}, kHostile},
+      {"a Who-Is forwarded by a BBMD", {forwarded(asker, who_is), kBbmd}, asker},
+      {"a forwarded ReadProperty, which no BBMD sends", {forwarded(asker, read_property), kBbmd}, std::nullopt},
+      {"a forwarded Who-Is naming 0.0.0.0:0", {forwarded({0, 0}, who_is), kBbmd}, std::nullopt},
+      {"a forwarded Who-Is naming the subnet broadcast", {forwarded({kSubnetBroadcast, 47808}, who_is), kBbmd},
+       std::nullopt},
+      {"a forwarded Who-Is naming the device itself", {forwarded(kSelf, who_is), kBbmd}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Message> m = decode_message(c.datagram.bytes, c.datagram.from);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(asker_of(*m, rule), c.answered);
+  }
+}
+
 }  // namespace
 }  // namespace mosaicor::bacnet
