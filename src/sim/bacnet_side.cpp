@@ -172,12 +172,11 @@ void Bacnet_Side::receive_mstp(twin::Time now) {
 }
 
 void Bacnet_Side::take(const bacnet::Datagram& d, twin::Time now) {
-  if (const auto rejected = bacnet::decode_router_rejection(d.bytes)) {
-    router_rejected(*rejected, d.from, now);
+  const std::optional<bacnet::Message> m = bacnet::decode_message(d.bytes, d.from);
+  if (!m) {  // no application message: perhaps a network message
+    if (const auto rejected = bacnet::decode_router_rejection(d.bytes)) router_rejected(*rejected, d.from, now);
     return;
   }
-  const std::optional<bacnet::Message> m = bacnet::decode_message(d.bytes, d.from);
-  if (!m) return;
   const bacnet::Pdu_Type type = m->apdu.type;
   if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
     if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);
@@ -202,8 +201,7 @@ void Bacnet_Side::receive_broadcasts() {
 // A router that cannot reach a network: every request waiting for a device there fails now.
 void Bacnet_Side::router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now) {
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const bacnet::Device_Address& to = it->second.asked.to;
-    if (!(to.ip == router) || !to.routed || to.routed->network != r.network) {
+    if (!bacnet::rejection_ends(r, router, it->second.asked.to)) {
       ++it;
       continue;
     }

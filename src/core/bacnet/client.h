@@ -74,9 +74,10 @@
 //   destination every router passes on), `parse_mac` (a MAC as `Device_Address::mac_text` writes
 //   it, or one decimal byte), `who_is_range` (both instance limits or neither, from the command
 //   line's numbers or the window's fields). `send_who_is` takes the destination network.
-//   `decode_router_rejection` / `router_rejection_text`: a router's Reject-Message-To-Network,
-//   which ends the client's and the twin's requests to that network at once (No_Answer with the
-//   reason by name). A BBMD's Distribute-Broadcast-To-Network NAK ends `collect_i_ams`
+//   `decode_router_rejection` / `router_rejection_text`: a router's Reject-Message-To-Network
+//   (looked for in what `decode_message` does not take), which ends the client's and the twin's
+//   requests to that network (`rejection_ends`) at once (No_Answer with the reason by name).
+//   A BBMD's Distribute-Broadcast-To-Network NAK ends `collect_i_ams`
 //   (`Client::who_is_refusal`; `discover_devices` fails with `Error_Kind::Refused`).
 // - `Foreign_Device_Port` (`foreign_device.h`): a `Datagram_Port` over the real one, registered
 //   with a BBMD as a foreign device (`register_device`: Register-Foreign-Device and its Result,
