@@ -3,11 +3,9 @@
 // nothing answers but the hostile host and, where one is used, the BBMD.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <thread>
-
 #include "core/bacnet/client.h"
 #include "core/bacnet/foreign_device.h"
+#include "tests/core/bacnet/queued_network.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -43,11 +41,10 @@ const std::string kIAm("\x10\x00\xC4\x02\x00\x00\x07\x22\x05\xC4\x91\x03\x21\x63
 
 // The network: a BBMD that takes every registration, and a hostile host that answers each
 // request (or each Who-Is) with the datagram the case gives, whoever was asked.
-class Hostile_Network final : public Datagram_Port {
+class Hostile_Network final : public Queued_Network {
  public:
   std::function<Datagram(std::uint8_t invoke_id)> answer;  // to a confirmed request
   std::vector<Datagram> i_ams;                             // to a Who-Is
-  std::deque<Datagram> incoming;
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override {
     const auto function = static_cast<std::uint8_t>(bytes[1]);
@@ -57,15 +54,6 @@ class Hostile_Network final : public Datagram_Port {
       incoming.push_back(answer(static_cast<std::uint8_t>(apdu[2])));
     if (apdu.size() >= 2 && apdu[0] == '\x10' && apdu[1] == '\x08') incoming.insert(incoming.end(), i_ams.begin(), i_ams.end());
     return {};
-  }
-  std::optional<Datagram> receive(std::chrono::milliseconds timeout) override {
-    if (incoming.empty()) {
-      std::this_thread::sleep_for(std::min(timeout, 5ms));
-      return std::nullopt;
-    }
-    Datagram d = incoming.front();
-    incoming.pop_front();
-    return d;
   }
 };
 
