@@ -18,7 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr bacnet::Error_Info kUnknownObject{1, 31};
 constexpr std::uint8_t kAbortSegmentationNotSupported = 4;
 
 bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
@@ -274,9 +273,7 @@ void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<voi
   if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
   const std::optional<bacnet::Property_Ref> ref = bacnet::decode_read_property(a.service_data);
   if (!ref) return reply(bacnet::reject_pdu(a.invoke_id, 0));
-  if (!twin::is_twin_device(s, ref->object))
-    return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(kUnknownObject)));
-  const twin::Device_Answer answer = twin::read_device_property(s, ref->property, ref->index);
+  const twin::Device_Answer answer = twin::read_object_property(s, ref->object, ref->property, ref->index);
   if (answer.error) return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(*answer.error)));
   bacnet::Property_Ref answered = *ref;
   answered.object = {bacnet::kDeviceType, s.device_instance};
