@@ -18,8 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::uint8_t kAbortSegmentationNotSupported = 4;
-
 bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
 
 std::string failure_text(bacnet::Outcome o, const bacnet::Error_Info& e, std::uint8_t reason, const std::string& message) {
@@ -267,7 +265,7 @@ void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<voi
     if (!accesses) return reply(bacnet::reject_pdu(a.invoke_id, 0));
     const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *accesses));
     // Without segmentation an answer larger than an APDU is refused as the standard says.
-    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
+    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, bacnet::kAbortSegmentationNotSupported, true));
     return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));
   }
   if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
