@@ -42,7 +42,6 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
         broadcast ? platform::Udp_Socket::bind_shared(Ip_Endpoint{*broadcast, 0}.host_text(), port)
                   : Result<platform::Udp_Socket>::failure("no interface's network holds " + address,
                                                           Error_Kind::Network);
-    if (const Result<platform::Udp_Peer> own = side->socket_->local_peer(); own) side->own_ = *own;
     if (broadcast) side->senders_.broadcasts.push_back(*broadcast);
     if (shared) side->broadcast_sockets_.push_back(std::move(*shared));
     else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
@@ -187,7 +186,7 @@ void Bacnet_Side::take(const bacnet::Datagram& d, twin::Time now) {
 void Bacnet_Side::receive_broadcasts() {
   for (platform::Udp_Socket& socket : broadcast_sockets_) {
     while (std::optional<platform::Udp_Datagram> d = socket.receive(0ms)) {
-      if (d->from == own_) continue;
+      if (senders_.self && endpoint(d->from) == *senders_.self) continue;
       const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
       if (!m || m->apdu.type != bacnet::Pdu_Type::Unconfirmed_Request) continue;
       if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);

@@ -70,9 +70,10 @@ class Bacnet_Side {
   std::unique_ptr<platform::Mstp_Serial_Link> serial_;       // or MS/TP
   std::uint8_t max_apdu_code_ = 5;  // the largest answer taken: 1476 octets on BACnet/IP, 480 on MS/TP
   std::uint16_t device_port_ = 0;   // the rows' devices' UDP port (0: MS/TP, the address is the MAC)
-  bacnet::Sender_Rule senders_;  // whose answers are believed, whose requests answered: no BBMD, never its own endpoint
+  // Whose answers are believed, whose requests answered: no BBMD, never its own endpoint
+  // (`self`, from which no broadcast is taken either).
+  bacnet::Sender_Rule senders_;
   std::vector<platform::Udp_Socket> broadcast_sockets_;
-  platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken
   std::vector<std::string> notes_;
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;
