@@ -43,17 +43,6 @@ void say_port_failure(const std::string& why, const bacnet::Ip_Endpoint& local) 
 
 }  // namespace
 
-std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o) {
-  const std::optional<bacnet::Ip_Endpoint> local = local_endpoint(o);
-  if (!local) return std::nullopt;
-  Result<platform::Bacnet_Udp_Port> port = platform::Bacnet_Udp_Port::open(local->host_text(), local->port);
-  if (!port) {
-    say_port_failure(port.error(), *local);
-    return std::nullopt;
-  }
-  return std::move(*port);
-}
-
 bacnet::Client_Options client_options(const Network_Options& o) {
   bacnet::Client_Options c = bacnet::client_options_for(
       std::chrono::milliseconds(static_cast<long>(o.timeout_seconds * 1000)), o.in_flight);

@@ -34,8 +34,6 @@ void add_network_options(CLI::App& cmd, Network_Options& o);
 // commands that send many (objects, discover).
 void add_in_flight_option(CLI::App& cmd, Network_Options& o);
 
-// The bound port, or nullopt after printing why (exit 1).
-std::optional<platform::Bacnet_Udp_Port> open_port(const Network_Options& o);
 bacnet::Client_Options client_options(const Network_Options& o);
 
 // What a command talks through: the session (platform/bacnet_session.h) over the port of

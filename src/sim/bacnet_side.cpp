@@ -18,9 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr bacnet::Error_Info kUnknownObject{1, 31};
-constexpr std::uint8_t kAbortSegmentationNotSupported = 4;
-
 bacnet::Ip_Endpoint endpoint(const platform::Udp_Peer& p) { return {p.address, p.port}; }
 
 std::string failure_text(bacnet::Outcome o, const bacnet::Error_Info& e, std::uint8_t reason, const std::string& message) {
@@ -45,7 +42,6 @@ Result<std::unique_ptr<Bacnet_Side>> Bacnet_Side::open(twin::Twin_Engine& engine
         broadcast ? platform::Udp_Socket::bind_shared(Ip_Endpoint{*broadcast, 0}.host_text(), port)
                   : Result<platform::Udp_Socket>::failure("no interface's network holds " + address,
                                                           Error_Kind::Network);
-    if (const Result<platform::Udp_Peer> own = side->socket_->local_peer(); own) side->own_ = *own;
     if (broadcast) side->senders_.broadcasts.push_back(*broadcast);
     if (shared) side->broadcast_sockets_.push_back(std::move(*shared));
     else side->notes_.push_back("broadcast Who-Is not received: " + shared.error());
@@ -172,30 +168,17 @@ void Bacnet_Side::receive_mstp(twin::Time now) {
 }
 
 void Bacnet_Side::take(const bacnet::Datagram& d, twin::Time now) {
-  if (const auto rejected = bacnet::decode_router_rejection(d.bytes)) {
-    router_rejected(*rejected, d.from, now);
+  const std::optional<bacnet::Message> m = bacnet::decode_message(d.bytes, d.from);
+  if (!m) {  // no application message: perhaps a network message
+    if (const auto rejected = bacnet::decode_router_rejection(d.bytes)) router_rejected(*rejected, d.from, now);
     return;
   }
-  const std::optional<bacnet::Message> m = bacnet::decode_message(d.bytes, d.from);
-  if (!m) return;
   const bacnet::Pdu_Type type = m->apdu.type;
   if (type == bacnet::Pdu_Type::Confirmed_Request || type == bacnet::Pdu_Type::Unconfirmed_Request) {
-    // A BBMD forwards broadcasts only: a confirmed request in a Forwarded-NPDU is forged. A
-    // forwarded Who-Is is answered to the asker it names: the BBMD would not pass on an I-Am
-    // sent to itself.
-    if (m->forwarded && type == bacnet::Pdu_Type::Confirmed_Request) return;
-    if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d.from)) answer_as_device(*m, *asker);
+    if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);
     return;
   }
   take_answer(*m, now);
-}
-
-// Where a request's answer goes: to its sender, or for one a BBMD forwarded to the asker it
-// names; none for an asker that is no device (a broadcast or unspecified address, the twin).
-std::optional<bacnet::Ip_Endpoint> Bacnet_Side::asker_of(const bacnet::Message& m, const bacnet::Ip_Endpoint& sender) const {
-  if (!m.forwarded) return sender;
-  if (bacnet::never_a_device(m.from.ip, senders_)) return std::nullopt;
-  return m.from.ip;
 }
 
 // Broadcasts are requests to every device: only unconfirmed ones (Who-Is) are taken, and none
@@ -203,10 +186,10 @@ std::optional<bacnet::Ip_Endpoint> Bacnet_Side::asker_of(const bacnet::Message& 
 void Bacnet_Side::receive_broadcasts() {
   for (platform::Udp_Socket& socket : broadcast_sockets_) {
     while (std::optional<platform::Udp_Datagram> d = socket.receive(0ms)) {
-      if (d->from == own_) continue;
+      if (senders_.self && endpoint(d->from) == *senders_.self) continue;
       const std::optional<bacnet::Message> m = bacnet::decode_message(d->bytes, endpoint(d->from));
       if (!m || m->apdu.type != bacnet::Pdu_Type::Unconfirmed_Request) continue;
-      if (const std::optional<bacnet::Ip_Endpoint> asker = asker_of(*m, d->from)) answer_as_device(*m, *asker);
+      if (const std::optional<bacnet::Ip_Endpoint> asker = bacnet::asker_of(*m, senders_)) answer_as_device(*m, *asker);
     }
   }
 }
@@ -214,8 +197,7 @@ void Bacnet_Side::receive_broadcasts() {
 // A router that cannot reach a network: every request waiting for a device there fails now.
 void Bacnet_Side::router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now) {
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const bacnet::Device_Address& to = it->second.asked.to;
-    if (!(to.ip == router) || !to.routed || to.routed->network != r.network) {
+    if (!bacnet::rejection_ends(r, router, it->second.asked.to)) {
       ++it;
       continue;
     }
@@ -282,15 +264,13 @@ void Bacnet_Side::answer_property(const bacnet::Apdu& a, const std::function<voi
     if (!accesses) return reply(bacnet::reject_pdu(a.invoke_id, 0));
     const std::string ack = bacnet::encode_read_property_multiple_ack(twin::read_device_properties(s, *accesses));
     // Without segmentation an answer larger than an APDU is refused as the standard says.
-    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, kAbortSegmentationNotSupported, true));
+    if (ack.size() + 3 > twin::twin_max_apdu(s)) return reply(bacnet::abort_pdu(a.invoke_id, bacnet::kAbortSegmentationNotSupported, true));
     return reply(bacnet::complex_ack(a.invoke_id, a.service, ack));
   }
   if (a.service != bacnet::service::kReadProperty) return reply(bacnet::reject_pdu(a.invoke_id, bacnet::kRejectUnrecognizedService));
   const std::optional<bacnet::Property_Ref> ref = bacnet::decode_read_property(a.service_data);
   if (!ref) return reply(bacnet::reject_pdu(a.invoke_id, 0));
-  if (!twin::is_twin_device(s, ref->object))
-    return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(kUnknownObject)));
-  const twin::Device_Answer answer = twin::read_device_property(s, ref->property, ref->index);
+  const twin::Device_Answer answer = twin::read_object_property(s, ref->object, ref->property, ref->index);
   if (answer.error) return reply(bacnet::error_pdu(a.invoke_id, a.service, bacnet::encode_error(*answer.error)));
   bacnet::Property_Ref answered = *ref;
   answered.object = {bacnet::kDeviceType, s.device_instance};

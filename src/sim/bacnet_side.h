@@ -59,7 +59,6 @@ class Bacnet_Side {
   void answer_as_device(const bacnet::Message& m, const platform::Udp_Peer& from);
   void answer_property(const bacnet::Apdu& a, const std::function<void(const bacnet::Apdu&)>& reply);
   void receive_broadcasts();
-  std::optional<bacnet::Ip_Endpoint> asker_of(const bacnet::Message& m, const bacnet::Ip_Endpoint& sender) const;
   void take_answer(const bacnet::Message& m, twin::Time now);
   void router_rejected(const bacnet::Router_Rejection& r, const bacnet::Ip_Endpoint& router, twin::Time now);
   void ask(bool write, int row, const bacnet::Confirmed_Request& request, twin::Time deadline, twin::Time now);
@@ -71,9 +70,10 @@ class Bacnet_Side {
   std::unique_ptr<platform::Mstp_Serial_Link> serial_;       // or MS/TP
   std::uint8_t max_apdu_code_ = 5;  // the largest answer taken: 1476 octets on BACnet/IP, 480 on MS/TP
   std::uint16_t device_port_ = 0;   // the rows' devices' UDP port (0: MS/TP, the address is the MAC)
-  bacnet::Sender_Rule senders_;  // whose answers are believed: no BBMD, never its own endpoint
+  // Whose answers are believed, whose requests answered: no BBMD, never its own endpoint
+  // (`self`, from which no broadcast is taken either).
+  bacnet::Sender_Rule senders_;
   std::vector<platform::Udp_Socket> broadcast_sockets_;
-  platform::Udp_Peer own_;  // the twin's own address and port: no broadcast of its own is taken
   std::vector<std::string> notes_;
   std::map<std::uint8_t, Pending> pending_;  // by invoke id
   std::uint8_t next_invoke_ = 0;

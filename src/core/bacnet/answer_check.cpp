@@ -113,9 +113,8 @@ Property_Read read_property_result(const Confirmed_Result& r, const Property_Ref
   // An element of a structured array (a daily schedule, a special event) is one element
   // however many tagged items it takes.
   const bool structured = ack->skipped > 0;
-  if (values == Values_Asked::One && ack->values.size() != 1)
-    return bad_read(std::to_string(ack->values.size()) + " values where one was asked");
-  if (asked.index != kWholeArray && !structured && ack->values.size() != 1)
+  const bool one_value = values == Values_Asked::One || (asked.index != kWholeArray && !structured);
+  if (one_value && ack->values.size() != 1)
     return bad_read(std::to_string(ack->values.size()) + " values where one was asked");
   out.values = ack->values;
   out.items = ack->items;

@@ -136,22 +136,23 @@ class Client::Transaction {
   // Matching: a datagram is the answer of the request its invoke id names, from the sender
   // asked and fitting the request; a router's rejection ends every request to its network.
   void take(const Datagram& d) {
-    if (const std::optional<Router_Rejection> rejected = decode_router_rejection(d.bytes)) {
-      for (const std::size_t i : std::vector<std::size_t>(active_)) {
-        const Device_Address& to = requests_[i].to;
-        if (to.ip == d.from && to.routed && to.routed->network == rejected->network)
-          finish(i, Confirmed_Result{Outcome::No_Answer, {}, {}, 0, router_rejection_text(*rejected, d.from)});
-      }
-      return;
-    }
     const std::optional<Message> m = decode_message(d.bytes, d.from);
-    if (!m || !in_use_[m->apdu.invoke_id] || !untrusted_sender(*m, rule_).empty()) return;
+    if (!m) return take_rejection(d);  // no application message: perhaps a network message
+    if (!in_use_[m->apdu.invoke_id] || !untrusted_sender(*m, rule_).empty()) return;
     const std::size_t i = slot_of_id_[m->apdu.invoke_id];
     const Confirmed_Request& q = requests_[i];
     if (!answer_mismatch(*m, q).empty()) return;
     Answer_Read a = read_answer(*m, q, max_apdu_of_code(c_.options_.max_apdu_code));
     if (!a.reply.empty()) c_.port_.send(a.reply, q.to.ip);
     finish(i, std::move(a.result));
+  }
+
+  void take_rejection(const Datagram& d) {
+    const std::optional<Router_Rejection> rejected = decode_router_rejection(d.bytes);
+    if (!rejected) return;
+    for (const std::size_t i : std::vector<std::size_t>(active_))
+      if (rejection_ends(*rejected, d.from, requests_[i].to))
+        finish(i, Confirmed_Result{Outcome::No_Answer, {}, {}, 0, router_rejection_text(*rejected, d.from)});
   }
 
   void retry_or_end_unanswered() {

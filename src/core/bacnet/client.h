@@ -60,7 +60,8 @@
 //   and the broadcast addresses known; `never_a_device` refuses 0.0.0.0, port 0, the broadcast
 //   addresses and the own endpoint. `Datagram_Port::sender_rule()` says what a port knows
 //   (`Foreign_Device_Port` adds its BBMD and `self`); the client adds the broadcast addresses its
-//   Who-Is went to; the twin's side builds its own (no BBMD, its bound endpoint).
+//   Who-Is went to; the twin's side builds its own (no BBMD, its bound endpoint). `asker_of`:
+//   where a device answers a request (the sender, or a forwarded Who-Is's asker), for the twin.
 // - `read_object_list` (`object_list.h`): the whole object list, or after an Abort, Error or
 //   silence element 0 and then the elements, in ReadPropertyMultiple batches when the device takes
 //   them, else (refused or unanswered) one by one; the elements stop at the first hopeless answer
@@ -73,9 +74,10 @@
 //   destination every router passes on), `parse_mac` (a MAC as `Device_Address::mac_text` writes
 //   it, or one decimal byte), `who_is_range` (both instance limits or neither, from the command
 //   line's numbers or the window's fields). `send_who_is` takes the destination network.
-//   `decode_router_rejection` / `router_rejection_text`: a router's Reject-Message-To-Network,
-//   which ends the client's and the twin's requests to that network at once (No_Answer with the
-//   reason by name). A BBMD's Distribute-Broadcast-To-Network NAK ends `collect_i_ams`
+//   `decode_router_rejection` / `router_rejection_text`: a router's Reject-Message-To-Network
+//   (looked for in what `decode_message` does not take), which ends the client's and the twin's
+//   requests to that network (`rejection_ends`) at once (No_Answer with the reason by name).
+//   A BBMD's Distribute-Broadcast-To-Network NAK ends `collect_i_ams`
 //   (`Client::who_is_refusal`; `discover_devices` fails with `Error_Kind::Refused`).
 // - `Foreign_Device_Port` (`foreign_device.h`): a `Datagram_Port` over the real one, registered
 //   with a BBMD as a foreign device (`register_device`: Register-Foreign-Device and its Result,

@@ -83,4 +83,8 @@ std::string router_rejection_text(const Router_Rejection& r, const Ip_Endpoint& 
          reason + ")";
 }
 
+bool rejection_ends(const Router_Rejection& r, const Ip_Endpoint& router, const Device_Address& to) {
+  return to.ip == router && to.routed && to.routed->network == r.network;
+}
+
 }  // namespace mosaicor::bacnet

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/bacnet/bvlc.h"
+#include "core/bacnet/message.h"
 #include "core/bacnet/npdu.h"
 #include "core/bacnet/services.h"
 
@@ -38,5 +39,7 @@ std::optional<Router_Rejection> decode_router_rejection(std::string_view datagra
 std::optional<Router_Rejection> decode_router_rejection(std::string&&) = delete;
 // "the router at 10.0.0.1:47808 rejected the message to network 5 (no route to the network)"
 std::string router_rejection_text(const Router_Rejection& r, const Ip_Endpoint& router);
+// Whether `r` from `router` ends a request to `to`: one sent through that router to that network.
+bool rejection_ends(const Router_Rejection& r, const Ip_Endpoint& router, const Device_Address& to);
 
 }  // namespace mosaicor::bacnet

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 
 namespace mosaicor::bacnet {
 namespace {
@@ -346,7 +345,7 @@ class Object_Details {
         [&](std::size_t done, std::size_t) {
           if (progress_) progress_(std::min(objects_.size(), before + done * groups.front().size()), objects_.size());
         },
-        stop_);
+        std::ref(silent_));
     std::vector<std::size_t> refused;
     for (std::size_t g = 0; g < groups.size(); ++g) {
       if (reads[g].outcome != Outcome::Ack) {
@@ -383,8 +382,7 @@ class Object_Details {
   bool multiple_ = false;
   bool stopped_ = false;
   // One stop for every round: a device gone silent ends the reads whichever round it is in.
-  std::shared_ptr<Silent_Run_Stop> silent_ = std::make_shared<Silent_Run_Stop>(kSilentRunLimit);
-  const Client::Stop stop_ = [silent = silent_](const Confirmed_Result& r) { return (*silent)(r); };
+  Silent_Run_Stop silent_{kSilentRunLimit};
 };
 
 }  // namespace

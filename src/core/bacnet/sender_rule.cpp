@@ -30,4 +30,10 @@ std::string untrusted_sender(const Message& m, const Sender_Rule& rule) {
   return {};
 }
 
+std::optional<Ip_Endpoint> asker_of(const Message& m, const Sender_Rule& rule) {
+  if (!m.forwarded) return m.link_from;
+  if (m.apdu.type != Pdu_Type::Unconfirmed_Request || never_a_device(m.from.ip, rule)) return std::nullopt;
+  return m.from.ip;
+}
+
 }  // namespace mosaicor::bacnet

@@ -5,7 +5,7 @@
 // I-Am); an answer to a request counts only from the device's own address (or its router),
 // which answer_mismatch checks. No datagram names the unspecified address, a broadcast
 // address or this port's own endpoint as a device. The client (commands and windows) and the
-// twin's BACnet side both ask this one rule.
+// twin's BACnet side both ask this one rule; asker_of says where a device's answer goes.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,5 +32,12 @@ bool never_a_device(const Ip_Endpoint& e, const Sender_Rule& rule);
 
 // Why `m` is not believed to come from `m.from`; empty when it is.
 std::string untrusted_sender(const Message& m, const Sender_Rule& rule);
+
+// Where a device sends its answer to request `m`: to the datagram's sender, or for one a BBMD
+// forwarded to the asker it names (the BBMD would not pass on an answer sent to itself). A
+// BBMD forwards broadcasts only: a forwarded confirmed request is forged. nullopt: no answer
+// (forged, or an asker that is never a device). A device hears the BBMD of its own network,
+// not one registered with, so `rule.bbmd` plays no part.
+std::optional<Ip_Endpoint> asker_of(const Message& m, const Sender_Rule& rule);
 
 }  // namespace mosaicor::bacnet

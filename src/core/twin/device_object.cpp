@@ -93,6 +93,12 @@ Device_Answer read_device_property(const Twin_Settings& s, std::uint32_t propert
   return {{*v}, {}};
 }
 
+Device_Answer read_object_property(const Twin_Settings& s, const bacnet::Object_Id& object, std::uint32_t property,
+                                   std::uint32_t index) {
+  if (!is_twin_device(s, object)) return {{}, kUnknownObject};
+  return read_device_property(s, property, index);
+}
+
 std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings& s,
                                                             const std::vector<bacnet::Read_Access>& accesses) {
   std::vector<bacnet::Property_Result> results;
@@ -103,13 +109,9 @@ std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings&
     const auto add = [&](std::uint32_t property, std::uint32_t index) {
       bacnet::Property_Result r;
       r.ref = {object, property, index};
-      if (!is_self) {
-        r.error = kUnknownObject;
-      } else {
-        Device_Answer a = read_device_property(s, property, index);
-        r.values = std::move(a.values);
-        r.error = a.error;
-      }
+      Device_Answer a = read_object_property(s, access.object, property, index);
+      r.values = std::move(a.values);
+      r.error = a.error;
       results.push_back(std::move(r));
     };
     for (const bacnet::Read_Access::Item& item : access.properties) {

@@ -45,6 +45,10 @@ bool is_twin_device(const Twin_Settings& s, const bacnet::Object_Id& object);
 Device_Answer read_device_property(const Twin_Settings& s, std::uint32_t property,
                                    std::uint32_t index = bacnet::kWholeArray);
 
+// ReadProperty of any object: the Device object's property, an unknown object for another.
+Device_Answer read_object_property(const Twin_Settings& s, const bacnet::Object_Id& object, std::uint32_t property,
+                                   std::uint32_t index = bacnet::kWholeArray);
+
 // ReadPropertyMultiple of the twin's objects: ALL and REQUIRED name every property of the
 // Device object, OPTIONAL none; another object is an unknown object in its result.
 std::vector<bacnet::Property_Result> read_device_properties(const Twin_Settings& s,

@@ -5,12 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
-#include <thread>
 
 #include "core/bacnet/client.h"
 #include "core/bacnet/discovery.h"
 #include "core/bacnet/foreign_device.h"
+#include "tests/core/bacnet/queued_network.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -29,25 +28,15 @@ std::string router_reject(std::uint8_t reason, std::uint16_t network) {
 }
 
 // Answers each datagram sent with what `reply` gives (from whom it says), and counts them.
-class Refusing_Network final : public Datagram_Port {
+class Refusing_Network final : public Queued_Network {
  public:
   std::function<std::vector<Datagram>(std::string_view bytes)> reply;
-  std::deque<Datagram> incoming;
   int sent = 0;
 
   Status send(std::string_view bytes, const Ip_Endpoint&) override {
     ++sent;
     for (Datagram& d : reply(bytes)) incoming.push_back(std::move(d));
     return {};
-  }
-  std::optional<Datagram> receive(std::chrono::milliseconds timeout) override {
-    if (incoming.empty()) {
-      std::this_thread::sleep_for(std::min(timeout, 5ms));
-      return std::nullopt;
-    }
-    Datagram d = incoming.front();
-    incoming.pop_front();
-    return d;
   }
 };
 

@@ -3,11 +3,9 @@
 // nothing answers but the hostile host and, where one is used, the BBMD.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <thread>
-
 #include "core/bacnet/client.h"
 #include "core/bacnet/foreign_device.h"
+#include "tests/core/bacnet/queued_network.h"
 
 namespace mosaicor::bacnet {
 namespace {
@@ -43,11 +41,10 @@ const std::string kIAm("\x10\x00\xC4\x02\x00\x00\x07\x22\x05\xC4\x91\x03\x21\x63
 
 // The network: a BBMD that takes every registration, and a hostile host that answers each
 // request (or each Who-Is) with the datagram the case gives, whoever was asked.
-class Hostile_Network final : public Datagram_Port {
+class Hostile_Network final : public Queued_Network {
  public:
   std::function<Datagram(std::uint8_t invoke_id)> answer;  // to a confirmed request
   std::vector<Datagram> i_ams;                             // to a Who-Is
-  std::deque<Datagram> incoming;
 
   Status send(std::string_view bytes, const Ip_Endpoint& to) override {
     const auto function = static_cast<std::uint8_t>(bytes[1]);
@@ -57,15 +54,6 @@ class Hostile_Network final : public Datagram_Port {
       incoming.push_back(answer(static_cast<std::uint8_t>(apdu[2])));
     if (apdu.size() >= 2 && apdu[0] == '\x10' && apdu[1] == '\x08') incoming.insert(incoming.end(), i_ams.begin(), i_ams.end());
     return {};
-  }
-  std::optional<Datagram> receive(std::chrono::milliseconds timeout) override {
-    if (incoming.empty()) {
-      std::this_thread::sleep_for(std::min(timeout, 5ms));
-      return std::nullopt;
-    }
-    Datagram d = incoming.front();
-    incoming.pop_front();
-    return d;
   }
 };
 
@@ -152,6 +140,36 @@ TEST(SenderRule, WithoutABbmdNoForwardedIAmCounts) {
   const std::vector<Found_Device> found = client.collect_i_ams(100ms);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].address.ip, (Ip_Endpoint{0x0A000008, 47808}));
+}
+
+// The device's side of the rule (the twin's): where a request is answered.
+TEST(SenderRule, ADeviceAnswersTheSenderOrTheAskerAForwardedWhoIsNames) {
+  const std::string who_is("\x10\x08", 2);
+  // ReadProperty of Analog Value 1, Present Value, invoke id 1.
+  const std::string read_property("\x00\x05\x01\x0C\x0C\x00\x80\x00\x01\x19\x55", 11);
+  const Ip_Endpoint asker{0x0A000007, 47808};
+  const Sender_Rule rule{std::nullopt, kSelf, {kSubnetBroadcast}, std::nullopt};
+  struct Case {
+    const char* name;
+    Datagram datagram;
+    std::optional<Ip_Endpoint> answered;
+  };
+  const Case cases[] = {
+      {"a Who-Is from its sender", {original_unicast(who_is), kHostile}, kHostile},
+      {"a ReadProperty from its sender", {original_unicast(read_property), kHostile}, kHostile},
+      {"a Who-Is forwarded by a BBMD", {forwarded(asker, who_is), kBbmd}, asker},
+      {"a forwarded ReadProperty, which no BBMD sends", {forwarded(asker, read_property), kBbmd}, std::nullopt},
+      {"a forwarded Who-Is naming 0.0.0.0:0", {forwarded({0, 0}, who_is), kBbmd}, std::nullopt},
+      {"a forwarded Who-Is naming the subnet broadcast", {forwarded({kSubnetBroadcast, 47808}, who_is), kBbmd},
+       std::nullopt},
+      {"a forwarded Who-Is naming the device itself", {forwarded(kSelf, who_is), kBbmd}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Message> m = decode_message(c.datagram.bytes, c.datagram.from);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(asker_of(*m, rule), c.answered);
+  }
 }
 
 }  // namespace
