@@ -22,15 +22,6 @@
 
 namespace mosaicor {
 
-namespace {
-
-std::string folder_name(const std::string& project_folder) {
-  const std::filesystem::path p = file_path(project_folder);
-  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
-}
-
-}  // namespace
-
 std::vector<std::string> project_ede_files(const std::string& project_folder) {
   std::vector<std::string> files;
   std::error_code ec;
