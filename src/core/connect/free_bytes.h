@@ -15,7 +15,8 @@ namespace mosaicor {
 // BACnet write rows that sit on bytes a read row fills.
 class Free_Bytes {
  public:
-  explicit Free_Bytes(const ArrayBits& used);
+  // The bytes no row of `map` fills or reads.
+  explicit Free_Bytes(const ByteMap& map);
   // The first position with `count` free bytes in a row, taken; -1 when there is none.
   int take(int count);
 
