@@ -394,9 +394,7 @@ std::string connect_summary(const Connect_Outcome& outcome) {
   using namespace texts::own;
   std::string text = texts::tr_filled(kConnectReadRowsAdded, {std::to_string(outcome.read_count())}) + "\n" +
                      texts::tr_filled(kConnectWriteRowsAdded, {std::to_string(outcome.write_count())}) + "\n";
-  for (const Write_Row_Move& m : outcome.moves)
-    text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
-                                             std::to_string(m.bytes)}) + "\n";
+  for (const Write_Row_Move& m : outcome.moves) text += move_line(m);
   for (const Row_Not_Connected& l : outcome.left) {
     const std::string reason = l.why == Not_Connected::Overlaps
                                    ? texts::tr_filled(kConnectWhyOverlaps, {std::to_string(l.other)})

@@ -74,13 +74,16 @@ Free_Byte_Placement place_on_free_bytes(BACnetAccessTables& bacnet, const SnmpTa
   return placed;
 }
 
+std::string move_line(const Write_Row_Move& m) {
+  return texts::tr_filled(texts::own::kConnectMoved, {std::to_string(m.row), std::to_string(m.from),
+                                                      std::to_string(m.to), std::to_string(m.bytes)}) + "\n";
+}
+
 std::string placement_notice(const Free_Byte_Placement& placed) {
-  using namespace texts::own;
   std::string text;
-  for (const Write_Row_Move& m : placed.moves)
-    text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
-                                             std::to_string(m.bytes)}) + "\n";
-  if (!placed.no_room.empty()) text += texts::tr_filled(kImportNoFreeBytes, {std::to_string(placed.no_room.size())}) + "\n";
+  for (const Write_Row_Move& m : placed.moves) text += move_line(m);
+  if (!placed.no_room.empty())
+    text += texts::tr_filled(texts::own::kImportNoFreeBytes, {std::to_string(placed.no_room.size())}) + "\n";
   return text;
 }
 
