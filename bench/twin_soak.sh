@@ -70,64 +70,23 @@ oids=$(env MIBS= snmpwalk -v2c -c public -On -Oq -t 1 -r 1 "$twin:$snmp_port" .1
   grep -E '\.1\.1\.1\.4\.9\.[0-9]+\.0$')
 trap 'cp "$work"/twin.* /tmp/ 2>/dev/null; twin_bench_cleanup' EXIT
 python3 - "$twin" "$snmp_port" "$seconds" "$rate" "$twin_pid" $oids <<'PY'
-import os, socket, sys, time
+import socket, sys, time
 
 host, port, seconds, rate, pid = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]), sys.argv[5]
 oids = sys.argv[6:]
 
-def tlv(tag, body):
-    n = len(body)
-    size = bytes([n]) if n < 128 else (bytes([0x81, n]) if n < 256 else bytes([0x82, n >> 8, n & 0xFF]))
-    return bytes([tag]) + size + body
-
-def integer(v):
-    return tlv(0x02, v.to_bytes(4, "big", signed=True))
-
-def oid(text):
-    arcs = [int(a) for a in text.strip(".").split(".")]
-    out = bytes([40 * arcs[0] + arcs[1]])
-    for a in arcs[2:]:
-        chunk = [a & 0x7F]
-        a >>= 7
-        while a:
-            chunk.insert(0, 0x80 | (a & 0x7F))
-            a >>= 7
-        out += bytes(chunk)
-    return tlv(0x06, out)
-
-def parse(data, at=0):
-    tag, n = data[at], data[at + 1]
-    at += 2
-    if n & 0x80:
-        k = n & 0x7F
-        n = int.from_bytes(data[at:at + k], "big")
-        at += k
-    return tag, data[at:at + n], at + n
-
-def children(body):
-    at, out = 0, []
-    while at < len(body):
-        tag, value, at = parse(body, at)
-        out.append((tag, value))
-    return out
-
-def rss_kb():
-    try:
-        for line in open(f"/proc/{pid}/status"):
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    except OSError:
-        pass
-    return "gone"
+# The BER pieces of the fuzzer's datagram maker: one encoder and reader for both benches.
+sys.path.insert(0, "bench")
+from snmp_datagrams import children, integer, oid, parse, rss_kb, tlv
 
 s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
 s.connect((host, port))
 s.settimeout(1.0)
-binds = tlv(0x30, b"".join(tlv(0x30, oid(o) + b"\x05\x00") for o in oids))
+binds = tlv(0x30, b"".join(tlv(0x30, oid([int(a) for a in o.strip(".").split(".")]) + b"\x05\x00") for o in oids))
 sent = failed = 0
 reasons = {}
 start = time.monotonic()
-rss = [(0, rss_kb())]
+rss = [(0, rss_kb(pid))]
 next_minute = 60
 while time.monotonic() - start < seconds:
     request_id = sent + 1
@@ -153,10 +112,10 @@ while time.monotonic() - start < seconds:
         reasons[why] = reasons.get(why, 0) + 1
     elapsed = time.monotonic() - start
     if elapsed >= next_minute:
-        rss.append((next_minute, rss_kb()))
+        rss.append((next_minute, rss_kb(pid)))
         next_minute += 60
     time.sleep(max(0.0, sent / rate - elapsed))
-rss.append((int(time.monotonic() - start), rss_kb()))
+rss.append((int(time.monotonic() - start), rss_kb(pid)))
 print(f"{sent} GET requests of {len(oids)} objects in {time.monotonic() - start:.0f} s "
       f"({sent / (time.monotonic() - start):.1f} a second): {failed} failed {reasons if reasons else ''}")
 print("twin resident memory (s: kB): " + ", ".join(f"{t}: {kb}" for t, kb in rss))

@@ -16,18 +16,8 @@ stamp="$prefix/mosaicor-netsnmp-stamp"
 stamp_text="net-snmp $netsnmp_source_version recipe $netsnmp_recipe"
 here=$(cd "$(dirname "$0")" && pwd)
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
-  echo "net-snmp for Windows: $stamp_text in $prefix"
-  exit 0
-fi
-# --check: only say whether it is there (exit 1 when not), build nothing.
-if [ "${1:-}" = --check ]; then
-  echo "No net-snmp for Windows ($stamp_text) in $prefix"
-  exit 1
-fi
+source "$here/windows-build-stamp.sh"
+stamp_check net-snmp "$stamp" "$stamp_text" "$prefix" "${1:-}"
 
 work=$(mktemp -d /var/tmp/mosaicor-netsnmp-build.XXXXXX)
 trap 'rm -rf "$work"' EXIT
@@ -64,5 +54,4 @@ built=$SECONDS
 echo "net-snmp for Windows: built in $((built - configured)) s"
 "${sudo_cmd[@]}" make -C "$work/src" installheaders installlibs > "$work/install.log" 2>&1 ||
   { tail -50 "$work/install.log"; exit 1; }
-echo "$stamp_text" | "${sudo_cmd[@]}" tee "$stamp" > /dev/null
-echo "net-snmp for Windows: $stamp_text installed in $prefix ($(du -sh "$prefix" | cut -f1))"
+stamp_write net-snmp "$stamp" "$stamp_text" "$prefix"

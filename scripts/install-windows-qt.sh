@@ -15,18 +15,8 @@ stamp="$prefix/mosaicor-qt-stamp"
 stamp_text="qt6-base $qt_source_version recipe $qt_recipe"
 here=$(cd "$(dirname "$0")" && pwd)
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-
-if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$stamp_text" ]; then
-  echo "Qt for Windows: $stamp_text in $prefix"
-  exit 0
-fi
-# --check: only say whether it is there (exit 1 when not), build nothing.
-if [ "${1:-}" = --check ]; then
-  echo "No Qt for Windows ($stamp_text) in $prefix"
-  exit 1
-fi
+source "$here/windows-build-stamp.sh"
+stamp_check Qt "$stamp" "$stamp_text" "$prefix" "${1:-}"
 host_qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || true)
 if [ "${host_qt%%+*}" != "${qt_source_version%%+*}" ]; then
   echo "Qt for Windows needs the host's qt6-base-dev ${qt_source_version%%+*} (found: ${host_qt:-none})" >&2
@@ -99,5 +89,4 @@ nice -n 19 cmake --build "$work/build" -j"$(nproc)"
 built=$SECONDS
 echo "Qt for Windows: built in $((built - configured)) s"
 "${sudo_cmd[@]}" cmake --install "$work/build" > /dev/null
-echo "$stamp_text" | "${sudo_cmd[@]}" tee "$stamp" > /dev/null
-echo "Qt for Windows: $stamp_text installed in $prefix ($(du -sh "$prefix" | cut -f1))"
+stamp_write Qt "$stamp" "$stamp_text" "$prefix"

@@ -33,9 +33,7 @@ int fail(const std::string& message, int code) {
 int run_monitoring(Monitoring_Args& args) {
   Monitoring_Request& request = args.request;
   int to_standard_output = 0;
-  for (const std::string* file : {&request.prometheus_file, &request.csv_file, &request.job_file, &request.alerts_file,
-                                  &request.nagios_file, &request.zabbix_file})
-    to_standard_output += *file == kStandardOutput;
+  for (const Monitoring_File& f : kMonitoringFiles) to_standard_output += request.*f.path == kStandardOutput;
   if (to_standard_output > 1)
     return fail("only one of the files can go to standard output (-)", kExitFailed);
   request.layout = args.layout == "0.21" ? Exporter_Layout::V0_21 : Exporter_Layout::V0_23;
@@ -43,15 +41,9 @@ int run_monitoring(Monitoring_Args& args) {
   request.csv_separator = args.separator.front();
   const auto out = monitoring_output(request);
   if (!out) return fail(out.error(), exit_code_for(out.error_kind(), Failure_Codes::Unreadable_Apart));
-  const std::pair<const std::string*, const std::string*> files[] = {{&request.prometheus_file, &out->prometheus_yaml},
-                                                                     {&request.csv_file, &out->csv},
-                                                                     {&request.job_file, &out->job_yaml},
-                                                                     {&request.alerts_file, &out->alerts_yaml},
-                                                                     {&request.nagios_file, &out->nagios_cfg},
-                                                                     {&request.zabbix_file, &out->zabbix_yaml}};
-  for (const auto& [file, text] : files)
-    if (!file->empty())
-      if (Status s = write_output(*file, *text, FileAccess::OwnerOnly); !s) return fail(s.error(), kExitUnreadable);
+  for (const Monitoring_File& f : kMonitoringFiles)
+    if (const std::string& file = request.*f.path; !file.empty())
+      if (Status s = write_output(file, (*out).*f.text, FileAccess::OwnerOnly); !s) return fail(s.error(), kExitUnreadable);
   for (const std::string& name : out->module_names) std::cerr << "module: " << name << "\n";
   return kExitOk;
 }

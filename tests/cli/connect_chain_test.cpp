@@ -72,15 +72,6 @@ class ConnectChain : public ::testing::Test {
       if (*child) (*child)->terminate(2s);
   }
 
-  void wait_for_output(platform::Child_Process& child, std::string& output, const std::string& text,
-                       std::chrono::seconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    const auto collect = [&](platform::Output_Stream, std::string_view line) { output += std::string(line) + "\n"; };
-    while (!contains(output, text) && std::chrono::steady_clock::now() < deadline)
-      if (child.wait_for(50ms, collect)) break;
-    ASSERT_TRUE(contains(output, text)) << output;
-  }
-
   std::random_device rd;
   test::TempDir work, project, store;
   std::optional<platform::Child_Process> twin, exporter;
@@ -131,12 +122,7 @@ TEST_F(ConnectChain, AScrapeGivesEveryAnalogValueAndASetReachesTheDevice) {
   wait_for_output(*twin, twin_output, "SNMP agent on");
 
   const std::string exporter_at = random_loopback(rd) + ":" + std::to_string(20000 + rd() % 20000);
-  auto exporter_child = platform::Child_Process::start(
-      test::program_on_path("prometheus-snmp-exporter").string(),
-      {"--config.file=" + yml.string(), "--web.listen-address=" + exporter_at}, true);
-  ASSERT_TRUE(exporter_child) << exporter_child.error();
-  exporter.emplace(std::move(*exporter_child));
-  wait_for_output(*exporter, exporter_output, "Listening on");
+  ASSERT_NO_FATAL_FAILURE(start_snmp_exporter(yml, exporter_at, exporter, exporter_output));
 
   // The analog objects (types 0, 1, 2 of every nine) hold 9.5 + their index: with a scale of
   // 10 the exporter gives 95 + 10 x index once the twin has polled them.

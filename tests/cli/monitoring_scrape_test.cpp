@@ -66,12 +66,7 @@ TEST_F(MonitoringScrape, TwoGatewaysInOneExporterAndBytesThatAreNoText) {
   ASSERT_EQ(set(v2c("private"), "GATEWAY::setpoint.0", "i", "-235").exit_code, 0);
 
   const std::string exporter_at = random_loopback(rd) + ":" + std::to_string(20000 + rd() % 20000);
-  auto exporter_child = platform::Child_Process::start(
-      test::program_on_path("prometheus-snmp-exporter").string(),
-      {"--config.file=" + yml.string(), "--web.listen-address=" + exporter_at}, true);
-  ASSERT_TRUE(exporter_child) << exporter_child.error();
-  exporter.emplace(std::move(*exporter_child));
-  wait_for_output(*exporter, exporter_output, "Listening on");
+  ASSERT_NO_FATAL_FAILURE(start_snmp_exporter(yml, exporter_at, exporter, exporter_output));
 
   const std::string base = "http://" + exporter_at + "/snmp?target=";
   const std::string north = scrape(base + agent() + "&module=north");

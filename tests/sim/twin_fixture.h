@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <list>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -67,6 +68,26 @@ inline void write_project(const fs::path& folder, const std::string& trap_addres
                                                  write + "</SNMP_Trap_Write></SNMP_Trap>");
 }
 
+// Waits (`limit` at most) until `child` has printed `text`; its lines go to `output`.
+inline void wait_for_output(platform::Child_Process& child, std::string& output, const std::string& text,
+                            std::chrono::seconds limit = 10s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const auto collect = [&output](platform::Output_Stream, std::string_view line) { output += std::string(line) + "\n"; };
+  while (!contains(output, text) && std::chrono::steady_clock::now() < deadline)
+    if (child.wait_for(50ms, collect)) break;
+  ASSERT_TRUE(contains(output, text)) << output;
+}
+
+// Debian's prometheus-snmp-exporter on `config`, listening at `at` (address:port) once this returns.
+inline void start_snmp_exporter(const fs::path& config, const std::string& at,
+                                std::optional<platform::Child_Process>& exporter, std::string& output) {
+  auto child = platform::Child_Process::start(test::program_on_path("prometheus-snmp-exporter").string(),
+                                              {"--config.file=" + config.string(), "--web.listen-address=" + at}, true);
+  ASSERT_TRUE(child) << child.error();
+  exporter.emplace(std::move(*child));
+  wait_for_output(*exporter, output, "Listening on");
+}
+
 class TwinSnmp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -119,14 +140,6 @@ class TwinSnmp : public ::testing::Test {
     ASSERT_TRUE(child) << child.error();
     twin.emplace(std::move(*child));
     wait_for_output(*twin, twin_output, "SNMP agent on");
-  }
-
-  void wait_for_output(platform::Child_Process& child, std::string& output, const std::string& text,
-                       std::chrono::seconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!contains(output, text) && std::chrono::steady_clock::now() < deadline)
-      if (child.wait_for(50ms, collect(output))) break;
-    ASSERT_TRUE(contains(output, text)) << output;
   }
 
   // snmptrapd on the rows' trap address, logging what it receives with the MIB's names.

@@ -16,4 +16,9 @@ std::string join_path(const std::string& folder, const std::string& name) {
   return path_text(file_path(folder) / file_path(name));
 }
 
+std::string folder_name(const std::string& folder) {
+  const std::filesystem::path p = file_path(folder);
+  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
+}
+
 }  // namespace mosaicor

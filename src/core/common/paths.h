@@ -14,4 +14,7 @@ std::string path_text(const std::filesystem::path& path);
 // Joins a folder and a name with the platform's separator.
 std::string join_path(const std::string& folder, const std::string& name);
 
+// The last name of a folder's path: "Plant" for ".../Plant" and ".../Plant/" alike.
+std::string folder_name(const std::string& folder);
+
 }  // namespace mosaicor

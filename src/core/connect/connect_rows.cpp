@@ -145,13 +145,6 @@ void fill_snmp_row(CellTable& s, int k, const Snmp_Columns& c, const Snmp_Object
 
 bool chosen(const std::vector<int>& rows, int row) { return std::find(rows.begin(), rows.end(), row) != rows.end(); }
 
-// Every bit a row of the map fills or reads.
-ArrayBits used_bits(const ByteMap& map) {
-  ArrayBits used;
-  for (const MapRow& row : map.rows) used.set(row.bits);
-  return used;
-}
-
 // Connect's plan over the tables: the map before, which bits are filled and served, the
 // free bytes, the names taken, the next SNMP rows; each BACnet row is then read_row or
 // write_row, and what happened goes into the outcome.
@@ -161,7 +154,7 @@ class Connect_Plan {
       : bacnet_(bacnet), snmp_(snmp), options_(options), before_(tables_map(bacnet, snmp)),
         snmp_converts_(bacnet.map_type == 1), traps_(!is_blank(options.traps_to)),
         trap_address_(traps_ ? std::string(trim(options.traps_to)) : kNoTrapAddress),
-        free_bytes_(used_bits(before_)) {
+        free_bytes_(before_) {
     for (const MapRow& row : before_.rows) {
       switch (row.table) {
         case MapTable::Read: bacnet_filled_.set(row.bits); reads_.push_back(&row); break;
@@ -401,9 +394,7 @@ std::string connect_summary(const Connect_Outcome& outcome) {
   using namespace texts::own;
   std::string text = texts::tr_filled(kConnectReadRowsAdded, {std::to_string(outcome.read_count())}) + "\n" +
                      texts::tr_filled(kConnectWriteRowsAdded, {std::to_string(outcome.write_count())}) + "\n";
-  for (const Write_Row_Move& m : outcome.moves)
-    text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
-                                             std::to_string(m.bytes)}) + "\n";
+  for (const Write_Row_Move& m : outcome.moves) text += move_line(m);
   for (const Row_Not_Connected& l : outcome.left) {
     const std::string reason = l.why == Not_Connected::Overlaps
                                    ? texts::tr_filled(kConnectWhyOverlaps, {std::to_string(l.other)})

@@ -11,7 +11,9 @@
 
 namespace mosaicor {
 
-Free_Bytes::Free_Bytes(const ArrayBits& used) {
+Free_Bytes::Free_Bytes(const ByteMap& map) {
+  ArrayBits used;
+  for (const MapRow& row : map.rows) used.set(row.bits);
   for (int b = 0; b < kSharedArrayBytes; ++b) free_[b] = used.byte(b) == 0;
 }
 
@@ -60,9 +62,7 @@ std::vector<int> write_rows_on_read_bytes(const BACnetAccessTables& bacnet, cons
 
 Free_Byte_Placement place_on_free_bytes(BACnetAccessTables& bacnet, const SnmpTables* snmp, const std::vector<int>& rows) {
   const ByteMap map = snmp ? tables_map(bacnet, *snmp) : bacnet_tables_map(bacnet);
-  ArrayBits used;
-  for (const MapRow& row : map.rows) used.set(row.bits);
-  Free_Bytes free_bytes(used);
+  Free_Bytes free_bytes(map);
   const std::vector<int> on = write_rows_on_read_bytes(bacnet, rows);
   Free_Byte_Placement placed;
   for (const MapRow& row : map.rows) {
@@ -74,13 +74,16 @@ Free_Byte_Placement place_on_free_bytes(BACnetAccessTables& bacnet, const SnmpTa
   return placed;
 }
 
+std::string move_line(const Write_Row_Move& m) {
+  return texts::tr_filled(texts::own::kConnectMoved, {std::to_string(m.row), std::to_string(m.from),
+                                                      std::to_string(m.to), std::to_string(m.bytes)}) + "\n";
+}
+
 std::string placement_notice(const Free_Byte_Placement& placed) {
-  using namespace texts::own;
   std::string text;
-  for (const Write_Row_Move& m : placed.moves)
-    text += texts::tr_filled(kConnectMoved, {std::to_string(m.row), std::to_string(m.from), std::to_string(m.to),
-                                             std::to_string(m.bytes)}) + "\n";
-  if (!placed.no_room.empty()) text += texts::tr_filled(kImportNoFreeBytes, {std::to_string(placed.no_room.size())}) + "\n";
+  for (const Write_Row_Move& m : placed.moves) text += move_line(m);
+  if (!placed.no_room.empty())
+    text += texts::tr_filled(texts::own::kImportNoFreeBytes, {std::to_string(placed.no_room.size())}) + "\n";
   return text;
 }
 

@@ -15,7 +15,8 @@ namespace mosaicor {
 // BACnet write rows that sit on bytes a read row fills.
 class Free_Bytes {
  public:
-  explicit Free_Bytes(const ArrayBits& used);
+  // The bytes no row of `map` fills or reads.
+  explicit Free_Bytes(const ByteMap& map);
   // The first position with `count` free bytes in a row, taken; -1 when there is none.
   int take(int count);
 
@@ -38,6 +39,8 @@ struct Free_Byte_Placement {
 // Moves those rows to free bytes: bytes no row of the BACnet tables or of `snmp` (when
 // given) uses, first fit in row order.
 Free_Byte_Placement place_on_free_bytes(BACnetAccessTables& bacnet, const SnmpTables* snmp, const std::vector<int>& rows);
+// A write row's move as the summaries say it, ending in a line break.
+std::string move_line(const Write_Row_Move& m);
 // What the placement did, one line a move and one for the rows that stayed, each ending in a
 // line break; empty when nothing was to be placed.
 std::string placement_notice(const Free_Byte_Placement& placed);

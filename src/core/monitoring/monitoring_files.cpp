@@ -22,15 +22,6 @@
 
 namespace mosaicor {
 
-namespace {
-
-std::string folder_name(const std::string& project_folder) {
-  const std::filesystem::path p = file_path(project_folder);
-  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
-}
-
-}  // namespace
-
 std::vector<std::string> project_ede_files(const std::string& project_folder) {
   std::vector<std::string> files;
   std::error_code ec;
@@ -103,13 +94,9 @@ Result<std::vector<std::string>> Write_Monitoring_Files(const Monitoring_Request
   using R = Result<std::vector<std::string>>;
   const auto out = monitoring_output(request);
   if (!out) return R::failure(out);
-  for (const auto& [file, text] : {std::pair{&request.prometheus_file, &out->prometheus_yaml}, {&request.csv_file, &out->csv},
-                                         {&request.job_file, &out->job_yaml},
-                                         {&request.alerts_file, &out->alerts_yaml},
-                                         {&request.nagios_file, &out->nagios_cfg},
-                                         {&request.zabbix_file, &out->zabbix_yaml}})
-    if (!file->empty())
-      if (Status s = write_file_atomically(*file, *text, FileAccess::OwnerOnly); !s) return R::failure(s);
+  for (const Monitoring_File& f : kMonitoringFiles)
+    if (const std::string& file = request.*f.path; !file.empty())
+      if (Status s = write_file_atomically(file, (*out).*f.text, FileAccess::OwnerOnly); !s) return R::failure(s);
   return out->module_names;
 }
 

@@ -41,6 +41,21 @@ struct Monitoring_Output {
   std::string csv;
 };
 
+// Each file a request may name and the text of the output that goes into it, in the order
+// they are written: the one list of the monitoring files.
+struct Monitoring_File {
+  std::string Monitoring_Request::*path;
+  std::string Monitoring_Output::*text;
+};
+inline constexpr Monitoring_File kMonitoringFiles[] = {
+    {&Monitoring_Request::prometheus_file, &Monitoring_Output::prometheus_yaml},
+    {&Monitoring_Request::csv_file, &Monitoring_Output::csv},
+    {&Monitoring_Request::job_file, &Monitoring_Output::job_yaml},
+    {&Monitoring_Request::alerts_file, &Monitoring_Output::alerts_yaml},
+    {&Monitoring_Request::nagios_file, &Monitoring_Output::nagios_cfg},
+    {&Monitoring_Request::zabbix_file, &Monitoring_Output::zabbix_yaml},
+};
+
 // Reads the project's saved documents (and the EDE files) and gives the files' texts. A
 // document that cannot be read or is damaged gives the reader's own kind of failure; a
 // module name that is no identifier (is_module_name), a heartbeat that is no read object

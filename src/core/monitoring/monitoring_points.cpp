@@ -1,6 +1,7 @@
 #include "core/monitoring/monitoring_points.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/bacnet/engineering_units.h"
 #include "core/common/csv_cell.h"
@@ -66,21 +67,21 @@ char csv_separator_of(std::string_view list_separator_text) {
 
 std::string monitoring_csv(const std::vector<Monitoring_Point>& points, char separator) {
   std::string text = "\xEF\xBB\xBF";
-  for (const char* title : {"mib_name", "oid", "type", "access", "scale", "community", "bacnet_device", "bacnet_object",
-                            "bacnet_instance", "bacnet_property", "unit", "mnemonic"}) {
-    if (text.size() > 3) text += separator;
-    text += title;
-  }
-  text += "\r\n";
+  const auto add_line = [&](const auto& cells) {
+    for (std::size_t i = 0; i < std::size(cells); ++i) {
+      if (i) text += separator;
+      text += csv_cell(cells[i], separator);
+    }
+    text += "\r\n";
+  };
+  // The titles are plain words: csv_cell leaves them as they are.
+  add_line(std::array<std::string_view, 12>{"mib_name", "oid", "type", "access", "scale", "community", "bacnet_device",
+                                            "bacnet_object", "bacnet_instance", "bacnet_property", "unit", "mnemonic"});
   for (const Monitoring_Point& p : points) {
     const std::string fields[] = {p.name,      p.oid + ".0", p.is_int ? "INTEGER" : "OCTET STRING",
                                   p.writable ? "read-write" : "read-only", std::to_string(p.scale),
                                   p.community, p.device,     p.object_type, p.instance, p.property, p.unit, p.mnemonic};
-    for (std::size_t i = 0; i < std::size(fields); ++i) {
-      if (i) text += separator;
-      text += csv_cell(fields[i], separator);
-    }
-    text += "\r\n";
+    add_line(fields);
   }
   return text;
 }

@@ -112,11 +112,6 @@ BankFileCheck check_bank(const std::string& project_folder, const char* file, st
   return check;
 }
 
-std::string folder_name(const std::string& project_folder) {
-  const std::filesystem::path p = file_path(project_folder);
-  return path_text(p.has_filename() ? p.filename() : p.parent_path().filename());
-}
-
 }  // namespace
 
 std::string bank_type_name(int bank_type) {

@@ -307,8 +307,6 @@ void write_validation(Page& p, const ReportFacts& f) {
   p.raw("</section>\n");
 }
 
-int verdict_text(checkout::Verdict v) { return checkout::verdict_text_index(v); }
-
 void write_checkout_points(Page& p, const checkout::Checkout_Sheet& sheet) {
   p.raw("<table class=\"checkout\">\n<thead><tr>");
   for (int h : {own::kCheckoutColPoint, own::kCheckoutColObject, own::kCheckoutColBacnet, own::kCheckoutColDevice,
@@ -323,7 +321,9 @@ void write_checkout_points(Page& p, const checkout::Checkout_Sheet& sheet) {
     p.raw("<td>").text(r.key);
     if (r.write_test) p.raw(" (").tr(own::kCheckoutColWriteTest).raw(")");
     p.raw("</td>").cell(r.object).cell(r.bacnet).cell(r.device);
-    p.raw("<td>").tr(r.verdict == checkout::Verdict::Pending ? own::kCheckoutRunning : verdict_text(r.verdict)).raw("</td>");
+    p.raw("<td>")
+        .tr(r.verdict == checkout::Verdict::Pending ? own::kCheckoutRunning : checkout::verdict_text_index(r.verdict))
+        .raw("</td>");
     p.cell(r.expected).cell(r.got).cell(seconds).cell(r.note).raw("</tr>\n");
   }
   for (const checkout::Unchecked_Row& u : sheet.unchecked)

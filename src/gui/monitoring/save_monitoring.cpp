@@ -70,10 +70,7 @@ void Save_Monitoring(QWidget* parent, const Workspace& ws, const MonitoringFileC
   if (file.empty()) return;
   std::error_code ec;
   if (std::filesystem::exists(file_path(file), ec) && !message_boxes().question(parent, qtr(2405))) return;
-  const std::filesystem::path folder = file_path(ws.project_folder);
-  const auto options =
-      ask(parent, {module_name_of_project(path_text(folder.has_filename() ? folder.filename() : folder.parent_path().filename())),
-                   Exporter_Layout::V0_23});
+  const auto options = ask(parent, {module_name_of_project(folder_name(ws.project_folder)), Exporter_Layout::V0_23});
   if (!options) return;
   Monitoring_Request request;
   request.module_name = options->module_name;

@@ -232,14 +232,9 @@ TEST_F(ReportTest, PageFollowsTheLoadedLanguage) {
 // without a results file the page says no checkout has run; a damaged one costs only the section.
 TEST_F(ReportTest, TheLastCheckoutIsItsOwnSectionWithSignOffLines) {
   {
-    checkout::Point_Result pass;
-    pass.key = "SNMP Read 1";
-    pass.verdict = checkout::Verdict::Pass;
-    pass.object = "boilerReturn";
-    pass.bacnet = "Read 1";
-    pass.device = "127.0.0.5:47808";
-    pass.expected = pass.got = "21.5";
-    pass.seconds = 0.25;
+    const checkout::Point_Result pass{.key = "SNMP Read 1", .object = "boilerReturn", .bacnet = "Read 1",
+                                      .device = "127.0.0.5:47808", .verdict = checkout::Verdict::Pass,
+                                      .expected = "21.5", .got = "21.5", .seconds = 0.25};
     checkout::Point_Result bad = pass;
     bad.key = "SNMP Read 2";
     bad.verdict = checkout::Verdict::Mismatch;
@@ -279,12 +274,8 @@ TEST_F(ReportTest, TheLastCheckoutIsItsOwnSectionWithSignOffLines) {
 // The sheet the customer signs is the report's checkout section on a page of its own, in the
 // loaded language as the report is (it was English whatever the language).
 TEST(CheckoutSheet, IsTheReportsSectionInTheLoadedLanguage) {
-  checkout::Point_Result point;
-  point.key = "SNMP Read 1";
-  point.verdict = checkout::Verdict::Mismatch;
-  point.object = "<flow>";
-  point.expected = "21.5";
-  point.got = "215";
+  const checkout::Point_Result point{.key = "SNMP Read 1", .object = "<flow>", .verdict = checkout::Verdict::Mismatch,
+                                     .expected = "21.5", .got = "215"};
   const checkout::Checkout_Sheet sheet{"2027-01-03T08:00:00+00:00", "127.0.0.9:161", {point}, {}};
   texts::table().set(texts::own::kCheckoutTitle, "Inbetriebnahme-Pruefung");
   texts::table().set(texts::own::kReportCustomer, "Kunde");
