@@ -266,7 +266,7 @@ void Checkout_Run::finish(std::size_t p, Verdict v, std::string note, Clock::tim
   r.seconds = point.started == Clock::time_point{} ? 0 : std::chrono::duration<double>(now - point.started).count();
 }
 
-void Checkout_Run::decide_read(std::size_t p) {
+void Checkout_Run::decide_read(std::size_t p, Clock::time_point now) {
   Point& point = points_[p];
   Point_Result& r = results_[p];
   const Read_Chain& chain = plan_.reads[point.chain];
@@ -280,7 +280,7 @@ void Checkout_Run::decide_read(std::size_t p) {
   const twin::Snmp_Value& got = point.gateway->value;
   r.got = twin::value_text(got);
   if (!e1 || !e2) {
-    finish(p, Verdict::Not_Comparable, (!e1 ? e1 : e2).error(), Clock::now());
+    finish(p, Verdict::Not_Comparable, (!e1 ? e1 : e2).error(), now);
     return;
   }
   r.expected = twin::value_text(*e1) + (*e1 == *e2 ? "" : " to " + twin::value_text(*e2));
@@ -291,7 +291,7 @@ void Checkout_Run::decide_read(std::size_t p) {
     const auto [low, high] = std::minmax(std::get<std::int32_t>(*e1), std::get<std::int32_t>(*e2));
     pass = std::get<std::int32_t>(got) >= low && std::get<std::int32_t>(got) <= high;
   }
-  finish(p, pass ? Verdict::Pass : Verdict::Mismatch, "", Clock::now());
+  finish(p, pass ? Verdict::Pass : Verdict::Mismatch, "", now);
 }
 
 void Checkout_Run::choose_test_value(std::size_t p) {
@@ -334,7 +334,7 @@ void Checkout_Run::step_done(std::size_t p, Clock::time_point now, Work& work) {
         return ask_devices(p, Step::Second_Read, work);
       case Step::Second_Read:
         if (auto f = device_failure(point.answers, sources, 1)) return finish(p, f->first, f->second + " (second reading)", now);
-        return decide_read(p);
+        return decide_read(p, now);
       default: return;
     }
   }

@@ -126,7 +126,7 @@ class Checkout_Run {
   void start(std::size_t p, Clock::time_point now, Work& work);
   void ask_devices(std::size_t p, Step step, Work& work);
   void step_done(std::size_t p, Clock::time_point now, Work& work);
-  void decide_read(std::size_t p);
+  void decide_read(std::size_t p, Clock::time_point now);
   void choose_test_value(std::size_t p);
   void step_done_write(std::size_t p, Clock::time_point now, Work& work);
   void ask_gateway(std::size_t p, Step step, std::optional<twin::Snmp_Value> set, Work& work);

@@ -73,6 +73,8 @@ TEST_F(CheckoutRun, AReadPointPassesWhenTheGatewayShowsWhatEitherReadingGives) {
     EXPECT_EQ(r.expected, c.expected) << c.what;
     EXPECT_EQ(r.got, std::to_string(c.got)) << c.what;
     EXPECT_EQ(reads, 2) << c.what << ": the device before and after the gateway";
+    // Timed on the run's clock (three rounds of 100 ms here), not the machine's.
+    EXPECT_GE(r.seconds, 0.15) << c.what;
   }
 }
 
